@@ -1,0 +1,14 @@
+// The static objects are built in this order before the entry function and destroyed in reverse
+// after it, so the run log's end stamp is written first. Keep them in this one file: only within
+// one file is the order of construction fixed.
+#include "app/Globals.h"
+
+CNetClient NetClient;
+CDebugLog RunLog;
+
+CSoundMgr* SoundMgr = nullptr;
+WindowHandle MainWindow = nullptr;
+std::string LoginServerAddress;
+int LoginServerPort = 0;
+uint32_t LoginTicket = 0;
+uint8_t FirstEntryFlag = 0;

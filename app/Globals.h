@@ -1,0 +1,20 @@
+#pragma once
+// The process-wide objects and values, reached by name.
+#include <cstdint>
+#include <string>
+
+#include "app/CDebugLog.h"
+#include "net/CNetClient.h"
+#include "platform/System.h"
+
+class CSoundMgr;
+
+extern CNetClient NetClient;
+extern CDebugLog RunLog;
+
+extern CSoundMgr* SoundMgr;           // null while sound is off
+extern WindowHandle MainWindow;
+extern std::string LoginServerAddress;   // at most 51 characters
+extern int LoginServerPort;
+extern uint32_t LoginTicket;
+extern uint8_t FirstEntryFlag;

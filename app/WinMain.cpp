@@ -1,0 +1,174 @@
+#include "app/WinMain.h"
+
+#include "app/GameState.h"
+#include "app/Globals.h"
+#include "app/LaunchArgs.h"
+#include "platform/Files.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr const char* kClassName = "Orven Client";
+constexpr uint32_t kDeleteRetryMs = 5000;   // a replaced file that stays locked is given up on
+
+bool g_keepAliveStarted = false;
+uint32_t g_lastKeepAlive = 0;
+
+// Deletes `target` until it is gone or missing, for a bounded time.
+void DeleteReplacedFile(const char* target) {
+    uint32_t start = sys::GetTickCount();
+    while (files::DeleteFile(target) == files::DeleteResult::kFailed) {
+        if (sys::GetTickCount() - start >= kDeleteRetryMs) return;
+        sys::Sleep(50);
+    }
+}
+
+}  // namespace
+
+bool ApplyPendingUpdates() {
+    struct Pending { const char* pending; const char* target; bool relaunch; };
+    const Pending kPending[] = {
+        {"Patchel.bin", "Patchel.exe", false},
+        {"Bordwen.bin", "Bordwen.exe", false},
+        {"Orven.bin", "Orven.exe", true},
+    };
+    for (const Pending& p : kPending) {
+        if (!files::CanOpenForRead(p.pending)) continue;
+        DeleteReplacedFile(p.target);
+        files::RenameFile(p.pending, p.target);
+        if (!p.relaunch) continue;
+        files::MakeExecutable(p.target);
+        if (!sys::StartProcess("./Orven.exe", "."))
+            sys::MessageBox(nullptr, "Orven.exe is not found.", "Error");
+        return true;
+    }
+    return false;
+}
+
+int WinMain(const std::string& commandLine, int showCommand) {
+    if (ApplyPendingUpdates()) return 0;
+
+    LaunchCodecSettings codec = LoadLaunchCodecSettings();
+    SetLaunchCodecTables(codec.forward);
+    LaunchFields fields;
+    if (!ParseLaunchCommandLine(commandLine, codec.offset, fields)) {
+        sys::MessageBox(nullptr, "실행할 수 없습니다", "error");
+        return 0;
+    }
+    LoginServerAddress = fields.address;
+    LoginServerPort = fields.port;
+    LoginTicket = fields.ticket;
+
+    sys::Sleep(1000);
+
+    WindowHandle window = CreateMainWindow(640, 480);
+    if (!window) {
+        sys::MessageBox(nullptr, "Cannot create window.", "Error");
+        return 0;
+    }
+    window::ShowWindow(window, showCommand);
+    MainWindow = window;
+
+    if (!NetClient.Connect(MainWindow, LoginServerAddress.c_str(), LoginServerPort)) {
+        sys::MessageBox(MainWindow,
+                        "캐릭터의 정보를 불러오는데 실패했습니다.(매주 수요일 오전 08시부터 10시까지는 서버 점검 시간입니다.)",
+                        "Error");
+        return 0;
+    }
+
+    InitGame(MainWindow);
+    SetGameState(kStateLogo);
+    RunMainLoop();
+    ShutdownGame();
+    return 0;
+}
+
+WindowHandle CreateMainWindow(int width, int height) {
+    if (!window::RegisterClass(kClassName, WndProc)) {
+        sys::MessageBox(nullptr, "Cannot register window class.", "Error");
+        window::PostQuitMessage(-1);
+    }
+    return window::CreateWindow(kClassName, kClassName, 0, 0, width, height);
+}
+
+intptr_t WndProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case window::WM_DESTROY:
+    case window::WM_QUIT:
+        window::PostQuitMessage(0);
+        return 0;
+    case window::WM_KEYDOWN:
+    case window::WM_SYSKEYDOWN:
+        // Alt combinations arrive as the plain key.
+        if (CurrentScene) CurrentScene->OnKeyDown(wParam);
+        break;
+    case kSocketMessage:
+        if ((lParam & 0xFFFF) == net::FD_READ) {
+            NetClient.OnReadable();
+        } else if ((lParam & 0xFFFF) == net::FD_CLOSE) {
+            // Nothing reconnects: the player ends the client through the game's own quit.
+            sys::MessageBox(MainWindow, "서버와의 연결이 끊어졌습니다.", "Error");
+        }
+        break;
+    default:
+        break;
+    }
+    return window::DefWindowProc(window, message, wParam, lParam);
+}
+
+void SendKeepAliveIfDue() {
+    uint32_t now = sys::GetTickCount();
+    if (!g_keepAliveStarted) {
+        g_keepAliveStarted = true;
+        g_lastKeepAlive = now;
+    }
+    if (now - g_lastKeepAlive < kKeepAliveIntervalMs) return;
+    uint8_t payload[6] = {uint8_t(kKeepAliveType), uint8_t(kKeepAliveType >> 8),
+                          uint8_t(now), uint8_t(now >> 8), uint8_t(now >> 16), uint8_t(now >> 24)};
+    NetClient.Send(payload, sizeof payload);
+    g_lastKeepAlive = now;
+}
+
+void ResetKeepAliveForTests() {
+    g_keepAliveStarted = false;
+    g_lastKeepAlive = 0;
+}
+
+void RunMainLoop() {
+    window::Message msg;
+    for (;;) {
+        if (window::PeekMessage(msg)) {
+            if (msg.message == window::WM_QUIT) break;
+            window::DispatchMessage(msg);
+            continue;
+        }
+        if (CurrentScene) CurrentScene->ProcessPackets();
+        UpdateFrame();
+        DrawFrame();
+        if (CurrentGameState == kStateWorld) SendKeepAliveIfDue();
+        // The sound manager recycles one finished voice here once it exists.
+    }
+}
+
+void InitGame(WindowHandle) {
+    FirstEntryFlag = 1;
+    // Each subsystem's start-up step joins here in its place: graphics device, input device,
+    // sound manager, text input, tables, colour tables, local player, text script, edit control,
+    // weapon-glow textures.
+}
+
+void ShutdownGame() {
+    // Each subsystem's release joins here in its place: glow textures, edit control, local player,
+    // colour tables, weapon and character textures, menu images.
+    CurrentScene.reset();
+    // Then the graphics device, the sound manager, the input device, the text script, the text
+    // input and the tables.
+}
+
+int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], int weaponType, int school) {
+    if (school < 1 || school > 3) return -1;
+    for (int i = 0; i < 4; ++i) {
+        if (optionType[i] == 3 && optionLevel[i] >= 20) return weaponType == 2 ? school + 2 : school - 1;
+    }
+    return -1;
+}

@@ -1,0 +1,159 @@
+#include "net/CNetClient.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/Window.h"
+
+namespace {
+
+constexpr uint32_t kBadHeaderWait = 200;       // a bad header waits for this many bytes before resyncing
+constexpr uint32_t kMaxKeptGarbage = 65536;    // bytes kept at most while no start mark is found
+
+uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+CNetClient::CNetClient() = default;
+
+CNetClient::~CNetClient() { Close(); }
+
+int CNetClient::Connect(WindowHandle window, const char* host, int port) {
+    if (!host || !*host || port <= 0 || port > 65535) return 0;
+    if (m_socket != net::kInvalidSocket) Close();
+    // A reconnect starts from a clean stream: nothing of the old server survives.
+    m_queue.clear();
+    m_ring.Clear();
+
+    uint32_t address = 0;
+    bool dotted = std::isdigit(static_cast<unsigned char>(host[0])) && net::ParseDottedAddress(host, &address);
+    if (!dotted && !net::LookupHost(host, &address)) return 0;
+
+    net::Socket s = net::CreateStreamSocket();
+    if (s == net::kInvalidSocket) return 0;
+    if (!net::BindAny(s)) { net::CloseSocket(s); return 0; }
+    net::SetBufferSizes(s, 60000);
+    if (!net::ConnectBlocking(s, address, uint16_t(port))) { net::CloseSocket(s); return 0; }
+    net::SelectMessages(s, window, kSocketMessage, net::FD_READ | net::FD_CLOSE);
+    m_socket = s;
+    m_window = window;
+    return 1;
+}
+
+void CNetClient::Close() {
+    if (m_socket != net::kInvalidSocket) {
+        net::CloseSocket(m_socket);
+        m_socket = net::kInvalidSocket;
+    }
+    m_queue.clear();
+    m_ring.Clear();
+}
+
+void CNetClient::PopPacket() {
+    if (!m_queue.empty()) m_queue.pop_front();
+}
+
+void CNetClient::WriteFrame(const uint8_t* frame, size_t length) {
+    if (m_sink) { m_sink(frame, length); return; }
+    if (m_socket == net::kInvalidSocket) return;
+    net::Send(m_socket, frame, length);   // the layer keeps what the socket did not take yet
+}
+
+void CNetClient::Send(const uint8_t* payload, size_t length) {
+    if (m_socket == net::kInvalidSocket && !m_sink) return;
+    if (length > kMaxSendPayload || (length > 0 && !payload)) return;
+    uint16_t total = uint16_t(length + 6);
+    m_scratch[0] = uint8_t(kFrameStart);
+    m_scratch[1] = uint8_t(kFrameStart >> 8);
+    m_scratch[2] = uint8_t(total);
+    m_scratch[3] = uint8_t(total >> 8);
+    if (length) std::memcpy(m_scratch + 4, payload, length);
+    m_scratch[4 + length] = uint8_t(kFrameEnd);
+    m_scratch[5 + length] = uint8_t(kFrameEnd >> 8);
+    WriteFrame(m_scratch, total);
+}
+
+void CNetClient::OnReadable() {
+    if (m_socket == net::kInvalidSocket) return;
+    int announced = net::ReadableBytes(m_socket);
+    int total = 0;
+    while (announced > 0 && total < announced) {
+        int n = net::Receive(m_socket, m_scratch, int(sizeof m_scratch));
+        if (n <= 0) break;   // 0 is the peer's close, which the layer reports as FD_CLOSE
+        m_ring.Append(m_scratch, n);
+        total += n;
+    }
+    while (ExtractFrame()) {}
+}
+
+void CNetClient::ReceiveBytesForTests(const uint8_t* bytes, size_t n) {
+    while (n > 0) {
+        int chunk = int(n < sizeof m_scratch ? n : sizeof m_scratch);
+        m_ring.Append(bytes, chunk);
+        bytes += chunk;
+        n -= size_t(chunk);
+    }
+    while (ExtractFrame()) {}
+}
+
+int CNetClient::ExtractFrame() {
+    uint32_t n = m_ring.GetCount();
+    if (n < 6) return 0;
+    uint8_t header[4];
+    m_ring.Peek(header, 4);
+    if (ReadU16(header) != kFrameStart) return ResyncAfterBadHeader(n);
+
+    uint32_t length = ReadU16(header + 2);
+    if (length < 8) return SkipBrokenFrame(n);   // cannot hold a type
+    if (length > n) return 0;                    // incomplete: wait for the rest
+    uint8_t endMark[2];
+    m_ring.PeekAt(length - 2, endMark, 2);
+    if (ReadU16(endMark) != kFrameEnd) return SkipBrokenFrame(n);
+
+    uint8_t type[2];
+    m_ring.PeekAt(4, type, 2);
+    if (ReadU16(type) == 0) {
+        const uint8_t probeReply[2] = {0, 0};
+        Send(probeReply, 2);
+    } else {
+        uint32_t payloadLength = length - 6;
+        std::vector<uint8_t> payload(payloadLength);
+        m_ring.PeekAt(4, payload.data(), payloadLength);
+        m_queue.push_back(std::make_unique<CNetPacket>(payload.data(), payloadLength));
+    }
+    m_ring.Skip(length);
+    return 1;
+}
+
+// Garbage at the front: wait for more than 200 bytes, then drop everything before the first start
+// mark that directly follows an end mark.
+int CNetClient::ResyncAfterBadHeader(uint32_t buffered) {
+    if (buffered <= kBadHeaderWait) return 0;
+    std::vector<uint8_t> copy(buffered);
+    m_ring.Peek(copy.data(), buffered);
+    for (uint32_t i = 2; i + 2 <= buffered; ++i) {
+        if (copy[i - 2] == 0xED && copy[i - 1] == 0x03 && copy[i] == 0xEF && copy[i + 1] == 0x03) {
+            m_ring.Skip(i);
+            return 1;
+        }
+    }
+    // No way back into the stream yet; keep only a bounded tail that could still hold the marks.
+    if (buffered > kMaxKeptGarbage) {
+        m_ring.Skip(buffered - 3);
+        return 1;
+    }
+    return 0;
+}
+
+// A start mark whose frame cannot be right (a length below 8 or a wrong end mark): step past it to
+// the next start mark, so the frames behind it are not held up.
+int CNetClient::SkipBrokenFrame(uint32_t buffered) {
+    std::vector<uint8_t> copy(buffered);
+    m_ring.Peek(copy.data(), buffered);
+    uint32_t next = copy[buffered - 1] == 0xEF ? buffered - 1 : buffered;   // it may begin a start mark
+    for (uint32_t i = 2; i + 2 <= buffered; ++i) {
+        if (copy[i] == 0xEF && copy[i + 1] == 0x03) { next = i; break; }
+    }
+    m_ring.Skip(next);
+    return 1;
+}

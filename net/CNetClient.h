@@ -1,0 +1,54 @@
+#pragma once
+// The one connection to the login or game server: framing, the receive ring, the packet queue.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/CNetPacket.h"
+#include "net/CRingBuffer.h"
+#include "platform/Net.h"
+#include "platform/System.h"
+
+constexpr uint16_t kFrameStart = 0x03EF;
+constexpr uint16_t kFrameEnd = 0x03ED;
+constexpr uint32_t kSocketMessage = 0x0401;     // WM_USER + 1
+constexpr uint32_t kMaxSendPayload = 4090;      // the frame is built in a 4096-byte buffer
+
+class CNetClient {
+public:
+    CNetClient();
+    virtual ~CNetClient();
+
+    int  Connect(WindowHandle window, const char* host, int port);   // 1 connected, 0 failed
+    void Send(const uint8_t* payload, size_t length);                // frames and queues the bytes
+    void OnReadable();                                               // the socket's read event
+    int  ExtractFrame();                                             // 1 when it consumed bytes
+    void Close();                                                    // socket, queue and ring
+
+    size_t PacketCount() const { return m_queue.size(); }
+    CNetPacket* FrontPacket() const { return m_queue.empty() ? nullptr : m_queue.front().get(); }
+    void PopPacket();                   // removes and frees the front packet once it was handled
+
+    bool IsConnected() const { return m_socket != net::kInvalidSocket; }
+    net::Socket SocketHandle() const { return m_socket; }
+
+    // Tests: receive bytes as if read from the socket; take every outgoing frame instead of sending.
+    void ReceiveBytesForTests(const uint8_t* bytes, size_t n);
+    void SetOutgoingSink(std::function<void(const uint8_t* frame, size_t length)> sink) { m_sink = std::move(sink); }
+    uint32_t RingCapacity() const { return m_ring.GetCapacity(); }
+    uint32_t RingCount() const { return m_ring.GetCount(); }
+
+private:
+    void WriteFrame(const uint8_t* frame, size_t length);
+    int  ResyncAfterBadHeader(uint32_t buffered);
+    int  SkipBrokenFrame(uint32_t buffered);
+
+    std::deque<std::unique_ptr<CNetPacket>> m_queue;   // oldest at the front
+    net::Socket m_socket = net::kInvalidSocket;
+    WindowHandle m_window = nullptr;
+    uint8_t m_scratch[4096] = {};
+    CRingBuffer m_ring{8192};
+    std::function<void(const uint8_t*, size_t)> m_sink;
+};

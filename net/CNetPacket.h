@@ -1,0 +1,21 @@
+#pragma once
+// One received payload: the u16 packet type followed by its body.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CNetPacket {
+public:
+    CNetPacket(const uint8_t* payload, uint32_t length) : m_payload(payload, payload + length) {}
+    virtual ~CNetPacket() = default;
+
+    uint32_t Length() const { return uint32_t(m_payload.size()); }
+    const uint8_t* Payload() const { return m_payload.data(); }
+    uint16_t Type() const { return m_payload.size() >= 2 ? uint16_t(m_payload[0] | (m_payload[1] << 8)) : 0; }
+    std::span<const uint8_t> Body() const {                 // the bytes behind the type
+        return m_payload.size() >= 2 ? std::span<const uint8_t>(m_payload).subspan(2) : std::span<const uint8_t>();
+    }
+
+private:
+    std::vector<uint8_t> m_payload;
+};

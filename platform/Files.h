@@ -1,0 +1,39 @@
+#pragma once
+// Game paths ('\' or '/' separated, relative to the game folder) resolved on a case-sensitive file
+// system: each component is matched without regard to case. Absolute paths and ".." components
+// are refused, so a name taken from a data file never leaves the game folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace files {
+
+// The game folder, "." (the working directory) unless a test sets another.
+void SetRoot(const std::string& root);
+const std::string& Root();
+
+// The host path of a game path, each existing component in its on-disk case; components that do
+// not exist keep the given spelling. Empty when the path is refused.
+std::string Resolve(const std::string& gamePath);
+
+bool Exists(const std::string& gamePath);
+bool CanOpenForRead(const std::string& gamePath);
+// Reads a whole file; false (out emptied) when it cannot be opened or read.
+bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out);
+// Writes through a temporary file and a rename, so readers see the old or the new file whole.
+bool WriteFileAtomic(const std::string& gamePath, const void* data, size_t size);
+bool AppendToFile(const std::string& gamePath, const void* data, size_t size);  // creates the file
+bool CreateEmptyFile(const std::string& gamePath);                              // truncates
+
+enum class DeleteResult { kDeleted, kMissing, kFailed };
+DeleteResult DeleteFile(const std::string& gamePath);
+bool RenameFile(const std::string& fromGamePath, const std::string& toGamePath);
+bool MakeExecutable(const std::string& gamePath);
+bool CreateDirectory(const std::string& gamePath);
+bool RemoveDirectory(const std::string& gamePath);
+
+// Host-path helpers for the platform's own files (registry, settings).
+bool ReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
+bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);
+
+}  // namespace files

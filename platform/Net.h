@@ -1,0 +1,42 @@
+#pragma once
+// TCP sockets for the one server connection: a blocking connect, then non-blocking use. The window
+// pump posts the socket message (FD_READ or FD_CLOSE in the low word of lParam, the socket in
+// wParam) and flushes each socket's outgoing buffer while it is writable, so a frame handed to Send
+// is never half sent.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/System.h"
+
+namespace net {
+
+using Socket = int;
+constexpr Socket kInvalidSocket = -1;
+constexpr uint32_t FD_READ = 0x01;
+constexpr uint32_t FD_CLOSE = 0x20;
+
+// A strict dotted IPv4 address ("a.b.c.d", each 0..255); the address in network byte order.
+bool ParseDottedAddress(const std::string& text, uint32_t* address);
+// The first IPv4 address of a host name; false when the name does not resolve.
+bool LookupHost(const std::string& name, uint32_t* address);
+
+Socket CreateStreamSocket();
+bool BindAny(Socket s);
+void SetBufferSizes(Socket s, int bytes);
+bool ConnectBlocking(Socket s, uint32_t address, uint16_t port);   // non-blocking afterwards
+// Asks for `message` to `window` on the given events.
+void SelectMessages(Socket s, WindowHandle window, uint32_t message, uint32_t events);
+int  ReadableBytes(Socket s);                         // -1 when the query fails
+int  Receive(Socket s, void* buffer, int size);       // >0 bytes, 0 peer closed, -1 nothing or error
+bool Send(Socket s, const void* data, size_t size);   // queues and writes; false on a socket error
+size_t PendingOutput(Socket s);
+void CloseSocket(Socket s);                           // also drops its queued socket messages
+
+void Pump();                                          // called by the window pump
+
+// The loopback port a listening socket got (tests and tools).
+int ListenLoopback(uint16_t port, uint16_t* boundPort);
+Socket Accept(int listener, int timeoutMs);
+
+}  // namespace net

@@ -1,0 +1,204 @@
+#include "platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/Net.h"
+
+namespace window {
+namespace {
+
+struct WindowRecord {
+    WindowProc proc = nullptr;
+    SDL_Window* sdl = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    bool headless = true;
+};
+
+// Never destroyed: the static objects of the game still close sockets while the process ends.
+struct State {
+    std::map<std::string, WindowProc> classes;
+    std::unique_ptr<WindowRecord> window;   // the one window
+    std::deque<Message> queue;
+    uint64_t presents = 0;
+    std::vector<uint16_t> lastFrame;
+    int lastWidth = 0;
+};
+State& S() {
+    static State* state = new State;
+    return *state;
+}
+volatile std::sig_atomic_t g_quitSignal = 0;
+bool g_quitSignalPosted = false;
+bool g_sdlVideo = false;
+
+void OnSignal(int) { g_quitSignal = 1; }
+
+bool DriverIsHeadless() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return !d || std::strcmp(d, "dummy") == 0 || std::strcmp(d, "offscreen") == 0;
+}
+
+void PumpSdl() {
+    if (!g_sdlVideo) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            PostMessage(S().window.get(), WM_CLOSE, 0, 0);
+        }
+    }
+}
+
+}  // namespace
+
+bool RegisterClass(const std::string& className, WindowProc proc) {
+    if (!proc || S().classes.count(className)) return false;
+    S().classes[className] = proc;
+    return true;
+}
+
+WindowHandle CreateWindow(const std::string& className, const std::string& title, int x, int y, int width,
+                          int height) {
+    auto cls = S().classes.find(className);
+    if (cls == S().classes.end() || S().window) return nullptr;
+    auto w = std::make_unique<WindowRecord>();
+    w->proc = cls->second;
+    if (!g_sdlVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) g_sdlVideo = true;
+    if (g_sdlVideo && !DriverIsHeadless()) {
+        w->sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        if (!w->sdl) return nullptr;
+        w->headless = false;
+        sys::SetDisplayAvailable(true);
+    }
+    S().window = std::move(w);
+    return S().window.get();
+}
+
+void ShowWindow(WindowHandle window, int showCommand) {
+    if (!S().window || window != S().window.get() || !S().window->sdl) return;
+    if (showCommand) SDL_ShowWindow(S().window->sdl);
+    else SDL_HideWindow(S().window->sdl);
+}
+
+void ReleaseSdl(WindowRecord& w) {
+    if (w.texture) SDL_DestroyTexture(w.texture);
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    if (w.sdl) SDL_DestroyWindow(w.sdl);
+    w.texture = nullptr;
+    w.renderer = nullptr;
+    w.sdl = nullptr;
+}
+
+void DestroyWindow(WindowHandle window) {
+    if (!S().window || window != S().window.get()) return;
+    WindowProc proc = S().window->proc;
+    proc(window, WM_DESTROY, 0, 0);
+    ReleaseSdl(*S().window);
+    sys::SetDisplayAvailable(false);
+    S().window.reset();
+}
+
+bool IsHeadless() { return !S().window || S().window->headless; }
+
+void* NativeWindow(WindowHandle window) {
+    return (S().window && window == S().window.get()) ? S().window->sdl : nullptr;
+}
+
+void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes) {
+    if (!pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
+    State& st = S();
+    ++st.presents;
+    st.lastFrame.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(st.lastFrame.data() + size_t(y) * size_t(width),
+                    reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitchBytes), size_t(width) * 2);
+    st.lastWidth = width;
+    if (!st.window || window != st.window.get() || !st.window->sdl) return;
+    WindowRecord& w = *st.window;
+    if (!w.renderer) {
+        w.renderer = SDL_CreateRenderer(w.sdl, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!w.renderer) return;
+        SDL_RenderSetLogicalSize(w.renderer, width, height);   // scaled and letterboxed
+    }
+    if (!w.texture || w.textureWidth != width || w.textureHeight != height) {
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+        w.textureWidth = width;
+        w.textureHeight = height;
+        if (!w.texture) return;
+    }
+    SDL_UpdateTexture(w.texture, nullptr, pixels, pitchBytes);
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    SDL_RenderPresent(w.renderer);
+}
+
+uint64_t PresentCount() { return S().presents; }
+const std::vector<uint16_t>& LastFrame() { return S().lastFrame; }
+int LastFrameWidth() { return S().lastWidth; }
+
+bool PeekMessage(Message& out) {
+    if (g_quitSignal && !g_quitSignalPosted) {
+        g_quitSignalPosted = true;
+        PostQuitMessage(0);
+    }
+    PumpSdl();
+    net::Pump();
+    if (S().queue.empty()) return false;
+    out = S().queue.front();
+    S().queue.pop_front();
+    return true;
+}
+
+intptr_t DispatchMessage(const Message& message) {
+    if (!S().window || message.window != S().window.get() || message.message == WM_QUIT) return 0;
+    return S().window->proc(message.window, message.message, message.wParam, message.lParam);
+}
+
+intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
+    if (message == WM_CLOSE) DestroyWindow(window);
+    return 0;
+}
+
+void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    S().queue.push_back({window, message, wParam, lParam});
+}
+
+void PostQuitMessage(int exitCode) { S().queue.push_back({nullptr, WM_QUIT, uintptr_t(exitCode), 0}); }
+
+void RemoveMessages(uint32_t message, uintptr_t wParam) {
+    std::erase_if(S().queue, [&](const Message& m) { return m.message == message && m.wParam == wParam; });
+}
+
+size_t QueuedMessageCount() { return S().queue.size(); }
+
+void InstallSignalHandlers() {
+    struct sigaction sa{};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+void ResetForTests() {
+    if (S().window) ReleaseSdl(*S().window);
+    S().window.reset();
+    S().presents = 0;
+    S().lastFrame.clear();
+    S().lastWidth = 0;
+    S().classes.clear();
+    S().queue.clear();
+    g_quitSignal = 0;
+    g_quitSignalPosted = false;
+}
+
+}  // namespace window

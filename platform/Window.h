@@ -1,0 +1,65 @@
+#pragma once
+// The one game window, its message queue and the pump. The pump turns SDL events, socket readiness
+// and SIGINT/SIGTERM into messages; the game takes them one at a time with PeekMessage and hands
+// them to its window procedure with DispatchMessage. Headless (SDL's dummy or offscreen video
+// driver, or no SDL at all in unit tests) the queue works the same without a visible window.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/System.h"
+
+namespace window {
+
+constexpr uint32_t WM_DESTROY = 0x0002;
+constexpr uint32_t WM_CLOSE = 0x0010;
+constexpr uint32_t WM_QUIT = 0x0012;
+constexpr uint32_t WM_KEYDOWN = 0x0100;
+constexpr uint32_t WM_KEYUP = 0x0101;
+constexpr uint32_t WM_CHAR = 0x0102;
+constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
+constexpr uint32_t WM_SYSKEYUP = 0x0105;
+constexpr uint32_t WM_USER = 0x0400;
+
+struct Message {
+    WindowHandle window = nullptr;
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+
+using WindowProc = intptr_t (*)(WindowHandle, uint32_t, uintptr_t, intptr_t);
+
+bool RegisterClass(const std::string& className, WindowProc proc);   // false when already registered
+// Creates the window of a registered class; null when the class is unknown or SDL fails.
+WindowHandle CreateWindow(const std::string& className, const std::string& title, int x, int y,
+                          int width, int height);
+void ShowWindow(WindowHandle window, int showCommand);
+void DestroyWindow(WindowHandle window);
+bool IsHeadless();                    // true when no real display backs the window
+void* NativeWindow(WindowHandle window);   // the SDL_Window behind it, or null headless
+
+// Shows a 16-bit RGB565 picture, scaled into the window and letterboxed, waiting for vsync.
+// Headless it only counts the presents and keeps the last frame.
+void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes);
+uint64_t PresentCount();
+const std::vector<uint16_t>& LastFrame();   // width x height pixels of the last present
+int LastFrameWidth();
+
+// Takes one message off the queue after pumping the event sources; false when none is waiting.
+bool PeekMessage(Message& out);
+intptr_t DispatchMessage(const Message& message);
+intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void PostQuitMessage(int exitCode);
+// Drops queued messages of one kind whose wParam matches (a closed socket's stale notices).
+void RemoveMessages(uint32_t message, uintptr_t wParam);
+size_t QueuedMessageCount();
+
+// SIGINT and SIGTERM post the quit message at the next pump.
+void InstallSignalHandlers();
+
+// Forgets every window, class and queued message (tests).
+void ResetForTests();
+
+}  // namespace window

@@ -1,0 +1,13 @@
+#include "app/GameState.h"
+#include "scenes/CPlaceholderScene.h"
+
+std::unique_ptr<CScene> CreateSceneForState(int state) {
+    switch (state) {
+    case kStateLogo:
+    case kStateSelect:
+    case kStateWorld:
+        return std::make_unique<CPlaceholderScene>(state);
+    default:
+        return nullptr;   // no code asks for another state
+    }
+}
