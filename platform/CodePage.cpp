@@ -1,0 +1,58 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace codepage {
+namespace {
+
+const char* IconvName(CodePage cp) { return cp == kCp949 ? "CP949" : "GBK"; }
+
+bool Convert(const char* from, const char* to, const std::string& in, std::string& out) {
+    out.clear();
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    bool ok = true;
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char buf[1024];
+    while (srcLeft > 0) {
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf, size_t(dst - buf));
+        if (r != size_t(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL: mark the character and step over one byte of it.
+        ok = false;
+        out += '?';
+        ++src;
+        --srcLeft;
+    }
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buf, size_t(dst - buf));
+    iconv_close(cd);
+    return ok;
+}
+
+}  // namespace
+
+bool FromUtf8(const std::string& utf8, CodePage cp, std::string& out) { return Convert("UTF-8", IconvName(cp), utf8, out); }
+bool ToUtf8(const std::string& bytes, CodePage cp, std::string& out) { return Convert(IconvName(cp), "UTF-8", bytes, out); }
+
+std::string FromUtf8(const std::string& utf8, CodePage cp) {
+    std::string out;
+    FromUtf8(utf8, cp, out);
+    return out;
+}
+
+std::string ToUtf8(const std::string& bytes, CodePage cp) {
+    std::string out;
+    ToUtf8(bytes, cp, out);
+    return out;
+}
+
+}  // namespace codepage
