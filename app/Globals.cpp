@@ -3,10 +3,12 @@
 // one file is the order of construction fixed.
 #include "app/Globals.h"
 
+#include "sound/CSoundMgr.h"
+
 CNetClient NetClient;
 CDebugLog RunLog;
 
-CSoundMgr* SoundMgr = nullptr;
+std::unique_ptr<CSoundMgr> SoundMgr;
 WindowHandle MainWindow = nullptr;
 std::string LoginServerAddress;
 int LoginServerPort = 0;
