@@ -10,6 +10,7 @@
 #include "sound/SoundFileTable.h"
 #include "sound/SoundShared.h"
 #include "support/ScratchGameDir.h"
+#include "tools/lib/SampleData.h"
 #include "tools/lib/WaveWriter.h"
 
 namespace {
@@ -194,6 +195,16 @@ TEST_F(SoundEffectsOnDevice, SoundVolumeIsAppliedClampedToTheVolumeRange) {
         audio::Render(std::vector<int16_t>(40).data(), 20);
         SoundMgr->ReapVoices();
     }
+}
+
+TEST_F(SoundEffectsOnDevice, SampleFolderSoundsPlay) {
+    ASSERT_TRUE(WriteSampleData(m_dir.Path().string()));
+    for (uint16_t number : {69, 347, 407, 408, 409}) PlaySoundEffect(number);
+    PlaySoundEffectAt(162, 1, 0, 0);
+    EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 6));
+    CSfxVoice first, second;                      // the select scene's two music voices
+    EXPECT_TRUE(first.Create(0, false));
+    EXPECT_TRUE(second.Create(1, false));
 }
 
 TEST(SoundEffects, DoNothingWithoutTheManager) {
