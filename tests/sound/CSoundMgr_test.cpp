@@ -138,6 +138,16 @@ TEST_F(SoundMgrOnDevice, TwoDVoiceIsNeverPositioned) {
     EXPECT_EQ(Render(1), (std::vector<int16_t>{16000, 16000}));
 }
 
+TEST_F(SoundMgrOnDevice, SoftwareOnlyModeHasNoThreeD) {
+    SoundRefs.softwareOnly = true;                // what a device without mixing capacity gives
+    CSfxVoice voice;
+    ASSERT_TRUE(voice.Create(kShort, true));
+    EXPECT_FALSE(voice.Has3D());
+    voice.SetPosition(1, 0, 0, 0);
+    voice.Play(0, false);
+    EXPECT_EQ(Render(1), (std::vector<int16_t>{8000, 8000}));
+}
+
 TEST_F(SoundMgrOnDevice, ReleaseAllLeavesAManagerThatDoesNothing) {
     m_mgr.PlaySound3D(kShort, 0, 0, 0, 0, 0);
     m_mgr.ReleaseAll();
