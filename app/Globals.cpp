@@ -3,7 +3,12 @@
 // one file is the order of construction fixed.
 #include "app/Globals.h"
 
+#include "gfx/CCamera.h"
+#include "gfx/CMatrix4.h"
+
 CNetClient NetClient;
+CCamera Camera;
+const CMatrix4 IdentityMatrix = kIdentityMatrix;
 CDebugLog RunLog;
 
 CSoundMgr* SoundMgr = nullptr;
