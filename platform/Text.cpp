@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -61,16 +62,22 @@ struct State {
     std::map<std::tuple<int, int, int, std::string>, std::unique_ptr<FontFace>> fonts;
     std::vector<FontFace*> handles;                           // handle - 1 indexes; null when deleted
     std::vector<uint32_t> cp949, gbk;                         // double-byte pair -> code point, lazily
-    ~State() { Release(); }
+    bool releaseAtExit = false;
     void Release();
 };
+// Never destroyed: static objects of the game still delete their fonts while the process ends, so
+// the libraries are let go by an exit handler and the handles then simply find nothing.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 bool EnsureLibraries() {
     State& st = S();
+    if (!st.releaseAtExit) {
+        st.releaseAtExit = true;
+        std::atexit([] { S().Release(); });
+    }
     if (!st.library && FT_Init_FreeType(&st.library) != 0) {
         st.library = nullptr;
         return false;
@@ -537,7 +544,7 @@ Size GetTextExtent(Font font, const char* bytes, size_t length) {
 void Shutdown() { S().Release(); }
 
 void State::Release() {
-    handles.clear();
+    std::fill(handles.begin(), handles.end(), nullptr);   // numbers are not given out again
     fonts.clear();
     fallbackByCodePoint.clear();
     for (auto& [path, record] : facesByPath) FT_Done_Face(record->face);

@@ -55,9 +55,9 @@ bool SamePixels(Canvas& a, Canvas& b) { return a.pixels == b.pixels; }
 
 class TextTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { font_ = text::CreateFont(12, 6, 100, "돋움"); }
     static void TearDownTestSuite() { text::Shutdown(); }
     void SetUp() override {
+        if (text::FontCellHeight(font_) == 0) font_ = text::CreateFont(12, 6, 100, "돋움");
         ASSERT_NE(font_, text::kNoFont);
         codepage::SetGameCodePage(codepage::kCp949);
     }
@@ -113,6 +113,19 @@ TEST_F(TextTest, SameArgumentsShareAFaceAndDeletingTwiceIsHarmless) {
     dc.font = again;
     EXPECT_FALSE(text::TextOut(dc, 0, 0, "a", 1));
     EXPECT_TRUE(c.Empty());
+}
+
+TEST_F(TextTest, HandlesOutlivingShutdownFindNothing) {
+    text::Font f = text::CreateFont(12, 6, 100, "돋움");
+    text::Shutdown();   // what the exit handler does before the static objects let go of their fonts
+    text::DeleteFont(f);
+    Canvas c(20, 14);
+    text::DeviceContext dc = Dc(c);
+    dc.font = f;
+    EXPECT_FALSE(text::TextOut(dc, 0, 0, "a", 1));
+    EXPECT_EQ(text::GetTextExtent(f, "a", 1).cx, 0);
+    EXPECT_TRUE(c.Empty());
+    EXPECT_NE(text::CreateFont(12, 6, 100, "돋움"), text::kNoFont) << "the libraries come back on demand";
 }
 
 TEST_F(TextTest, PixelValuesOfColoursInBothFormats) {
