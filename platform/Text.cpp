@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,12 +21,17 @@
 namespace text {
 namespace {
 
-// One rendered glyph: its advance and a 0/1 mask placed relative to the pen on the baseline.
+// A horizontal run of ink in a glyph, relative to the glyph's top-left corner.
+struct Run {
+    int16_t y, x, length;
+};
+
+// One rendered glyph: its advance and its ink as runs, placed relative to the pen on the baseline.
+// Runs make drawing one fill per stroke row rather than a test per pixel.
 struct Glyph {
     int advance = 0;
     int left = 0, top = 0;        // top: rows above the baseline
-    int width = 0, height = 0;
-    std::vector<uint8_t> mask;    // width x height, 1 = ink
+    std::vector<Run> runs;
 };
 
 struct FaceRecord {
@@ -36,7 +42,8 @@ struct FaceRecord {
 // What one distinct set of CreateFont arguments resolves to; shared by every handle made with them.
 struct FontFace {
     FaceRecord* primary = nullptr;
-    FT_F26Dot6 xSize = 0, ySize = 0;     // char size in 26.6 points at 72 dpi, i.e. pixels per em
+    int height = 0, width = 0;           // as asked
+    FT_F26Dot6 xSize = 0, ySize = 0;     // the primary face's scale
     int ascent = 0;                      // baseline offset from the cell's top
     int cellHeight = 0;
     int averageWidth = 0;                // for tab stops
@@ -55,16 +62,22 @@ struct State {
     std::map<std::tuple<int, int, int, std::string>, std::unique_ptr<FontFace>> fonts;
     std::vector<FontFace*> handles;                           // handle - 1 indexes; null when deleted
     std::vector<uint32_t> cp949, gbk;                         // double-byte pair -> code point, lazily
-    ~State() { Release(); }
+    bool releaseAtExit = false;
     void Release();
 };
+// Never destroyed: static objects of the game still delete their fonts while the process ends, so
+// the libraries are let go by an exit handler and the handles then simply find nothing.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 bool EnsureLibraries() {
     State& st = S();
+    if (!st.releaseAtExit) {
+        st.releaseAtExit = true;
+        std::atexit([] { S().Release(); });
+    }
     if (!st.library && FT_Init_FreeType(&st.library) != 0) {
         st.library = nullptr;
         return false;
@@ -148,13 +161,16 @@ FaceRecord* ResolveFace(const std::string& face, int weight) {
     return Match(nullptr, nullptr, weight, 0);
 }
 
-void SetSize(const FontFace& font, FT_Face face) { FT_Set_Char_Size(face, font.xSize, font.ySize, 72, 72); }
+// How one face is scaled for one font. GDI's cell height is the face's Windows ascent plus descent;
+// the width is taken so that a full-width character (Hangul, Hanzi) is two average characters
+// wide, which the game's layout of 6 pixels a byte relies on. A fallback face is scaled by the same
+// rule, so its characters keep that width.
+struct FaceSize {
+    FT_F26Dot6 x = 0, y = 0;   // char size in 26.6 points at 72 dpi, i.e. pixels per em
+    int ascent = 0, cellHeight = 0, averageWidth = 0;
+};
 
-// GDI's cell height is the face's Windows ascent plus descent; the width is taken so that a
-// full-width character (Hangul, Hanzi) is two average characters wide, which the game's layout of
-// 6 pixels a byte relies on.
-void SizeFont(FontFace& font, int height, int width) {
-    FT_Face face = font.primary->face;
+FaceSize SizeFor(FT_Face face, int height, int width) {
     double units = face->units_per_EM;
     double ascender = face->ascender, descender = -face->descender;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -173,31 +189,44 @@ void SizeFont(FontFace& font, int height, int width) {
             fullWidth = face->glyph->advance.x;
         xPpem = 2.0 * width * units / fullWidth;
     }
-    font.xSize = FT_F26Dot6(std::lround(xPpem * 64));
-    font.ySize = FT_F26Dot6(std::lround(yPpem * 64));
-    font.cellHeight = height > 0 ? height : int(std::lround((ascender + descender) * yPpem / units));
-    font.ascent = int(std::lround(ascender * yPpem / units));
-    if (font.ascent > font.cellHeight) font.ascent = font.cellHeight;
-    font.averageWidth = width > 0 ? width : std::max(1, int(std::lround(xPpem / 2)));
+    FaceSize size;
+    size.x = FT_F26Dot6(std::lround(xPpem * 64));
+    size.y = FT_F26Dot6(std::lround(yPpem * 64));
+    size.cellHeight = height > 0 ? height : int(std::lround((ascender + descender) * yPpem / units));
+    size.ascent = std::min(size.cellHeight, int(std::lround(ascender * yPpem / units)));
+    size.averageWidth = width > 0 ? width : std::max(1, int(std::lround(xPpem / 2)));
+    return size;
 }
 
 bool RenderGlyph(const FontFace& font, FT_Face face, FT_UInt index, Glyph& out) {
-    SetSize(font, face);
+    if (face == font.primary->face) {
+        FT_Set_Char_Size(face, font.xSize, font.ySize, 72, 72);
+    } else {
+        FaceSize size = SizeFor(face, font.height, font.width);
+        FT_Set_Char_Size(face, size.x, size.y, 72, 72);
+    }
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     out.advance = int((slot->advance.x + 32) >> 6);
     out.left = slot->bitmap_left;
     out.top = slot->bitmap_top;
-    out.width = int(bm.width);
-    out.height = int(bm.rows);
-    out.mask.assign(size_t(out.width) * size_t(out.height), 0);
-    for (int y = 0; y < out.height; ++y) {
+    out.runs.clear();
+    int width = int(bm.width), height = int(bm.rows);
+    for (int y = 0; y < height; ++y) {
         const uint8_t* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
-        for (int x = 0; x < out.width; ++x) {
-            bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                                           : bm.pixel_mode == FT_PIXEL_MODE_GRAY && row[x] >= 128;
-            out.mask[size_t(y) * size_t(out.width) + size_t(x)] = ink ? 1 : 0;
+        auto ink = [&](int x) {
+            return bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0
+                                                       : bm.pixel_mode == FT_PIXEL_MODE_GRAY && row[x] >= 128;
+        };
+        for (int x = 0; x < width;) {
+            if (!ink(x)) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < width && ink(x)) ++x;
+            out.runs.push_back({int16_t(y), int16_t(start), int16_t(x - start)});
         }
     }
     return true;
@@ -263,21 +292,23 @@ uint32_t DoubleByte(codepage::CodePage cp, uint8_t lead, uint8_t trail) {
     return slot;
 }
 
-// One character of laid-out text.
+bool IsControl(uint32_t c) { return c < 0x20 || c == 0x7F; }
+
+// One character of laid-out text, with its glyph looked up once (null for a control character).
 struct Char {
     uint32_t codePoint;
-    uint32_t offset;       // of its first byte
+    const Glyph* glyph;
     bool wide;             // a double-byte character: a line may break before and after it
 };
 
-void Decode(const char* bytes, size_t length, std::vector<Char>& out) {
+void Decode(FontFace& font, const char* bytes, size_t length, std::vector<Char>& out) {
     out.clear();
     codepage::CodePage cp = codepage::GameCodePage();
     for (size_t i = 0; i < length;) {
         size_t n = codepage::CharLength(bytes + i, length - i, cp);
         uint8_t b = uint8_t(bytes[i]);
         uint32_t code = n == 2 ? DoubleByte(cp, b, uint8_t(bytes[i + 1])) : b < 0x80 ? b : uint32_t('?');
-        out.push_back({code, uint32_t(i), n == 2});
+        out.push_back({code, IsControl(code) ? nullptr : &GlyphFor(font, code), n == 2});
         i += n;
     }
 }
@@ -287,16 +318,13 @@ FontFace* Lookup(Font font) {
     return font >= 1 && font <= handles.size() ? handles[font - 1] : nullptr;
 }
 
-bool IsControl(uint32_t c) { return c < 0x20 || c == 0x7F; }
-
 // Advance of a character at pen position x from the line's start (tabs go to the next stop).
 int AdvanceAt(FontFace& font, const Char& c, int x, bool expandTabs) {
     if (c.codePoint == '\t' && expandTabs) {
         int stop = 8 * font.averageWidth;
         return stop - x % stop;
     }
-    if (IsControl(c.codePoint)) return 0;
-    return GlyphFor(font, c.codePoint).advance;
+    return c.glyph ? c.glyph->advance : 0;
 }
 
 int LineWidth(FontFace& font, const std::vector<Char>& chars, size_t begin, size_t end, bool expandTabs) {
@@ -322,13 +350,15 @@ void FillBox(const Target& t, Clip clip, int left, int top, int right, int botto
 
 void DrawGlyph(const Target& t, Clip clip, const Glyph& g, int penX, int baseline, uint16_t value) {
     int x0 = penX + g.left, y0 = baseline - g.top;
-    int left = std::max({x0, clip.left, 0}), right = std::min({x0 + g.width, clip.right, t.width});
-    int top = std::max({y0, clip.top, 0}), bottom = std::min({y0 + g.height, clip.bottom, t.height});
-    for (int y = top; y < bottom; ++y) {
+    int left = std::max(clip.left, 0), right = std::min(clip.right, t.width);
+    int top = std::max(clip.top, 0), bottom = std::min(clip.bottom, t.height);
+    for (const Run& r : g.runs) {
+        int y = y0 + r.y;
+        if (y < top || y >= bottom) continue;
+        int from = std::max(x0 + r.x, left), to = std::min(x0 + r.x + r.length, right);
+        if (from >= to) continue;
         uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(t.pixels) + ptrdiff_t(y) * t.pitchBytes);
-        const uint8_t* mask = g.mask.data() + size_t(y - y0) * size_t(g.width);
-        for (int x = left; x < right; ++x)
-            if (mask[x - x0]) row[x] = value;
+        std::fill(row + from, row + to, value);
     }
 }
 
@@ -345,8 +375,7 @@ void DrawLine(const DeviceContext& dc, FontFace& font, Clip clip, const std::vec
     for (size_t i = begin; i < end; ++i) {
         const Char& c = chars[i];
         int advance = AdvanceAt(font, c, pen, expandTabs);
-        if (!IsControl(c.codePoint) && c.codePoint != ' ')
-            DrawGlyph(t, clip, GlyphFor(font, c.codePoint), x + pen, y + font.ascent, ink);
+        if (c.glyph) DrawGlyph(t, clip, *c.glyph, x + pen, y + font.ascent, ink);
         pen += advance;
     }
 }
@@ -433,7 +462,14 @@ Font CreateFont(int height, int width, int weight, const std::string& face) {
         if (!record) return kNoFont;
         auto made = std::make_unique<FontFace>();
         made->primary = record;
-        SizeFont(*made, height, width);
+        made->height = height;
+        made->width = width;
+        FaceSize size = SizeFor(record->face, height, width);
+        made->xSize = size.x;
+        made->ySize = size.y;
+        made->ascent = size.ascent;
+        made->cellHeight = size.cellHeight;
+        made->averageWidth = size.averageWidth;
         font = made.get();
         st.fonts[key] = std::move(made);
     }
@@ -459,7 +495,7 @@ bool TextOut(const DeviceContext& dc, int x, int y, const char* bytes, size_t le
     FontFace* font = Lookup(dc.font);
     if (!font || (!bytes && length)) return false;
     static std::vector<Char> chars;
-    Decode(bytes, length, chars);
+    Decode(*font, bytes, length, chars);
     int width = LineWidth(*font, chars, 0, chars.size(), false);
     Clip all{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
     DrawLine(dc, *font, all, chars, 0, chars.size(), x, y, width, false);
@@ -472,7 +508,7 @@ int DrawText(const DeviceContext& dc, const char* bytes, int length, Rect* rect,
     size_t n = length < 0 ? std::strlen(bytes) : size_t(length);
     static std::vector<Char> chars;
     static std::vector<Line> lines;
-    Decode(bytes, n, chars);
+    Decode(*font, bytes, n, chars);
     Layout(*font, chars, flags, rect->right - rect->left, lines);
     int height = int(lines.size()) * font->cellHeight;
     if (flags & DT_CALCRECT) {
@@ -501,14 +537,14 @@ Size GetTextExtent(Font font, const char* bytes, size_t length) {
     FontFace* f = Lookup(font);
     if (!f || (!bytes && length)) return {};
     static std::vector<Char> chars;
-    Decode(bytes, length, chars);
+    Decode(*f, bytes, length, chars);
     return {LineWidth(*f, chars, 0, chars.size(), false), f->cellHeight};
 }
 
 void Shutdown() { S().Release(); }
 
 void State::Release() {
-    handles.clear();
+    std::fill(handles.begin(), handles.end(), nullptr);   // numbers are not given out again
     fonts.clear();
     fallbackByCodePoint.clear();
     for (auto& [path, record] : facesByPath) FT_Done_Face(record->face);

@@ -76,7 +76,8 @@ Size GetTextExtent(Font font, const char* bytes, size_t length);
 // The pixel value of a colour on a target format.
 uint16_t PixelOf(Colour colour, PixelFormat format);
 
-// Frees every font, face and cached glyph (tests and shutdown); handles become invalid.
+// Frees every font, face and cached glyph (tests and the exit handler); every handle made so far
+// then finds nothing.
 void Shutdown();
 
 }  // namespace text

@@ -55,9 +55,9 @@ bool SamePixels(Canvas& a, Canvas& b) { return a.pixels == b.pixels; }
 
 class TextTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { font_ = text::CreateFont(12, 6, 100, "돋움"); }
     static void TearDownTestSuite() { text::Shutdown(); }
     void SetUp() override {
+        if (text::FontCellHeight(font_) == 0) font_ = text::CreateFont(12, 6, 100, "돋움");
         ASSERT_NE(font_, text::kNoFont);
         codepage::SetGameCodePage(codepage::kCp949);
     }
@@ -83,6 +83,22 @@ TEST_F(TextTest, KoreanFaceIsFoundAndCellIsTheAskedHeight) {
     EXPECT_EQ(text::GetTextExtent(font_, "abc", 3).cy, 12);
 }
 
+TEST_F(TextTest, FacesResolveByNameAndWeight) {
+    struct Case { const char* name; const char* face; int weight; const char* fileHas; };
+    const Case kCases[] = {
+        {"the game's face at weight 100 is the regular Korean face", "돋움", 100, "NanumGothic.ttf"},
+        {"bold asks for the bold file", "돋움", 700, "NanumGothicBold.ttf"},
+        {"a face fontconfig knows is taken by name", "WenQuanYi Zen Hei", 400, "wqy-zenhei"},
+        {"an unknown face still gives a font", "No Such Face", 0, "/"},
+    };
+    for (const Case& c : kCases) {
+        text::Font f = text::CreateFont(-12, 0, c.weight, c.face);
+        ASSERT_NE(f, text::kNoFont) << c.name;
+        EXPECT_NE(text::FontFilePath(f).find(c.fileHas), std::string::npos) << c.name << ": " << text::FontFilePath(f);
+        text::DeleteFont(f);
+    }
+}
+
 TEST_F(TextTest, SameArgumentsShareAFaceAndDeletingTwiceIsHarmless) {
     text::Font again = text::CreateFont(12, 6, 100, "돋움");
     ASSERT_NE(again, text::kNoFont);
@@ -97,6 +113,19 @@ TEST_F(TextTest, SameArgumentsShareAFaceAndDeletingTwiceIsHarmless) {
     dc.font = again;
     EXPECT_FALSE(text::TextOut(dc, 0, 0, "a", 1));
     EXPECT_TRUE(c.Empty());
+}
+
+TEST_F(TextTest, HandlesOutlivingShutdownFindNothing) {
+    text::Font f = text::CreateFont(12, 6, 100, "돋움");
+    text::Shutdown();   // what the exit handler does before the static objects let go of their fonts
+    text::DeleteFont(f);
+    Canvas c(20, 14);
+    text::DeviceContext dc = Dc(c);
+    dc.font = f;
+    EXPECT_FALSE(text::TextOut(dc, 0, 0, "a", 1));
+    EXPECT_EQ(text::GetTextExtent(f, "a", 1).cx, 0);
+    EXPECT_TRUE(c.Empty());
+    EXPECT_NE(text::CreateFont(12, 6, 100, "돋움"), text::kNoFont) << "the libraries come back on demand";
 }
 
 TEST_F(TextTest, PixelValuesOfColoursInBothFormats) {
@@ -267,6 +296,7 @@ TEST_F(TextTest, HangulAndChineseDrawRealGlyphs) {
     const Case kCases[] = {
         {"Hangul in CP949", codepage::kCp949, "한글"},
         {"Hanzi in GBK", codepage::kGbk, "中文"},
+        {"simplified Hanzi only a fallback face has", codepage::kGbk, "这们"},
     };
     for (const Case& k : kCases) {
         codepage::SetGameCodePage(k.cp);
