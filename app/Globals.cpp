@@ -3,9 +3,13 @@
 // one file is the order of construction fixed.
 #include "app/Globals.h"
 
+#include "gfx/CCamera.h"
+#include "gfx/CMatrix4.h"
 #include "sound/CSoundMgr.h"
 
 CNetClient NetClient;
+CCamera Camera;
+const CMatrix4 IdentityMatrix = kIdentityMatrix;
 CDebugLog RunLog;
 
 std::unique_ptr<CSoundMgr> SoundMgr;

@@ -8,9 +8,11 @@
 #include "net/CNetClient.h"
 #include "platform/System.h"
 
+class CCamera;
 class CSoundMgr;
 
 extern CNetClient NetClient;
+extern CCamera Camera;
 extern CDebugLog RunLog;
 
 extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off
