@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/Globals.h"
 #include "platform/System.h"
 #include "sound/CSoundMgr.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -31,8 +31,10 @@ protected:
 };
 
 TEST_F(InitGameSound, DeviceThatCannotOpenShowsOneMessageAndTheGameGoesOnSilent) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    InitGame(nullptr);
+    {
+        ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
+        InitGame(nullptr);
+    }
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, "Audio Init failed");
     EXPECT_EQ(m_boxes[0].caption, "Error");

@@ -1,13 +1,13 @@
 #include "platform/Audio.h"
 
-#include "platform/System.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/System.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -261,11 +261,9 @@ TEST_F(AudioDevice, ReportsFreeHardwareBuffersWhileOpen) {
 }
 
 TEST(AudioDeviceOpen, FailsWithoutAnAudioDriver) {
-    std::string saved = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
     EXPECT_FALSE(audio::Open());
     EXPECT_FALSE(audio::IsOpen());
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 TEST(AudioDeviceOpen, DummyDriverRunsTheMixOnItsOwnThread) {
