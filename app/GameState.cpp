@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "input/CInputDevice.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 
@@ -43,7 +44,7 @@ void UpdateFrame() {
         PreviousGameState = CurrentGameState;
         g_switchPending = false;
     }
-    // The input poll joins here once the input device exists.
+    if (InputDevice) InputDevice->Poll();
     if (CurrentScene) CurrentScene->Update();
 }
 

@@ -5,13 +5,17 @@
 
 #include "gfx/CCamera.h"
 #include "gfx/CMatrix4.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
 #include "sound/CSoundMgr.h"
 
 CNetClient NetClient;
+CImeInput ImeInput;
 CCamera Camera;
 const CMatrix4 IdentityMatrix = kIdentityMatrix;
 CDebugLog RunLog;
 
+std::unique_ptr<CInputDevice> InputDevice;
 std::unique_ptr<CSoundMgr> SoundMgr;
 WindowHandle MainWindow = nullptr;
 std::string LoginServerAddress;

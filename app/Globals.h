@@ -9,12 +9,16 @@
 #include "platform/System.h"
 
 class CCamera;
+class CImeInput;
+class CInputDevice;
 class CSoundMgr;
 
 extern CNetClient NetClient;
+extern CImeInput ImeInput;
 extern CCamera Camera;
 extern CDebugLog RunLog;
 
+extern std::unique_ptr<CInputDevice> InputDevice;
 extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off
 extern WindowHandle MainWindow;
 extern std::string LoginServerAddress;   // at most 51 characters

@@ -3,6 +3,9 @@
 #include "app/GameState.h"
 #include "app/Globals.h"
 #include "app/LaunchArgs.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
+#include "input/EditBox.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "sound/CSoundMgr.h"
@@ -24,6 +27,12 @@ void DeleteReplacedFile(const char* target) {
         if (sys::GetTickCount() - start >= kDeleteRetryMs) return;
         sys::Sleep(50);
     }
+}
+
+// A start-up step that cannot go on without its subsystem.
+[[noreturn]] void Fatal(WindowHandle window, const char* text) {
+    sys::MessageBox(window, text, "Error");
+    sys::Exit(-1);
 }
 
 }  // namespace
@@ -145,6 +154,7 @@ void RunMainLoop() {
             window::DispatchMessage(msg);
             continue;
         }
+        EditBox_ProcessInput();
         if (CurrentScene) CurrentScene->ProcessPackets();
         UpdateFrame();
         DrawFrame();
@@ -155,8 +165,10 @@ void RunMainLoop() {
 
 void InitGame(WindowHandle window) {
     FirstEntryFlag = 1;
-    // Each subsystem's start-up step joins here in its place: graphics device, input device,
-    // then the sound manager below.
+    // The graphics device's start-up joins here.
+
+    InputDevice = std::make_unique<CInputDevice>();
+    if (!InputDevice->Init(window)) Fatal(window, "DInput Init failed");
 
     // Without sound the game goes on silent: every sound call tests SoundMgr first.
     SoundMgr = std::make_unique<CSoundMgr>();
@@ -165,17 +177,27 @@ void InitGame(WindowHandle window) {
         SoundMgr.reset();
     }
 
-    // Then text input, tables, colour tables, local player, text script, edit control,
-    // weapon-glow textures.
+    if (!ImeInput.Init(window)) Fatal(window, "IME Init failed");
+
+    // Then the tables, colour tables, local player and text script.
+
+    EditBox_Create(window);
+
+    // Then the weapon-glow textures.
 }
 
 void ShutdownGame() {
-    // Each subsystem's release joins here in its place: glow textures, edit control, local player,
-    // colour tables, weapon and character textures, menu images.
+    // The glow textures are released here first.
+    EditBox_Destroy();
+    // Then the local player, colour tables, weapon and character textures and menu images.
     CurrentScene.reset();
     // Then the graphics device.
     SoundMgr.reset();
-    // Then the input device, the text script, the text input and the tables.
+    if (InputDevice) InputDevice->Release();
+    InputDevice.reset();
+    // Then the text script.
+    ImeInput.Release();
+    // Then the tables.
 }
 
 int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], int weaponType, int school) {
