@@ -4,7 +4,10 @@
 #include "app/Globals.h"
 
 CNetClient NetClient;
+CTableMgr TableMgr;
 CDebugLog RunLog;
+
+std::unique_ptr<CTextScript> TextScript;
 
 CSoundMgr* SoundMgr = nullptr;
 WindowHandle MainWindow = nullptr;

@@ -3,14 +3,21 @@
 #include <cstdint>
 #include <string>
 
+#include <memory>
+
 #include "app/CDebugLog.h"
+#include "data/CTableMgr.h"
+#include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/System.h"
 
 class CSoundMgr;
 
 extern CNetClient NetClient;
+extern CTableMgr TableMgr;
 extern CDebugLog RunLog;
+
+extern std::unique_ptr<CTextScript> TextScript;
 
 extern CSoundMgr* SoundMgr;           // null while sound is off
 extern WindowHandle MainWindow;

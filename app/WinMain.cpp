@@ -23,6 +23,12 @@ void DeleteReplacedFile(const char* target) {
     }
 }
 
+// A start-up step that failed: the box, then the end of the process.
+[[noreturn]] void FailStartup(WindowHandle window, const char* text) {
+    sys::MessageBox(window, text, "Error");
+    sys::Exit(-1);
+}
+
 }  // namespace
 
 bool ApplyPendingUpdates() {
@@ -150,19 +156,25 @@ void RunMainLoop() {
     }
 }
 
-void InitGame(WindowHandle) {
+void InitGame(WindowHandle window) {
     FirstEntryFlag = 1;
     // Each subsystem's start-up step joins here in its place: graphics device, input device,
-    // sound manager, text input, tables, colour tables, local player, text script, edit control,
-    // weapon-glow textures.
+    // sound manager, text input.
+    if (!TableMgr.LoadAll()) FailStartup(window, "TABLE Init failed");
+    // Colour tables, local player.
+    TextScript = std::make_unique<CTextScript>();
+    if (!TextScript->LoadForSystemLanguage()) FailStartup(window, "Text TABLE Parse failed");
+    // Edit control, weapon-glow textures.
 }
 
 void ShutdownGame() {
     // Each subsystem's release joins here in its place: glow textures, edit control, local player,
     // colour tables, weapon and character textures, menu images.
     CurrentScene.reset();
-    // Then the graphics device, the sound manager, the input device, the text script, the text
-    // input and the tables.
+    // Then the graphics device, the sound manager, the input device.
+    TextScript.reset();
+    // The text input.
+    TableMgr.FreeAll();
 }
 
 int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], int weaponType, int school) {
