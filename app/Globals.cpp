@@ -11,12 +11,14 @@
 
 CNetClient NetClient;
 CImeInput ImeInput;
+CTableMgr TableMgr;
 CCamera Camera;
 const CMatrix4 IdentityMatrix = kIdentityMatrix;
 CDebugLog RunLog;
 
 std::unique_ptr<CInputDevice> InputDevice;
 std::unique_ptr<CSoundMgr> SoundMgr;
+std::unique_ptr<CTextScript> TextScript;
 WindowHandle MainWindow = nullptr;
 std::string LoginServerAddress;
 int LoginServerPort = 0;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/CDebugLog.h"
+#include "data/CTableMgr.h"
+#include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/System.h"
 
@@ -15,11 +17,13 @@ class CSoundMgr;
 
 extern CNetClient NetClient;
 extern CImeInput ImeInput;
+extern CTableMgr TableMgr;
 extern CCamera Camera;
 extern CDebugLog RunLog;
 
 extern std::unique_ptr<CInputDevice> InputDevice;
 extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off
+extern std::unique_ptr<CTextScript> TextScript;
 extern WindowHandle MainWindow;
 extern std::string LoginServerAddress;   // at most 51 characters
 extern int LoginServerPort;

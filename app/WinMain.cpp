@@ -29,8 +29,8 @@ void DeleteReplacedFile(const char* target) {
     }
 }
 
-// A start-up step that cannot go on without its subsystem.
-[[noreturn]] void Fatal(WindowHandle window, const char* text) {
+// A start-up step that failed: the box, then the end of the process.
+[[noreturn]] void FailStartup(WindowHandle window, const char* text) {
     sys::MessageBox(window, text, "Error");
     sys::Exit(-1);
 }
@@ -168,7 +168,7 @@ void InitGame(WindowHandle window) {
     // The graphics device's start-up joins here.
 
     InputDevice = std::make_unique<CInputDevice>();
-    if (!InputDevice->Init(window)) Fatal(window, "DInput Init failed");
+    if (!InputDevice->Init(window)) FailStartup(window, "DInput Init failed");
 
     // Without sound the game goes on silent: every sound call tests SoundMgr first.
     SoundMgr = std::make_unique<CSoundMgr>();
@@ -177,9 +177,12 @@ void InitGame(WindowHandle window) {
         SoundMgr.reset();
     }
 
-    if (!ImeInput.Init(window)) Fatal(window, "IME Init failed");
+    if (!ImeInput.Init(window)) FailStartup(window, "IME Init failed");
 
-    // Then the tables, colour tables, local player and text script.
+    if (!TableMgr.LoadAll()) FailStartup(window, "TABLE Init failed");
+    // Then the colour tables and the local player.
+    TextScript = std::make_unique<CTextScript>();
+    if (!TextScript->LoadForSystemLanguage()) FailStartup(window, "Text TABLE Parse failed");
 
     EditBox_Create(window);
 
@@ -195,9 +198,9 @@ void ShutdownGame() {
     SoundMgr.reset();
     if (InputDevice) InputDevice->Release();
     InputDevice.reset();
-    // Then the text script.
+    TextScript.reset();
     ImeInput.Release();
-    // Then the tables.
+    TableMgr.FreeAll();
 }
 
 int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], int weaponType, int school) {
