@@ -3,10 +3,16 @@
 // one file is the order of construction fixed.
 #include "app/Globals.h"
 
+#include "gfx/CCamera.h"
+#include "gfx/CMatrix4.h"
+#include "sound/CSoundMgr.h"
+
 CNetClient NetClient;
+CCamera Camera;
+const CMatrix4 IdentityMatrix = kIdentityMatrix;
 CDebugLog RunLog;
 
-CSoundMgr* SoundMgr = nullptr;
+std::unique_ptr<CSoundMgr> SoundMgr;
 WindowHandle MainWindow = nullptr;
 std::string LoginServerAddress;
 int LoginServerPort = 0;

@@ -1,18 +1,21 @@
 #pragma once
 // The process-wide objects and values, reached by name.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/CDebugLog.h"
 #include "net/CNetClient.h"
 #include "platform/System.h"
 
+class CCamera;
 class CSoundMgr;
 
 extern CNetClient NetClient;
+extern CCamera Camera;
 extern CDebugLog RunLog;
 
-extern CSoundMgr* SoundMgr;           // null while sound is off
+extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off
 extern WindowHandle MainWindow;
 extern std::string LoginServerAddress;   // at most 51 characters
 extern int LoginServerPort;

@@ -5,11 +5,14 @@
 #include "app/LaunchArgs.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
+#include "sound/CSoundMgr.h"
+#include "sound/SoundFileTable.h"
 
 namespace {
 
 constexpr const char* kClassName = "Orven Client";
 constexpr uint32_t kDeleteRetryMs = 5000;   // a replaced file that stays locked is given up on
+constexpr uint32_t kSoundCacheBytes = 10000000;
 
 bool g_keepAliveStarted = false;
 uint32_t g_lastKeepAlive = 0;
@@ -146,14 +149,23 @@ void RunMainLoop() {
         UpdateFrame();
         DrawFrame();
         if (CurrentGameState == kStateWorld) SendKeepAliveIfDue();
-        // The sound manager recycles one finished voice here once it exists.
+        if (SoundMgr) SoundMgr->ReapVoices();
     }
 }
 
-void InitGame(WindowHandle) {
+void InitGame(WindowHandle window) {
     FirstEntryFlag = 1;
     // Each subsystem's start-up step joins here in its place: graphics device, input device,
-    // sound manager, text input, tables, colour tables, local player, text script, edit control,
+    // then the sound manager below.
+
+    // Without sound the game goes on silent: every sound call tests SoundMgr first.
+    SoundMgr = std::make_unique<CSoundMgr>();
+    if (!SoundMgr->Init(window, kSoundCacheBytes, uint32_t(kSoundFileCount), SoundFileTable())) {
+        sys::MessageBox(window, "Audio Init failed", "Error");
+        SoundMgr.reset();
+    }
+
+    // Then text input, tables, colour tables, local player, text script, edit control,
     // weapon-glow textures.
 }
 
@@ -161,8 +173,9 @@ void ShutdownGame() {
     // Each subsystem's release joins here in its place: glow textures, edit control, local player,
     // colour tables, weapon and character textures, menu images.
     CurrentScene.reset();
-    // Then the graphics device, the sound manager, the input device, the text script, the text
-    // input and the tables.
+    // Then the graphics device.
+    SoundMgr.reset();
+    // Then the input device, the text script, the text input and the tables.
 }
 
 int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], int weaponType, int school) {

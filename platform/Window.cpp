@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/Input.h"
 #include "platform/Net.h"
 
 namespace window {
@@ -50,6 +51,7 @@ void PumpSdl() {
     if (!g_sdlVideo) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        input::HandleSdlEvent(e);
         if (e.type == SDL_QUIT ||
             (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             PostMessage(S().window.get(), WM_CLOSE, 0, 0);
@@ -71,7 +73,10 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     if (cls == S().classes.end() || S().window) return nullptr;
     auto w = std::make_unique<WindowRecord>();
     w->proc = cls->second;
-    if (!g_sdlVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) g_sdlVideo = true;
+    if (!g_sdlVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        g_sdlVideo = true;
+        input::StopTextInput();   // SDL starts with text input on; only an active text field wants it
+    }
     if (g_sdlVideo && !DriverIsHeadless()) {
         w->sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         if (!w->sdl) return nullptr;
@@ -110,6 +115,15 @@ bool IsHeadless() { return !S().window || S().window->headless; }
 
 void* NativeWindow(WindowHandle window) {
     return (S().window && window == S().window.get()) ? S().window->sdl : nullptr;
+}
+
+WindowHandle MainWindow() { return S().window.get(); }
+
+void PictureToWindow(int x, int y, int& windowX, int& windowY) {
+    windowX = x;
+    windowY = y;
+    if (!S().window || !S().window->renderer) return;
+    SDL_RenderLogicalToWindow(S().window->renderer, float(x), float(y), &windowX, &windowY);
 }
 
 void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes) {

@@ -38,6 +38,10 @@ void ShowWindow(WindowHandle window, int showCommand);
 void DestroyWindow(WindowHandle window);
 bool IsHeadless();                    // true when no real display backs the window
 void* NativeWindow(WindowHandle window);   // the SDL_Window behind it, or null headless
+WindowHandle MainWindow();                 // the one window, or null before it exists
+// The window pixel showing a point of the presented picture (the same point headless or before
+// the first present).
+void PictureToWindow(int x, int y, int& windowX, int& windowY);
 
 // Shows a 16-bit RGB565 picture, scaled into the window and letterboxed, waiting for vsync.
 // Headless it only counts the presents and keeps the last frame.

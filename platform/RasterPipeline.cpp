@@ -1,0 +1,513 @@
+#include "platform/RasterPipeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace raster {
+
+namespace {
+
+constexpr int kSubBits = 4;                   // 28.4 vertex positions
+constexpr int kSub = 1 << kSubBits;
+constexpr float kZScale = 65535.0f * 32768.0f;   // depth in 16.15 fixed point fits an int32
+constexpr int kBlock = 16;                     // pixels between exact perspective divides
+constexpr float kMaxCoord = 16384.0f;
+
+enum Attr { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
+
+// Z modes, texture modes and blend modes of the specialised inner loops.
+enum ZMode { kZOff, kZLessEqualWrite, kZLessEqual, kZAny };
+enum TexMode { kTexNone, kTexAny, kTexBilinearClamp };
+enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendAny };
+
+int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
+    int64_t q = n / d;
+    if ((n % d) != 0 && n < 0) --q;
+    return q;
+}
+
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 255) >> 8; }   // exact for 0 and 255
+
+inline bool Compare(uint32_t func, uint32_t value, uint32_t ref) {
+    switch (func) {
+    case kCmpNever: return false;
+    case kCmpLess: return value < ref;
+    case kCmpEqual: return value == ref;
+    case kCmpLessEqual: return value <= ref;
+    case kCmpGreater: return value > ref;
+    case kCmpNotEqual: return value != ref;
+    case kCmpGreaterEqual: return value >= ref;
+    default: return true;
+    }
+}
+
+inline uint32_t Pack(uint32_t argb, bool rgb565) {
+    if (rgb565) return ((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x1F);
+    return ((argb >> 9) & 0x7C00) | ((argb >> 6) & 0x03E0) | ((argb >> 3) & 0x1F);
+}
+
+inline uint32_t Unpack(uint32_t p, bool rgb565) {
+    uint32_t r, g, b;
+    if (rgb565) {
+        r = (p >> 11) & 31; g = (p >> 5) & 63; b = p & 31;
+        g = (g << 2) | (g >> 4);
+    } else {
+        r = (p >> 10) & 31; g = (p >> 5) & 31; b = p & 31;
+        g = (g << 3) | (g >> 2);
+    }
+    r = (r << 3) | (r >> 2);
+    b = (b << 3) | (b >> 2);
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+inline int AddressOf(int i, int n, int mask, uint32_t mode) {
+    switch (mode) {
+    case kAddressClamp: return i < 0 ? 0 : (i >= n ? n - 1 : i);
+    case kAddressMirror: {
+        const int period = 2 * n;
+        int m = mask >= 0 ? (i & (2 * mask + 1)) : ((i % period) + period) % period;
+        return m < n ? m : period - 1 - m;
+    }
+    default: return mask >= 0 ? (i & mask) : ((i % n) + n) % n;
+    }
+}
+
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0xFF00FF) * g + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+    const uint32_t ag = (((a >> 8) & 0xFF00FF) * g + ((b >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
+    return rb | ag;
+}
+
+}  // namespace
+
+struct RasterPipeline::Span {
+    float x0, y0;                     // the plane origin (vertex 0)
+    float base[kAttrCount], dx[kAttrCount], dy[kAttrCount];
+    uint8_t* target;
+    int targetPitch;
+    uint8_t* zbuf;
+    int zPitch;
+    bool rgb565;
+    const PixelState* st;
+    const uint32_t* texels;
+    int tw, th, twMask, thMask;       // masks are -1 for sides that are not powers of two
+    bool bilinear;
+    float texBias;                    // half a texel in 16.16 for bilinear
+    bool flat;                        // colours are constant, not divided by q
+    bool specular;
+    bool fastCombine;                 // colour modulate texture x diffuse
+    uint32_t alphaMode;               // 0 texture, 1 modulate, 2 diffuse, 3 generic
+
+    float Eval(int a, float x, float y) const { return base[a] + dx[a] * (x - x0) + dy[a] * (y - y0); }
+};
+
+namespace {
+
+using Span = RasterPipeline::Span;
+
+struct Fixed {
+    int32_t u, v, c[4], s[3];
+};
+
+inline int32_t ToFixed(float v, float lo, float hi) { return static_cast<int32_t>(std::clamp(v, lo, hi)); }
+
+template <int TM>
+inline Fixed EvalFixed(const Span& s, float x, float y) {
+    Fixed f{};
+    const float q = s.Eval(kQ, x, y);
+    const float w = q > 1e-30f ? 1.0f / q : 0.0f;
+    constexpr float kMaxTex = 32767.0f * 65536.0f;
+    if (TM != kTexNone) {
+        f.u = ToFixed(s.Eval(kU, x, y) * w - s.texBias, -kMaxTex, kMaxTex);
+        f.v = ToFixed(s.Eval(kV, x, y) * w - s.texBias, -kMaxTex, kMaxTex);
+    }
+    const float cw = s.flat ? 1.0f : w;
+    constexpr float kMaxColor = 255.0f * 65536.0f;
+    for (int i = 0; i < 4; ++i) f.c[i] = ToFixed(s.Eval(kR + i, x, y) * cw, 0, kMaxColor);
+    if (s.specular)
+        for (int i = 0; i < 3; ++i) f.s[i] = ToFixed(s.Eval(kSR + i, x, y) * cw, 0, kMaxColor);
+    return f;
+}
+
+inline uint32_t Sample(const Span& s, int32_t U, int32_t V) {
+    const PixelState& st = *s.st;
+    const int ix = U >> 16, iy = V >> 16;
+    if (!s.bilinear) {
+        const int x = AddressOf(ix, s.tw, s.twMask, st.addressU);
+        const int y = AddressOf(iy, s.th, s.thMask, st.addressV);
+        return s.texels[y * s.tw + x];
+    }
+    const uint32_t fx = (U >> 8) & 255, fy = (V >> 8) & 255;
+    const int xa = AddressOf(ix, s.tw, s.twMask, st.addressU), xb = AddressOf(ix + 1, s.tw, s.twMask, st.addressU);
+    const int ya = AddressOf(iy, s.th, s.thMask, st.addressV), yb = AddressOf(iy + 1, s.th, s.thMask, st.addressV);
+    const uint32_t* ra = s.texels + ya * s.tw;
+    const uint32_t* rb = s.texels + yb * s.tw;
+    return Lerp(Lerp(ra[xa], ra[xb], fx), Lerp(rb[xa], rb[xb], fx), fy);
+}
+
+inline uint32_t SampleBilinearClamp(const Span& s, int32_t U, int32_t V) {
+    const int ix = U >> 16, iy = V >> 16;
+    const uint32_t fx = (U >> 8) & 255, fy = (V >> 8) & 255;
+    const int xa = std::clamp(ix, 0, s.tw - 1), xb = std::clamp(ix + 1, 0, s.tw - 1);
+    const int ya = std::clamp(iy, 0, s.th - 1), yb = std::clamp(iy + 1, 0, s.th - 1);
+    const uint32_t* ra = s.texels + ya * s.tw;
+    const uint32_t* rb = s.texels + yb * s.tw;
+    return Lerp(Lerp(ra[xa], ra[xb], fx), Lerp(rb[xa], rb[xb], fx), fy);
+}
+
+inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 255; }
+
+uint32_t Arg(uint32_t arg, uint32_t texel, uint32_t diffuse) {
+    uint32_t v = (arg & 0xF) == kTaTexture ? texel : diffuse;   // stage 0: CURRENT is the diffuse colour
+    if (arg & 0x20) v = (v & 0xFF000000u) | (v >> 24) * 0x010101u;   // alpha replicate
+    if (arg & 0x10) v = ~v;                                          // complement
+    return v;
+}
+
+uint32_t Op(uint32_t op, uint32_t a, uint32_t b, int shift) {
+    const uint32_t x = Channel(a, shift), y = Channel(b, shift);
+    switch (op) {
+    case kTopSelectArg1: return x;
+    case kTopSelectArg2: return y;
+    case kTopModulate: return Mul255(x, y);
+    case kTopModulate2x: return std::min(255u, 2 * Mul255(x, y));
+    case kTopModulate4x: return std::min(255u, 4 * Mul255(x, y));
+    case kTopAdd: return std::min(255u, x + y);
+    default: return y;
+    }
+}
+
+// The stage-0 colour and alpha operations.
+inline uint32_t Combine(const Span& s, uint32_t texel, uint32_t diffuse) {
+    uint32_t rgb;
+    if (s.fastCombine) {
+        rgb = Mul255(Channel(texel, 16), Channel(diffuse, 16)) << 16 | Mul255(Channel(texel, 8), Channel(diffuse, 8)) << 8 |
+              Mul255(texel & 255, diffuse & 255);
+    } else {
+        const PixelState& st = *s.st;
+        if (st.colorOp == kTopDisable) {
+            rgb = diffuse & 0xFFFFFF;
+        } else {
+            const uint32_t a = Arg(st.colorArg1, texel, diffuse), b = Arg(st.colorArg2, texel, diffuse);
+            rgb = Op(st.colorOp, a, b, 16) << 16 | Op(st.colorOp, a, b, 8) << 8 | Op(st.colorOp, a, b, 0);
+        }
+    }
+    uint32_t alpha;
+    switch (s.alphaMode) {
+    case 0: alpha = texel >> 24; break;
+    case 1: alpha = Mul255(texel >> 24, diffuse >> 24); break;
+    case 2: alpha = diffuse >> 24; break;
+    default: {
+        const PixelState& st = *s.st;
+        alpha = Op(st.alphaOp, Arg(st.alphaArg1, texel, diffuse), Arg(st.alphaArg2, texel, diffuse), 24);
+    }
+    }
+    return alpha << 24 | rgb;
+}
+
+inline uint32_t Factor(uint32_t f, uint32_t src, uint32_t dst, int shift) {
+    const uint32_t sa = src >> 24;
+    switch (f) {
+    case kBlendZero: return 0;
+    case kBlendOne: return 255;
+    case kBlendSrcColor: return Channel(src, shift);
+    case kBlendInvSrcColor: return 255 - Channel(src, shift);
+    case kBlendSrcAlpha: return sa;
+    case kBlendInvSrcAlpha: return 255 - sa;
+    case kBlendDestAlpha: return 255;      // the target has no alpha: it reads as opaque
+    case kBlendInvDestAlpha: return 0;
+    case kBlendDestColor: return Channel(dst, shift);
+    case kBlendInvDestColor: return 255 - Channel(dst, shift);
+    case kBlendSrcAlphaSat: return shift == 24 ? 255 : 0;   // min(As, 1 - Ad) with Ad = 1
+    default: return 0;
+    }
+}
+
+inline uint32_t BlendAny(const PixelState& st, uint32_t src, uint32_t dst) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t v = Mul255(Channel(src, shift), Factor(st.srcBlend, src, dst, shift)) +
+                           Mul255(Channel(dst, shift), Factor(st.destBlend, src, dst, shift));
+        out |= std::min(255u, v) << shift;
+    }
+    return out;
+}
+
+inline uint32_t AddSaturate(uint32_t a, uint32_t b) {
+    uint32_t out = a & 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) out |= std::min(255u, Channel(a, shift) + Channel(b, shift)) << shift;
+    return out;
+}
+
+template <int ZM, int TM, int BM>
+void SpanLoop(const Span& s, int y, int x0, int x1) {
+    const PixelState& st = *s.st;
+    uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
+    uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
+    const float fy = static_cast<float>(y);
+    int32_t zf = 0, dzf = 0;
+    if (ZM != kZOff) {
+        const int32_t zs = ToFixed(s.Eval(kZ, static_cast<float>(x0), fy) * kZScale, 0, kZScale);
+        const int32_t ze = ToFixed(s.Eval(kZ, static_cast<float>(x1 - 1), fy) * kZScale, 0, kZScale);
+        zf = zs;
+        dzf = x1 - x0 > 1 ? static_cast<int32_t>((static_cast<int64_t>(ze) - zs) / (x1 - x0 - 1)) : 0;
+    }
+    const bool alphaTest = st.alphaTest;
+    const bool rgb565 = s.rgb565;
+    const bool specular = s.specular;
+    for (int bx = x0; bx < x1; bx += kBlock) {
+        const int m = std::min(kBlock, x1 - bx);
+        Fixed a = EvalFixed<TM>(s, static_cast<float>(bx), fy);
+        Fixed d{};
+        if (m > 1) {
+            const Fixed e = EvalFixed<TM>(s, static_cast<float>(bx + m - 1), fy);
+            d.u = (e.u - a.u) / (m - 1);
+            d.v = (e.v - a.v) / (m - 1);
+            for (int i = 0; i < 4; ++i) d.c[i] = (e.c[i] - a.c[i]) / (m - 1);
+            if (specular)
+                for (int i = 0; i < 3; ++i) d.s[i] = (e.s[i] - a.s[i]) / (m - 1);
+        }
+        for (int i = 0; i < m; ++i) {
+            const int x = bx + i;
+            uint32_t znew = 0;
+            bool pass = true;
+            if (ZM != kZOff) {
+                znew = static_cast<uint32_t>(zf + (1 << 14)) >> 15;
+                const uint32_t zold = zrow[x];
+                if (ZM == kZAny) pass = Compare(st.zFunc, znew, zold);
+                else pass = znew <= zold;
+                zf += dzf;
+            }
+            if (pass) {
+                const uint32_t diffuse = static_cast<uint32_t>(a.c[3] >> 16) << 24 | static_cast<uint32_t>(a.c[0] >> 16) << 16 |
+                                         static_cast<uint32_t>(a.c[1] >> 16) << 8 | static_cast<uint32_t>(a.c[2] >> 16);
+                uint32_t color;
+                if (TM == kTexNone) color = diffuse;
+                else if (TM == kTexBilinearClamp) color = Combine(s, SampleBilinearClamp(s, a.u, a.v), diffuse);
+                else color = Combine(s, Sample(s, a.u, a.v), diffuse);
+                if (specular)
+                    color = AddSaturate(color, static_cast<uint32_t>(a.s[0] >> 16) << 16 | static_cast<uint32_t>(a.s[1] >> 16) << 8 |
+                                                   static_cast<uint32_t>(a.s[2] >> 16));
+                if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
+                    if (BM == kBlendOpaque) {
+                        dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
+                    } else if (BM == kBlendAlpha) {
+                        const uint32_t sa = color >> 24, da = 255 - sa, old = Unpack(dst[x], rgb565);
+                        uint32_t out = 0;
+                        for (int shift = 0; shift <= 16; shift += 8)
+                            out |= ((Channel(color, shift) * sa + Channel(old, shift) * da + 255) >> 8) << shift;
+                        dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                    } else if (BM == kBlendAdd) {
+                        const uint32_t sa = color >> 24, old = Unpack(dst[x], rgb565);
+                        uint32_t out = 0;
+                        for (int shift = 0; shift <= 16; shift += 8)
+                            out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
+                        dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                    } else {
+                        const uint32_t old = s.st->blend ? Unpack(dst[x], rgb565) : 0;
+                        dst[x] = static_cast<uint16_t>(Pack(BlendAny(st, color, old), rgb565));
+                    }
+                    if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                }
+            }
+            if (TM != kTexNone) {
+                a.u += d.u;
+                a.v += d.v;
+            }
+            for (int c = 0; c < 4; ++c) a.c[c] += d.c[c];
+            if (specular)
+                for (int c = 0; c < 3; ++c) a.s[c] += d.s[c];
+        }
+    }
+}
+
+template <int ZM, int TM>
+RasterPipeline::SpanFn PickBlend(int bm) {
+    switch (bm) {
+    case kBlendOpaque: return &SpanLoop<ZM, TM, kBlendOpaque>;
+    case kBlendAlpha: return &SpanLoop<ZM, TM, kBlendAlpha>;
+    case kBlendAdd: return &SpanLoop<ZM, TM, kBlendAdd>;
+    default: return &SpanLoop<ZM, TM, kBlendAny>;
+    }
+}
+
+template <int ZM>
+RasterPipeline::SpanFn PickTex(int tm, int bm) {
+    switch (tm) {
+    case kTexNone: return PickBlend<ZM, kTexNone>(bm);
+    case kTexBilinearClamp: return PickBlend<ZM, kTexBilinearClamp>(bm);
+    default: return PickBlend<ZM, kTexAny>(bm);
+    }
+}
+
+RasterPipeline::SpanFn Pick(int zm, int tm, int bm) {
+    switch (zm) {
+    case kZOff: return PickTex<kZOff>(tm, bm);
+    case kZLessEqualWrite: return PickTex<kZLessEqualWrite>(tm, bm);
+    case kZLessEqual: return PickTex<kZLessEqual>(tm, bm);
+    default: return PickTex<kZAny>(tm, bm);
+    }
+}
+
+}  // namespace
+
+void RasterPipeline::Configure(const PixelState& state) {
+    state_ = state;
+    int zm = kZOff;
+    if (state_.zEnable && state_.zbuffer) {
+        if (state_.zFunc == kCmpLessEqual) zm = state_.zWrite ? kZLessEqualWrite : kZLessEqual;
+        else zm = kZAny;
+    }
+    int bm = kBlendOpaque;
+    if (state_.blend) {
+        if (state_.srcBlend == kBlendSrcAlpha && state_.destBlend == kBlendInvSrcAlpha) bm = kBlendAlpha;
+        else if (state_.srcBlend == kBlendSrcAlpha && state_.destBlend == kBlendOne) bm = kBlendAdd;
+        else if (!(state_.srcBlend == kBlendOne && state_.destBlend == kBlendZero)) bm = kBlendAny;
+    }
+    textured_ = state_.texture != nullptr;
+    for (int minified = 0; minified < 2; ++minified) {
+        int tm = kTexNone;
+        if (textured_) {
+            const bool bilinear = (minified ? state_.minFilter : state_.magFilter) == kFilterLinear;
+            tm = bilinear && state_.addressU == kAddressClamp && state_.addressV == kAddressClamp ? kTexBilinearClamp : kTexAny;
+        }
+        spanBilinearOrPoint_[minified] = Pick(zm, tm, bm);
+    }
+}
+
+void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                                  const ScreenVertex& flat) {
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(v[i]->x) < kMaxCoord && std::fabs(v[i]->y) < kMaxCoord) || !(v[i]->q > 0) || !std::isfinite(v[i]->q))
+            return;
+        X[i] = std::lrint(v[i]->x * kSub);
+        Y[i] = std::lrint(v[i]->y * kSub);
+    }
+    // Positive: clockwise on screen (y grows downwards).
+    const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0) return;
+    if ((state_.cull == kCullCCW && area < 0) || (state_.cull == kCullCW && area > 0)) return;
+
+    Span s;
+    const PixelState& st = state_;
+    s.st = &state_;
+    int pitch = 0;
+    s.target = st.target->Lock(&pitch);
+    if (!s.target) return;
+    s.targetPitch = pitch;
+    s.rgb565 = st.target->Format() == PixelFormat::RGB565;
+    s.zbuf = nullptr;
+    s.zPitch = 0;
+    if (st.zEnable && st.zbuffer) {
+        s.zbuf = st.zbuffer->Lock(&s.zPitch);
+        if (!s.zbuf) {
+            st.target->Unlock();
+            return;
+        }
+    }
+
+    // Texture level and filter for the whole triangle, from its texel to pixel area ratio.
+    SpanFn fn = spanBilinearOrPoint_[0];
+    float uScale = 0, vScale = 0;
+    s.texels = nullptr;
+    s.tw = s.th = 1;
+    s.twMask = s.thMask = 0;
+    s.bilinear = false;
+    s.texBias = 0;
+    if (textured_) {
+        const Surface* level = st.texture;
+        const float texArea = std::fabs((b.u - a.u) * (c.v - a.v) - (c.u - a.u) * (b.v - a.v)) *
+                              static_cast<float>(level->Width()) * static_cast<float>(level->Height());
+        const float screenArea = std::fabs(static_cast<float>(area)) / (kSub * kSub);
+        const float lod = (texArea > 0 ? 0.5f * std::log2(texArea / screenArea) : -1.0f) + st.lodBias;
+        const bool minified = lod > 0;
+        if (st.mipFilter != kMipNone && minified) {
+            int n = static_cast<int>(std::floor(lod + 0.5f));
+            while (n-- > 0 && level->AttachedMip()) level = level->AttachedMip();
+        }
+        fn = spanBilinearOrPoint_[minified ? 1 : 0];
+        s.texels = level->Texels();
+        s.tw = level->Width();
+        s.th = level->Height();
+        s.twMask = (s.tw & (s.tw - 1)) == 0 ? s.tw - 1 : -1;
+        s.thMask = (s.th & (s.th - 1)) == 0 ? s.th - 1 : -1;
+        s.bilinear = (minified ? st.minFilter : st.magFilter) == kFilterLinear;
+        s.texBias = s.bilinear ? 32768.0f : 0.0f;
+        uScale = static_cast<float>(s.tw) * 65536.0f;
+        vScale = static_cast<float>(s.th) * 65536.0f;
+    }
+    s.flat = st.flat;
+    s.specular = st.specular;
+    s.fastCombine = st.colorOp == kTopModulate &&
+                    ((st.colorArg1 == kTaTexture && (st.colorArg2 == kTaDiffuse || st.colorArg2 == kTaCurrent)) ||
+                     (st.colorArg2 == kTaTexture && (st.colorArg1 == kTaDiffuse || st.colorArg1 == kTaCurrent)));
+    const auto isDiffuse = [](uint32_t arg) { return arg == kTaDiffuse || arg == kTaCurrent; };
+    if (st.alphaOp == kTopSelectArg1 && st.alphaArg1 == kTaTexture) s.alphaMode = 0;
+    else if (st.alphaOp == kTopSelectArg2 && st.alphaArg2 == kTaTexture) s.alphaMode = 0;
+    else if (st.alphaOp == kTopModulate && ((st.alphaArg1 == kTaTexture && isDiffuse(st.alphaArg2)) ||
+                                            (st.alphaArg2 == kTaTexture && isDiffuse(st.alphaArg1))))
+        s.alphaMode = 1;
+    else if (st.alphaOp == kTopDisable || (st.alphaOp == kTopSelectArg1 && isDiffuse(st.alphaArg1)) ||
+             (st.alphaOp == kTopSelectArg2 && isDiffuse(st.alphaArg2)))
+        s.alphaMode = 2;
+    else s.alphaMode = 3;
+
+    // Attribute planes over the snapped positions.
+    float A[3][kAttrCount];
+    for (int i = 0; i < 3; ++i) {
+        const ScreenVertex& p = *v[i];
+        const float q = p.q;
+        A[i][kZ] = std::clamp(p.z, 0.0f, 1.0f);
+        A[i][kQ] = q;
+        A[i][kU] = p.u * q * uScale;
+        A[i][kV] = p.v * q * vScale;
+        // Flat colours are constant planes, not divided by q.
+        const float cq = s.flat ? 65536.0f : q * 65536.0f;
+        const ScreenVertex& src = s.flat ? flat : p;
+        for (int k = 0; k < 4; ++k) A[i][kR + k] = src.color[k] * cq;
+        for (int k = 0; k < 3; ++k) A[i][kSR + k] = src.spec[k] * cq;
+    }
+    const float fx[3] = {X[0] / float(kSub), X[1] / float(kSub), X[2] / float(kSub)};
+    const float fyv[3] = {Y[0] / float(kSub), Y[1] / float(kSub), Y[2] / float(kSub)};
+    const float e1x = fx[1] - fx[0], e1y = fyv[1] - fyv[0], e2x = fx[2] - fx[0], e2y = fyv[2] - fyv[0];
+    const float inv = 1.0f / (e1x * e2y - e2x * e1y);
+    s.x0 = fx[0];
+    s.y0 = fyv[0];
+    for (int k = 0; k < kAttrCount; ++k) {
+        const float d1 = A[1][k] - A[0][k], d2 = A[2][k] - A[0][k];
+        s.base[k] = A[0][k];
+        s.dx[k] = (d1 * e2y - d2 * e1y) * inv;
+        s.dy[k] = (d2 * e1x - d1 * e2x) * inv;
+    }
+
+    // Edges, top to bottom. A pixel centre on an edge belongs to the triangle on its right (left
+    // edges inclusive, right edges exclusive), so a shared edge is filled exactly once.
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&](int l, int r) { return Y[l] < Y[r] || (Y[l] == Y[r] && l < r); });
+    const int64_t x0 = X[order[0]], y0 = Y[order[0]], x1 = X[order[1]], y1 = Y[order[1]], x2 = X[order[2]], y2 = Y[order[2]];
+    // On which side the middle vertex lies decides which edge chain is the left one.
+    const bool middleLeft = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0) < 0;
+    const auto edgeX = [](int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t ys) {
+        return CeilDiv(ax * (by - ay) + (ys - ay) * (bx - ax), (by - ay) * kSub);
+    };
+    const int rowTop = static_cast<int>(std::max<int64_t>(CeilDiv(y0, kSub), st.scissor.top));
+    const int rowEnd = static_cast<int>(std::min<int64_t>(CeilDiv(y2, kSub), st.scissor.bottom));
+    for (int row = rowTop; row < rowEnd; ++row) {
+        const int64_t ys = static_cast<int64_t>(row) * kSub;
+        const int64_t longX = edgeX(x0, y0, x2, y2, ys);
+        const int64_t shortX = ys < y1 ? edgeX(x0, y0, x1, y1, ys) : edgeX(x1, y1, x2, y2, ys);
+        int64_t left = middleLeft ? shortX : longX, right = middleLeft ? longX : shortX;
+        left = std::max<int64_t>(left, st.scissor.left);
+        right = std::min<int64_t>(right, st.scissor.right);
+        if (left < right) fn(s, row, static_cast<int>(left), static_cast<int>(right));
+    }
+    if (s.zbuf) st.zbuffer->Unlock();
+    st.target->Unlock();
+}
+
+}  // namespace raster
