@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/LitVertex.h"
-#include "gfx/MeshMatrix.h"
+#include "gfx/ModelMath.h"
 
 class Surface;
 
@@ -24,24 +24,24 @@ public:
     // Stores a frame; a frame outside the array is ignored (an owned texture is then released).
     void SetFrameTexture(int frame, Surface* texture);
 
-    const MeshVec3& Position() const { return m_position; }
+    const Vector3& Position() const { return m_position; }
     float HalfWidth() const { return m_halfWidth; }
     float HalfHeight() const { return m_halfHeight; }
     int FrameCount() const { return int(m_frames.size()); }
     Surface* FrameTexture(int frame) const;
     bool OwnsTextures() const { return m_ownsTextures; }
     const std::array<LitVertex, 4>& Vertices() const { return m_vertices; }
-    const MeshVec3& PullOffset() const { return m_pull; }
+    const Vector3& PullOffset() const { return m_pull; }
 
 private:
     void LayOut();
 
     bool m_ownsTextures;
     std::array<LitVertex, 4> m_vertices;
-    MeshVec3 m_position;
+    Vector3 m_position;
     float m_halfWidth = 0, m_halfHeight = 0;
     std::vector<Surface*> m_frames;
-    MeshVec3 m_pull;
-    MeshVec3 m_right{1, 0, 0}, m_up{0, 1, 0};
-    MeshVec3 m_rightNow{1, 0, 0}, m_upNow{0, 1, 0};
+    Vector3 m_pull;
+    Vector3 m_right{1, 0, 0}, m_up{0, 1, 0};
+    Vector3 m_rightNow{1, 0, 0}, m_upNow{0, 1, 0};
 };

@@ -54,7 +54,7 @@ bool CNxaAnim::Parse(std::span<const uint8_t> bytes) {
         track.order = in.U8();
         track.byte = in.U8();
         track.keys.resize(frames);
-        for (MeshVec3& key : track.keys) {
+        for (Vector3& key : track.keys) {
             key.x = in.F32();
             key.y = in.F32();
             key.z = in.F32();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/MeshMatrix.h"
+#include "gfx/ModelMath.h"
 
 struct NxaNode {
     uint32_t word = 0;             // kept, not interpreted
@@ -20,7 +20,7 @@ struct NxaNode {
 struct NxaTrack {
     uint8_t order = 0;             // rotation order code (rotation tracks only)
     uint8_t byte = 0;              // kept, not interpreted
-    std::vector<MeshVec3> keys;    // one per frame
+    std::vector<Vector3> keys;    // one per frame
 };
 
 class CNxaAnim {

@@ -20,15 +20,15 @@ constexpr int kTrailChannel = 9;
 
 // RotationX(1.57) x Scale(-1, -1, 1): the file's axes into the client's. 1.57, not pi/2, as the
 // models were authored against it.
-MeshMatrix BuildMeshMatrix() { return MeshMatrix::RotationX(1.57f) * MeshMatrix::Scale(-1, -1, 1); }
+CMatrix4 BuildCMatrix4() { return RotationMatrix(0, 1.57f) * ScaleMatrix(-1, -1, 1); }
 
-MeshMatrix RotationXYZ(const MeshVec3& r) {
-    return MeshMatrix::RotationX(r.x) * MeshMatrix::RotationY(r.y) * MeshMatrix::RotationZ(r.z);
+CMatrix4 RotationXYZ(const Vector3& r) {
+    return RotationMatrix(0, r.x) * RotationMatrix(1, r.y) * RotationMatrix(2, r.z);
 }
 
-MeshMatrix RotationByOrder(uint8_t order, const MeshVec3& r) {
-    const MeshMatrix rx = MeshMatrix::RotationX(r.x), ry = MeshMatrix::RotationY(r.y),
-                     rz = MeshMatrix::RotationZ(r.z);
+CMatrix4 RotationByOrder(uint8_t order, const Vector3& r) {
+    const CMatrix4 rx = RotationMatrix(0, r.x), ry = RotationMatrix(1, r.y),
+                     rz = RotationMatrix(2, r.z);
     switch (order) {
     case 1: return rx * ry * rz;
     case 2: return rx * rz * ry;
@@ -36,12 +36,12 @@ MeshMatrix RotationByOrder(uint8_t order, const MeshVec3& r) {
     case 8: return ry * rx * rz;
     case 16: return rz * rx * ry;
     case 32: return rz * ry * rx;
-    default: return MeshMatrix{};
+    default: return kIdentityMatrix;
     }
 }
 
-MeshVec3 ReadVec3(ByteReader& in) {
-    MeshVec3 v;
+Vector3 ReadVec3(ByteReader& in) {
+    Vector3 v;
     v.x = in.F32();
     v.y = in.F32();
     v.z = in.F32();
@@ -58,7 +58,7 @@ bool InRange(int32_t index, size_t count) { return index >= 0 && size_t(index) <
 
 }  // namespace
 
-CNxdMesh::CNxdMesh() : m_meshMatrix(BuildMeshMatrix()) {}
+CNxdMesh::CNxdMesh() : m_meshMatrix(BuildCMatrix4()) {}
 
 CNxdMesh::~CNxdMesh() {
     // A part destroyed while still attached leaves its host's channel, so no dangling part is drawn.
@@ -189,12 +189,12 @@ bool CNxdMesh::Parse(std::span<const uint8_t> bytes) {
 void CNxdMesh::ComputeBindPose() {
     for (NxdBone& b : m_bones) {
         b.local = RotationXYZ(b.rotation);
-        b.local.SetTranslation(b.position.x, b.position.y, b.position.z);
+        SetTranslation(b.local, b.position.x, b.position.y, b.position.z);
         b.world = b.parent < 0 ? b.local : b.local * m_bones[size_t(b.parent)].world;
-        b.inverseBind = b.world.InverseAffine();
+        b.inverseBind = InverseAffine(b.world);
     }
-    for (NxdVertex& v : m_vertices) v.position = m_bones[size_t(v.bone)].inverseBind.TransformPoint(v.position);
-    for (NxdVertex& n : m_normals) n.position = m_bones[size_t(n.bone)].inverseBind.TransformDirection(n.position);
+    for (NxdVertex& v : m_vertices) v.position = AffinePoint(m_bones[size_t(v.bone)].inverseBind, v.position);
+    for (NxdVertex& n : m_normals) n.position = Direction(m_bones[size_t(n.bone)].inverseBind, n.position);
     FillChannels();
 }
 
@@ -257,7 +257,7 @@ void CNxdMesh::CopyFrom(const CNxdMesh& source) {
         GlowRecord copy;
         copy.billboard = std::make_unique<CBillboard>(false);
         copy.billboard->SetSize(g.billboard->HalfWidth(), g.billboard->HalfHeight(), 1);
-        const MeshVec3& p = g.billboard->Position();
+        const Vector3& p = g.billboard->Position();
         copy.billboard->SetPosition(p.x, p.y, p.z);
         copy.billboard->SetFrameTexture(0, g.billboard->FrameTexture(0));
         copy.boneName = g.boneName;
@@ -312,7 +312,7 @@ void CNxdMesh::PoseFromHost(const CNxdMesh& host, int32_t channelBone) {
             continue;
         }
         int same = host.FindBone(b.name);
-        const MeshMatrix& local = same >= 0 ? host.m_bones[size_t(same)].local : b.local;
+        const CMatrix4& local = same >= 0 ? host.m_bones[size_t(same)].local : b.local;
         b.world = local * m_bones[size_t(b.parent)].world;
     }
 }
@@ -339,20 +339,20 @@ void CNxdMesh::ApplyFrame(const CNxaAnim& anim, int frame, int) {
         if (node && node->rotationTrack < 0) node = nullptr;
         if (frames == 0) {
             b.local = RotationXYZ(b.rotation);   // no frames: the bind pose
-            b.local.SetTranslation(b.position.x, b.position.y, b.position.z);
+            SetTranslation(b.local, b.position.x, b.position.y, b.position.z);
         } else if (!node) {
-            b.local = MeshMatrix{};
-            b.local.SetTranslation(b.position.x, b.position.y, b.position.z);
+            b.local = kIdentityMatrix;
+            SetTranslation(b.local, b.position.x, b.position.y, b.position.z);
         } else {
             const NxaTrack& rot = anim.Tracks()[size_t(node->rotationTrack)];
             b.local = RotationByOrder(rot.order, rot.keys[f]);
-            MeshVec3 t = b.position;
+            Vector3 t = b.position;
             if (node->positionTrack >= 0) {
-                const MeshVec3& k = anim.Tracks()[size_t(node->positionTrack)].keys[f];
+                const Vector3& k = anim.Tracks()[size_t(node->positionTrack)].keys[f];
                 t = {-k.x, -k.y, -k.z};
                 if (b.name == "Hips") t.z -= 10.0f;
             }
-            b.local.SetTranslation(t.x, t.y, t.z);
+            SetTranslation(b.local, t.x, t.y, t.z);
         }
         b.world = b.parent < 0 ? b.local : b.local * m_bones[size_t(b.parent)].world;
     }
@@ -362,13 +362,13 @@ void CNxdMesh::ApplyFrame(const CNxaAnim& anim, int frame, int) {
 void CNxdMesh::Skin() {
     for (NxdBone& b : m_bones) b.final = b.world * m_meshMatrix;
     for (const NxdBone& b : m_bones)
-        if (b.parent < 0 && b.hasChild) m_rootPosition = b.final.Translation();
+        if (b.parent < 0 && b.hasChild) m_rootPosition = Translation(b.final);
     // Without draw buffers (no bones, or never built) there is nothing to fill.
     if (m_drawVertices.size() != m_corners.size()) return;
     LitVertex* out = m_drawVertices.data();
     for (const NxdCorner& c : m_corners) {
         const NxdVertex& v = m_vertices[size_t(c.vertex)];
-        const MeshVec3 p = m_bones[size_t(v.bone)].final.TransformPoint(v.position);
+        const Vector3 p = AffinePoint(m_bones[size_t(v.bone)].final, v.position);
         const NxdTexCoord& t = m_texCoords[size_t(c.texCoord)];
         out->x = p.x;
         out->y = p.y;
@@ -414,7 +414,7 @@ bool CNxdMesh::ParseGlow(std::span<const uint8_t> bytes) {
         glows.push_back(std::move(g));
     }
     if (!in.Ok()) return false;
-    for (GlowRecord& g : glows) g.offset = m_bones[size_t(g.bone)].inverseBind.TransformDirection(g.offset);
+    for (GlowRecord& g : glows) g.offset = Direction(m_bones[size_t(g.bone)].inverseBind, g.offset);
     m_glows = std::move(glows);
     return true;
 }
@@ -441,7 +441,7 @@ void CNxdMesh::SetTrailColor(uint32_t startColor, uint32_t endColor) {
 void CNxdMesh::SetTrailStyle(float length, uint8_t style, int channel) {
     if (!m_trail) return;
     m_trail->SetLength(length);
-    m_trail->SetBladeDirection(style == 2 ? MeshVec3{1, 0, 0} : MeshVec3{0, -1, 0});
+    m_trail->SetBladeDirection(style == 2 ? Vector3{1, 0, 0} : Vector3{0, -1, 0});
     AttachTrail(channel);
 }
 

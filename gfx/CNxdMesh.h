@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gfx/LitVertex.h"
-#include "gfx/MeshMatrix.h"
+#include "gfx/ModelMath.h"
 
 class CBillboard;
 class CNxaAnim;
@@ -21,15 +21,15 @@ class Surface;
 struct NxdBone {
     int32_t parent = -1;           // -1 for a root; always an earlier bone
     std::string name;              // compared byte for byte
-    MeshVec3 position;             // bind position relative to the parent
-    MeshVec3 rotation;             // bind rotation about X, Y, Z in radians
+    Vector3 position;             // bind position relative to the parent
+    Vector3 rotation;             // bind rotation about X, Y, Z in radians
     bool hasChild = false;         // some bone names this one its parent
-    MeshMatrix local, world, inverseBind, final;
+    CMatrix4 local = kIdentityMatrix, world = kIdentityMatrix, inverseBind = kIdentityMatrix, final = kIdentityMatrix;
 };
 
 struct NxdVertex {                 // also the layout of a normal
     int32_t bone = 0;
-    MeshVec3 position;             // bone space after loading
+    Vector3 position;             // bone space after loading
 };
 
 struct NxdTexCoord {
@@ -61,7 +61,7 @@ struct GlowRecord {
     std::unique_ptr<CBillboard> billboard;   // does not own its texture
     std::string boneName;
     int32_t bone = 0;
-    MeshVec3 offset;               // bone space after loading
+    Vector3 offset;               // bone space after loading
 };
 
 class CNxdMesh {
@@ -116,7 +116,7 @@ public:
     const std::string& Name() const { return m_name; }
     CNxdMesh* Host() const { return m_host; }
     int32_t HostBone() const { return m_hostBone; }
-    const MeshMatrix& MeshTransform() const { return m_meshMatrix; }
+    const CMatrix4& MeshTransform() const { return m_meshMatrix; }
     std::vector<NxdBone>& Bones() { return m_bones; }
     const std::vector<NxdBone>& Bones() const { return m_bones; }
     const std::vector<NxdVertex>& Vertices() const { return m_vertices; }
@@ -129,7 +129,7 @@ public:
     const std::vector<LitVertex>& DrawVertices() const { return m_drawVertices; }
     const std::vector<uint16_t>& DrawIndices() const { return m_drawIndices; }
     const AttachChannel& Channel(int channel) const { return m_channels[channel]; }
-    const MeshVec3& RootPosition() const { return m_rootPosition; }
+    const Vector3& RootPosition() const { return m_rootPosition; }
     CWeaponTrail* Trail() const { return m_trail.get(); }
     bool TrailVisible() const { return m_trailVisible; }
     int32_t TrailBone() const { return m_trailBone; }
@@ -146,7 +146,7 @@ private:
     std::string m_name;
     CNxdMesh* m_host = nullptr;
     int32_t m_hostBone = -1;
-    MeshMatrix m_meshMatrix;
+    CMatrix4 m_meshMatrix = kIdentityMatrix;
     std::vector<NxdBone> m_bones;
     std::vector<NxdVertex> m_vertices;
     std::vector<NxdVertex> m_normals;
@@ -157,7 +157,7 @@ private:
     std::vector<LitVertex> m_drawVertices;
     std::vector<uint16_t> m_drawIndices;
     std::array<AttachChannel, kChannelCount> m_channels;
-    MeshVec3 m_rootPosition;
+    Vector3 m_rootPosition;
     std::unique_ptr<CWeaponTrail> m_trail;
     bool m_trailVisible = false;
     int32_t m_trailBone = -1;

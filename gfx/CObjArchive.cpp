@@ -10,10 +10,9 @@ namespace {
 constexpr size_t kMinObjectSize = 4 + 1 + 4 + 16 + 12 + 4 + 4 + 16 + 64 + 4 + 4 + 4;
 constexpr size_t kExtraRecordSizes[3] = {16, 20, 16};
 
-MeshMatrix ReadMatrix(ByteReader& in) {
-    MeshMatrix m;
-    for (auto& row : m.m)
-        for (float& v : row) v = in.F32();
+CMatrix4 ReadMatrix(ByteReader& in) {
+    CMatrix4 m;
+    for (int i = 0; i < 16; ++i) m.At(i / 4, i % 4) = in.F32();
     return m;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/LitVertex.h"
-#include "gfx/MeshMatrix.h"
+#include "gfx/ModelMath.h"
 
 // The device's unlit vertex (vertex format 0x112).
 struct ObjVertex {
@@ -28,13 +28,13 @@ struct ObjMesh {
     std::string name;
     uint32_t matrixFlag = 0;
     uint32_t matrixWord = 0;                // with matrixFlag 1
-    MeshMatrix extraMatrix;                 // with matrixFlag 1
+    CMatrix4 extraMatrix = kIdentityMatrix;                // with matrixFlag 1
     uint32_t words4[4] = {0, 0, 0, 0};
     uint32_t words3[3] = {0, 0, 0};
     uint32_t word = 0;
     uint32_t triangleCount = 0;
     uint32_t words4b[4] = {0, 0, 0, 0};
-    MeshMatrix placement;                   // its fourth row is the object's position
+    CMatrix4 placement = kIdentityMatrix;                 // its fourth row is the object's position
     uint32_t extraFlag = 0;
     ObjExtraArray extra[3];                 // with extraFlag 1
     uint32_t colorFlag = 0;

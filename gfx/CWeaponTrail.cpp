@@ -53,9 +53,9 @@ void CWeaponTrail::SetColor(uint32_t startColor, uint32_t endColor) {
         SetPairColor(k, m_start[0] - k * m_step[0], m_start[1] - k * m_step[1], m_start[2] - k * m_step[2]);
 }
 
-void CWeaponTrail::SetPairPosition(int pair, const MeshMatrix& m) {
-    MeshVec3 root = m.Translation();
-    MeshVec3 d = m.TransformDirection(m_bladeDirection);
+void CWeaponTrail::SetPairPosition(int pair, const CMatrix4& m) {
+    Vector3 root = Translation(m);
+    Vector3 d = Direction(m, m_bladeDirection);
     LitVertex& tip = m_vertices[2 * pair];
     LitVertex& base = m_vertices[2 * pair + 1];
     tip.x = root.x + d.x * m_length;
@@ -66,7 +66,7 @@ void CWeaponTrail::SetPairPosition(int pair, const MeshMatrix& m) {
     base.z = root.z;
 }
 
-void CWeaponTrail::Reset(const MeshMatrix& bone) {
+void CWeaponTrail::Reset(const CMatrix4& bone) {
     m_boneMatrix = bone;
     // The last pair keeps its older place; the next sample replaces it before a draw.
     for (int k = 0; k + 1 < m_segments; ++k) SetPairPosition(k, bone);

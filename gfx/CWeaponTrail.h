@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/LitVertex.h"
-#include "gfx/MeshMatrix.h"
+#include "gfx/ModelMath.h"
 
 class CWeaponTrail {
 public:
@@ -15,17 +15,17 @@ public:
     // blade length. Replaces any earlier lists.
     void Init(int segments, uint32_t startColor, uint32_t endColor, int side, float length);
     void SetColor(uint32_t startColor, uint32_t endColor);   // the linear gradient on every pair
-    void Reset(const MeshMatrix& bone);                       // the trail collapses onto the bone
+    void Reset(const CMatrix4& bone);                       // the trail collapses onto the bone
     void Sample();                                            // shifts the pairs, samples the bone
     void Release();
 
-    void SetBoneMatrix(const MeshMatrix& m) { m_boneMatrix = m; }
+    void SetBoneMatrix(const CMatrix4& m) { m_boneMatrix = m; }
     void SetLength(float length) { m_length = length; }
-    void SetBladeDirection(const MeshVec3& d) { m_bladeDirection = d; }
+    void SetBladeDirection(const Vector3& d) { m_bladeDirection = d; }
 
     int Segments() const { return m_segments; }
     float Length() const { return m_length; }
-    const MeshVec3& BladeDirection() const { return m_bladeDirection; }
+    const Vector3& BladeDirection() const { return m_bladeDirection; }
     uint32_t StartColor() const { return m_startColor; }
     uint32_t EndColor() const { return m_endColor; }
     const std::vector<LitVertex>& Vertices() const { return m_vertices; }
@@ -35,15 +35,15 @@ public:
 
 private:
     void SetStartAndSteps(uint32_t startColor, uint32_t endColor);
-    void SetPairPosition(int pair, const MeshMatrix& m);
+    void SetPairPosition(int pair, const CMatrix4& m);
     void SetPairColor(int pair, float r, float g, float b);
 
     std::vector<LitVertex> m_vertices;
     std::vector<uint16_t> m_indices;
     int m_segments = 0;
     uint32_t m_startColor = 0, m_endColor = 0;
-    MeshVec3 m_bladeDirection{0, -1, 0};
-    MeshMatrix m_boneMatrix;
+    Vector3 m_bladeDirection{0, -1, 0};
+    CMatrix4 m_boneMatrix = kIdentityMatrix;
     float m_length = 0;
     float m_start[3] = {0, 0, 0};
     float m_step[3] = {0, 0, 0};

@@ -18,20 +18,20 @@
 
 namespace {
 
-void ExpectVec(const MeshVec3& v, float x, float y, float z) {
+void ExpectVec(const Vector3& v, float x, float y, float z) {
     EXPECT_NEAR(v.x, x, 1e-3f);
     EXPECT_NEAR(v.y, y, 1e-3f);
     EXPECT_NEAR(v.z, z, 1e-3f);
 }
 
-bool IsIdentityRotation(const MeshMatrix& m) {
+bool IsIdentityRotation(const CMatrix4& m) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            if (std::abs(m.m[r][c] - (r == c ? 1.0f : 0.0f)) > 1e-5f) return false;
+            if (std::abs(m.At(r, c) - (r == c ? 1.0f : 0.0f)) > 1e-5f) return false;
     return true;
 }
 
-NxdBone Bone(int32_t parent, const char* name, MeshVec3 position = {}, MeshVec3 rotation = {}) {
+NxdBone Bone(int32_t parent, const char* name, Vector3 position = {}, Vector3 rotation = {}) {
     NxdBone b;
     b.parent = parent;
     b.name = name;
@@ -114,7 +114,7 @@ TEST(NxdLoad, BindPoseStoresVerticesInBoneSpaceAndTakesTheName) {
     // Posing the bind pose again and transforming back must give the model-space positions.
     for (size_t i = 0; i < f.vertices.size(); ++i) {
         const NxdVertex& v = mesh.Vertices()[i];
-        MeshVec3 back = mesh.Bones()[size_t(v.bone)].world.TransformPoint(v.position);
+        Vector3 back = AffinePoint(mesh.Bones()[size_t(v.bone)].world, v.position);
         ExpectVec(back, f.vertices[i].position.x, f.vertices[i].position.y, f.vertices[i].position.z);
     }
     EXPECT_EQ(mesh.Channel(0).bone, 0);    // Hips
@@ -158,7 +158,7 @@ struct PoseCase {
     NxaFile anim;
     int frame;
     int bone;                       // the bone checked
-    MeshVec3 translation;           // its local translation
+    Vector3 translation;           // its local translation
     bool identityRotation;
 };
 
@@ -170,7 +170,7 @@ NxaNode Node(const char* name, int32_t position, int32_t rotation) {
     return n;
 }
 
-NxaTrack Track(uint8_t order, std::vector<MeshVec3> keys) {
+NxaTrack Track(uint8_t order, std::vector<Vector3> keys) {
     NxaTrack t;
     t.order = order;
     t.keys = std::move(keys);
@@ -213,11 +213,11 @@ TEST(NxdPose, AppliesOneFrameOfAnAnimation) {
         ASSERT_TRUE(anim.Parse(WriteNxa(c.anim))) << c.name;
         mesh.ApplyFrame(anim, c.frame);
         const NxdBone& b = mesh.Bones()[size_t(c.bone)];
-        ExpectVec(b.local.Translation(), c.translation.x, c.translation.y, c.translation.z);
+        ExpectVec(Translation(b.local), c.translation.x, c.translation.y, c.translation.z);
         EXPECT_EQ(IsIdentityRotation(b.local), c.identityRotation) << c.name;
         // World matrices follow the parents in the same pass.
-        const MeshMatrix expectedWorld = b.parent < 0 ? b.local : b.local * mesh.Bones()[size_t(b.parent)].world;
-        ExpectVec(b.world.Translation(), expectedWorld.m[3][0], expectedWorld.m[3][1], expectedWorld.m[3][2]);
+        const CMatrix4 expectedWorld = b.parent < 0 ? b.local : b.local * mesh.Bones()[size_t(b.parent)].world;
+        ExpectVec(Translation(b.world), expectedWorld.At(3, 0), expectedWorld.At(3, 1), expectedWorld.At(3, 2));
     }
 }
 
@@ -226,13 +226,13 @@ TEST(NxdPose, NoFramesRestoresTheBindPoseAfterAMotion) {
     f.bones = {Bone(-1, "Hips", {1, 2, 3}, {0.5f, 0.1f, 0.2f})};
     CNxdMesh mesh;
     ASSERT_TRUE(mesh.Parse(WriteNxd(f)));
-    const MeshMatrix bind = mesh.Bones()[0].local;
+    const CMatrix4 bind = mesh.Bones()[0].local;
     CNxaAnim moving, empty;
     ASSERT_TRUE(moving.Parse(WriteNxa({1, {Node("Hips", 0, 1)}, {Track(0, {{7, 7, 7}}), Track(1, {{1, 1, 1}})}})));
     mesh.ApplyFrame(moving, 0);
     mesh.ApplyFrame(empty, 0);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(mesh.Bones()[0].local.m[r][c], bind.m[r][c], 1e-6f);
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(mesh.Bones()[0].local.At(r, c), bind.At(r, c), 1e-6f);
 }
 
 TEST(NxdPose, ACopyIsPosedWithoutTouchingItsSource) {
@@ -294,9 +294,9 @@ TEST(NxdAttach, APartFollowsItsChannelBoneAndLeavesCleanly) {
     CNxaAnim anim;
     ASSERT_TRUE(anim.Parse(WriteNxa(MakeSwingNxa(FigureBoneNames(5), 2, 0.7f))));
     host.ApplyFrame(anim, 1);
-    const MeshMatrix& hand = host.Bones()[4].world;
+    const CMatrix4& hand = host.Bones()[4].world;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(blade.Bones()[0].world.m[r][c], hand.m[r][c], 1e-5f);
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(blade.Bones()[0].world.At(r, c), hand.At(r, c), 1e-5f);
     host.DetachPart(9);
     EXPECT_EQ(blade.Host(), nullptr);
     EXPECT_EQ(blade.HostBone(), -1);
@@ -312,8 +312,8 @@ TEST(NxdAttach, APartOnAChannelWithoutABoneKeepsItsOwnPose) {
     CNxaAnim anim;
     ASSERT_TRUE(anim.Parse(WriteNxa(MakeSwingNxa(FigureBoneNames(2), 2, 0.7f))));
     host.ApplyFrame(anim, 1);
-    ExpectVec(blade.Bones()[0].world.Translation(), 0, 0, 0);
-    ExpectVec(blade.Bones()[1].world.Translation(), 0, 40, 0);
+    ExpectVec(Translation(blade.Bones()[0].world), 0, 0, 0);
+    ExpectVec(Translation(blade.Bones()[1].world), 0, 40, 0);
 }
 
 TEST(NxdAttach, RefusesCyclesAndForgetsDestroyedParts) {
@@ -393,7 +393,7 @@ TEST(NxdGlow, ABonelessMeshSkipsItsGlowsAndMissingFilesAreReported) {
 
 // ---- skinning ----
 
-TEST(NxdSkin, CornersFollowTheirBonesThroughTheMeshMatrix) {
+TEST(NxdSkin, CornersFollowTheirBonesThroughTheCMatrix4) {
     NxdFile f = MakeFigureNxd(2, 1);
     CNxdMesh mesh;
     ASSERT_TRUE(mesh.Parse(WriteNxd(f)));
@@ -403,15 +403,15 @@ TEST(NxdSkin, CornersFollowTheirBonesThroughTheMeshMatrix) {
     mesh.Skin();
     // The bind pose gives back the model-space corners, turned into the client's axes.
     for (size_t i = 0; i < f.corners.size(); ++i) {
-        const MeshVec3& p = f.vertices[size_t(f.corners[i].vertex)].position;
-        MeshVec3 expected = mesh.MeshTransform().TransformPoint(p);
+        const Vector3& p = f.vertices[size_t(f.corners[i].vertex)].position;
+        Vector3 expected = AffinePoint(mesh.MeshTransform(), p);
         const LitVertex& v = mesh.DrawVertices()[i];
         ExpectVec({v.x, v.y, v.z}, expected.x, expected.y, expected.z);
         EXPECT_EQ(v.diffuse, 0xFFFFFFFFu);
         EXPECT_EQ(v.u, f.texCoords[size_t(f.corners[i].texCoord)].u);
     }
     // The mesh matrix mirrors x and lifts the file's z into y (1.57, not quite pi/2).
-    MeshVec3 up = mesh.MeshTransform().TransformPoint({1, 0, 0});
+    Vector3 up = AffinePoint(mesh.MeshTransform(), {1, 0, 0});
     ExpectVec(up, -1, 0, 0);
     ExpectVec(mesh.RootPosition(), 0, 0, 0);
 }

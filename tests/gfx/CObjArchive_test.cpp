@@ -38,7 +38,7 @@ TEST(ObjArchive, ReadsGroupsObjectsAndLitCorners) {
     const ObjMesh& tile = archive.Groups()[0].objects[0];
     EXPECT_EQ(tile.name, "tile");
     EXPECT_EQ(tile.triangleCount, 1u);
-    EXPECT_EQ(tile.placement.m[3][0], 600.0f);
+    EXPECT_EQ(tile.placement._41, 600.0f);
     EXPECT_TRUE(tile.litVertices.empty());   // no colours: only the plain vertices draw
     ASSERT_EQ(archive.Groups()[1].objects.size(), 2u);
     const ObjMesh& house = archive.Groups()[1].objects[0];

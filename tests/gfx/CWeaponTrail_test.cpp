@@ -45,11 +45,11 @@ TEST(WeaponTrail, IndicesShowTheRibbonFromBothSides) {
 TEST(WeaponTrail, SamplesShiftBackAndTheTipFollowsTheBlade) {
     CWeaponTrail trail;
     trail.Init(3, 0x008500, 0, 1, 100);
-    MeshMatrix m;
-    m.SetTranslation(1, 2, 3);
+    CMatrix4 m = kIdentityMatrix;
+    SetTranslation(m, 1, 2, 3);
     trail.Reset(m);
     EXPECT_EQ(trail.Vertices()[0].y, 2 - 100.0f);   // blade (0, -1, 0)
-    m.SetTranslation(50, 60, 70);
+    SetTranslation(m, 50, 60, 70);
     trail.SetBoneMatrix(m);
     trail.Sample();
     EXPECT_EQ(trail.Vertices()[1].x, 50);

@@ -23,7 +23,7 @@ std::vector<uint8_t> WriteNxa(const NxaFile& file) {
         out.U8(t.order);
         out.U8(t.byte);
         for (uint32_t k = 0; k < file.frameCount; ++k) {
-            MeshVec3 key = k < t.keys.size() ? t.keys[k] : MeshVec3{};
+            Vector3 key = k < t.keys.size() ? t.keys[k] : Vector3{};
             out.F32(key.x);
             out.F32(key.y);
             out.F32(key.z);

@@ -4,7 +4,7 @@
 
 namespace {
 
-void Vec3(ByteWriter& out, const MeshVec3& v) {
+void Vec3(ByteWriter& out, const Vector3& v) {
     out.F32(v.x);
     out.F32(v.y);
     out.F32(v.z);

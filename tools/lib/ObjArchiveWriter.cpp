@@ -4,9 +4,8 @@
 
 namespace {
 
-void Matrix(ByteWriter& out, const MeshMatrix& m) {
-    for (const auto& row : m.m)
-        for (float v : row) out.F32(v);
+void Matrix(ByteWriter& out, const CMatrix4& m) {
+    for (int i = 0; i < 16; ++i) out.F32(m.At(i / 4, i % 4));
 }
 
 void Object(ByteWriter& out, const ObjMesh& o) {
@@ -66,7 +65,7 @@ ObjGroup MakeObjGroup(const char* name, const std::vector<ObjVertex>& corners, f
     ObjMesh o;
     o.name = name;
     o.triangleCount = uint32_t(corners.size() / 3);
-    o.placement.SetTranslation(x, y, z);
+    SetTranslation(o.placement, x, y, z);
     o.vertices = corners;
     if (!colors.empty()) {
         o.colorFlag = 1;

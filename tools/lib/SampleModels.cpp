@@ -10,7 +10,7 @@ constexpr const char* kFigureNames[] = {
 };
 
 // Appends a box of half size h around c on `bone`: 8 vertices, 12 faces, 36 corners.
-void AddBox(NxdFile& f, int32_t bone, MeshVec3 c, float h) {
+void AddBox(NxdFile& f, int32_t bone, Vector3 c, float h) {
     const int32_t v0 = int32_t(f.vertices.size());
     for (int i = 0; i < 8; ++i) {
         f.vertices.push_back({bone, {c.x + (i & 1 ? h : -h), c.y + (i & 2 ? h : -h), c.z + (i & 4 ? h : -h)}});
