@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "gfx/MatrixUtil.h"
+#include "sound/CSoundMgr.h"
 
 bool (*CCamera::RestrictedMode)() = nullptr;
 
@@ -72,10 +73,8 @@ void CCamera::Yaw(float radians) {
     TransformPoint(&turned, &offset, &m);
     eye = Vector3{target.x + turned.x, target.y + turned.y, target.z + turned.z};
     UpdateAngles();
-    if (SoundMgr) {
-        // Sound hook: CSoundMgr::SetListenerOrientation (front = target - eye, top = up, at once)
-        // joins here once the sound manager exists.
-    }
+    if (SoundMgr)
+        SoundMgr->SetListenerOrientation(target.x - eye.x, target.y - eye.y, target.z - eye.z, up.x, up.y, up.z, 0);
 }
 
 ScreenPoint ProjectPoint(const CMatrix4& view, const CMatrix4& projection, int viewportWidth,

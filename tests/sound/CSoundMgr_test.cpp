@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "gfx/CCamera.h"
 #include "sound/CSoundCache.h"
 #include "sound/SoundEffects.h"
 #include "sound/SoundFileTable.h"
@@ -215,6 +216,17 @@ TEST_F(SoundEffectsOnDevice, SampleFolderSoundsPlay) {
     CSfxVoice first, second;                      // the select scene's two music voices
     EXPECT_TRUE(first.Create(0, false));
     EXPECT_TRUE(second.Create(1, false));
+}
+
+TEST_F(SoundEffectsOnDevice, CameraTurnTurnsTheListener) {
+    CCamera cam;
+    cam.SetEyeXYZ(1000, 500, 0);
+    cam.Yaw(1.5707964f);
+    audio::Listener listener = audio::CurrentListener();
+    EXPECT_FLOAT_EQ(listener.front.x, cam.target.x - cam.eye.x);
+    EXPECT_FLOAT_EQ(listener.front.y, cam.target.y - cam.eye.y);
+    EXPECT_FLOAT_EQ(listener.front.z, cam.target.z - cam.eye.z);
+    EXPECT_FLOAT_EQ(listener.top.y, cam.up.y);
 }
 
 TEST(SoundEffects, DoNothingWithoutTheManager) {
