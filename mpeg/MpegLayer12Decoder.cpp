@@ -46,6 +46,7 @@ const AllocRow kRowD = {2, {0, 1, 16}};
 const AllocRow kRowE = {4, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
 const AllocRow kRowF = {3, {0, 1, 3, 4, 5, 6, 7}};
 const AllocRow kRowG = {2, {0, 1, 3}};
+const AllocRow kRowH = {4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
 
 struct AllocTable {
     int limit;
@@ -63,7 +64,7 @@ const AllocTable& SelectTable(const MpegHeader& h) {
     static const AllocTable b = MakeTable(30, {{3, &kRowA}, {8, &kRowB}, {12, &kRowC}, {7, &kRowD}});
     static const AllocTable c = MakeTable(8, {{2, &kRowE}, {6, &kRowF}});
     static const AllocTable d = MakeTable(12, {{2, &kRowE}, {10, &kRowF}});
-    static const AllocTable lsf = MakeTable(30, {{4, &kRowE}, {7, &kRowF}, {19, &kRowG}});
+    static const AllocTable lsf = MakeTable(30, {{4, &kRowH}, {7, &kRowF}, {19, &kRowG}});
     if (h.Lsf()) return lsf;
     uint32_t perChannel = h.Kbps() / uint32_t(h.Channels());
     uint32_t rate = h.SampleRate();

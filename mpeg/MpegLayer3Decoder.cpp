@@ -217,7 +217,7 @@ int MpegLayer3Decoder::DecodeHuffman(MpegBitReader& r, const Granule& g, size_t 
     const int bigEnd = int(g.bigValues) * 2;
     int r1, r2;
     if (g.windowSwitching) {
-        r1 = g.blockType == 2 && !g.mixed ? 36 : kSfbLong[table][8];
+        r1 = g.blockType == 2 && !g.mixed ? 3 * kSfbShort[table][3] : kSfbLong[table][8];
         r2 = 576;
     } else {
         r1 = kSfbLong[table][std::min<uint32_t>(g.region0 + 1, 22)];
