@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 
 #include "gfx/CCamera.h"
+#include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
 #include "sound/CSoundMgr.h"
 
@@ -12,6 +13,7 @@ CCamera Camera;
 const CMatrix4 IdentityMatrix = kIdentityMatrix;
 CDebugLog RunLog;
 
+std::unique_ptr<CGameGraphicsDevice> GraphicsDevice;
 std::unique_ptr<CSoundMgr> SoundMgr;
 WindowHandle MainWindow = nullptr;
 std::string LoginServerAddress;

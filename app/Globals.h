@@ -9,12 +9,14 @@
 #include "platform/System.h"
 
 class CCamera;
+class CGameGraphicsDevice;
 class CSoundMgr;
 
 extern CNetClient NetClient;
 extern CCamera Camera;
 extern CDebugLog RunLog;
 
+extern std::unique_ptr<CGameGraphicsDevice> GraphicsDevice;
 extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off
 extern WindowHandle MainWindow;
 extern std::string LoginServerAddress;   // at most 51 characters

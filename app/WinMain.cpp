@@ -5,6 +5,9 @@
 #include "app/LaunchArgs.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
+#include "gfx/CGameGraphicsDevice.h"
+#include "gfx/ColorTables.h"
+#include "platform/Settings.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundFileTable.h"
 
@@ -155,8 +158,14 @@ void RunMainLoop() {
 
 void InitGame(WindowHandle window) {
     FirstEntryFlag = 1;
-    // Each subsystem's start-up step joins here in its place: graphics device, input device,
-    // then the sound manager below.
+    // Full screen unless client.ini asks for a window (display.windowed = 1).
+    GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
+    if (!GraphicsDevice->Init(settings::GetInt("display.windowed", 0) ? 1 : 0, window, 640, 480)) {
+        sys::MessageBox(window, "DX Init failed", "Error");
+        sys::Exit(-1);
+    }
+    // Each subsystem's start-up step joins here in its place: the input device, then the sound
+    // manager below.
 
     // Without sound the game goes on silent: every sound call tests SoundMgr first.
     SoundMgr = std::make_unique<CSoundMgr>();
@@ -165,15 +174,19 @@ void InitGame(WindowHandle window) {
         SoundMgr.reset();
     }
 
-    // Then text input, tables, colour tables, local player, text script, edit control,
-    // weapon-glow textures.
+    // Then text input and tables.
+
+    BuildColorTables("etc\\pal.kxb");   // a missing palette leaves the equipment in its greys
+
+    // Then the local player, text script, edit control, weapon-glow textures.
 }
 
 void ShutdownGame() {
-    // Each subsystem's release joins here in its place: glow textures, edit control, local player,
-    // colour tables, weapon and character textures, menu images.
+    // Each subsystem's release joins here in its place: glow textures, edit control, local player.
+    FreeColorTables();
+    // Then the weapon and character textures and the menu images.
     CurrentScene.reset();
-    // Then the graphics device.
+    GraphicsDevice.reset();
     SoundMgr.reset();
     // Then the input device, the text script, the text input and the tables.
 }

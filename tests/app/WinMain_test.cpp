@@ -9,6 +9,8 @@
 #include "app/Globals.h"
 #include "platform/System.h"
 #include "sound/CSoundMgr.h"
+#include "support/ScratchDir.h"
+#include "tools/lib/BmpWriter.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ struct Box {
 class InitGameSound : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The game folder start-up reads: the palette of the colour tables.
+        m_dir.Write("etc/pal.kxb", WriteBmp24(64, 2, SamplePalettePixels(2)));
         sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
             m_boxes.push_back({text, caption});
         });
@@ -27,6 +31,7 @@ protected:
         ShutdownGame();
         sys::SetMessageBoxHook({});
     }
+    ScratchDir m_dir;
     std::vector<Box> m_boxes;
 };
 
