@@ -5,6 +5,8 @@
 
 #include "app/Globals.h"
 #include "input/CInputDevice.h"
+#include "gfx/CCamera.h"
+#include "gfx/CGraphicsDevice.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 
@@ -49,12 +51,10 @@ void UpdateFrame() {
 }
 
 void DrawFrame() {
-    // The camera's view is applied here once the camera exists.
+    Camera.ApplyView();
     if (CurrentScene) CurrentScene->Draw();
-    // Until the graphics device and the edit control exist there is no back buffer to show:
-    // present a black frame so the window never shows stale contents.
-    static const std::vector<uint16_t> black(640 * 480, 0);
-    window::Present(MainWindow, black.data(), 640, 480, 640 * 2);
+    // The edit control's own presentation takes this over once it exists.
+    PresentBackBuffer();
     UpdateFrameTime();
 }
 

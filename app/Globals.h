@@ -13,6 +13,7 @@
 class CCamera;
 class CImeInput;
 class CInputDevice;
+class CGameGraphicsDevice;
 class CSoundMgr;
 
 extern CNetClient NetClient;
@@ -22,6 +23,7 @@ extern CCamera Camera;
 extern CDebugLog RunLog;
 
 extern std::unique_ptr<CInputDevice> InputDevice;
+extern std::unique_ptr<CGameGraphicsDevice> GraphicsDevice;
 extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off
 extern std::unique_ptr<CTextScript> TextScript;
 extern WindowHandle MainWindow;

@@ -8,6 +8,9 @@
 #include "input/EditBox.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
+#include "gfx/CGameGraphicsDevice.h"
+#include "gfx/ColorTables.h"
+#include "platform/Settings.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundFileTable.h"
 
@@ -165,7 +168,10 @@ void RunMainLoop() {
 
 void InitGame(WindowHandle window) {
     FirstEntryFlag = 1;
-    // The graphics device's start-up joins here.
+    // Full screen unless client.ini asks for a window (display.windowed = 1).
+    GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
+    if (!GraphicsDevice->Init(settings::GetInt("display.windowed", 0) ? 1 : 0, window, 640, 480))
+        FailStartup(window, "DX Init failed");
 
     InputDevice = std::make_unique<CInputDevice>();
     if (!InputDevice->Init(window)) FailStartup(window, "DInput Init failed");
@@ -180,7 +186,8 @@ void InitGame(WindowHandle window) {
     if (!ImeInput.Init(window)) FailStartup(window, "IME Init failed");
 
     if (!TableMgr.LoadAll()) FailStartup(window, "TABLE Init failed");
-    // Then the colour tables and the local player.
+    BuildColorTables("etc\\pal.kxb");   // a missing palette leaves the equipment in its greys
+    // Then the local player.
     TextScript = std::make_unique<CTextScript>();
     if (!TextScript->LoadForSystemLanguage()) FailStartup(window, "Text TABLE Parse failed");
 
@@ -192,9 +199,11 @@ void InitGame(WindowHandle window) {
 void ShutdownGame() {
     // The glow textures are released here first.
     EditBox_Destroy();
-    // Then the local player, colour tables, weapon and character textures and menu images.
+    // Then the local player.
+    FreeColorTables();
+    // Then the weapon and character textures and the menu images.
     CurrentScene.reset();
-    // Then the graphics device.
+    GraphicsDevice.reset();
     SoundMgr.reset();
     if (InputDevice) InputDevice->Release();
     InputDevice.reset();

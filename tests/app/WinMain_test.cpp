@@ -11,6 +11,7 @@
 #include "platform/Settings.h"
 #include "sound/CSoundMgr.h"
 #include "support/ScratchDir.h"
+#include "tools/lib/BmpWriter.h"
 #include "tools/lib/SampleData.h"
 
 namespace {
@@ -24,6 +25,7 @@ protected:
     void SetUp() override {
         // Start-up needs a game folder: its tables and text scripts are fatal when missing.
         ASSERT_TRUE(WriteSampleData(m_game.Path()));
+        m_game.Write("etc/pal.kxb", WriteBmp24(64, 2, SamplePalettePixels(2)));
         settings::Load(m_game.HostPath("client.ini"));
         sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
             m_boxes.push_back({text, caption});
