@@ -18,7 +18,7 @@ void RequireTools() {
 std::string MakeSignal(const std::string& name, int rate, int channels) {
     std::string wav = name + ".in.wav";
     std::string synth = channels == 2 ? "synth 1.2 sine 200-6000 pinknoise" : "synth 1.2 sine 200-6000";
-    EXPECT_TRUE(Run("sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 " + wav + " " +
+    EXPECT_TRUE(Shell("sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 " + wav + " " +
                     synth + " gain -6 pad 0.3 0 : synth 0.2 noise gain -3"));
     return wav;
 }
@@ -76,7 +76,7 @@ std::string Encode(const EncodedCase& c, int index) {
     std::string cmd = c.encoder;
     cmd.replace(cmd.find("{in}"), 4, in);
     cmd.replace(cmd.find("{out}"), 5, out);
-    EXPECT_TRUE(Run(cmd)) << cmd;
+    EXPECT_TRUE(Shell(cmd)) << cmd;
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "mpeg/FileInputModule.h"
 #include "mpeg/MpegCodecModule.h"
 #include "tools/lib/MemoryInputModule.h"
+#include "tools/lib/MpegBitWriter.h"
 
 namespace mpegtest {
 
@@ -99,7 +100,7 @@ inline std::vector<int16_t> ReadPcm(const std::string& path) {
 inline bool HaveTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
-inline bool Run(const std::string& command) {
+inline bool Shell(const std::string& command) {
     return std::system((command + " </dev/null >/dev/null 2>&1").c_str()) == 0;
 }
 // Runs the command with its standard output going to the file.
@@ -122,6 +123,62 @@ inline Difference Compare(const std::vector<int16_t>& a, const std::vector<int16
     }
     d.rms = n ? std::sqrt(sum / double(n)) : 0.0;
     return d;
+}
+
+// Header words used by the crafted streams.
+constexpr uint32_t kStereo128 = 0xFFFB9000;   // MPEG-1 layer III 128 kbit/s 44.1 kHz stereo, no CRC
+constexpr uint32_t kMono320 = 0xFFFBE0C0;     // MPEG-1 layer III 320 kbit/s 44.1 kHz single channel
+
+// One MPEG-1 layer III granule's side information.
+struct GranuleBits {
+    uint32_t part23 = 0, bigValues = 0, globalGain = 0, tableSelect[3] = {}, region0 = 0, region1 = 0;
+    uint32_t count1Table = 0;
+};
+
+// An MPEG-1 layer III frame: header, side information (the same granule for every granule and
+// channel), then the main data bits given, padded with zeros to the frame length.
+inline std::vector<uint8_t> Layer3Frame(uint32_t header, const GranuleBits& g, MpegBitWriter main = {},
+                                        uint32_t mainDataBegin = 0) {
+    const bool mono = ((header >> 6) & 3) == 3;
+    const int channels = mono ? 1 : 2;
+    static const uint32_t kKbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    uint32_t length = 144000 * kKbps[(header >> 12) & 15] / 44100 + ((header >> 9) & 1);
+    MpegBitWriter w;
+    w.Put(header, 32);
+    if (!(header & 0x10000)) w.Put(0, 16);
+    w.Put(mainDataBegin, 9);
+    w.Put(0, mono ? 5 : 3);
+    w.Put(0, 4 * channels);
+    for (int gr = 0; gr < 2; ++gr)
+        for (int ch = 0; ch < channels; ++ch) {
+            w.Put(g.part23, 12);
+            w.Put(g.bigValues, 9);
+            w.Put(g.globalGain, 8);
+            w.Put(0, 4);
+            w.Put(0, 1);
+            for (uint32_t t : g.tableSelect) w.Put(t, 5);
+            w.Put(g.region0, 4);
+            w.Put(g.region1, 3);
+            w.Put(0, 2);
+            w.Put(g.count1Table, 1);
+        }
+    for (uint8_t b : main.Bytes()) w.Put(b, 8);
+    w.PadTo(length);
+    w.Bytes().resize(length);
+    return w.Bytes();
+}
+
+inline std::vector<uint8_t> SilentFrames(int count, uint32_t header = kStereo128) {
+    std::vector<uint8_t> out;
+    for (int i = 0; i < count; ++i) {
+        std::vector<uint8_t> f = Layer3Frame(header, {});
+        out.insert(out.end(), f.begin(), f.end());
+    }
+    return out;
+}
+
+inline void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
 } // namespace mpegtest
