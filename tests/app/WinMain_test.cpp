@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/SampleData.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -35,15 +35,16 @@ protected:
         ShutdownGame();
         sys::SetMessageBoxHook({});
         settings::Clear();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     ScratchDir m_game;
     std::vector<Box> m_boxes;
 };
 
 TEST_F(InitGameSound, DeviceThatCannotOpenShowsOneMessageAndTheGameGoesOnSilent) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    InitGame(nullptr);
+    {
+        ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
+        InitGame(nullptr);
+    }
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, "Audio Init failed");
     EXPECT_EQ(m_boxes[0].caption, "Error");
