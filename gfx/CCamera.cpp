@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "gfx/CGraphicsDevice.h"
 #include "gfx/MatrixUtil.h"
+#include "sound/CSoundMgr.h"
 
 bool (*CCamera::RestrictedMode)() = nullptr;
 
@@ -18,6 +20,13 @@ constexpr float kZoomMaxRestricted = 11200.0f;
 constexpr float kZoomMin = 2916.0f;
 
 }  // namespace
+
+void CCamera::ApplyView() {
+    CMatrix4 view;
+    // With eye on the target there is no basis: the previous view stays.
+    if (!D3DDevice || !BuildViewMatrix(&view, &eye, &target, &up)) return;
+    D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+}
 
 void CCamera::SetEye(const Vector3* newEye) {
     eye = *newEye;
@@ -72,10 +81,8 @@ void CCamera::Yaw(float radians) {
     TransformPoint(&turned, &offset, &m);
     eye = Vector3{target.x + turned.x, target.y + turned.y, target.z + turned.z};
     UpdateAngles();
-    if (SoundMgr) {
-        // Sound hook: CSoundMgr::SetListenerOrientation (front = target - eye, top = up, at once)
-        // joins here once the sound manager exists.
-    }
+    if (SoundMgr)
+        SoundMgr->SetListenerOrientation(target.x - eye.x, target.y - eye.y, target.z - eye.z, up.x, up.y, up.z, 0);
 }
 
 ScreenPoint ProjectPoint(const CMatrix4& view, const CMatrix4& projection, int viewportWidth,
@@ -92,4 +99,13 @@ ScreenPoint ProjectPoint(const CMatrix4& view, const CMatrix4& projection, int v
     p.y = std::trunc((1.0f - sy) * float(halfH));
     p.visible = (sz >= -1.0f && sz <= 1.0f) ? 1.0f : 0.0f;
     return p;
+}
+
+ScreenPoint ProjectToScreen(float x, float y, float z) {
+    if (!D3DDevice) return ScreenPoint{0.0f, 0.0f, 0.0f};
+    raster::Matrix view, projection;
+    D3DDevice->GetTransform(raster::kTransformView, &view);
+    D3DDevice->GetTransform(raster::kTransformProjection, &projection);
+    raster::Viewport vp = D3DDevice->GetViewport();
+    return ProjectPoint(FromRasterMatrix(view), FromRasterMatrix(projection), int(vp.width), int(vp.height), x, y, z);
 }
