@@ -9,6 +9,7 @@
 #include "gfx/LitVertex.h"
 #include "gfx/ModelMath.h"
 
+class Raster;
 class Surface;
 
 class CBillboard {
@@ -21,8 +22,12 @@ public:
     void Release();   // releases the owned textures and the frame array; harmless twice
     void SetSize(float halfWidth, float halfHeight, int frameCount);
     void SetPosition(float x, float y, float z) { m_position = {x, y, z}; }
-    // Stores a frame; a frame outside the array is ignored (an owned texture is then released).
+    // Stores a frame; a billboard that owns its textures takes this one over (and releases the one
+    // it replaces). A frame outside the array is ignored, and an owned texture then released.
     void SetFrameTexture(int frame, Surface* texture);
+    // Draws the frame facing the eye; a pull moves the quad that far towards the eye (away when
+    // negative). Nothing for a null device or a frame outside the array.
+    void Draw(Raster* device, int frame, float eyeX, float eyeY, float eyeZ, int32_t pull);
 
     const Vector3& Position() const { return m_position; }
     float HalfWidth() const { return m_halfWidth; }
@@ -41,6 +46,7 @@ private:
     Vector3 m_position;
     float m_halfWidth = 0, m_halfHeight = 0;
     std::vector<Surface*> m_frames;
+    std::vector<std::unique_ptr<Surface>> m_owned;   // with m_ownsTextures, the frames themselves
     Vector3 m_pull;
     Vector3 m_right{1, 0, 0}, m_up{0, 1, 0};
     Vector3 m_rightNow{1, 0, 0}, m_upNow{0, 1, 0};

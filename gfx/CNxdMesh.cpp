@@ -3,7 +3,10 @@
 #include "gfx/CBillboard.h"
 #include "gfx/CNxaAnim.h"
 #include "gfx/CWeaponTrail.h"
+#include "app/Globals.h"
+#include "gfx/CCamera.h"
 #include "gfx/ModelFiles.h"
+#include "platform/Raster.h"
 #include "platform/ByteReader.h"
 
 namespace {
@@ -380,6 +383,43 @@ void CNxdMesh::Skin() {
     }
 }
 
+void CNxdMesh::Draw(Raster* device) {
+    if (!device) return;
+    device->SetRenderState(raster::kRsLighting, 0);
+    device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
+    Skin();
+    device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
+    device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+    if (!m_drawVertices.empty() && m_drawVertices.size() == m_corners.size()) {
+        const uint32_t vertexCount = uint32_t(m_drawVertices.size());
+        for (const NxdMaterial& m : m_materials) {
+            if (m.faceCount == 0) continue;
+            device->SetTexture(0, m.texture);
+            device->DrawIndexedPrimitive(raster::kTriangleList, kLitVertexFormat, m_drawVertices.data(), vertexCount,
+                                         m_drawIndices.data() + 3 * size_t(m.firstFace), 3 * uint32_t(m.faceCount), 0);
+        }
+    }
+    if (m_trail && m_trailVisible) m_trail->Draw(device);
+    for (const AttachChannel& ch : m_channels)
+        if (ch.part) ch.part->Draw(device);
+    DrawGlow(device, Camera.eye.x, Camera.eye.y, Camera.eye.z);
+    device->SetRenderState(raster::kRsLighting, 1);
+    device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
+}
+
+void CNxdMesh::DrawAnimated(Raster* device, const CNxaAnim& anim) {
+    ApplyFrame(anim, 0);
+    Draw(device);
+}
+
+void CNxdMesh::DrawPart(Raster* device) {
+    if (m_host) {
+        for (int c = 0; c < kChannelCount; ++c)
+            if (m_host->m_channels[c].part == this) PoseFromHost(*m_host, m_host->m_channels[c].bone);
+    }
+    Draw(device);
+}
+
 // ---- glow billboards ----
 
 bool CNxdMesh::LoadGlow(const char* path) {
@@ -421,6 +461,15 @@ bool CNxdMesh::ParseGlow(std::span<const uint8_t> bytes) {
 
 void CNxdMesh::SetGlowTexture(Surface* texture) {
     for (GlowRecord& g : m_glows) g.billboard->SetFrameTexture(0, texture);
+}
+
+void CNxdMesh::DrawGlow(Raster* device, float eyeX, float eyeY, float eyeZ) {
+    if (m_glows.empty() || !m_glowFlag) return;
+    for (GlowRecord& g : m_glows) {
+        const Vector3 p = AffinePoint(m_bones[size_t(g.bone)].final, g.offset);
+        g.billboard->SetPosition(p.x, p.y, p.z);
+        g.billboard->Draw(device, 0, eyeX, eyeY, eyeZ, 0);
+    }
 }
 
 void CNxdMesh::FreeGlow() {

@@ -15,6 +15,7 @@
 
 class CBillboard;
 class CNxaAnim;
+class Raster;
 class CWeaponTrail;
 class Surface;
 
@@ -98,12 +99,20 @@ public:
     // Fills the lit vertices from the current pose: final matrices, root position, one point
     // transform per corner.
     void Skin();
+    // Skins and draws the mesh (one indexed draw per material), its trail, its parts and its glow,
+    // under the world transform the owner set. A mesh without draw buffers draws nothing of its own.
+    void Draw(Raster* device);
+    // Poses from the animation's first frame and draws: the effects' shells and planes.
+    void DrawAnimated(Raster* device, const CNxaAnim& anim);
+    // Draws a part posed like its host (or by itself when standalone), blended by its alpha.
+    void DrawPart(Raster* device);
 
     // Glow billboards, read from a ".glw" file.
     bool LoadGlow(const char* path);
     bool ParseGlow(std::span<const uint8_t> bytes);   // no message; false leaves no glow
     void SetGlowTexture(Surface* texture);
     void FreeGlow();
+    void DrawGlow(Raster* device, float eyeX, float eyeY, float eyeZ);
     void SetGlowFlag(bool on) { m_glowFlag = on; }
     bool GlowFlag() const { return m_glowFlag; }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Raster.h"
+
 namespace {
 
 uint32_t Channel(float value) {   // truncated towards zero, kept inside a byte
@@ -96,4 +98,21 @@ void CWeaponTrail::Release() {
     m_indices.clear();
     m_indices.shrink_to_fit();
     m_segments = 0;
+}
+
+void CWeaponTrail::Draw(Raster* device) {
+    if (!device || m_segments == 0) return;
+    const uint32_t count = uint32_t(m_vertices.size());
+    device->SetRenderState(raster::kRsLighting, 0);
+    device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
+    device->SetRenderState(raster::kRsZWriteEnable, 0);
+    device->SetRenderState(raster::kRsDestBlend, raster::kBlendOne);
+    device->DrawIndexedPrimitive(raster::kTriangleStrip, kLitVertexFormat, m_vertices.data(), count,
+                                 m_indices.data(), count, 0);
+    device->DrawIndexedPrimitive(raster::kTriangleStrip, kLitVertexFormat, m_vertices.data(), count,
+                                 m_indices.data() + count, count, 0);
+    device->SetRenderState(raster::kRsLighting, 1);
+    device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
+    device->SetRenderState(raster::kRsZWriteEnable, 1);
+    device->SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
 }

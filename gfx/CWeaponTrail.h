@@ -7,6 +7,8 @@
 #include "gfx/LitVertex.h"
 #include "gfx/ModelMath.h"
 
+class Raster;
+
 class CWeaponTrail {
 public:
     CWeaponTrail() = default;
@@ -17,6 +19,8 @@ public:
     void SetColor(uint32_t startColor, uint32_t endColor);   // the linear gradient on every pair
     void Reset(const CMatrix4& bone);                       // the trail collapses onto the bone
     void Sample();                                            // shifts the pairs, samples the bone
+    // Adds the ribbon at the source blend set before, seen from both sides.
+    void Draw(Raster* device);
     void Release();
 
     void SetBoneMatrix(const CMatrix4& m) { m_boneMatrix = m; }
