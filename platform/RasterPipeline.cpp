@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -76,7 +78,7 @@ struct EdgeWalk {
     return ((argb >> 9) & 0x7C00) | ((argb >> 6) & 0x03E0) | ((argb >> 3) & 0x1F);
 }
 
-[[gnu::always_inline]] inline uint32_t Unpack(uint32_t p, bool rgb565) {
+uint32_t Unpack(uint32_t p, bool rgb565) {
     uint32_t r, g, b;
     if (rgb565) {
         r = (p >> 11) & 31; g = (p >> 5) & 63; b = p & 31;
@@ -88,6 +90,18 @@ struct EdgeWalk {
     r = (r << 3) | (r >> 2);
     b = (b << 3) | (b >> 2);
     return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// Target pixels expanded once for all values: blending reads one entry per pixel.
+const uint32_t* UnpackTable(bool rgb565) {
+    struct Table {
+        std::vector<uint32_t> argb;
+        explicit Table(bool f) : argb(65536) {
+            for (uint32_t p = 0; p < 65536; ++p) argb[p] = Unpack(p, f);
+        }
+    };
+    static const Table t565(true), t555(false);
+    return rgb565 ? t565.argb.data() : t555.argb.data();
 }
 
 [[gnu::always_inline]] inline int AddressOf(int i, int n, int mask, uint32_t mode) {
@@ -125,6 +139,7 @@ struct RasterPipeline::Span {
     bool passTexel;                   // the stage gives the texel unchanged (white, opaque diffuse)
     bool readsTarget;                 // the blend factors need the target's colour
     uint32_t constColor;              // the diffuse colour of a triangle without gradients
+    const uint32_t* unpack;           // target pixel to ARGB8888
     uint32_t alphaMode;               // 0 texture, 1 modulate, 2 diffuse, 3 generic
 
     float Eval(int a, float x, float y) const { return base[a] + dx[a] * (x - x0) + dy[a] * (y - y0); }
@@ -370,6 +385,7 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
     const bool modulate = s.fastCombine && s.alphaMode <= 1;
     const uint32_t alphaOr = s.alphaMode == 0 ? 0xFF000000u : 0u;   // texture alpha: diffuse alpha counts as 1
     const uint32_t constColor = s.constColor;
+    const uint32_t* unpack = s.unpack;
 
     Running r{};
     const float fx0 = static_cast<float>(x0);
@@ -421,63 +437,82 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
                     ds[i] = Step(a.s[i], b.s[i], inv);
                 }
         }
-        for (int i = 0; i < m; ++i) {
-            const int x = bx + i;
-            uint32_t znew = 0;
-            bool pass = true;
-            if (ZM != kZOff) {
-                znew = static_cast<uint32_t>(zf + (1 << 14)) >> 15;
-                const uint32_t zold = zrow[x];
-                if (ZM == kZAny) pass = Compare(st.zFunc, znew, zold);
-                else pass = znew <= zold;
-                zf += dzf;
-            }
-            if (pass) {
-                uint32_t diffuse = constColor;
-                if (CM == kColorGouraud)
-                    diffuse = static_cast<uint32_t>(c[3] >> 16) << 24 | static_cast<uint32_t>(c[0] >> 16) << 16 |
-                              static_cast<uint32_t>(c[1] >> 16) << 8 | static_cast<uint32_t>(c[2] >> 16);
-                uint32_t color = diffuse;
-                if (TM != kTexNone) {
-                    uint32_t texel;
-                    if (TM == kTexBilinearClamp)
-                        texel = interior ? BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, (u >> 8) & 255, (v >> 8) & 255)
-                                         : SampleBilinearClamp(s, u, v);
-                    else texel = Sample(s, u, v);
-                    if (passTexel) color = texel;
-                    else if (modulate) color = Modulate(texel, diffuse | alphaOr);
-                    else color = Combine(s, texel, diffuse);
+        // The pixel loop, compiled once for each of: inner texels only, texel passed unchanged.
+        const auto pixels = [&](auto interiorTag, auto passTag) {
+            constexpr bool kInterior = decltype(interiorTag)::value;
+            constexpr bool kPassTexel = decltype(passTag)::value;
+            for (int i = 0; i < m; ++i) {
+                const int x = bx + i;
+                uint32_t znew = 0;
+                bool pass = true;
+                if (ZM != kZOff) {
+                    znew = static_cast<uint32_t>(zf + (1 << 14)) >> 15;
+                    const uint32_t zold = zrow[x];
+                    if (ZM == kZAny) pass = Compare(st.zFunc, znew, zold);
+                    else pass = znew <= zold;
+                    zf += dzf;
                 }
-                if (specular)
-                    color = AddSaturate(color, static_cast<uint32_t>(sc[0] >> 16) << 16 |
-                                                   static_cast<uint32_t>(sc[1] >> 16) << 8 | static_cast<uint32_t>(sc[2] >> 16));
-                if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
-                    if (BM == kBlendOpaque) {
-                        dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
-                    } else if (BM == kBlendAlpha) {
-                        dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, Unpack(dst[x], rgb565)), rgb565));
-                    } else if (BM == kBlendAdd) {
-                        const uint32_t sa = color >> 24, old = Unpack(dst[x], rgb565);
-                        uint32_t out = 0;
-                        for (int shift = 0; shift <= 16; shift += 8)
-                            out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
-                        dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
-                    } else {
-                        const uint32_t old = s.readsTarget ? Unpack(dst[x], rgb565) : 0;
-                        dst[x] = static_cast<uint16_t>(Pack(BlendAny(st, color, old), rgb565));
+                if (pass) {
+                    uint32_t diffuse = constColor;
+                    if (CM == kColorGouraud)
+                        diffuse = static_cast<uint32_t>(c[3] >> 16) << 24 | static_cast<uint32_t>(c[0] >> 16) << 16 |
+                                  static_cast<uint32_t>(c[1] >> 16) << 8 | static_cast<uint32_t>(c[2] >> 16);
+                    uint32_t color = diffuse;
+                    if (TM != kTexNone) {
+                        uint32_t texel;
+                        if (TM == kTexBilinearClamp && kInterior)
+                            texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, (u >> 8) & 255, (v >> 8) & 255);
+                        else if (TM == kTexBilinearClamp) texel = SampleBilinearClamp(s, u, v);
+                        else texel = Sample(s, u, v);
+                        if (kPassTexel) color = texel;
+                        else if (modulate) color = Modulate(texel, diffuse | alphaOr);
+                        else color = Combine(s, texel, diffuse);
                     }
-                    if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                    if (specular)
+                        color = AddSaturate(color, static_cast<uint32_t>(sc[0] >> 16) << 16 |
+                                                       static_cast<uint32_t>(sc[1] >> 16) << 8 | static_cast<uint32_t>(sc[2] >> 16));
+                    if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
+                        if (BM == kBlendOpaque) {
+                            dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
+                        } else if (BM == kBlendAlpha) {
+                            dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, unpack[dst[x]]), rgb565));
+                        } else if (BM == kBlendAdd) {
+                            const uint32_t sa = color >> 24, old = unpack[dst[x]];
+                            uint32_t out = 0;
+                            for (int shift = 0; shift <= 16; shift += 8)
+                                out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
+                            dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                        } else {
+                            const uint32_t old = s.readsTarget ? unpack[dst[x]] : 0;
+                            dst[x] = static_cast<uint16_t>(Pack(BlendAny(st, color, old), rgb565));
+                        }
+                        if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                    }
+                }
+                if (TM != kTexNone) {
+                    u += du;
+                    v += dv;
+                }
+                if (CM == kColorGouraud) {
+                    for (int k = 0; k < 4; ++k) c[k] += dc[k];
+                    if (specular)
+                        for (int k = 0; k < 3; ++k) sc[k] += ds[k];
                 }
             }
-            if (TM != kTexNone) {
-                u += du;
-                v += dv;
+        };
+        if constexpr (TM == kTexNone) {
+            pixels(std::false_type{}, std::false_type{});
+        } else if constexpr (TM == kTexBilinearClamp) {
+            if (interior) {
+                if (passTexel) pixels(std::true_type{}, std::true_type{});
+                else pixels(std::true_type{}, std::false_type{});
+            } else {
+                if (passTexel) pixels(std::false_type{}, std::true_type{});
+                else pixels(std::false_type{}, std::false_type{});
             }
-            if (CM == kColorGouraud) {
-                for (int k = 0; k < 4; ++k) c[k] += dc[k];
-                if (specular)
-                    for (int k = 0; k < 3; ++k) sc[k] += ds[k];
-            }
+        } else {
+            if (passTexel) pixels(std::false_type{}, std::true_type{});
+            else pixels(std::false_type{}, std::false_type{});
         }
         r = e;
         a = b;
@@ -559,7 +594,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     if (area == 0) return;
     if ((state_.cull == kCullCCW && area < 0) || (state_.cull == kCullCW && area > 0)) return;
 
-    Span s;
+    Span s{};
     const PixelState& st = state_;
     s.st = &state_;
     int pitch = 0;
@@ -567,6 +602,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     if (!s.target) return;
     s.targetPitch = pitch;
     s.rgb565 = st.target->Format() == PixelFormat::RGB565;
+    s.unpack = UnpackTable(s.rgb565);
     s.zbuf = nullptr;
     s.zPitch = 0;
     if (st.zEnable && st.zbuffer) {
@@ -654,7 +690,10 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const float inv = 1.0f / (e1x * e2y - e2x * e1y);
     s.x0 = fx[0];
     s.y0 = fyv[0];
-    for (int k = 0; k < kAttrCount; ++k) {
+    // Planes only for what the span loop reads.
+    const int used = constant ? kR : (st.specular ? kAttrCount : kSR);
+    for (int k = 0; k < used; ++k) {
+        if (!textured_ && (k == kU || k == kV)) continue;
         const float d1 = A[1][k] - A[0][k], d2 = A[2][k] - A[0][k];
         s.base[k] = A[0][k];
         s.dx[k] = (d1 * e2y - d2 * e1y) * inv;
