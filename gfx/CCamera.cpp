@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "gfx/CGraphicsDevice.h"
 #include "gfx/MatrixUtil.h"
 #include "sound/CSoundMgr.h"
 
@@ -19,6 +20,13 @@ constexpr float kZoomMaxRestricted = 11200.0f;
 constexpr float kZoomMin = 2916.0f;
 
 }  // namespace
+
+void CCamera::ApplyView() {
+    CMatrix4 view;
+    // With eye on the target there is no basis: the previous view stays.
+    if (!D3DDevice || !BuildViewMatrix(&view, &eye, &target, &up)) return;
+    D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+}
 
 void CCamera::SetEye(const Vector3* newEye) {
     eye = *newEye;
@@ -91,4 +99,13 @@ ScreenPoint ProjectPoint(const CMatrix4& view, const CMatrix4& projection, int v
     p.y = std::trunc((1.0f - sy) * float(halfH));
     p.visible = (sz >= -1.0f && sz <= 1.0f) ? 1.0f : 0.0f;
     return p;
+}
+
+ScreenPoint ProjectToScreen(float x, float y, float z) {
+    if (!D3DDevice) return ScreenPoint{0.0f, 0.0f, 0.0f};
+    raster::Matrix view, projection;
+    D3DDevice->GetTransform(raster::kTransformView, &view);
+    D3DDevice->GetTransform(raster::kTransformProjection, &projection);
+    raster::Viewport vp = D3DDevice->GetViewport();
+    return ProjectPoint(FromRasterMatrix(view), FromRasterMatrix(projection), int(vp.width), int(vp.height), x, y, z);
 }

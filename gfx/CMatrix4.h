@@ -3,6 +3,8 @@
 // of transforms multiplies left to right (world x view x projection).
 #include <cstdint>
 
+#include "platform/RasterTypes.h"
+
 struct CMatrix4 {
     float _11, _12, _13, _14;
     float _21, _22, _23, _24;
@@ -25,3 +27,7 @@ struct CMatrix4 {
 // The process-wide identity, constant after start-up; defined with the other static objects.
 extern const CMatrix4 IdentityMatrix;
 constexpr CMatrix4 kIdentityMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// The device's matrix type has the same element order.
+raster::Matrix ToRasterMatrix(const CMatrix4& m);
+CMatrix4 FromRasterMatrix(const raster::Matrix& m);

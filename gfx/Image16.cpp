@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Surface.h"
+
 std::unique_ptr<Image16> CreateImage16(uint16_t width, uint16_t height) {
     if (width > kImage16MaxSide || height > kImage16MaxSide) return nullptr;
     try {
@@ -34,4 +36,17 @@ void BlitImage16(const Image16* source, uint16_t x0, uint16_t y0, uint16_t x1, u
         for (int x = 0; x < w; ++x)
             if (s[x]) d[x] = s[x];
     }
+}
+
+bool GetSurfaceImage(Image16* out, Surface* surface) {
+    if (!out || !surface || surface->BytesPerPixel() != 2 || surface->Pitch() > 0xFFFF) return false;
+    int pitch = 0;
+    uint8_t* bytes = surface->Lock(&pitch);
+    if (!bytes) return false;
+    out->owned.clear();
+    out->width = uint16_t(surface->Width());
+    out->height = uint16_t(surface->Height());
+    out->pitch = uint16_t(pitch);
+    out->pixels = reinterpret_cast<uint16_t*>(bytes);
+    return true;
 }

@@ -36,3 +36,9 @@ std::unique_ptr<Image16> CreateImage16(uint16_t width, uint16_t height);
 // pixels of 0. A rectangle that is empty or does not lie wholly inside both images copies nothing.
 void BlitImage16(const Image16* source, uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, Image16* target,
                  int32_t tx, int32_t ty, uint8_t keyed);
+
+class Surface;
+// Locks the whole 16-bit surface and describes its pixels in out; the caller unlocks it when its
+// copy is done. False, with out untouched, when the surface is missing, not 16-bit, too wide for a
+// u16 pitch or cannot be locked: callers then skip their copy.
+bool GetSurfaceImage(Image16* out, Surface* surface);

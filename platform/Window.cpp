@@ -21,6 +21,7 @@ struct WindowRecord {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     bool headless = true;
+    bool fullscreen = false;
 };
 
 // Never destroyed: the static objects of the game still close sockets while the process ends.
@@ -124,6 +125,27 @@ void PictureToWindow(int x, int y, int& windowX, int& windowY) {
     windowY = y;
     if (!S().window || !S().window->renderer) return;
     SDL_RenderLogicalToWindow(S().window->renderer, float(x), float(y), &windowX, &windowY);
+}
+
+bool SetFullscreen(WindowHandle window, bool fullscreen) {
+    if (!S().window || window != S().window.get()) return false;
+    WindowRecord& w = *S().window;
+    if (w.sdl) {
+        if (SDL_SetWindowFullscreen(w.sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+        if (!fullscreen) SDL_SetWindowBordered(w.sdl, SDL_TRUE);
+    }
+    w.fullscreen = fullscreen;
+    return true;
+}
+
+bool IsFullscreen(WindowHandle window) {
+    return S().window && window == S().window.get() && S().window->fullscreen;
+}
+
+int DesktopBitsPerPixel() {
+    SDL_DisplayMode mode;
+    if (!g_sdlVideo || IsHeadless() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 16;
+    return int(SDL_BITSPERPIXEL(mode.format));
 }
 
 void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes) {

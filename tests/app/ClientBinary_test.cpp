@@ -13,6 +13,7 @@
 
 #include "app/LaunchArgs.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleData.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(game);
         fs::create_directories(game);
+        ASSERT_TRUE(WriteSampleData(game.string()));   // the tables and text scripts start-up needs
         SetLaunchCodecTables(DefaultLaunchCodecSettings().forward);
     }
     void TearDown() override {

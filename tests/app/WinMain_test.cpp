@@ -7,7 +7,11 @@
 
 #include "app/Globals.h"
 #include "platform/System.h"
+#include "platform/Settings.h"
 #include "sound/CSoundMgr.h"
+#include "support/ScratchDir.h"
+#include "tools/lib/BmpWriter.h"
+#include "tools/lib/SampleData.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -19,6 +23,10 @@ struct Box {
 class InitGameSound : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Start-up needs a game folder: its tables and text scripts are fatal when missing.
+        ASSERT_TRUE(WriteSampleData(m_game.Path()));
+        m_game.Write("etc/pal.kxb", WriteBmp24(64, 2, SamplePalettePixels(2)));
+        settings::Load(m_game.HostPath("client.ini"));
         sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
             m_boxes.push_back({text, caption});
         });
@@ -26,7 +34,9 @@ protected:
     void TearDown() override {
         ShutdownGame();
         sys::SetMessageBoxHook({});
+        settings::Clear();
     }
+    ScratchDir m_game;
     std::vector<Box> m_boxes;
 };
 
