@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "platform/System.h"
 #include "platform/Settings.h"
+#include "platform/System.h"
 #include "sound/CSoundMgr.h"
+#include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/SampleData.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
