@@ -172,9 +172,10 @@ inline Fixed Divide(const Span& s, const Running& r) {
     }
     if (CM == kColorGouraud) {
         const float cw = s.flat ? 1.0f : w;
-        for (int i = 0; i < 4; ++i) f.c[i] = std::clamp(r.c[i] * cw, 0.0f, kMaxColor);
+        // Half a unit up, so that a colour held at 102 by every vertex does not come out as 101.
+        for (int i = 0; i < 4; ++i) f.c[i] = std::clamp(r.c[i] * cw + 32768.0f, 0.0f, kMaxColor);
         if (s.specular)
-            for (int i = 0; i < 3; ++i) f.s[i] = std::clamp(r.s[i] * cw, 0.0f, kMaxColor);
+            for (int i = 0; i < 3; ++i) f.s[i] = std::clamp(r.s[i] * cw + 32768.0f, 0.0f, kMaxColor);
     }
     return f;
 }
@@ -183,97 +184,138 @@ inline int32_t Step(float from, float to, float inv) {
     return static_cast<int32_t>(std::clamp((to - from) * inv, -1073741824.0f, 1073741824.0f));
 }
 
-#if defined(__SSE2__)
-// Filter weights by fraction f: lanes 0-3 hold 256 - f, lanes 4-7 hold f.
+// Bilinear weights in sixteenths of a texel: (16 - fx)(16 - fy), fx (16 - fy), (16 - fx) fy and
+// fx fy add up to exactly 256, so four products of 8-bit channels fit 16-bit lanes.
 struct alignas(16) WeightTable {
-    int16_t w[256][8];
+    int16_t w[16][16][2][8];   // [fy][fx][upper, lower row][left texel x4, right texel x4]
     WeightTable() {
-        for (int f = 0; f < 256; ++f)
-            for (int k = 0; k < 8; ++k) w[f][k] = static_cast<int16_t>(k < 4 ? 256 - f : f);
+        for (int fy = 0; fy < 16; ++fy)
+            for (int fx = 0; fx < 16; ++fx)
+                for (int k = 0; k < 8; ++k) {
+                    const int wx = k < 4 ? 16 - fx : fx;
+                    w[fy][fx][0][k] = static_cast<int16_t>(wx * (16 - fy));
+                    w[fy][fx][1][k] = static_cast<int16_t>(wx * fy);
+                }
     }
 };
 const WeightTable kWeights;
 
-// Texel pairs (left, right) of the upper and lower row, as 16-bit lanes: rows first, then columns.
-[[gnu::always_inline]] inline uint32_t BilerpRows(__m128i top, __m128i bot, uint32_t fx, uint32_t fy) {
+// How a colour in lanes becomes a target pixel.
+struct PackRule {
+    int16_t shift[8];   // multipliers that shift each channel down to its width
+    int16_t place[8];   // multipliers that move the channels to their places
+};
+const PackRule kPack565 = {{1 << 13, 1 << 14, 1 << 13, 0, 0, 0, 0, 0}, {1, 32, 2048, 0, 0, 0, 0, 0}};
+const PackRule kPack555 = {{1 << 13, 1 << 13, 1 << 13, 0, 0, 0, 0, 0}, {1, 32, 1024, 0, 0, 0, 0, 0}};
+
+#if defined(__SSE2__)
+// A colour as four 16-bit lanes: blue, green, red, alpha.
+using Px = __m128i;
+
+[[gnu::always_inline]] inline Px ToPx(uint32_t c) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128());
+}
+[[gnu::always_inline]] inline uint32_t FromPx(Px p) {
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+}
+[[gnu::always_inline]] inline uint32_t AlphaOf(Px p) { return static_cast<uint32_t>(_mm_extract_epi16(p, 3)); }
+
+// Two texel pairs (upper row left and right, lower row left and right), each in 64 bits.
+[[gnu::always_inline]] inline Px BilerpPairs(__m128i upper, __m128i lower, uint32_t fx, uint32_t fy) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fy]));
-    const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi64(wy, wy)),
-                                                     _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), _mm_unpackhi_epi64(wy, wy))),
-                                       8);
-    const __m128i prod = _mm_mullo_epi16(col, _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fx])));
-    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(prod, _mm_srli_si128(prod, 8)), 8);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+    const __m128i* w = reinterpret_cast<const __m128i*>(kWeights.w[fy][fx]);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), _mm_load_si128(w)),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(lower, zero), _mm_load_si128(w + 1)));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
 }
-
-[[gnu::always_inline]] inline uint32_t Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
-    const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01)));
-    const __m128i bot = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11)));
-    return BilerpRows(top, bot, fx, fy);
+[[gnu::always_inline]] inline Px Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
+    const __m128i upper = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01)));
+    const __m128i lower = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11)));
+    return BilerpPairs(upper, lower, fx, fy);
 }
-
-// Interior texels: both columns and rows lie inside the texture, so pairs are loaded together.
-[[gnu::always_inline]] inline uint32_t BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
-    return BilerpRows(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), fx, fy);
+// Inner texels: both pairs are adjacent in memory.
+[[gnu::always_inline]] inline Px BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
+    return BilerpPairs(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), fx, fy);
 }
-
-// (t x d + 255) / 256 per channel, alpha included.
-[[gnu::always_inline]] inline uint32_t Modulate(uint32_t t, uint32_t d) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero);
-    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
-    const __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(255)), 8);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(m, zero)));
+// (t x d + 255) / 256 per channel: exact when either side is 0 or 255.
+[[gnu::always_inline]] inline Px ModulatePx(Px t, Px d) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, d), _mm_set1_epi16(255)), 8);
+}
+// src x alpha + dst x (1 - alpha), the alpha taken from src.
+[[gnu::always_inline]] inline Px BlendAlphaPx(Px src, Px dst) {
+    const __m128i a = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, ia)), _mm_set1_epi16(255)), 8);
+}
+[[gnu::always_inline]] inline uint32_t PackPx(Px p, const PackRule& rule) {
+    const __m128i narrowed = _mm_mulhi_epu16(p, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rule.shift)));
+    const __m128i placed = _mm_madd_epi16(narrowed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rule.place)));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(placed, _mm_srli_si128(placed, 4))));
 }
 #else
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((a & 0xFF00FF) * g + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
-    const uint32_t ag = (((a >> 8) & 0xFF00FF) * g + ((b >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
-    return rb | ag;
-}
+using Px = uint32_t;   // packed ARGB8888 where no vector unit is known
 
-[[gnu::always_inline]] inline uint32_t Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
-    return Lerp(Lerp(t00, t10, fy), Lerp(t01, t11, fy), fx);
+[[gnu::always_inline]] inline Px ToPx(uint32_t c) { return c; }
+[[gnu::always_inline]] inline uint32_t FromPx(Px p) { return p; }
+[[gnu::always_inline]] inline uint32_t AlphaOf(Px p) { return p >> 24; }
+[[gnu::always_inline]] inline Px Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
+    const int16_t* up = kWeights.w[fy][fx][0];
+    const int16_t* lo = kWeights.w[fy][fx][1];
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 24; shift += 8) {
+        const uint32_t v = ((t00 >> shift) & 255) * up[0] + ((t01 >> shift) & 255) * up[4] +
+                           ((t10 >> shift) & 255) * lo[0] + ((t11 >> shift) & 255) * lo[4];
+        out |= (v >> 8) << shift;
+    }
+    return out;
 }
-
-[[gnu::always_inline]] inline uint32_t BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
+[[gnu::always_inline]] inline Px BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
     return Bilerp(p[0], p[1], p[pitch], p[pitch + 1], fx, fy);
 }
-
-[[gnu::always_inline]] inline uint32_t Modulate(uint32_t t, uint32_t d) {
+[[gnu::always_inline]] inline Px ModulatePx(Px t, Px d) {
     uint32_t out = 0;
     for (int shift = 0; shift <= 24; shift += 8) out |= Mul255((t >> shift) & 255, (d >> shift) & 255) << shift;
     return out;
 }
-
+[[gnu::always_inline]] inline Px BlendAlphaPx(Px src, Px dst) {
+    const uint32_t a = src >> 24, ia = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) out |= ((((src >> shift) & 255) * a + ((dst >> shift) & 255) * ia + 255) >> 8) << shift;
+    return out;
+}
+[[gnu::always_inline]] inline uint32_t PackPx(Px p, const PackRule& rule) {
+    const uint32_t b = p & 255, g = (p >> 8) & 255, r = (p >> 16) & 255;
+    return ((b * rule.shift[0]) >> 16) * rule.place[0] + ((g * rule.shift[1]) >> 16) * rule.place[1] +
+           ((r * rule.shift[2]) >> 16) * rule.place[2];
+}
 #endif
 
-[[gnu::always_inline]] inline uint32_t Sample(const Span& s, int32_t U, int32_t V) {
+// The sixteenths of a texel under a 16.16 coordinate.
+[[gnu::always_inline]] inline uint32_t Sixteenths(int32_t c) { return (static_cast<uint32_t>(c) >> 12) & 15; }
+
+[[gnu::always_inline]] inline Px Sample(const Span& s, int32_t U, int32_t V) {
     const PixelState& st = *s.st;
     const int ix = U >> 16, iy = V >> 16;
     if (!s.bilinear) {
         const int x = AddressOf(ix, s.tw, s.twMask, st.addressU);
         const int y = AddressOf(iy, s.th, s.thMask, st.addressV);
-        return s.texels[y * s.tw + x];
+        return ToPx(s.texels[y * s.tw + x]);
     }
-    const uint32_t fx = (U >> 8) & 255, fy = (V >> 8) & 255;
     const int xa = AddressOf(ix, s.tw, s.twMask, st.addressU), xb = AddressOf(ix + 1, s.tw, s.twMask, st.addressU);
     const int ya = AddressOf(iy, s.th, s.thMask, st.addressV), yb = AddressOf(iy + 1, s.th, s.thMask, st.addressV);
     const uint32_t* ra = s.texels + ya * s.tw;
     const uint32_t* rb = s.texels + yb * s.tw;
-    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], fx, fy);
+    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], Sixteenths(U), Sixteenths(V));
 }
 
-[[gnu::always_inline]] inline uint32_t SampleBilinearClamp(const Span& s, int32_t U, int32_t V) {
+[[gnu::always_inline]] inline Px SampleBilinearClamp(const Span& s, int32_t U, int32_t V) {
     const int ix = U >> 16, iy = V >> 16;
-    const uint32_t fx = (U >> 8) & 255, fy = (V >> 8) & 255;
     const int xa = std::clamp(ix, 0, s.tw - 1), xb = std::clamp(ix + 1, 0, s.tw - 1);
     const int ya = std::clamp(iy, 0, s.th - 1), yb = std::clamp(iy + 1, 0, s.th - 1);
     const uint32_t* ra = s.texels + ya * s.tw;
     const uint32_t* rb = s.texels + yb * s.tw;
-    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], fx, fy);
+    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], Sixteenths(U), Sixteenths(V));
 }
 
 [[gnu::always_inline]] inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 255; }
@@ -386,6 +428,8 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
     const uint32_t alphaOr = s.alphaMode == 0 ? 0xFF000000u : 0u;   // texture alpha: diffuse alpha counts as 1
     const uint32_t constColor = s.constColor;
     const uint32_t* unpack = s.unpack;
+    const PackRule& packRule = rgb565 ? kPack565 : kPack555;
+    const Px constLanes = ToPx(constColor | alphaOr);
 
     Running r{};
     const float fx0 = static_cast<float>(x0);
@@ -458,35 +502,55 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
                         diffuse = static_cast<uint32_t>(c[3] >> 16) << 24 | static_cast<uint32_t>(c[0] >> 16) << 16 |
                                   static_cast<uint32_t>(c[1] >> 16) << 8 | static_cast<uint32_t>(c[2] >> 16);
                     uint32_t color = diffuse;
-                    if (TM != kTexNone) {
-                        uint32_t texel;
+                    bool handled = false;
+                    if constexpr (TM != kTexNone) {
+                        Px texel;
                         if (TM == kTexBilinearClamp && kInterior)
-                            texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, (u >> 8) & 255, (v >> 8) & 255);
+                            texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, Sixteenths(u), Sixteenths(v));
                         else if (TM == kTexBilinearClamp) texel = SampleBilinearClamp(s, u, v);
                         else texel = Sample(s, u, v);
-                        if (kPassTexel) color = texel;
-                        else if (modulate) color = Modulate(texel, diffuse | alphaOr);
-                        else color = Combine(s, texel, diffuse);
-                    }
-                    if (specular)
-                        color = AddSaturate(color, static_cast<uint32_t>(sc[0] >> 16) << 16 |
-                                                       static_cast<uint32_t>(sc[1] >> 16) << 8 | static_cast<uint32_t>(sc[2] >> 16));
-                    if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
-                        if (BM == kBlendOpaque) {
-                            dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
-                        } else if (BM == kBlendAlpha) {
-                            dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, unpack[dst[x]]), rgb565));
-                        } else if (BM == kBlendAdd) {
-                            const uint32_t sa = color >> 24, old = unpack[dst[x]];
-                            uint32_t out = 0;
-                            for (int shift = 0; shift <= 16; shift += 8)
-                                out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
-                            dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
-                        } else {
-                            const uint32_t old = s.readsTarget ? unpack[dst[x]] : 0;
-                            dst[x] = static_cast<uint16_t>(Pack(BlendAny(st, color, old), rgb565));
+                        if (!kPassTexel) {
+                            if (modulate) texel = ModulatePx(texel, CM == kColorConst ? constLanes : ToPx(diffuse | alphaOr));
+                            else texel = ToPx(Combine(s, FromPx(texel), diffuse));
                         }
-                        if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                        // Opaque or alpha-blended without highlights: straight from the lanes to the target.
+                        if (BM == kBlendOpaque && !specular) {
+                            if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
+                                dst[x] = static_cast<uint16_t>(PackPx(texel, packRule));
+                                if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                            }
+                            handled = true;
+                        } else if (BM == kBlendAlpha && !specular) {
+                            if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
+                                dst[x] = static_cast<uint16_t>(PackPx(BlendAlphaPx(texel, ToPx(unpack[dst[x]])), packRule));
+                                if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                            }
+                            handled = true;
+                        } else {
+                            color = FromPx(texel);
+                        }
+                    }
+                    if (!handled) {
+                        if (specular)
+                            color = AddSaturate(color, static_cast<uint32_t>(sc[0] >> 16) << 16 |
+                                                           static_cast<uint32_t>(sc[1] >> 16) << 8 | static_cast<uint32_t>(sc[2] >> 16));
+                        if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
+                            if (BM == kBlendOpaque) {
+                                dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
+                            } else if (BM == kBlendAlpha) {
+                                dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, unpack[dst[x]]), rgb565));
+                            } else if (BM == kBlendAdd) {
+                                const uint32_t sa = color >> 24, old = unpack[dst[x]];
+                                uint32_t out = 0;
+                                for (int shift = 0; shift <= 16; shift += 8)
+                                    out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
+                                dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                            } else {
+                                const uint32_t old = s.readsTarget ? unpack[dst[x]] : 0;
+                                dst[x] = static_cast<uint16_t>(Pack(BlendAny(st, color, old), rgb565));
+                            }
+                            if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                        }
                     }
                 }
                 if (TM != kTexNone) {

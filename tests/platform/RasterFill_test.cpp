@@ -351,6 +351,22 @@ TEST_F(Fill555Test, TargetOf555WritesAndBlendsIn555) {
     EXPECT_EQ(Px(0, 0), (15 << 10) | 16) << std::hex << Px(0, 0);
     dev->Clear(0, nullptr, kClearTarget, 0xFFFFFFFF, 1);
     EXPECT_EQ(Px(7, 7), 0x7FFF);
+    // Textured, opaque and blended, filtered and not.
+    auto tex = Texture(2, 1, PixelFormat::RGB565, {0xF800, 0x07FF});
+    dev->SetTexture(0, tex.get());
+    Set(kRsAlphaBlendEnable, 0);
+    ASSERT_TRUE(Rect(0, 4, 8, 8, kWhite, 0.5f));
+    EXPECT_EQ(Px(0, 4), 0x7C00);
+    EXPECT_EQ(Px(7, 4), 0x03FF);
+    Stage(kTssMagFilter, kFilterLinear);
+    Stage(kTssAddress, kAddressClamp);
+    ASSERT_TRUE(Rect(0, 4, 8, 8, kWhite, 0.5f));
+    EXPECT_EQ(Px(4, 4), (127 >> 3) << 10 | (127 >> 3) << 5 | (127 >> 3)) << std::hex << Px(4, 4);
+    Set(kRsAlphaBlendEnable, 1);
+    Stage(kTssAlphaOp, kTopModulate);   // texture alpha (opaque) times the diffuse 128
+    dev->Clear(0, nullptr, kClearTarget, 0, 1);
+    ASSERT_TRUE(Rect(0, 4, 8, 8, 0x80FFFFFF, 0.5f));
+    EXPECT_EQ(Px(0, 4), (128 >> 3) << 10) << std::hex << Px(0, 4);
 }
 
 }  // namespace
