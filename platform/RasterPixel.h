@@ -184,11 +184,9 @@ using Px = uint32_t;   // packed ARGB8888 where no vector unit is known
 
 [[gnu::always_inline]] inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 255; }
 
+// Stage 0: CURRENT is the diffuse colour.
 [[gnu::always_inline]] inline uint32_t Arg(uint32_t arg, uint32_t texel, uint32_t diffuse) {
-    uint32_t v = (arg & 0xF) == kTaTexture ? texel : diffuse;   // stage 0: CURRENT is the diffuse colour
-    if (arg & 0x20) v = (v & 0xFF000000u) | (v >> 24) * 0x010101u;   // alpha replicate
-    if (arg & 0x10) v = ~v;                                          // complement
-    return v;
+    return arg == kTaTexture ? texel : diffuse;
 }
 
 [[gnu::always_inline]] inline uint32_t Op(uint32_t op, uint32_t a, uint32_t b, int shift) {
@@ -197,9 +195,6 @@ using Px = uint32_t;   // packed ARGB8888 where no vector unit is known
     case kTopSelectArg1: return x;
     case kTopSelectArg2: return y;
     case kTopModulate: return Mul255(x, y);
-    case kTopModulate2x: return std::min(255u, 2 * Mul255(x, y));
-    case kTopModulate4x: return std::min(255u, 4 * Mul255(x, y));
-    case kTopAdd: return std::min(255u, x + y);
     default: return y;
     }
 }

@@ -239,6 +239,33 @@ TEST_F(FillTest, TextureFormatsExpandBeforeModulation) {
     EXPECT_EQ(Px(0, 0), 0) << "diffuse alpha 0 draws nothing visible";
 }
 
+TEST_F(FillTest, StageOperationsPickTextureDiffuseOrTheirProduct) {
+    // A red opaque texel and a half-transparent green diffuse colour, blended over black.
+    auto tex = Texture(1, 1, PixelFormat::RGB565, {kRed565});
+    dev->SetTexture(0, tex.get());
+    Set(kRsAlphaBlendEnable, 1);
+    Set(kRsSrcBlend, kBlendSrcAlpha);
+    Set(kRsDestBlend, kBlendInvSrcAlpha);
+    const struct {
+        const char* name;
+        uint32_t colorOp, alphaOp;
+        uint16_t want;
+    } rows[] = {
+        {"modulate: red times green is black", kTopModulate, kTopSelectArg1, 0},
+        {"texture colour and alpha", kTopSelectArg1, kTopSelectArg1, kRed565},
+        {"diffuse colour and alpha", kTopSelectArg2, kTopSelectArg2, 32 << 5},
+        {"a disabled stage passes the diffuse colour", kTopDisable, kTopDisable, 32 << 5},
+        {"texture colour at the modulated alpha", kTopSelectArg1, kTopModulate, 16 << 11},
+    };
+    for (const auto& r : rows) {
+        Stage(kTssColorOp, r.colorOp);
+        Stage(kTssAlphaOp, r.alphaOp);
+        dev->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
+        ASSERT_TRUE(Rect(0, 0, 2, 2, 0x8000FF00));
+        EXPECT_EQ(Px(0, 0), r.want) << r.name << std::hex << " got 0x" << Px(0, 0);
+    }
+}
+
 TEST_F(FillTest, AddressModesWrapMirrorAndClamp) {
     // Texels red, green; an 8-pixel rectangle spans u from -1 to 3 (two pixels per texel).
     auto tex = Texture(2, 1, PixelFormat::RGB565, {kRed565, kGreen565});
