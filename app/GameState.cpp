@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "input/CInputDevice.h"
+#include "input/EditBox.h"
+#include "gfx/CCamera.h"
+#include "gfx/CGraphicsDevice.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 
@@ -43,17 +47,14 @@ void UpdateFrame() {
         PreviousGameState = CurrentGameState;
         g_switchPending = false;
     }
-    // The input poll joins here once the input device exists.
+    if (InputDevice) InputDevice->Poll();
     if (CurrentScene) CurrentScene->Update();
 }
 
 void DrawFrame() {
-    // The camera's view is applied here once the camera exists.
+    Camera.ApplyView();
     if (CurrentScene) CurrentScene->Draw();
-    // Until the graphics device and the edit control exist there is no back buffer to show:
-    // present a black frame so the window never shows stale contents.
-    static const std::vector<uint16_t> black(640 * 480, 0);
-    window::Present(MainWindow, black.data(), 640, 480, 640 * 2);
+    if (!EditBox_Draw()) PresentBackBuffer();
     UpdateFrameTime();
 }
 

@@ -3,10 +3,24 @@
 // one file is the order of construction fixed.
 #include "app/Globals.h"
 
+#include "gfx/CCamera.h"
+#include "gfx/CGameGraphicsDevice.h"
+#include "gfx/CMatrix4.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
+#include "sound/CSoundMgr.h"
+
 CNetClient NetClient;
+CImeInput ImeInput;
+CTableMgr TableMgr;
+CCamera Camera;
+const CMatrix4 IdentityMatrix = kIdentityMatrix;
 CDebugLog RunLog;
 
-CSoundMgr* SoundMgr = nullptr;
+std::unique_ptr<CInputDevice> InputDevice;
+std::unique_ptr<CGameGraphicsDevice> GraphicsDevice;
+std::unique_ptr<CSoundMgr> SoundMgr;
+std::unique_ptr<CTextScript> TextScript;
 WindowHandle MainWindow = nullptr;
 std::string LoginServerAddress;
 int LoginServerPort = 0;

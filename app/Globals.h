@@ -1,18 +1,31 @@
 #pragma once
 // The process-wide objects and values, reached by name.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/CDebugLog.h"
+#include "data/CTableMgr.h"
+#include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/System.h"
 
+class CCamera;
+class CImeInput;
+class CInputDevice;
+class CGameGraphicsDevice;
 class CSoundMgr;
 
 extern CNetClient NetClient;
+extern CImeInput ImeInput;
+extern CTableMgr TableMgr;
+extern CCamera Camera;
 extern CDebugLog RunLog;
 
-extern CSoundMgr* SoundMgr;           // null while sound is off
+extern std::unique_ptr<CInputDevice> InputDevice;
+extern std::unique_ptr<CGameGraphicsDevice> GraphicsDevice;
+extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off
+extern std::unique_ptr<CTextScript> TextScript;
 extern WindowHandle MainWindow;
 extern std::string LoginServerAddress;   // at most 51 characters
 extern int LoginServerPort;

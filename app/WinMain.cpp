@@ -3,13 +3,22 @@
 #include "app/GameState.h"
 #include "app/Globals.h"
 #include "app/LaunchArgs.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
+#include "input/EditBox.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
+#include "gfx/CGameGraphicsDevice.h"
+#include "gfx/ColorTables.h"
+#include "platform/Settings.h"
+#include "sound/CSoundMgr.h"
+#include "sound/SoundFileTable.h"
 
 namespace {
 
 constexpr const char* kClassName = "Orven Client";
 constexpr uint32_t kDeleteRetryMs = 5000;   // a replaced file that stays locked is given up on
+constexpr uint32_t kSoundCacheBytes = 10000000;
 
 bool g_keepAliveStarted = false;
 uint32_t g_lastKeepAlive = 0;
@@ -21,6 +30,12 @@ void DeleteReplacedFile(const char* target) {
         if (sys::GetTickCount() - start >= kDeleteRetryMs) return;
         sys::Sleep(50);
     }
+}
+
+// A start-up step that failed: the box, then the end of the process.
+[[noreturn]] void FailStartup(WindowHandle window, const char* text) {
+    sys::MessageBox(window, text, "Error");
+    sys::Exit(-1);
 }
 
 }  // namespace
@@ -142,27 +157,59 @@ void RunMainLoop() {
             window::DispatchMessage(msg);
             continue;
         }
+        EditBox_ProcessInput();
         if (CurrentScene) CurrentScene->ProcessPackets();
         UpdateFrame();
         DrawFrame();
         if (CurrentGameState == kStateWorld) SendKeepAliveIfDue();
-        // The sound manager recycles one finished voice here once it exists.
+        if (SoundMgr) SoundMgr->ReapVoices();
     }
 }
 
-void InitGame(WindowHandle) {
+void InitGame(WindowHandle window) {
     FirstEntryFlag = 1;
-    // Each subsystem's start-up step joins here in its place: graphics device, input device,
-    // sound manager, text input, tables, colour tables, local player, text script, edit control,
-    // weapon-glow textures.
+    // Full screen unless client.ini asks for a window (display.windowed = 1).
+    GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
+    if (!GraphicsDevice->Init(settings::GetInt("display.windowed", 0) ? 1 : 0, window, 640, 480))
+        FailStartup(window, "DX Init failed");
+
+    InputDevice = std::make_unique<CInputDevice>();
+    if (!InputDevice->Init(window)) FailStartup(window, "DInput Init failed");
+
+    // Without sound the game goes on silent: every sound call tests SoundMgr first.
+    SoundMgr = std::make_unique<CSoundMgr>();
+    if (!SoundMgr->Init(window, kSoundCacheBytes, uint32_t(kSoundFileCount), SoundFileTable())) {
+        sys::MessageBox(window, "Audio Init failed", "Error");
+        SoundMgr.reset();
+    }
+
+    if (!ImeInput.Init(window)) FailStartup(window, "IME Init failed");
+
+    if (!TableMgr.LoadAll()) FailStartup(window, "TABLE Init failed");
+    BuildColorTables("etc\\pal.kxb");   // a missing palette leaves the equipment in its greys
+    // Then the local player.
+    TextScript = std::make_unique<CTextScript>();
+    if (!TextScript->LoadForSystemLanguage()) FailStartup(window, "Text TABLE Parse failed");
+
+    EditBox_Create(window);
+
+    // Then the weapon-glow textures.
 }
 
 void ShutdownGame() {
-    // Each subsystem's release joins here in its place: glow textures, edit control, local player,
-    // colour tables, weapon and character textures, menu images.
+    // The glow textures are released here first.
+    EditBox_Destroy();
+    // Then the local player.
+    FreeColorTables();
+    // Then the weapon and character textures and the menu images.
     CurrentScene.reset();
-    // Then the graphics device, the sound manager, the input device, the text script, the text
-    // input and the tables.
+    GraphicsDevice.reset();
+    SoundMgr.reset();
+    if (InputDevice) InputDevice->Release();
+    InputDevice.reset();
+    TextScript.reset();
+    ImeInput.Release();
+    TableMgr.FreeAll();
 }
 
 int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], int weaponType, int school) {

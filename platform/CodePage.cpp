@@ -3,9 +3,12 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace codepage {
 namespace {
+
+CodePage g_gameCodePage = kCp949;
 
 const char* IconvName(CodePage cp) { return cp == kCp949 ? "CP949" : "GBK"; }
 
@@ -53,6 +56,20 @@ std::string ToUtf8(const std::string& bytes, CodePage cp) {
     std::string out;
     ToUtf8(bytes, cp, out);
     return out;
+}
+
+void SetGameCodePage(CodePage cp) { g_gameCodePage = cp; }
+CodePage GameCodePage() { return g_gameCodePage; }
+
+size_t CharLength(const char* text, size_t length, CodePage cp) {
+    if (length == 0) return 0;
+    uint8_t lead = uint8_t(text[0]);
+    if (lead < 0x81 || lead == 0xFF || length < 2) return 1;
+    uint8_t trail = uint8_t(text[1]);
+    bool valid = cp == kCp949 ? ((trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
+                                 (trail >= 0x81 && trail <= 0xFE))
+                              : (trail >= 0x40 && trail <= 0xFE && trail != 0x7F);
+    return valid ? 2 : 1;
 }
 
 }  // namespace codepage

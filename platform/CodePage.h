@@ -1,6 +1,7 @@
 #pragma once
 // Conversion between UTF-8 (the platform's side) and the game's code pages: CP949 for Korean, GBK
 // for Chinese. Game text is bytes in the code page everywhere else.
+#include <cstddef>
 #include <string>
 
 namespace codepage {
@@ -15,5 +16,13 @@ bool ToUtf8(const std::string& bytes, CodePage cp, std::string& out);
 // Shorthands that give the converted text, '?' for what could not be converted.
 std::string FromUtf8(const std::string& utf8, CodePage cp);
 std::string ToUtf8(const std::string& bytes, CodePage cp);
+
+// The code page of the game's text, chosen once at start-up from the language; CP949 until set.
+void SetGameCodePage(CodePage cp);
+CodePage GameCodePage();
+
+// Bytes of the character that starts at text[0] (1 or 2; 0 for no text). A lead byte without a valid
+// trail byte counts as one byte, so every split at a returned length lies on a character boundary.
+size_t CharLength(const char* text, size_t length, CodePage cp);
 
 }  // namespace codepage

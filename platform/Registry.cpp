@@ -38,6 +38,8 @@ struct Store {
     std::map<std::string, Key> keys;       // by lower-case path
 };
 
+bool ParseStore(const std::string& text, Store& out);
+
 namespace {
 
 std::string& OverridePath() {
@@ -166,6 +168,11 @@ bool ParseStore(const std::string& text, Store& out) {
         }
     }
     return true;
+}
+
+bool IsWellFormedStore(const std::string& text) {
+    Store store;
+    return ParseStore(text, store);
 }
 
 void SetFilePath(const std::string& path) { OverridePath() = path; }

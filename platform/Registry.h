@@ -19,9 +19,8 @@ Status Query(const std::string& subkey, const std::string& name, uint32_t* type,
 Status Set(const std::string& subkey, const std::string& name, uint32_t type, const void* data,
            uint32_t size);
 
-// Serialisation of the store, exposed for tests and the fuzz target.
-struct Store;
-bool ParseStore(const std::string& text, Store& out);
+// Whether the text is a well-formed store file (for the fuzz target).
+bool IsWellFormedStore(const std::string& text);
 
 void SetFilePath(const std::string& path);   // tests; empty restores the default place
 std::string FilePath();

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/Input.h"
 #include "platform/Net.h"
 
 namespace window {
@@ -20,6 +21,7 @@ struct WindowRecord {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     bool headless = true;
+    bool fullscreen = false;
 };
 
 // Never destroyed: the static objects of the game still close sockets while the process ends.
@@ -50,6 +52,7 @@ void PumpSdl() {
     if (!g_sdlVideo) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        input::HandleSdlEvent(e);
         if (e.type == SDL_QUIT ||
             (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             PostMessage(S().window.get(), WM_CLOSE, 0, 0);
@@ -71,7 +74,10 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     if (cls == S().classes.end() || S().window) return nullptr;
     auto w = std::make_unique<WindowRecord>();
     w->proc = cls->second;
-    if (!g_sdlVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) g_sdlVideo = true;
+    if (!g_sdlVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        g_sdlVideo = true;
+        input::StopTextInput();   // SDL starts with text input on; only an active text field wants it
+    }
     if (g_sdlVideo && !DriverIsHeadless()) {
         w->sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         if (!w->sdl) return nullptr;
@@ -110,6 +116,36 @@ bool IsHeadless() { return !S().window || S().window->headless; }
 
 void* NativeWindow(WindowHandle window) {
     return (S().window && window == S().window.get()) ? S().window->sdl : nullptr;
+}
+
+WindowHandle MainWindow() { return S().window.get(); }
+
+void PictureToWindow(int x, int y, int& windowX, int& windowY) {
+    windowX = x;
+    windowY = y;
+    if (!S().window || !S().window->renderer) return;
+    SDL_RenderLogicalToWindow(S().window->renderer, float(x), float(y), &windowX, &windowY);
+}
+
+bool SetFullscreen(WindowHandle window, bool fullscreen) {
+    if (!S().window || window != S().window.get()) return false;
+    WindowRecord& w = *S().window;
+    if (w.sdl) {
+        if (SDL_SetWindowFullscreen(w.sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+        if (!fullscreen) SDL_SetWindowBordered(w.sdl, SDL_TRUE);
+    }
+    w.fullscreen = fullscreen;
+    return true;
+}
+
+bool IsFullscreen(WindowHandle window) {
+    return S().window && window == S().window.get() && S().window->fullscreen;
+}
+
+int DesktopBitsPerPixel() {
+    SDL_DisplayMode mode;
+    if (!g_sdlVideo || IsHeadless() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 16;
+    return int(SDL_BITSPERPIXEL(mode.format));
 }
 
 void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes) {

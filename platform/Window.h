@@ -38,6 +38,18 @@ void ShowWindow(WindowHandle window, int showCommand);
 void DestroyWindow(WindowHandle window);
 bool IsHeadless();                    // true when no real display backs the window
 void* NativeWindow(WindowHandle window);   // the SDL_Window behind it, or null headless
+WindowHandle MainWindow();                 // the one window, or null before it exists
+// The window pixel showing a point of the presented picture (the same point headless or before
+// the first present).
+void PictureToWindow(int x, int y, int& windowX, int& windowY);
+
+// Full screen is a borderless window covering the desktop, the picture scaled and letterboxed in it;
+// the display's mode is never changed. Off, the window has the picture's own size. Headless it only
+// records the choice. False when SDL refuses.
+bool SetFullscreen(WindowHandle window, bool fullscreen);
+bool IsFullscreen(WindowHandle window);
+// Bits per pixel of the desktop's current mode (16 headless, where no display exists).
+int DesktopBitsPerPixel();
 
 // Shows a 16-bit RGB565 picture, scaled into the window and letterboxed, waiting for vsync.
 // Headless it only counts the presents and keeps the last frame.

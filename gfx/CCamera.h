@@ -1,0 +1,41 @@
+#pragma once
+// The one 3D camera: eye, target and up, with the derived yaw, pitch and distance that billboards,
+// the compass and the effects read. Fields are public: other code reads them directly, and code that
+// writes eye or target calls UpdateAngles afterwards.
+#include "gfx/CMatrix4.h"
+#include "gfx/Vector3.h"
+
+class CCamera {
+public:
+    CCamera() = default;
+    virtual ~CCamera() = default;
+
+    void ApplyView();                       // sets the device's view transform from eye, target, up
+    void SetEye(const Vector3* newEye);
+    void SetEyeXYZ(float x, float y, float z);
+    void UpdateAngles();                    // recomputes yaw, pitch and distance
+    void Zoom(float factor);                // > 0 away from the target, < 0 towards it, within limits
+    void Yaw(float radians);                // orbits about the vertical through the target
+
+    // Read by Zoom: true while the game scene is in restricted mode (the scene sets it; null: never).
+    static bool (*RestrictedMode)();
+
+    Vector3 eye{0.0f, 0.0f, -1.0f};
+    Vector3 target{0.0f, 0.0f, 0.0f};
+    Vector3 up{0.0f, 1.0f, 0.0f};
+    float yaw = 0.0f;        // degrees: 0 with the eye on the +x side of the target, 90 on the +z side
+    float pitch = 0.0f;      // degrees of elevation of the eye above the target
+    float distance = 0.0f;
+};
+
+struct ScreenPoint {
+    float x, y;
+    float visible;   // 1.0 or 0.0
+};
+
+// A render-space point through view x projection to viewport pixels (the viewport's origin is not
+// added: callers use it while the viewport is the whole screen).
+ScreenPoint ProjectPoint(const CMatrix4& view, const CMatrix4& projection, int viewportWidth,
+                         int viewportHeight, float x, float y, float z);
+// The same with the device's current view, projection and viewport.
+ScreenPoint ProjectToScreen(float x, float y, float z);

@@ -1,0 +1,24 @@
+#pragma once
+// The textures of one ".tex" archive, loaded whole. Texture number i of the game's data is entry
+// i - 1; an entry whose texture could not be made is null.
+#include <cstdint>
+#include <vector>
+
+#include "app/CBaseObject.h"
+#include "gfx/Textures.h"
+
+class CTexArchive : public CBaseObject {
+public:
+    ~CTexArchive() override;
+
+    // 1 when loaded (a missing file is reported by the whole-file reader), 0 when the file is missing
+    // or refused. The device argument of the original is gone: there is one device.
+    int32_t Load(const char* path, uint8_t formatSelect);
+    int32_t LoadMipmapped(const char* path, uint8_t formatSelect);
+    void Free();
+
+    Surface* TextureAt(size_t i) const { return i < textures.size() ? textures[i].get() : nullptr; }
+    uint16_t Count() const { return uint16_t(textures.size()); }
+
+    std::vector<Texture> textures;
+};

@@ -1,0 +1,623 @@
+#include "platform/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace raster;
+
+namespace {
+
+constexpr uint32_t kMaxLights = 256;
+constexpr float kGuard = 8.0f;   // x and y are clipped at 8 viewports' half-widths; the rest is scissored
+
+// Clip-plane bits.
+constexpr uint8_t kClipNear = 1, kClipFar = 2, kClipLeft = 4, kClipRight = 8, kClipBottom = 16, kClipTop = 32;
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+    return r;
+}
+
+// The 3x3 that carries normals: the inverse transpose of the upper-left 3x3.
+void NormalMatrix(const Matrix& m, float out[3][3]) {
+    const float a = m.m[0][0], b = m.m[0][1], c = m.m[0][2];
+    const float d = m.m[1][0], e = m.m[1][1], f = m.m[1][2];
+    const float g = m.m[2][0], h = m.m[2][1], i = m.m[2][2];
+    const float co[3][3] = {{e * i - f * h, f * g - d * i, d * h - e * g},
+                            {c * h - b * i, a * i - c * g, b * g - a * h},
+                            {b * f - c * e, c * d - a * f, a * e - b * d}};
+    const float det = a * co[0][0] + b * co[0][1] + c * co[0][2];
+    const float inv = det != 0 ? 1.0f / det : 0.0f;
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) out[r][k] = co[r][k] * inv;   // (M^-1)^T = cofactors / det
+}
+
+float ReadFloat(const uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+ColorValue FromArgb(uint32_t c) {
+    return {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, (c >> 24) / 255.0f};
+}
+
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+bool ValidArg(uint32_t v) { return (v & ~0x3Fu) == 0 && (v & 0xF) <= kTaTexture; }
+
+}  // namespace
+
+struct Raster::Layout {
+    uint32_t fvf, stride;
+    int normal = -1, diffuse = -1, specular = -1, tex = -1;
+    bool rhw = false;
+    bool Decode(uint32_t format) {
+        fvf = format;
+        stride = RasterVertexBuffer::StrideOf(format);
+        if (stride == 0) return false;
+        rhw = (format & 0xE) == kFvfXyzRhw;
+        int at = rhw ? 16 : 12;
+        if (format & kFvfNormal) { normal = at; at += 12; }
+        if (format & kFvfReserved1) at += 4;
+        if (format & kFvfDiffuse) { diffuse = at; at += 4; }
+        if (format & kFvfSpecular) { specular = at; at += 4; }
+        if ((format >> 8) & 0xF) tex = at;
+        return true;
+    }
+};
+
+Raster::Raster(Surface* target, Surface* zbuffer) : target_(nullptr), zbuffer_(nullptr) {
+    std::fill(std::begin(renderStates_), std::end(renderStates_), 0u);
+    renderStates_[kRsTexturePerspective] = 1;
+    renderStates_[kRsZEnable] = zbuffer ? 1 : 0;
+    renderStates_[kRsFillMode] = 3;
+    renderStates_[kRsShadeMode] = kShadeGouraud;
+    renderStates_[kRsZWriteEnable] = 1;
+    renderStates_[kRsLastPixel] = 1;
+    renderStates_[kRsSrcBlend] = kBlendOne;
+    renderStates_[kRsDestBlend] = kBlendZero;
+    renderStates_[kRsCullMode] = kCullCCW;
+    renderStates_[kRsZFunc] = kCmpLessEqual;
+    renderStates_[kRsAlphaFunc] = kCmpAlways;
+    renderStates_[kRsClipping] = 1;
+    renderStates_[kRsLighting] = 1;
+    renderStates_[kRsColorVertex] = 1;
+    renderStates_[kRsLocalViewer] = 1;
+    renderStates_[kRsDiffuseMaterialSource] = kMcsColor1;
+    renderStates_[kRsSpecularMaterialSource] = kMcsColor2;
+    renderStates_[kRsAmbientMaterialSource] = kMcsColor2;
+    renderStates_[kRsEmissiveMaterialSource] = kMcsMaterial;
+    for (uint32_t s = 0; s < kStageCount; ++s) {
+        uint32_t* t = stageStates_[s];
+        std::fill(t, t + kStageStateCount, 0u);
+        t[kTssColorOp] = s == 0 ? kTopModulate : kTopDisable;
+        t[kTssColorArg1] = kTaTexture;
+        t[kTssColorArg2] = kTaCurrent;
+        t[kTssAlphaOp] = s == 0 ? kTopSelectArg1 : kTopDisable;
+        t[kTssAlphaArg1] = kTaTexture;
+        t[kTssAlphaArg2] = kTaCurrent;
+        t[kTssTexCoordIndex] = s;
+        t[kTssAddress] = t[kTssAddressU] = t[kTssAddressV] = kAddressWrap;
+        t[kTssMagFilter] = kFilterPoint;
+        t[kTssMinFilter] = kFilterPoint;
+        t[kTssMipFilter] = kMipNone;
+    }
+    world_ = view_ = projection_ = texture0_ = Matrix::Identity();
+    SetRenderTarget(target, zbuffer);
+}
+
+Raster::~Raster() = default;
+
+bool Raster::SetRenderTarget(Surface* target, Surface* zbuffer) {
+    if (!target || (target->Format() != PixelFormat::RGB565 && target->Format() != PixelFormat::RGB555)) return false;
+    if (zbuffer && (zbuffer->Format() != PixelFormat::Z16 || zbuffer->Width() != target->Width() ||
+                    zbuffer->Height() != target->Height()))
+        return false;
+    target_ = target;
+    zbuffer_ = zbuffer;
+    viewport_ = {0, 0, static_cast<uint32_t>(target->Width()), static_cast<uint32_t>(target->Height()), 0, 1};
+    return true;
+}
+
+bool Raster::SetRenderState(uint32_t state, uint32_t value) {
+    if (state >= kRenderStateCount) return false;
+    switch (state) {
+    case kRsZEnable: if (value > 1) return false; break;
+    case kRsZFunc:
+    case kRsAlphaFunc: if (value < kCmpNever || value > kCmpAlways) return false; break;
+    case kRsSrcBlend:
+    case kRsDestBlend: if (value < kBlendZero || value > kBlendSrcAlphaSat) return false; break;
+    case kRsCullMode: if (value < kCullNone || value > kCullCCW) return false; break;
+    case kRsShadeMode: if (value < kShadeFlat || value > kShadeGouraud) return false; break;
+    case kRsDiffuseMaterialSource:
+    case kRsSpecularMaterialSource:
+    case kRsAmbientMaterialSource:
+    case kRsEmissiveMaterialSource: if (value > kMcsColor2) return false; break;
+    default: break;
+    }
+    renderStates_[state] = value;
+    return true;
+}
+
+bool Raster::GetRenderState(uint32_t state, uint32_t* value) const {
+    if (state >= kRenderStateCount || !value) return false;
+    *value = renderStates_[state];
+    return true;
+}
+
+bool Raster::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
+    if (stage >= kStageCount || type >= kStageStateCount) return false;
+    switch (type) {
+    case kTssColorOp:
+    case kTssAlphaOp: if (value < kTopDisable || value > kTopAdd) return false; break;
+    case kTssColorArg1:
+    case kTssColorArg2:
+    case kTssAlphaArg1:
+    case kTssAlphaArg2: if (!ValidArg(value)) return false; break;
+    case kTssAddress:
+    case kTssAddressU:
+    case kTssAddressV: if (value < kAddressWrap || value > kAddressClamp) return false; break;
+    case kTssMagFilter:
+    case kTssMinFilter: if (value < kFilterPoint || value > kFilterLinear) return false; break;
+    case kTssMipFilter: if (value < kMipNone || value > kMipLinear) return false; break;
+    case kTssTexCoordIndex:
+        if ((value & 0xFFFF) >= kStageCount || ((value & 0xFFFF0000u) != 0 && (value & 0xFFFF0000u) != kTciCameraSpaceReflectionVector))
+            return false;
+        break;
+    case kTssTextureTransformFlags: if (value != kTtffDisable && value != kTtffCount2) return false; break;
+    default: break;
+    }
+    stageStates_[stage][type] = value;
+    if (type == kTssAddress) stageStates_[stage][kTssAddressU] = stageStates_[stage][kTssAddressV] = value;
+    return true;
+}
+
+bool Raster::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value) const {
+    if (stage >= kStageCount || type >= kStageStateCount || !value) return false;
+    *value = stageStates_[stage][type];
+    return true;
+}
+
+bool Raster::SetTexture(uint32_t stage, Surface* texture) {
+    if (stage >= kStageCount || (texture && texture->Format() == PixelFormat::Z16)) return false;
+    textures_[stage] = texture;
+    return true;
+}
+
+Surface* Raster::GetTexture(uint32_t stage) const { return stage < kStageCount ? textures_[stage] : nullptr; }
+
+raster::Matrix* Raster::TransformSlot(uint32_t type) {
+    switch (type) {
+    case kTransformWorld: return &world_;
+    case kTransformView: return &view_;
+    case kTransformProjection: return &projection_;
+    case kTransformTexture0: return &texture0_;
+    default: return nullptr;
+    }
+}
+
+bool Raster::SetTransform(uint32_t type, const Matrix& matrix) {
+    Matrix* slot = TransformSlot(type);
+    if (!slot) return false;
+    *slot = matrix;
+    return true;
+}
+
+bool Raster::GetTransform(uint32_t type, Matrix* matrix) const {
+    const Matrix* slot = const_cast<Raster*>(this)->TransformSlot(type);
+    if (!slot || !matrix) return false;
+    *matrix = *slot;
+    return true;
+}
+
+bool Raster::SetViewport(const Viewport& vp) {
+    if (vp.width == 0 || vp.height == 0 || static_cast<uint64_t>(vp.x) + vp.width > static_cast<uint64_t>(target_->Width()) ||
+        static_cast<uint64_t>(vp.y) + vp.height > static_cast<uint64_t>(target_->Height()) ||
+        !(vp.minZ >= 0 && vp.minZ <= 1 && vp.maxZ >= 0 && vp.maxZ <= 1))
+        return false;
+    viewport_ = vp;
+    return true;
+}
+
+bool Raster::SetLight(uint32_t index, const Light& light) {
+    if (index >= kMaxLights || light.type != kLightDirectional) return false;
+    if (index >= lights_.size()) lights_.resize(index + 1);
+    lights_[index].light = light;
+    return true;
+}
+
+bool Raster::GetLight(uint32_t index, Light* light) const {
+    if (index >= lights_.size() || !light) return false;
+    *light = lights_[index].light;
+    return true;
+}
+
+bool Raster::LightEnable(uint32_t index, bool enable) {
+    if (index >= kMaxLights) return false;
+    if (index >= lights_.size()) lights_.resize(index + 1);
+    lights_[index].enabled = enable;
+    return true;
+}
+
+bool Raster::GetLightEnable(uint32_t index, bool* enable) const {
+    if (index >= lights_.size() || !enable) return false;
+    *enable = lights_[index].enabled;
+    return true;
+}
+
+bool Raster::BeginScene() {
+    if (inScene_) return false;
+    inScene_ = true;
+    return true;
+}
+
+bool Raster::EndScene() {
+    if (!inScene_) return false;
+    inScene_ = false;
+    return true;
+}
+
+std::vector<PixelFormat> Raster::TextureFormats() {
+    return {PixelFormat::RGB565, PixelFormat::ARGB4444, PixelFormat::RGB555, PixelFormat::ARGB1555, PixelFormat::ARGB8888};
+}
+
+bool Raster::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color, float z) {
+    if ((flags & kClearZBuffer) && !zbuffer_) return false;
+    const Rect whole{static_cast<int32_t>(viewport_.x), static_cast<int32_t>(viewport_.y),
+                     static_cast<int32_t>(viewport_.x + viewport_.width), static_cast<int32_t>(viewport_.y + viewport_.height)};
+    const uint32_t n = (count == 0 || !rects) ? 1 : count;
+    const uint32_t pixel = PackPixel(target_->Format(), color);
+    const uint16_t depth = static_cast<uint16_t>(std::lrint(Clamp01(z) * 65535.0f));
+    for (uint32_t i = 0; i < n; ++i) {
+        Rect r = (count == 0 || !rects) ? whole : rects[i];
+        r.left = std::max(r.left, whole.left);
+        r.top = std::max(r.top, whole.top);
+        r.right = std::min(r.right, whole.right);
+        r.bottom = std::min(r.bottom, whole.bottom);
+        if (r.left >= r.right || r.top >= r.bottom) continue;
+        BltFx fx;
+        if (flags & kClearTarget) {
+            fx.fillColor = pixel;
+            if (!target_->Blt(&r, nullptr, nullptr, kBltColorFill, &fx)) return false;
+        }
+        if (flags & kClearZBuffer) {
+            fx.fillColor = depth;
+            if (!zbuffer_->Blt(&r, nullptr, nullptr, kBltColorFill, &fx)) return false;
+        }
+    }
+    return true;
+}
+
+bool Raster::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount, uint32_t) {
+    return Draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, nullptr, vertexCount);
+}
+
+bool Raster::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
+                                  const uint16_t* indices, uint32_t indexCount, uint32_t) {
+    if (!indices) return false;
+    return Draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, indices, indexCount);
+}
+
+bool Raster::DrawPrimitiveVB(uint32_t type, const RasterVertexBuffer& vb, uint32_t start, uint32_t count, uint32_t) {
+    if (vb.IsLocked() || start > vb.Count() || count > vb.Count() - start) return false;
+    return Draw(type, vb.Fvf(), vb.Data() + static_cast<size_t>(start) * vb.Stride(), count, nullptr, count);
+}
+
+bool Raster::DrawIndexedPrimitiveVB(uint32_t type, const RasterVertexBuffer& vb, uint32_t start, uint32_t count,
+                                    const uint16_t* indices, uint32_t indexCount, uint32_t) {
+    if (!indices || vb.IsLocked() || start > vb.Count() || count > vb.Count() - start) return false;
+    return Draw(type, vb.Fvf(), vb.Data() + static_cast<size_t>(start) * vb.Stride(), count, indices, indexCount);
+}
+
+bool Raster::Draw(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount, const uint16_t* indices,
+                  uint32_t indexCount) {
+    if (!inScene_ || !vertices || vertexCount > 65536) return false;
+    if (type != kTriangleList && type != kTriangleStrip && type != kTriangleFan) return false;
+    Layout layout;
+    if (!layout.Decode(fvf)) return false;
+    if (!ProcessVertices(layout, vertices, vertexCount)) return false;
+    ConfigurePixels();
+
+    const auto index = [&](uint32_t i) -> uint32_t { return indices ? indices[i] : i; };
+    const auto triangle = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t flat) {
+        if (a < vertexCount && b < vertexCount && c < vertexCount) DrawTriangle(a, b, c, flat);
+    };
+    if (type == kTriangleList) {
+        for (uint32_t i = 0; i + 2 < indexCount; i += 3)
+            triangle(index(i), index(i + 1), index(i + 2), index(i));
+    } else if (type == kTriangleStrip) {
+        // Every second triangle is taken in reverse, so that the whole strip keeps one winding.
+        for (uint32_t i = 0; i + 2 < indexCount; ++i) {
+            if (i & 1) triangle(index(i + 1), index(i), index(i + 2), index(i));
+            else triangle(index(i), index(i + 1), index(i + 2), index(i));
+        }
+    } else {
+        for (uint32_t i = 1; i + 1 < indexCount; ++i) triangle(index(0), index(i), index(i + 1), index(i));
+    }
+    return true;
+}
+
+bool Raster::ProcessVertices(const Layout& layout, const uint8_t* vertices, uint32_t count) {
+    clipped_.resize(count);
+    outcodes_.resize(count);
+    pretransformed_ = layout.rhw;
+    const bool lighting = renderStates_[kRsLighting] != 0 && !layout.rhw;
+    const bool colorVertex = renderStates_[kRsColorVertex] != 0;
+    const bool specularOn = renderStates_[kRsSpecularEnable] != 0;
+    const uint32_t tci = stageStates_[0][kTssTexCoordIndex];
+    const bool reflection = (tci & 0xFFFF0000u) == kTciCameraSpaceReflectionVector && !layout.rhw;
+    const bool texTransform = stageStates_[0][kTssTextureTransformFlags] == kTtffCount2 && !layout.rhw;
+    const uint32_t texSet = tci & 0xFFFF;
+    const bool hasTexSet = layout.tex >= 0 && texSet < ((layout.fvf >> 8) & 0xF);
+
+    const Matrix wv = Multiply(world_, view_);
+    const Matrix wvp = Multiply(wv, projection_);
+    float nm[3][3];
+    NormalMatrix(wv, nm);
+    const bool normalize = renderStates_[kRsNormalizeNormals] != 0;
+
+    // Lights in camera space, pointing from the surface towards the light.
+    struct CamLight {
+        float dir[3];
+        ColorValue diffuse, specular, ambient;
+    };
+    std::vector<CamLight> lights;
+    if (lighting) {
+        for (const LightSlot& slot : lights_) {
+            if (!slot.enabled) continue;
+            const Vector3& d = slot.light.direction;
+            float c[3];
+            for (int k = 0; k < 3; ++k) c[k] = -(d.x * view_.m[0][k] + d.y * view_.m[1][k] + d.z * view_.m[2][k]);
+            const float len = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+            if (len > 0)
+                for (float& x : c) x /= len;
+            lights.push_back({{c[0], c[1], c[2]}, slot.light.diffuse, slot.light.specular, slot.light.ambient});
+        }
+    }
+    const ColorValue globalAmbient = FromArgb(renderStates_[kRsAmbient]);
+
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* p = vertices + static_cast<size_t>(i) * layout.stride;
+        ClipVertex& out = clipped_[i];
+        const float px = ReadFloat(p), py = ReadFloat(p + 4), pz = ReadFloat(p + 8);
+        const uint32_t vd = layout.diffuse >= 0 ? ReadU32(p + layout.diffuse) : 0xFFFFFFFFu;
+        const uint32_t vs = layout.specular >= 0 ? ReadU32(p + layout.specular) : 0;
+        float u = 0, v = 0;
+        if (hasTexSet) {
+            u = ReadFloat(p + layout.tex + texSet * 8);
+            v = ReadFloat(p + layout.tex + texSet * 8 + 4);
+        }
+        if (layout.rhw) {
+            out.x = px; out.y = py; out.z = pz;
+            out.w = ReadFloat(p + 12);   // rhw, kept as is for projection
+            outcodes_[i] = 0;
+        } else {
+            float c[4];
+            for (int k = 0; k < 4; ++k) c[k] = px * wvp.m[0][k] + py * wvp.m[1][k] + pz * wvp.m[2][k] + wvp.m[3][k];
+            out.x = c[0]; out.y = c[1]; out.z = c[2]; out.w = c[3];
+            uint8_t code = 0;
+            if (c[2] < 0) code |= kClipNear;
+            if (c[2] > c[3]) code |= kClipFar;
+            if (c[0] < -kGuard * c[3]) code |= kClipLeft;
+            if (c[0] > kGuard * c[3]) code |= kClipRight;
+            if (c[1] < -kGuard * c[3]) code |= kClipBottom;
+            if (c[1] > kGuard * c[3]) code |= kClipTop;
+            outcodes_[i] = code;
+        }
+
+        float n[3] = {0, 0, 0};
+        float cam[3] = {0, 0, 0};
+        if (lighting || reflection) {
+            for (int k = 0; k < 3; ++k) cam[k] = px * wv.m[0][k] + py * wv.m[1][k] + pz * wv.m[2][k] + wv.m[3][k];
+            if (layout.normal >= 0) {
+                const float nx = ReadFloat(p + layout.normal), ny = ReadFloat(p + layout.normal + 4),
+                            nz = ReadFloat(p + layout.normal + 8);
+                for (int k = 0; k < 3; ++k) n[k] = nx * nm[k][0] + ny * nm[k][1] + nz * nm[k][2];
+                if (normalize || reflection) {
+                    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                    if (len > 0)
+                        for (float& x : n) x /= len;
+                }
+            }
+        }
+
+        if (lighting) {
+            const auto source = [&](uint32_t state, const ColorValue& material) {
+                const uint32_t src = colorVertex ? renderStates_[state] : kMcsMaterial;
+                if (src == kMcsColor1 && layout.diffuse >= 0) return FromArgb(vd);
+                if (src == kMcsColor2 && layout.specular >= 0) return FromArgb(vs);
+                return material;
+            };
+            const ColorValue dm = source(kRsDiffuseMaterialSource, material_.diffuse);
+            const ColorValue am = source(kRsAmbientMaterialSource, material_.ambient);
+            const ColorValue sm = source(kRsSpecularMaterialSource, material_.specular);
+            const ColorValue em = source(kRsEmissiveMaterialSource, material_.emissive);
+            float col[3] = {em.r + am.r * globalAmbient.r, em.g + am.g * globalAmbient.g, em.b + am.b * globalAmbient.b};
+            float spec[3] = {0, 0, 0};
+            float view[3] = {0, 0, -1};
+            if (specularOn && renderStates_[kRsLocalViewer]) {
+                const float len = std::sqrt(cam[0] * cam[0] + cam[1] * cam[1] + cam[2] * cam[2]);
+                if (len > 0)
+                    for (int k = 0; k < 3; ++k) view[k] = -cam[k] / len;
+            }
+            for (const CamLight& l : lights) {
+                const float ndl = std::max(0.0f, n[0] * l.dir[0] + n[1] * l.dir[1] + n[2] * l.dir[2]);
+                col[0] += am.r * l.ambient.r + dm.r * l.diffuse.r * ndl;
+                col[1] += am.g * l.ambient.g + dm.g * l.diffuse.g * ndl;
+                col[2] += am.b * l.ambient.b + dm.b * l.diffuse.b * ndl;
+                if (specularOn && ndl > 0) {
+                    float h[3] = {l.dir[0] + view[0], l.dir[1] + view[1], l.dir[2] + view[2]};
+                    const float len = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+                    const float ndh = len > 0 ? std::max(0.0f, (n[0] * h[0] + n[1] * h[1] + n[2] * h[2]) / len) : 0.0f;
+                    const float f = ndh > 0 ? std::pow(ndh, material_.power) : 0.0f;
+                    spec[0] += sm.r * l.specular.r * f;
+                    spec[1] += sm.g * l.specular.g * f;
+                    spec[2] += sm.b * l.specular.b * f;
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                out.color[k] = Clamp01(col[k]) * 255.0f;
+                out.spec[k] = Clamp01(spec[k]) * 255.0f;
+            }
+            out.color[3] = Clamp01(dm.a) * 255.0f;
+        } else {
+            const ColorValue d = FromArgb(vd), s = FromArgb(vs);
+            out.color[0] = d.r * 255.0f; out.color[1] = d.g * 255.0f; out.color[2] = d.b * 255.0f; out.color[3] = d.a * 255.0f;
+            out.spec[0] = s.r * 255.0f; out.spec[1] = s.g * 255.0f; out.spec[2] = s.b * 255.0f;
+        }
+
+        float in[4] = {u, v, 1, 0};
+        if (reflection) {
+            // R = 2 (E.N) N - E, E the unit vector from the vertex towards the eye.
+            float e[3] = {0, 0, -1};
+            const float len = std::sqrt(cam[0] * cam[0] + cam[1] * cam[1] + cam[2] * cam[2]);
+            if (len > 0)
+                for (int k = 0; k < 3; ++k) e[k] = -cam[k] / len;
+            const float en = e[0] * n[0] + e[1] * n[1] + e[2] * n[2];
+            for (int k = 0; k < 3; ++k) in[k] = 2 * en * n[k] - e[k];
+            in[3] = 1;
+            u = in[0];
+            v = in[1];
+        }
+        if (texTransform) {
+            u = in[0] * texture0_.m[0][0] + in[1] * texture0_.m[1][0] + in[2] * texture0_.m[2][0] + in[3] * texture0_.m[3][0];
+            v = in[0] * texture0_.m[0][1] + in[1] * texture0_.m[1][1] + in[2] * texture0_.m[2][1] + in[3] * texture0_.m[3][1];
+        }
+        out.u = u;
+        out.v = v;
+    }
+    return true;
+}
+
+void Raster::ConfigurePixels() {
+    PixelState ps;
+    ps.target = target_;
+    ps.zbuffer = zbuffer_;
+    ps.scissor = {static_cast<int32_t>(viewport_.x), static_cast<int32_t>(viewport_.y),
+                  static_cast<int32_t>(viewport_.x + viewport_.width), static_cast<int32_t>(viewport_.y + viewport_.height)};
+    const uint32_t* rs = renderStates_;
+    ps.cull = rs[kRsCullMode];
+    ps.zEnable = rs[kRsZEnable] != 0;
+    ps.zWrite = rs[kRsZWriteEnable] != 0;
+    ps.zFunc = rs[kRsZFunc];
+    ps.alphaTest = rs[kRsAlphaTestEnable] != 0;
+    ps.alphaFunc = rs[kRsAlphaFunc];
+    ps.alphaRef = rs[kRsAlphaRef] & 0xFF;
+    ps.blend = rs[kRsAlphaBlendEnable] != 0;
+    ps.srcBlend = rs[kRsSrcBlend];
+    ps.destBlend = rs[kRsDestBlend];
+    ps.flat = rs[kRsShadeMode] == kShadeFlat;
+    ps.specular = rs[kRsSpecularEnable] != 0;
+    const uint32_t* t = stageStates_[0];
+    // Without a texture, or with stage 0 switched off, the diffuse colour and alpha pass through.
+    ps.texture = t[kTssColorOp] != kTopDisable ? textures_[0] : nullptr;
+    ps.colorOp = t[kTssColorOp];
+    ps.colorArg1 = t[kTssColorArg1];
+    ps.colorArg2 = t[kTssColorArg2];
+    ps.alphaOp = t[kTssAlphaOp];
+    ps.alphaArg1 = t[kTssAlphaArg1];
+    ps.alphaArg2 = t[kTssAlphaArg2];
+    ps.addressU = t[kTssAddressU];
+    ps.addressV = t[kTssAddressV];
+    ps.magFilter = t[kTssMagFilter];
+    ps.minFilter = t[kTssMinFilter];
+    ps.mipFilter = t[kTssMipFilter];
+    std::memcpy(&ps.lodBias, &t[kTssMipMapLodBias], 4);
+    if (!std::isfinite(ps.lodBias)) ps.lodBias = 0;
+    pipeline_.Configure(ps);
+}
+
+Raster::ClipVertex Raster::Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
+    const auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    ClipVertex r;
+    r.x = mix(a.x, b.x); r.y = mix(a.y, b.y); r.z = mix(a.z, b.z); r.w = mix(a.w, b.w);
+    r.u = mix(a.u, b.u); r.v = mix(a.v, b.v);
+    for (int k = 0; k < 4; ++k) r.color[k] = mix(a.color[k], b.color[k]);
+    for (int k = 0; k < 3; ++k) r.spec[k] = mix(a.spec[k], b.spec[k]);
+    return r;
+}
+
+ScreenVertex Raster::Project(const ClipVertex& c) const {
+    ScreenVertex s;
+    const bool perspective = renderStates_[kRsTexturePerspective] != 0;
+    if (pretransformed_) {
+        s.x = c.x;
+        s.y = c.y;
+        s.z = c.z;
+        s.q = perspective ? c.w : (c.w > 0 ? 1.0f : c.w);
+    } else {
+        const float q = 1.0f / c.w;
+        s.x = viewport_.x + (1.0f + c.x * q) * viewport_.width * 0.5f;
+        s.y = viewport_.y + (1.0f - c.y * q) * viewport_.height * 0.5f;
+        s.z = viewport_.minZ + c.z * q * (viewport_.maxZ - viewport_.minZ);
+        s.q = perspective ? q : 1.0f;
+    }
+    s.u = c.u;
+    s.v = c.v;
+    std::memcpy(s.color, c.color, sizeof s.color);
+    std::memcpy(s.spec, c.spec, sizeof s.spec);
+    return s;
+}
+
+void Raster::DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t flatIndex) {
+    const uint8_t c0 = outcodes_[i0], c1 = outcodes_[i1], c2 = outcodes_[i2];
+    if (c0 & c1 & c2) return;   // wholly outside one plane
+    ScreenVertex flat{};
+    std::memcpy(flat.color, clipped_[flatIndex].color, sizeof flat.color);
+    std::memcpy(flat.spec, clipped_[flatIndex].spec, sizeof flat.spec);
+    if ((c0 | c1 | c2) == 0) {
+        pipeline_.DrawTriangle(Project(clipped_[i0]), Project(clipped_[i1]), Project(clipped_[i2]), flat);
+        return;
+    }
+    // Sutherland-Hodgman against each plane that some vertex is outside of; a triangle gains at
+    // most one vertex per plane.
+    ClipVertex bufA[12], bufB[12];
+    ClipVertex* in = bufA;
+    ClipVertex* out = bufB;
+    int n = 3;
+    in[0] = clipped_[i0];
+    in[1] = clipped_[i1];
+    in[2] = clipped_[i2];
+    const uint8_t planes = c0 | c1 | c2;
+    for (int plane = 0; plane < 6; ++plane) {
+        if (!(planes & (1 << plane))) continue;
+        const auto dist = [plane](const ClipVertex& v) {
+            switch (plane) {
+            case 0: return v.z;
+            case 1: return v.w - v.z;
+            case 2: return v.x + kGuard * v.w;
+            case 3: return kGuard * v.w - v.x;
+            case 4: return v.y + kGuard * v.w;
+            default: return kGuard * v.w - v.y;
+            }
+        };
+        int m = 0;
+        for (int k = 0; k < n; ++k) {
+            const ClipVertex& a = in[k];
+            const ClipVertex& b = in[(k + 1) % n];
+            const float da = dist(a), db = dist(b);
+            if (da >= 0) out[m++] = a;
+            if ((da >= 0) != (db >= 0)) {
+                const float t = da / (da - db);
+                out[m++] = Lerp(a, b, t);
+            }
+        }
+        std::swap(in, out);
+        n = m;
+        if (n < 3) return;
+    }
+    ScreenVertex s[12];
+    for (int k = 0; k < n; ++k) s[k] = Project(in[k]);
+    for (int k = 1; k + 1 < n; ++k) pipeline_.DrawTriangle(s[0], s[k], s[k + 1], flat);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The pixel half of the raster device: triangle setup in 28.4 fixed point with the top-left fill
+// rule (pixel centres at integer coordinates), then spans drawn by one of a set of inner loops
+// specialised for the z, texture and blend states, chosen once per draw.
+#include <cstdint>
+
+#include "platform/RasterTypes.h"
+#include "platform/Surface.h"
+
+namespace raster {
+
+// A vertex after transform, lighting and clipping.
+struct ScreenVertex {
+    float x, y, z;   // pixels, depth 0..1
+    float q;         // 1/w; 1 everywhere for affine interpolation
+    float u, v;      // texture coordinates
+    float color[4];  // diffuse r, g, b, a, 0..255
+    float spec[3];   // specular r, g, b, 0..255
+};
+
+// The pixel states of one draw, as the device hands them over.
+struct PixelState {
+    Surface* target = nullptr;     // RGB565 or RGB555
+    Surface* zbuffer = nullptr;    // Z16 or null
+    Rect scissor;                  // the viewport, within the target
+    uint32_t cull = kCullCCW;
+    bool zEnable = false, zWrite = true;
+    uint32_t zFunc = kCmpLessEqual;
+    bool alphaTest = false;
+    uint32_t alphaFunc = kCmpAlways, alphaRef = 0;
+    bool blend = false;
+    uint32_t srcBlend = kBlendOne, destBlend = kBlendZero;
+    bool flat = false, specular = false;
+    const Surface* texture = nullptr;   // level 0 of the bound texture, or null
+    uint32_t colorOp = kTopModulate, colorArg1 = kTaTexture, colorArg2 = kTaCurrent;
+    uint32_t alphaOp = kTopSelectArg1, alphaArg1 = kTaTexture, alphaArg2 = kTaCurrent;
+    uint32_t addressU = kAddressWrap, addressV = kAddressWrap;
+    uint32_t magFilter = kFilterPoint, minFilter = kFilterPoint, mipFilter = kMipNone;
+    float lodBias = 0;
+};
+
+class RasterPipeline {
+public:
+    void Configure(const PixelState& state);
+    // Culls by the winding on screen, then fills. `flat` gives the colours under flat shading.
+    void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& flat);
+
+    struct Span;   // per-triangle setup, shared with the inner loops
+    using SpanFn = void (*)(const Span&, int y, int x0, int x1);
+
+private:
+    PixelState state_;
+    SpanFn spans_[2][2] = {};   // [magnified, minified][constant colour, interpolated]
+    bool textured_ = false;
+};
+
+}  // namespace raster

@@ -1,0 +1,56 @@
+#pragma once
+// The one owner of the sound device: the sound cache and up to 63 one-shot voices, each in a slot
+// with its stop notice. Finished voices are recycled by polling, one per pass of the main loop.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/System.h"
+#include "sound/CSfxVoice.h"
+
+class CSoundCache;
+
+class CSoundMgr {
+public:
+    static constexpr int kVoiceSlots = 63;
+
+    CSoundMgr();
+    ~CSoundMgr();
+    CSoundMgr(const CSoundMgr&) = delete;
+    CSoundMgr& operator=(const CSoundMgr&) = delete;
+
+    // Opens the device and the cache; an empty table names sound files by number.
+    bool Init(WindowHandle window, uint32_t cacheBytes, uint32_t cacheSlots, std::span<const char* const> fileTable);
+    void ReleaseAll();
+
+    void PlaySound3D(uint32_t id, uint32_t priority, float x, float y, float z, int32_t volume);
+    void PlaySound(uint32_t id, uint32_t priority, int32_t volume);
+    void ReapVoices();                            // recycles at most one finished voice
+
+    void SetListenerOrientation(float frontX, float frontY, float frontZ, float topX, float topY, float topZ,
+                                uint32_t apply);
+    void SetListenerPosition(float x, float y, float z, uint32_t apply);
+    void CommitListener();
+    void SetWorkingDirectory(const char* path);   // a game path that sound file names start from
+    const std::string& WorkingDirectory() const { return m_workingDirectory; }
+
+    const CSfxVoice* VoiceInSlot(int slot) const { return m_voices.at(size_t(slot)).get(); }
+    size_t FreeSlotCount() const { return m_freeSlots.size(); }
+    bool SoftwareOnly() const { return m_softwareOnly; }
+
+private:
+    void Play(uint32_t id, uint32_t priority, bool positioned, float x, float y, float z, int32_t volume);
+
+    std::string m_workingDirectory;
+    bool m_softwareOnly = false;                  // no 3D and no listener
+    bool m_device = false;
+    bool m_listener = false;
+    std::array<std::unique_ptr<CSfxVoice>, kVoiceSlots> m_voices;
+    std::unique_ptr<audio::StopNotice[]> m_stopEvents;
+    std::deque<int> m_freeSlots;                  // used as a stack at its back
+    std::unique_ptr<CSoundCache> m_cache;
+};

@@ -1,0 +1,3 @@
+#include "sound/SoundShared.h"
+
+SoundShared SoundRefs;

@@ -1,0 +1,285 @@
+#include "net/CNetClient.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Window.h"
+#include "tools/lib/LoopbackServer.h"
+
+namespace {
+
+std::vector<uint8_t> Hex(const std::string& text) {
+    bool ok = false;
+    auto bytes = LoopbackServer::ParseHex(text, &ok);
+    EXPECT_TRUE(ok) << text;
+    return bytes;
+}
+
+std::vector<uint8_t> Frame(const std::string& payloadHex) {
+    auto payload = Hex(payloadHex);
+    size_t total = payload.size() + 6;
+    std::vector<uint8_t> f = {0xEF, 0x03, uint8_t(total), uint8_t(total >> 8)};
+    f.insert(f.end(), payload.begin(), payload.end());
+    f.push_back(0xED);
+    f.push_back(0x03);
+    return f;
+}
+
+std::vector<uint8_t> Garbage(size_t n) {
+    std::vector<uint8_t> g(n);
+    for (size_t i = 0; i < n; ++i) g[i] = uint8_t(0x41 + i % 7);
+    return g;
+}
+
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+struct CutCase {
+    const char* name;
+    std::vector<std::vector<uint8_t>> reads;   // each is one socket read
+    std::vector<std::string> queued;           // payloads in hex, in order
+    std::string reply;                         // what the client sent back
+};
+
+class FrameCutter : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(FrameCutter, CutsFramesAsTheServerSendsThem) {
+    const CutCase& c = GetParam();
+    CNetClient client;
+    std::vector<uint8_t> sent;
+    client.SetOutgoingSink([&](const uint8_t* f, size_t n) { sent.insert(sent.end(), f, f + n); });
+    for (const auto& r : c.reads) client.ReceiveBytesForTests(r.data(), r.size());
+    std::vector<std::string> queued;
+    while (client.PacketCount() > 0) {
+        CNetPacket* p = client.FrontPacket();
+        queued.push_back(LoopbackServer::ToHex(p->Payload(), p->Length()));
+        client.PopPacket();
+    }
+    std::vector<std::string> want;
+    for (const auto& q : c.queued) want.push_back(LoopbackServer::ToHex(Hex(q).data(), Hex(q).size()));
+    EXPECT_EQ(queued, want);
+    EXPECT_EQ(LoopbackServer::ToHex(sent.data(), sent.size()), LoopbackServer::ToHex(Hex(c.reply).data(), Hex(c.reply).size()));
+}
+
+const std::vector<uint8_t> kTwoFrames = Cat({Frame("3930 0102"), Frame("3A30")});
+const std::vector<uint8_t> kSplit = Frame("1234 AABBCCDDEEFF");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameCutter,
+    ::testing::Values(
+        CutCase{"probe is answered, not queued", {Frame("0000")}, {}, "EF03 0800 0000 ED03"},
+        CutCase{"type-only frame is queued with two bytes", {Frame("3412")}, {"3412"}, ""},
+        CutCase{"two frames in one read", {kTwoFrames}, {"3930 0102", "3A30"}, ""},
+        CutCase{"frame split over many reads",
+                {{kSplit.begin(), kSplit.begin() + 1}, {kSplit.begin() + 1, kSplit.begin() + 5},
+                 {kSplit.begin() + 5, kSplit.end() - 1}, {kSplit.end() - 1, kSplit.end()}},
+                {"1234 AABBCCDDEEFF"}, ""},
+        CutCase{"length beyond the buffered bytes waits", {Hex("EF03 2000 1234 0000")}, {}, ""},
+        CutCase{"150 bytes of garbage wait untouched", {Cat({Garbage(150), Frame("0000")})}, {}, ""},
+        CutCase{"garbage above 200 bytes resyncs at end mark then start mark",
+                {Cat({Garbage(230), Hex("ED03"), Frame("5566 01")})}, {"5566 01"}, ""},
+        CutCase{"garbage above 200 bytes without marks keeps waiting",
+                {Cat({Garbage(300)}), Cat({Hex("ED03"), Frame("5566")})}, {"5566"}, ""},
+        CutCase{"length below 8 does not stall the frames behind it",
+                {Cat({Hex("EF03 0400"), Frame("7788 09")})}, {"7788 09"}, ""},
+        CutCase{"length of 6 carries no type and is skipped", {Cat({Hex("EF03 0600 ED03"), Frame("7788")})},
+                {"7788"}, ""},
+        CutCase{"wrong end mark does not stall the frames behind it",
+                {Cat({Hex("EF03 0900 1122 33 AAAA"), Frame("7788")})}, {"7788"}, ""},
+        CutCase{"probe and data mixed in order", {Cat({Frame("0100"), Frame("0000"), Frame("0200")})},
+                {"0100", "0200"}, "EF03 0800 0000 ED03"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(FrameCutter, EndlessGarbageIsBounded) {
+    CNetClient client;
+    auto g = Garbage(4000);
+    for (int i = 0; i < 40; ++i) client.ReceiveBytesForTests(g.data(), g.size());
+    EXPECT_LE(client.RingCount(), 70000u);
+    auto f = Cat({Hex("ED03"), Frame("4242")});
+    client.ReceiveBytesForTests(f.data(), f.size());
+    ASSERT_EQ(client.PacketCount(), 1u);
+    EXPECT_EQ(client.FrontPacket()->Type(), 0x4242);
+}
+
+TEST(FrameCutter, LargestFrameIsDelivered) {
+    CNetClient client;
+    std::vector<uint8_t> payload(65535 - 6, 0x5A);
+    payload[0] = 0x01;
+    payload[1] = 0x02;
+    auto f = Frame(LoopbackServer::ToHex(payload.data(), payload.size()));
+    client.ReceiveBytesForTests(f.data(), f.size());
+    ASSERT_EQ(client.PacketCount(), 1u);
+    EXPECT_EQ(client.FrontPacket()->Length(), 65535u - 6);
+}
+
+TEST(RingBuffer, AppendingExactlyTheFreeSpaceGrowsFirst) {
+    CRingBuffer ring(16);
+    std::vector<uint8_t> bytes(16, 7);
+    ring.Append(bytes.data(), 16);
+    EXPECT_EQ(ring.GetCapacity(), 32u);
+    EXPECT_EQ(ring.GetCount(), 16u);
+}
+
+TEST(RingBuffer, KeepsOrderAcrossWrapAndGrowth) {
+    CRingBuffer ring(16);
+    uint8_t next = 0, expect = 0;
+    auto put = [&](int n) {
+        std::vector<uint8_t> b(static_cast<size_t>(n));
+        for (auto& x : b) x = next++;
+        ring.Append(b.data(), n);
+    };
+    auto take = [&](uint32_t n) {
+        std::vector<uint8_t> b(n);
+        ring.Peek(b.data(), n);
+        for (auto x : b) ASSERT_EQ(x, expect++);
+        ring.Skip(n);
+    };
+    put(12);
+    take(10);
+    put(10);   // wraps: write index now below read index
+    put(20);   // grows while wrapped
+    EXPECT_EQ(ring.GetCapacity(), 64u);
+    take(32);
+    EXPECT_EQ(ring.GetCount(), 0u);
+    put(0);
+    ring.Append(nullptr, -3);   // nothing for counts of zero or less
+    EXPECT_EQ(ring.GetCount(), 0u);
+}
+
+TEST(DottedAddress, StrictFourPartsOnly) {
+    struct Case { const char* text; bool ok; };
+    const Case cases[] = {{"127.0.0.1", true}, {"0.0.0.0", true}, {"255.255.255.255", true},
+                          {"256.0.0.1", false}, {"1.2.3", false}, {"1.2.3.4.", false}, {"1a.2.3.4", false},
+                          {"0x7f.1", false}, {"1..2.3", false}, {"", false}, {"1234.1.1.1", false}};
+    for (const auto& c : cases) {
+        uint32_t a = 0;
+        EXPECT_EQ(net::ParseDottedAddress(c.text, &a), c.ok) << c.text;
+    }
+}
+
+// The connection against a scripted server on loopback, driven through the window pump.
+class LoopbackConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window::ResetForTests();
+        ASSERT_TRUE(server.Listen(0));
+    }
+    void TearDown() override { window::ResetForTests(); }
+
+    // Pumps messages like the main loop until `done` or the time is up; counts close notices.
+    template <class F>
+    void PumpUntil(CNetClient& client, F done, int ms = 3000) {
+        for (int i = 0; i < ms / 5 && !done(); ++i) {
+            window::Message m;
+            while (window::PeekMessage(m)) {
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) client.OnReadable();
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_CLOSE) ++closes;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    LoopbackServer server;
+    int closes = 0;
+};
+
+TEST_F(LoopbackConnection, ProbesAreAnsweredAndPacketsQueuedUntilTheServerCloses) {
+    std::thread script([&] {
+        std::string error;
+        EXPECT_TRUE(server.RunScript("accept 3000\nprobe\nexpect 0000 3000\nsend 3412 0102\nsend 3512\nwait 300\nclose\n",
+                                     &error)) << error;
+    });
+    CNetClient client;
+    ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 1);
+    PumpUntil(client, [&] { return closes > 0; });
+    script.join();
+    EXPECT_EQ(closes, 1);
+    ASSERT_EQ(client.PacketCount(), 2u);
+    EXPECT_EQ(client.FrontPacket()->Type(), 0x1234);
+    client.PopPacket();
+    EXPECT_EQ(client.FrontPacket()->Type(), 0x1235);
+    // Once closed, nothing more arrives and sends fail silently.
+    uint8_t payload[2] = {1, 2};
+    client.Send(payload, 2);
+    PumpUntil(client, [] { return false; }, 100);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(LoopbackConnection, ReconnectDropsQueuedPacketsAndBufferedBytes) {
+    std::thread script([&] {
+        std::string error;
+        EXPECT_TRUE(server.RunScript("accept 3000\nsend 0101\nraw EF03 1000 0202\nwait 300\n", &error)) << error;
+    });
+    CNetClient client;
+    ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 1);
+    PumpUntil(client, [&] { return client.PacketCount() == 1 && client.RingCount() > 0; });
+    script.join();
+    ASSERT_EQ(client.PacketCount(), 1u);
+    std::thread again([&] {
+        std::string error;
+        EXPECT_TRUE(server.RunScript("accept 3000\nsend 0303\nwait 300\n", &error)) << error;
+    });
+    ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 1);
+    EXPECT_EQ(client.PacketCount(), 0u);
+    EXPECT_EQ(client.RingCount(), 0u);
+    PumpUntil(client, [&] { return client.PacketCount() == 1; });
+    again.join();
+    ASSERT_EQ(client.PacketCount(), 1u);
+    EXPECT_EQ(client.FrontPacket()->Type(), 0x0303);
+}
+
+TEST_F(LoopbackConnection, NumericHostThatIsNoDottedAddressFallsBackToLookup) {
+    std::thread script([&] { server.Accept(3000); });
+    CNetClient client;
+    EXPECT_EQ(client.Connect(nullptr, "0x7f.1", server.Port()), 1);   // 127.0.0.1 written the old way
+    script.join();
+}
+
+TEST_F(LoopbackConnection, RefusedConnectionsHoldNoSocket) {
+    CNetClient client;
+    EXPECT_EQ(client.Connect(nullptr, "", server.Port()), 0);
+    EXPECT_EQ(client.Connect(nullptr, "127.0.0.1", 0), 0);
+    server.Stop();
+    EXPECT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 0);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST_F(LoopbackConnection, FramesLargerThanTheSocketTakesAtOnceArriveWhole) {
+    // The server reads nothing until the client has queued far more than the socket buffers hold.
+    CNetClient client;
+    std::thread accept([&] { server.Accept(3000); });
+    ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 1);
+    accept.join();
+    std::vector<uint8_t> payload(4090, 0x33);
+    const int frames = 400;
+    for (int i = 0; i < frames; ++i) {
+        payload[0] = uint8_t(i);
+        payload[1] = uint8_t(i >> 8);
+        client.Send(payload.data(), payload.size());
+    }
+    EXPECT_GT(net::PendingOutput(client.SocketHandle()), 0u);
+    int got = 0;
+    std::thread reader([&] {
+        LoopbackServer::Frame f;
+        while (got < frames && server.ReadFrame(f, 3000)) {
+            EXPECT_EQ(f.type, got);
+            EXPECT_EQ(f.payload.size(), 4090u);
+            ++got;
+        }
+    });
+    PumpUntil(client, [&] { return net::PendingOutput(client.SocketHandle()) == 0; }, 5000);
+    reader.join();
+    EXPECT_EQ(got, frames);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "platform/Input.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/Window.h"
+
+namespace {
+
+intptr_t IgnoreMessages(WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+// A headless window whose pump feeds the input module, driven by synthetic SDL events.
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window::ResetForTests();
+        ASSERT_TRUE(window::RegisterClass("InputTest", IgnoreMessages));
+        ASSERT_NE(window::CreateWindow("InputTest", "input", 0, 0, 640, 480), nullptr);
+        input::ResetForTests();
+        codepage::SetGameCodePage(codepage::kCp949);
+    }
+    void TearDown() override {
+        input::ResetForTests();
+        window::ResetForTests();
+        codepage::SetGameCodePage(codepage::kCp949);
+    }
+    // Pushes the events and pumps them; the messages the window queue received come back.
+    std::vector<window::Message> Feed(std::vector<SDL_Event> events) {
+        for (SDL_Event& e : events) EXPECT_EQ(SDL_PushEvent(&e), 1);
+        std::vector<window::Message> out;
+        window::Message m;
+        while (window::PeekMessage(m)) out.push_back(m);
+        return out;
+    }
+    static SDL_Event Key(SDL_Scancode sc, bool down, uint16_t mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+    static SDL_Event Button(uint8_t button, bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Motion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    static SDL_Event Wheel(int y, bool flipped = false) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    }
+    static SDL_Event Typed(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        return e;
+    }
+    static SDL_Event Composing(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTEDITING;
+        std::strncpy(e.edit.text, utf8, sizeof e.edit.text - 1);
+        return e;
+    }
+};
+
+TEST(InputKeyTable, KeysHaveTheirDirectInputAndVirtualCodes) {
+    struct Case { const char* name; SDL_Scancode sc; uint8_t code; uint32_t vk; };
+    const Case kCases[] = {
+        {"escape is code 1", SDL_SCANCODE_ESCAPE, 0x01, 0x1B},
+        {"digit row starts at 2", SDL_SCANCODE_1, 0x02, '1'},
+        {"zero ends the digit row", SDL_SCANCODE_0, 0x0B, '0'},
+        {"letters follow the rows, not the alphabet", SDL_SCANCODE_R, 0x13, 'R'},
+        {"X on the bottom row", SDL_SCANCODE_X, 0x2D, 'X'},
+        {"P ends the top row", SDL_SCANCODE_P, 0x19, 'P'},
+        {"left bracket", SDL_SCANCODE_LEFTBRACKET, 0x1A, 0xDB},
+        {"right bracket", SDL_SCANCODE_RIGHTBRACKET, 0x1B, 0xDD},
+        {"L", SDL_SCANCODE_L, 0x26, 'L'},
+        {"semicolon", SDL_SCANCODE_SEMICOLON, 0x27, 0xBA},
+        {"apostrophe", SDL_SCANCODE_APOSTROPHE, 0x28, 0xDE},
+        {"B", SDL_SCANCODE_B, 0x30, 'B'},
+        {"left alt", SDL_SCANCODE_LALT, 0x38, 0x12},
+        {"right alt is the extended alt", SDL_SCANCODE_RALT, 0xB8, 0x12},
+        {"print screen is SysRq", SDL_SCANCODE_PRINTSCREEN, 0xB7, 0x2C},
+        {"keypad enter is extended, still Return", SDL_SCANCODE_KP_ENTER, 0x9C, 0x0D},
+        {"right control is extended", SDL_SCANCODE_RCTRL, 0x9D, 0x11},
+        {"arrow up is extended, not keypad 8", SDL_SCANCODE_UP, 0xC8, 0x26},
+        {"keypad 8 keeps its own code", SDL_SCANCODE_KP_8, 0x48, 0x68},
+        {"page up", SDL_SCANCODE_PAGEUP, 0xC9, 0x21},
+        {"page down", SDL_SCANCODE_PAGEDOWN, 0xD1, 0x22},
+        {"end", SDL_SCANCODE_END, 0xCF, 0x23},
+        {"F11 is not after F10", SDL_SCANCODE_F11, 0x57, 0x7A},
+        {"keypad divide is extended", SDL_SCANCODE_KP_DIVIDE, 0xB5, 0x6F},
+        {"ISO key beside left shift", SDL_SCANCODE_NONUSBACKSLASH, 0x56, 0xE2},
+        {"Hangul key has a virtual key only", SDL_SCANCODE_LANG1, 0x00, 0x15},
+        {"an unknown scancode has neither", SDL_SCANCODE_UNKNOWN, 0x00, 0},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(input::KeyCodeFromScancode(c.sc), c.code) << c.name;
+        EXPECT_EQ(input::VirtualKeyFromScancode(c.sc), c.vk) << c.name;
+    }
+    EXPECT_EQ(input::KeyCodeFromScancode(-1), 0);
+    EXPECT_EQ(input::KeyCodeFromScancode(SDL_NUM_SCANCODES), 0);
+}
+
+TEST(InputKeyTable, EveryKeyOfAFullKeyboardHasItsOwnCode) {
+    std::vector<int> keys;
+    for (int sc = SDL_SCANCODE_A; sc <= SDL_SCANCODE_APPLICATION; ++sc)
+        if (sc != SDL_SCANCODE_NONUSHASH) keys.push_back(sc);   // the ISO key in the backslash's place
+    for (int sc = SDL_SCANCODE_LCTRL; sc <= SDL_SCANCODE_RGUI; ++sc) keys.push_back(sc);
+    std::map<uint8_t, int> owner;
+    for (int sc : keys) {
+        uint8_t code = input::KeyCodeFromScancode(sc);
+        EXPECT_NE(code, 0) << SDL_GetScancodeName(SDL_Scancode(sc));
+        EXPECT_NE(input::VirtualKeyFromScancode(sc), 0u) << SDL_GetScancodeName(SDL_Scancode(sc));
+        auto [it, fresh] = owner.emplace(code, sc);
+        EXPECT_TRUE(fresh) << SDL_GetScancodeName(SDL_Scancode(sc)) << " shares code " << int(code) << " with "
+                           << SDL_GetScancodeName(SDL_Scancode(it->second));
+    }
+}
+
+TEST_F(InputTest, KeyStateFollowsDownAndUp) {
+    uint8_t state[256];
+    Feed({Key(SDL_SCANCODE_A, true), Key(SDL_SCANCODE_RALT, true)});
+    input::ReadKeyboard(state);
+    EXPECT_EQ(state[0x1E], 0x80);
+    EXPECT_EQ(state[0xB8], 0x80);
+    EXPECT_EQ(state[0x38], 0x00);
+    Feed({Key(SDL_SCANCODE_A, false)});
+    input::ReadKeyboard(state);
+    EXPECT_EQ(state[0x1E], 0x00);
+    EXPECT_TRUE(input::KeyDown(0xB8));
+    Feed({Key(SDL_SCANCODE_B, true), Key(SDL_SCANCODE_B, false)});
+    EXPECT_FALSE(input::KeyDown(0x30)) << "a press and release between reads is not seen";
+}
+
+TEST_F(InputTest, KeyDownsBecomeWindowMessages) {
+    struct Case {
+        const char* name; SDL_Event event; size_t messages; uint32_t message; uintptr_t vk; intptr_t lParam;
+    };
+    const Case kCases[] = {
+        {"plain letter", Key(SDL_SCANCODE_A, true), 1, window::WM_KEYDOWN, 'A', 0x001E0001},
+        {"Alt with a letter arrives as the plain letter", Key(SDL_SCANCODE_A, true, KMOD_LALT), 1,
+         window::WM_SYSKEYDOWN, 'A', 0x201E0001},
+        {"Alt itself is a system key", Key(SDL_SCANCODE_LALT, true, KMOD_LALT), 1, window::WM_SYSKEYDOWN,
+         input::VK_MENU, 0x20380001},
+        {"AltGr (Ctrl and Alt) is an ordinary key", Key(SDL_SCANCODE_Q, true, KMOD_RALT | KMOD_LCTRL), 1,
+         window::WM_KEYDOWN, 'Q', 0x00100001},
+        {"auto-repeat is marked as already down", Key(SDL_SCANCODE_RETURN, true, KMOD_NONE, true), 1,
+         window::WM_KEYDOWN, input::VK_RETURN, 0x401C0001},
+        {"extended key sets bit 24", Key(SDL_SCANCODE_PAGEDOWN, true), 1, window::WM_KEYDOWN, input::VK_NEXT,
+         0x01510001},
+        {"key-up posts nothing", Key(SDL_SCANCODE_A, false), 0, 0, 0, 0},
+        {"a key without a virtual key posts nothing", Key(SDL_SCANCODE_LANG3, true), 0, 0, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        std::vector<window::Message> got = Feed({c.event});
+        ASSERT_EQ(got.size(), c.messages) << c.name;
+        if (!c.messages) continue;
+        EXPECT_EQ(got[0].window, window::MainWindow()) << c.name;
+        EXPECT_EQ(got[0].message, c.message) << c.name;
+        EXPECT_EQ(got[0].wParam, c.vk) << c.name;
+        EXPECT_EQ(got[0].lParam, c.lParam) << c.name;
+    }
+}
+
+TEST_F(InputTest, ButtonsAreSampledAndTheCursorFollows) {
+    Feed({Motion(100, 200)});
+    EXPECT_EQ(input::CursorPos().x, 100);
+    EXPECT_EQ(input::CursorPos().y, 200);
+    Feed({Button(SDL_BUTTON_LEFT, true, 101, 201), Button(SDL_BUTTON_RIGHT, true, 101, 201)});
+    EXPECT_EQ(input::ButtonsDown(), input::kLeftButton | input::kRightButton);
+    EXPECT_EQ(input::CursorPos().x, 101);
+    Feed({Button(SDL_BUTTON_LEFT, false, 102, 202), Button(SDL_BUTTON_MIDDLE, true, 102, 202),
+          Button(SDL_BUTTON_MIDDLE, false, 102, 202)});
+    EXPECT_EQ(input::ButtonsDown(), input::kRightButton) << "a click between samples is not seen";
+    Feed({Motion(-30, 700)});
+    EXPECT_EQ(input::CursorPos().x, -30) << "outside the picture is reported as it is";
+    EXPECT_EQ(input::CursorPos().y, 700);
+    EXPECT_EQ(input::DoubleClickTime(), 500u);
+}
+
+TEST_F(InputTest, WheelCountsNotchesOf120UntilTaken) {
+    EXPECT_EQ(input::TakeWheelDelta(), 0);
+    Feed({Wheel(1), Wheel(1)});
+    EXPECT_EQ(input::TakeWheelDelta(), 240);
+    EXPECT_EQ(input::TakeWheelDelta(), 0) << "taking it resets it";
+    Feed({Wheel(-1)});
+    EXPECT_EQ(input::TakeWheelDelta(), -120);
+    Feed({Wheel(1, true)});
+    EXPECT_EQ(input::TakeWheelDelta(), -120) << "a flipped wheel is turned back";
+}
+
+TEST_F(InputTest, FocusLossLetsGoOfKeysAndButtons) {
+    Feed({Key(SDL_SCANCODE_W, true), Button(SDL_BUTTON_LEFT, true, 5, 5)});
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Feed({lost});
+    EXPECT_FALSE(input::KeyDown(0x11));
+    EXPECT_EQ(input::ButtonsDown(), 0u);
+}
+
+TEST_F(InputTest, TextInputIsOnOnlyWhileAFieldIsActive) {
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "the window must not start with text input on";
+    input::StartTextInput();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    EXPECT_TRUE(input::TextInputActive());
+    input::SetTextInputRect(67, 466, 392, 12);
+    input::StopTextInput();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_FALSE(input::TextInputActive());
+}
+
+// One row per sequence of events: what the field receives and what remains in composition.
+TEST_F(InputTest, TextEntryStateMachine) {
+    const std::string han = codepage::FromUtf8("한", codepage::kCp949);
+    const std::string hieut = codepage::FromUtf8("ㅎ", codepage::kCp949);
+    struct Case {
+        const char* name;
+        bool active;
+        codepage::CodePage cp;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> field;   // "text" for typed text, "#vk" for a key
+        std::string composition;
+        size_t windowMessages;
+    };
+    const std::vector<Case> kCases = {
+        {"no field: typing reaches nobody, keys reach the window", false, codepage::kCp949,
+         {Typed("a"), Composing("ㅎ"), Key(SDL_SCANCODE_A, true)}, {}, "", 1},
+        {"composition is shown while it is typed", true, codepage::kCp949, {Composing("ㅎ")}, {}, hieut, 0},
+        {"a composition update replaces the last", true, codepage::kCp949, {Composing("ㅎ"), Composing("한")},
+         {}, han, 0},
+        {"commit ends the composition; Hangul is two CP949 bytes", true, codepage::kCp949,
+         {Composing("ㅎ"), Composing("한"), Typed("한")}, {"\xC7\xD1"}, "", 0},
+        {"an empty composition cancels it", true, codepage::kCp949, {Composing("한"), Composing("")}, {}, "", 0},
+        {"keys go to the field, in order with the text", true, codepage::kCp949,
+         {Typed("ab"), Key(SDL_SCANCODE_BACKSPACE, true), Typed("c"), Key(SDL_SCANCODE_RETURN, true)},
+         {"ab", "#8", "c", "#13"}, "", 0},
+        {"a character the code page lacks is left out", true, codepage::kCp949, {Typed("a\xF0\x9F\x98\x80" "b")},
+         {"ab"}, "", 0},
+        {"text of nothing but such characters is no event", true, codepage::kCp949, {Typed("\xF0\x9F\x98\x80")},
+         {}, "", 0},
+        {"Chinese is typed in GBK", true, codepage::kGbk, {Typed("中")}, {"\xD6\xD0"}, "", 0},
+        {"key-ups are no field events", true, codepage::kCp949, {Key(SDL_SCANCODE_LEFT, false)}, {}, "", 0},
+    };
+    for (const Case& c : kCases) {
+        input::ResetForTests();
+        codepage::SetGameCodePage(c.cp);
+        if (c.active) input::StartTextInput();
+        size_t messages = Feed(c.events).size();
+        std::vector<std::string> field;
+        for (const input::FieldEvent& f : input::TakeFieldEvents())
+            field.push_back(f.kind == input::FieldEvent::kText ? f.text : "#" + std::to_string(f.virtualKey));
+        EXPECT_EQ(field, c.field) << c.name;
+        EXPECT_EQ(input::Composition(), c.composition) << c.name;
+        EXPECT_EQ(messages, c.windowMessages) << c.name;
+        EXPECT_TRUE(input::TakeFieldEvents().empty()) << c.name << ": taking empties the queue";
+    }
+}
+
+TEST_F(InputTest, StoppingDropsWhatTheFieldHadNotTaken) {
+    input::StartTextInput();
+    Feed({Typed("abc"), Composing("한")});
+    input::StopTextInput();
+    EXPECT_TRUE(input::TakeFieldEvents().empty());
+    EXPECT_EQ(input::Composition(), "");
+    Feed({Typed("late")});
+    EXPECT_TRUE(input::TakeFieldEvents().empty());
+}
+
+}  // namespace

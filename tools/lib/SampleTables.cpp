@@ -1,0 +1,257 @@
+#include "tools/lib/SampleTables.h"
+
+#include <algorithm>
+
+#include "data/ItemSlot.h"
+#include "platform/ByteReader.h"
+
+namespace {
+
+constexpr int kCharAni = 24, kNpcAni = 8, kMobAni = 12, kWeapons = 24, kButtons = 6;
+
+AniRecord Motion(int index) {
+    AniRecord r;
+    r.lastFrame = uint16_t(12 + index % 9);
+    r.hitFrames[0] = uint16_t(6 + index % 4);
+    r.soundFrames[0] = 3;
+    r.soundNumbers[0] = 69;
+    return r;
+}
+
+std::vector<AniRecord> Motions(int count) {
+    std::vector<AniRecord> v;
+    for (int i = 0; i < count; ++i) v.push_back(Motion(i));
+    return v;
+}
+
+ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name) {
+    ItemRecord r;
+    r.id = id;
+    r.kind = kind;
+    r.groundModel = uint16_t(1 + id % 8);
+    r.textureNumber = uint16_t(1 + id % 8);
+    r.iconNumber = uint16_t(id % 64);
+    r.name = name;
+    r.maxDurability = kind >= 2 && kind <= 9 ? 100 : 0;
+    r.prices = {uint32_t(50 * id), uint32_t(10 * id)};
+    r.stackLimit = kind >= 2 && kind <= 9 ? 1 : 50;
+    if (kind >= 2 && kind <= 9) {
+        for (size_t k = 0; k < 6; ++k) r.weaponModels[k] = uint16_t(1 + (id + k) % kWeapons);
+        r.sounds[0] = 69;
+        r.weaponType = uint8_t(1 + id % 5);
+        r.requirements = {uint16_t(1 + id % 30), uint16_t(id % 20), 0, uint16_t(id % 10), 0, 0};
+    }
+    return r;
+}
+
+}  // namespace
+
+SampleTables MakeSampleTables(int scale) {
+    scale = std::max(scale, 1);
+    SampleTables t;
+
+    // The select stage: the pedestal, then three animated groups.
+    for (int i = 0; i < 4; ++i) {
+        ExternMenuRecord r;
+        r.groupNumber = uint8_t(i + 1);
+        r.frameCount = uint8_t(i == 0 ? 0 : 4);
+        for (size_t f = 0; f < r.textures.size(); ++f) r.textures[f] = uint8_t(1 + (i * 4 + int(f)) % 16);
+        t.externMenu.push_back(r);
+    }
+    for (int i = 0; i < 2; ++i) {
+        WaterRecord r;
+        r.surfaceHeight = int16_t(20 + 10 * i);
+        r.waveRow = uint16_t(3 + i);
+        r.swayFactor = 2;
+        t.water.push_back(r);
+    }
+    for (int i = 0; i < 3; ++i) {
+        BuildingRecord r;
+        r.groupNumber = uint16_t(i + 1);
+        for (size_t o = 0; o < 4; ++o) r.objectTextures[o] = uint16_t(1 + i * 4 + int(o));
+        r.fadeFlags[0] = 1;
+        t.building.push_back(r);
+    }
+    for (int i = 0; i < 3; ++i) {
+        NatureRecord r;
+        r.groupNumber = uint16_t(i + 1);
+        r.objectTextures[0] = uint16_t(1 + i);
+        r.objectTextures[1] = uint16_t(0x8000 | (4 + i));   // leaves: alpha-tested, double-sided
+        t.nature.push_back(r);
+    }
+
+    for (int kind = 1; kind <= 6; ++kind) {
+        CharRecord r;
+        r.meshNumber = uint8_t(1 + (kind + 1) % 2);
+        r.defaultPart5 = uint16_t(kind);
+        r.labelHeight = 190;
+        r.bodyTexture = uint16_t(kind);
+        for (size_t p = 0; p < 4; ++p) r.defaultParts[p] = uint16_t(7 + p);
+        for (size_t m = 0; m < r.motions.size(); ++m) r.motions[m] = uint16_t(1 + m % kCharAni);
+        t.chars.push_back(r);
+    }
+    t.charAni = Motions(kCharAni);
+    for (int kind = 1; kind <= 4; ++kind) {
+        NpcRecord r;
+        r.meshNumber = uint16_t(kind);
+        for (size_t s = 0; s < 4; ++s) r.motions[s] = uint16_t(1 + (2 * (kind - 1) + int(s)) % kNpcAni);
+        r.textureNumber = uint16_t(kind);
+        r.labelHeight = 180;
+        t.npc.push_back(r);
+    }
+    t.npcAni = Motions(kNpcAni);
+    const char* kMobNames[] = {"Grey Wolf", "Wild Boar", "Mountain Bandit", "Stone Golem", "Black Tiger"};
+    for (int i = 0; i < 5 * scale; ++i) {
+        MobRecord r;
+        r.name = kMobNames[i % 5] + (i < 5 ? std::string() : " " + std::to_string(i / 5));
+        r.maxHp = 100 + 60 * i;
+        r.meshNumber = uint16_t(1 + i % 5);
+        for (size_t s = 0; s < r.motions.size(); ++s) r.motions[s] = uint16_t(1 + (int(s) + i) % kMobAni);
+        r.textureNumber = uint16_t(1 + i % 5);
+        r.walkSpeed = 2;
+        r.runSpeed = 4;
+        r.labelHeight = uint16_t(150 + 10 * (i % 5));
+        t.mob.push_back(r);
+    }
+    t.mobAni = Motions(kMobAni);
+
+    // Items: equipment of every kind, a potion, the two return scrolls, a book, a stone, money and
+    // one fixed item above 20000.
+    uint16_t id = 1;
+    for (int round = 0; round < scale; ++round) {
+        for (uint8_t kind = 2; kind <= 9; ++kind, ++id) t.items.push_back(Item(id, kind, "Equip " + std::to_string(id)));
+        ItemRecord potion = Item(id++, 14, "Red Potion");
+        potion.attributes[0] = 14;
+        potion.effectKinds[0] = 5;
+        potion.effectValues[0] = 50;
+        t.items.push_back(potion);
+        ItemRecord bind = Item(id++, 14, "Binding Scroll");
+        bind.attributes[0] = 11;
+        bind.effectValues[0] = 1;
+        t.items.push_back(bind);
+        ItemRecord back = Item(id++, 14, "Return Scroll");
+        back.attributes[0] = 12;
+        t.items.push_back(back);
+        ItemRecord book = Item(id++, 18, "Sword Manual");
+        book.effectValues[0] = 1;   // teaches skill 1
+        t.items.push_back(book);
+        ItemRecord stone = Item(id++, 22, "Upgrade Stone");
+        stone.effectValues[0] = 1;
+        t.items.push_back(stone);
+    }
+    ItemRecord money = Item(ItemSlot::kMoneyId, 1, "Money");
+    money.stackLimit = 2000000000;
+    t.items.push_back(money);
+    ItemRecord fixed = Item(20001, 5, "Ancestral Armour");
+    fixed.attributes = {0, 12, 8, 0, 0, 0, 20};
+    t.items.push_back(fixed);
+
+    for (uint8_t type = 1; type <= 18; ++type) {
+        for (uint8_t level = 1; level <= 20; ++level) {
+            ItemOptionRecord r;
+            r.optionType = type;
+            r.level = level;
+            r.name = "Opt" + std::to_string(type) + "+" + std::to_string(level);
+            r.value = uint16_t(type == 18 ? level : level * 3);
+            r.requirementAdds = {uint16_t(level / 4), uint16_t(level / 5), 0, uint16_t(level / 5), 0, 0};
+            r.priceAdds = {uint32_t(100 * level), uint32_t(20 * level)};
+            t.itemOptions.push_back(r);
+        }
+    }
+    for (uint8_t type = 1; type <= 18; ++type) {
+        for (uint8_t cls = 1; cls <= 8; ++cls) {
+            ItemUpgradeRecord r;
+            r.optionType = type;
+            r.upgradeClass = cls;
+            r.maxLevel = uint8_t(10 + cls);
+            r.addRate = 50;
+            for (size_t i = 0; i < r.raiseRates.size(); ++i) r.raiseRates[i] = uint8_t(std::max(5, 90 - 10 * int(i)));
+            t.itemUpgrades.push_back(r);
+        }
+    }
+    for (int i = 0; i < kWeapons; ++i) {
+        WeaponRecord r;
+        r.meshNumber = uint16_t(i + 1);
+        r.textureNumber = uint16_t(i + 1);
+        r.trailLength = uint16_t(i < 12 ? 80 : 0);
+        r.trailSide = uint8_t(i % 2 ? 2 : 1);
+        t.weapons.push_back(r);
+    }
+    for (uint32_t level = 0; level < 120; ++level) t.levels.push_back(level * level * level * 10 + level * 100);
+
+    for (int i = 0; i < 20 * scale; ++i) {
+        MoogongSkillRecord r;
+        r.name = "Skill " + std::to_string(i + 1);
+        r.type = uint8_t(7 + i % 10);
+        r.minLevel = uint8_t(1 + i % 60);
+        r.iconNumber = uint8_t(i % 100);
+        r.weaponType = uint8_t(i % 3 == 0 ? 0 : 1 + i % 5);
+        r.energyCost = uint16_t(5 + i % 40);
+        r.casterEffect = uint8_t(1 + i % 37);
+        r.targetEffect = uint8_t(1 + (i + 5) % 37);
+        r.trailColour = 0xFF80C0FFu;
+        t.moogongSkills.push_back(r);
+    }
+    for (int i = 0; i < 5 * scale; ++i) {
+        DialogRecord d;
+        d.buttonCount = uint8_t(1 + i % 5);
+        for (size_t b = 0; b < d.buttonCount; ++b) d.buttonLabels[b] = uint16_t(1 + (i + int(b)) % kButtons);
+        t.dialogs.push_back(d);
+        DialogTextRecord text;
+        text.text = "Dialog page " + std::to_string(i + 1) + ": the merchant greets you.";
+        t.dialogTexts.push_back(text);
+    }
+    const char* kLabels[] = {"Talk", "Buy", "Sell", "Repair", "Store", "Leave"};
+    for (const char* label : kLabels) {
+        DialogButtonRecord b;
+        b.label = label;
+        t.dialogButtons.push_back(b);
+    }
+    t.curse = "badword\t*******\n\nfoul\tfine\n";
+    return t;
+}
+
+std::map<std::string, std::vector<uint8_t>> SampleTableContents(const SampleTables& t) {
+    auto withHeader = [](std::vector<uint8_t> records) {
+        std::vector<uint8_t> file(8, 0);
+        ByteWriter header;
+        header.U32(uint32_t(records.size()));
+        std::copy(header.Data().begin(), header.Data().end(), file.begin());
+        file.insert(file.end(), records.begin(), records.end());
+        return file;
+    };
+    ByteWriter levels;
+    for (uint32_t v : t.levels) levels.U32(v);
+    const std::string tc = "save\\table_client\\", tc2 = "save\\table_client2\\";
+    return {
+        {tc + "extern_menu.tbl", SerializeTable(t.externMenu)},
+        {tc + "water.tbl", SerializeTable(t.water)},
+        {tc + "building.tbl", withHeader(SerializeTable(t.building))},
+        {tc + "nature.tbl", withHeader(SerializeTable(t.nature))},
+        {tc + "char.tbl", SerializeTable(t.chars)},
+        {tc + "char_ani.tbl", SerializeTable(t.charAni)},
+        {tc + "npc.tbl", SerializeTable(t.npc)},
+        {tc + "npc_ani.tbl", SerializeTable(t.npcAni)},
+        {tc2 + "mob.tbl", SerializeTable(t.mob)},
+        {tc + "mob_ani.tbl", SerializeTable(t.mobAni)},
+        {tc + "item.tbl", SerializeTable(t.items)},
+        {tc2 + "item_option.tbl", SerializeTable(t.itemOptions)},
+        {tc + "item_upgrade.tbl", SerializeTable(t.itemUpgrades)},
+        {tc + "weapon.tbl", SerializeTable(t.weapons)},
+        {tc + "level.tbl", levels.Data()},
+        {tc + "moogong_skill.tbl", SerializeTable(t.moogongSkills)},
+        {tc2 + "dialog.tbl", SerializeTable(t.dialogs)},
+        {tc2 + "dialog_text.tbl", SerializeTable(t.dialogTexts)},
+        {tc2 + "dialog_button.tbl", SerializeTable(t.dialogButtons)},
+        {tc + "curse.tbl", std::vector<uint8_t>(t.curse.begin(), t.curse.end())},
+    };
+}
+
+bool WriteSampleTables(const std::string& gameDir, const SampleTables& tables, PackMode mode) {
+    for (const auto& [path, content] : SampleTableContents(tables)) {
+        std::string host = path;
+        std::replace(host.begin(), host.end(), '\\', '/');
+        if (!WritePackedTable(gameDir + "/" + host, content, mode)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+// The graphics files of the sample folder: the palette image of the equipment colours.
+#include <string>
+
+#include "platform/Files.h"
+#include "tools/lib/BmpWriter.h"
+#include "tools/lib/SampleData.h"
+
+namespace {
+
+bool WritePalette(const std::string& gameDir) {
+    auto bytes = WriteBmp24(64, 16, SamplePalettePixels(16));
+    const std::string previous = files::Root();
+    files::SetRoot(gameDir);
+    files::CreateDirectory("etc");
+    bool ok = files::WriteFileAtomic("etc/pal.kxb", bytes.data(), bytes.size());
+    files::SetRoot(previous);
+    return ok;
+}
+
+const bool kRegistered = RegisterSampleWriter("graphics", WritePalette);
+
+}  // namespace
