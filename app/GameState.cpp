@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "input/CInputDevice.h"
+#include "input/EditBox.h"
 #include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/System.h"
@@ -53,8 +54,7 @@ void UpdateFrame() {
 void DrawFrame() {
     Camera.ApplyView();
     if (CurrentScene) CurrentScene->Draw();
-    // The edit control's own presentation takes this over once it exists.
-    PresentBackBuffer();
+    if (!EditBox_Draw()) PresentBackBuffer();
     UpdateFrameTime();
 }
 

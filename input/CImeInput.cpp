@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "app/GameState.h"
+#include "gfx/BackBufferDraw.h"
 #include "input/EditBox.h"
+#include "platform/CodePage.h"
+#include "platform/Input.h"
 
 namespace {
 
@@ -68,3 +72,59 @@ void CImeInput::SetNativeModeOn() {
 }
 
 void CImeInput::SetNativeModeOff() {}
+
+void CImeInput::DrawWithCaret(Surface* surface, uint32_t colour, bool masked) {
+    if (fieldId == kNoTextField) return;
+    DrawEntryText(surface, colour, masked);
+    if (!caretOn) return;
+    caretTimer += FrameSeconds;
+    if (caretTimer >= 1.0f) {
+        caretTimer = 0;
+    } else if (caretTimer > 0 && caretTimer <= 0.5f) {
+        // The original drew character 5, which its face showed as a bar; our faces draw no
+        // control characters, so the bar itself stands in.
+        const char caret[2] = {'|', 0};
+        DrawTextBox(caretX, caretY, caret, colour, font, surface, caretX, caretY);
+    }
+}
+
+void CImeInput::DrawEntryText(Surface* surface, uint32_t colour, bool masked) {
+    char text[260];
+    GetText(text);
+    if (text[0]) {
+        if (masked) DrawMaskedText(surface, colour, text);
+        else DrawTextBox(textX, textY, text, colour, font, surface, textX, textY);
+    }
+    UpdateCaretPos(surface, text);
+    // The composition being typed stands at the caret until the input method commits it.
+    const std::string& composing = input::Composition();
+    if (!composing.empty() && !masked)
+        DrawTextBox(caretX, caretY, composing.c_str(), colour, font, surface, caretX, caretY);
+}
+
+void CImeInput::DrawMaskedText(Surface* surface, uint32_t colour, const char* text) {
+    char stars[260];
+    size_t n = strnlen(text, sizeof stars - 1);
+    std::memset(stars, '*', n);
+    stars[n] = '\0';
+    DrawTextBox(textX, textY, stars, colour, font, surface, textX, textY);
+}
+
+void CImeInput::UpdateCaretPos(Surface*, const char* text) {
+    // The caret stands after the unmasked text up to the edit line's caret, on a character boundary.
+    size_t length = strnlen(text, 259);
+    size_t caret = EditBox_GetSelStart();
+    size_t k = 0;
+    while (k < caret && k < length) {
+        size_t n = codepage::CharLength(text + k, length - k, codepage::GameCodePage());
+        if (k + n > caret) break;
+        k += n;
+    }
+    caretX = textX + text::GetTextExtent(font, text, k).cx;
+    caretY = textY;
+}
+
+void CImeInput::AdvanceByTextWidth(Surface*, const char* text, int32_t* x) const {
+    if (!text || !x) return;
+    *x += text::GetTextExtent(font, text, strlen(text)).cx;
+}

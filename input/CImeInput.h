@@ -7,6 +7,8 @@
 #include "platform/System.h"
 #include "platform/Text.h"
 
+class Surface;
+
 constexpr uint8_t kNoTextField = 0xFF;
 constexpr uint8_t kPlainEntryField = 4;
 constexpr uint8_t kPromptEntryField = 6;
@@ -24,6 +26,14 @@ public:
     int  GetText(char* buffer) const;   // typed text then composition; the length of both
     void SetNativeModeOn();
     void SetNativeModeOff();
+
+    // Drawing on the back buffer through a window's work surface; colour is 0x00BBGGRR.
+    void DrawWithCaret(Surface* surface, uint32_t colour, bool masked);
+    void DrawEntryText(Surface* surface, uint32_t colour, bool masked);
+    void DrawMaskedText(Surface* surface, uint32_t colour, const char* text);
+    void UpdateCaretPos(Surface* surface, const char* text);
+    void AdvanceByTextWidth(Surface* surface, const char* text, int32_t* x) const;
+    void DrawText(Surface* surface, const char* text, int32_t* x) const { AdvanceByTextWidth(surface, text, x); }
 
     text::Font font = text::kNoFont;
     uint32_t caretOn = 0;

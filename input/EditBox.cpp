@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/WinMain.h"
+#include "gfx/CGraphicsDevice.h"
 #include "input/CEditLine.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
@@ -122,4 +123,10 @@ void EditBox_ProcessInput() {
             break;
         }
     }
+}
+
+bool EditBox_Draw() {
+    if (!E().exists) return false;
+    PresentBackBuffer();
+    return true;
 }

@@ -21,6 +21,9 @@ void EditBox_ComposeText(const char* text, uint32_t mode);
 // the main window's procedure. The main loop calls it before every idle pass.
 void EditBox_ProcessInput();
 bool EditBox_HasFocus();
+// Presents the frame while the edit control exists: the desktop's own input-method windows stand
+// over the game window by themselves, so this is the back buffer's present. False before creation.
+bool EditBox_Draw();
 CEditLine& EditBox_Line();                     // the line itself (tests)
 
 constexpr int kEditBoxWidth = 1200;

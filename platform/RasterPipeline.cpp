@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raster {
 
@@ -19,6 +24,7 @@ enum Attr { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
 enum ZMode { kZOff, kZLessEqualWrite, kZLessEqual, kZAny };
 enum TexMode { kTexNone, kTexAny, kTexBilinearClamp };
 enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendAny };
+enum ColorMode { kColorConst, kColorGouraud };
 
 int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
     int64_t q = n / d;
@@ -28,9 +34,33 @@ int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
 
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
-inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 255) >> 8; }   // exact for 0 and 255
+// The first pixel column at or right of an edge, row after row: ceil(x(row) / 16) kept as a
+// quotient and remainder so that each row costs additions only.
+struct EdgeWalk {
+    int64_t q = 0, r = 0, sq = 0, sr = 0, d = 1;
+    void Start(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t ys, int sub) {
+        d = (by - ay) * sub;
+        const int64_t n = ax * (by - ay) + (ys - ay) * (bx - ax);
+        q = CeilDiv(n, d);
+        r = q * d - n;
+        const int64_t step = static_cast<int64_t>(sub) * (bx - ax);
+        sq = FloorDiv(step, d);
+        sr = step - sq * d;
+    }
+    void Next() {
+        q += sq;
+        if (sr > r) {
+            q += 1;
+            r += d - sr;
+        } else {
+            r -= sr;
+        }
+    }
+};
 
-inline bool Compare(uint32_t func, uint32_t value, uint32_t ref) {
+[[gnu::always_inline]] inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 255) >> 8; }   // exact for 0 and 255
+
+[[gnu::always_inline]] inline bool Compare(uint32_t func, uint32_t value, uint32_t ref) {
     switch (func) {
     case kCmpNever: return false;
     case kCmpLess: return value < ref;
@@ -43,12 +73,12 @@ inline bool Compare(uint32_t func, uint32_t value, uint32_t ref) {
     }
 }
 
-inline uint32_t Pack(uint32_t argb, bool rgb565) {
+[[gnu::always_inline]] inline uint32_t Pack(uint32_t argb, bool rgb565) {
     if (rgb565) return ((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x1F);
     return ((argb >> 9) & 0x7C00) | ((argb >> 6) & 0x03E0) | ((argb >> 3) & 0x1F);
 }
 
-inline uint32_t Unpack(uint32_t p, bool rgb565) {
+uint32_t Unpack(uint32_t p, bool rgb565) {
     uint32_t r, g, b;
     if (rgb565) {
         r = (p >> 11) & 31; g = (p >> 5) & 63; b = p & 31;
@@ -62,7 +92,19 @@ inline uint32_t Unpack(uint32_t p, bool rgb565) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-inline int AddressOf(int i, int n, int mask, uint32_t mode) {
+// Target pixels expanded once for all values: blending reads one entry per pixel.
+const uint32_t* UnpackTable(bool rgb565) {
+    struct Table {
+        std::vector<uint32_t> argb;
+        explicit Table(bool f) : argb(65536) {
+            for (uint32_t p = 0; p < 65536; ++p) argb[p] = Unpack(p, f);
+        }
+    };
+    static const Table t565(true), t555(false);
+    return rgb565 ? t565.argb.data() : t555.argb.data();
+}
+
+[[gnu::always_inline]] inline int AddressOf(int i, int n, int mask, uint32_t mode) {
     switch (mode) {
     case kAddressClamp: return i < 0 ? 0 : (i >= n ? n - 1 : i);
     case kAddressMirror: {
@@ -74,12 +116,6 @@ inline int AddressOf(int i, int n, int mask, uint32_t mode) {
     }
 }
 
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((a & 0xFF00FF) * g + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
-    const uint32_t ag = (((a >> 8) & 0xFF00FF) * g + ((b >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
-    return rb | ag;
-}
 
 }  // namespace
 
@@ -91,6 +127,7 @@ struct RasterPipeline::Span {
     uint8_t* zbuf;
     int zPitch;
     bool rgb565;
+    int32_t dz;                       // depth step per pixel, 16.15
     const PixelState* st;
     const uint32_t* texels;
     int tw, th, twMask, thMask;       // masks are -1 for sides that are not powers of two
@@ -99,6 +136,10 @@ struct RasterPipeline::Span {
     bool flat;                        // colours are constant, not divided by q
     bool specular;
     bool fastCombine;                 // colour modulate texture x diffuse
+    bool passTexel;                   // the stage gives the texel unchanged (white, opaque diffuse)
+    bool readsTarget;                 // the blend factors need the target's colour
+    uint32_t constColor;              // the diffuse colour of a triangle without gradients
+    const uint32_t* unpack;           // target pixel to ARGB8888
     uint32_t alphaMode;               // 0 texture, 1 modulate, 2 diffuse, 3 generic
 
     float Eval(int a, float x, float y) const { return base[a] + dx[a] * (x - x0) + dy[a] * (y - y0); }
@@ -108,31 +149,108 @@ namespace {
 
 using Span = RasterPipeline::Span;
 
+// Texel coordinates and colours at one pixel, in 16.16 fixed point.
 struct Fixed {
-    int32_t u, v, c[4], s[3];
+    float u, v, c[4], s[3];
 };
 
-inline int32_t ToFixed(float v, float lo, float hi) { return static_cast<int32_t>(std::clamp(v, lo, hi)); }
+constexpr float kMaxTex = 32767.0f * 65536.0f;
+constexpr float kMaxColor = 255.0f * 65536.0f;
 
-template <int TM>
-inline Fixed EvalFixed(const Span& s, float x, float y) {
+// The perspective-correct values from the q-multiplied running sums.
+struct Running {
+    float q, u, v, c[4], s[3];
+};
+
+template <int TM, int CM>
+inline Fixed Divide(const Span& s, const Running& r) {
     Fixed f{};
-    const float q = s.Eval(kQ, x, y);
-    const float w = q > 1e-30f ? 1.0f / q : 0.0f;
-    constexpr float kMaxTex = 32767.0f * 65536.0f;
+    const float w = r.q > 1e-30f ? 1.0f / r.q : 0.0f;
     if (TM != kTexNone) {
-        f.u = ToFixed(s.Eval(kU, x, y) * w - s.texBias, -kMaxTex, kMaxTex);
-        f.v = ToFixed(s.Eval(kV, x, y) * w - s.texBias, -kMaxTex, kMaxTex);
+        f.u = std::clamp(r.u * w - s.texBias, -kMaxTex, kMaxTex);
+        f.v = std::clamp(r.v * w - s.texBias, -kMaxTex, kMaxTex);
     }
-    const float cw = s.flat ? 1.0f : w;
-    constexpr float kMaxColor = 255.0f * 65536.0f;
-    for (int i = 0; i < 4; ++i) f.c[i] = ToFixed(s.Eval(kR + i, x, y) * cw, 0, kMaxColor);
-    if (s.specular)
-        for (int i = 0; i < 3; ++i) f.s[i] = ToFixed(s.Eval(kSR + i, x, y) * cw, 0, kMaxColor);
+    if (CM == kColorGouraud) {
+        const float cw = s.flat ? 1.0f : w;
+        for (int i = 0; i < 4; ++i) f.c[i] = std::clamp(r.c[i] * cw, 0.0f, kMaxColor);
+        if (s.specular)
+            for (int i = 0; i < 3; ++i) f.s[i] = std::clamp(r.s[i] * cw, 0.0f, kMaxColor);
+    }
     return f;
 }
 
-inline uint32_t Sample(const Span& s, int32_t U, int32_t V) {
+inline int32_t Step(float from, float to, float inv) {
+    return static_cast<int32_t>(std::clamp((to - from) * inv, -1073741824.0f, 1073741824.0f));
+}
+
+#if defined(__SSE2__)
+// Filter weights by fraction f: lanes 0-3 hold 256 - f, lanes 4-7 hold f.
+struct alignas(16) WeightTable {
+    int16_t w[256][8];
+    WeightTable() {
+        for (int f = 0; f < 256; ++f)
+            for (int k = 0; k < 8; ++k) w[f][k] = static_cast<int16_t>(k < 4 ? 256 - f : f);
+    }
+};
+const WeightTable kWeights;
+
+// Texel pairs (left, right) of the upper and lower row, as 16-bit lanes: rows first, then columns.
+[[gnu::always_inline]] inline uint32_t BilerpRows(__m128i top, __m128i bot, uint32_t fx, uint32_t fy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fy]));
+    const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi64(wy, wy)),
+                                                     _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), _mm_unpackhi_epi64(wy, wy))),
+                                       8);
+    const __m128i prod = _mm_mullo_epi16(col, _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fx])));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(prod, _mm_srli_si128(prod, 8)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+}
+
+[[gnu::always_inline]] inline uint32_t Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
+    const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01)));
+    const __m128i bot = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11)));
+    return BilerpRows(top, bot, fx, fy);
+}
+
+// Interior texels: both columns and rows lie inside the texture, so pairs are loaded together.
+[[gnu::always_inline]] inline uint32_t BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
+    return BilerpRows(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), fx, fy);
+}
+
+// (t x d + 255) / 256 per channel, alpha included.
+[[gnu::always_inline]] inline uint32_t Modulate(uint32_t t, uint32_t d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+    const __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(255)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(m, zero)));
+}
+#else
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0xFF00FF) * g + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+    const uint32_t ag = (((a >> 8) & 0xFF00FF) * g + ((b >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
+    return rb | ag;
+}
+
+[[gnu::always_inline]] inline uint32_t Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
+    return Lerp(Lerp(t00, t10, fy), Lerp(t01, t11, fy), fx);
+}
+
+[[gnu::always_inline]] inline uint32_t BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
+    return Bilerp(p[0], p[1], p[pitch], p[pitch + 1], fx, fy);
+}
+
+[[gnu::always_inline]] inline uint32_t Modulate(uint32_t t, uint32_t d) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 24; shift += 8) out |= Mul255((t >> shift) & 255, (d >> shift) & 255) << shift;
+    return out;
+}
+
+#endif
+
+[[gnu::always_inline]] inline uint32_t Sample(const Span& s, int32_t U, int32_t V) {
     const PixelState& st = *s.st;
     const int ix = U >> 16, iy = V >> 16;
     if (!s.bilinear) {
@@ -145,29 +263,29 @@ inline uint32_t Sample(const Span& s, int32_t U, int32_t V) {
     const int ya = AddressOf(iy, s.th, s.thMask, st.addressV), yb = AddressOf(iy + 1, s.th, s.thMask, st.addressV);
     const uint32_t* ra = s.texels + ya * s.tw;
     const uint32_t* rb = s.texels + yb * s.tw;
-    return Lerp(Lerp(ra[xa], ra[xb], fx), Lerp(rb[xa], rb[xb], fx), fy);
+    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], fx, fy);
 }
 
-inline uint32_t SampleBilinearClamp(const Span& s, int32_t U, int32_t V) {
+[[gnu::always_inline]] inline uint32_t SampleBilinearClamp(const Span& s, int32_t U, int32_t V) {
     const int ix = U >> 16, iy = V >> 16;
     const uint32_t fx = (U >> 8) & 255, fy = (V >> 8) & 255;
     const int xa = std::clamp(ix, 0, s.tw - 1), xb = std::clamp(ix + 1, 0, s.tw - 1);
     const int ya = std::clamp(iy, 0, s.th - 1), yb = std::clamp(iy + 1, 0, s.th - 1);
     const uint32_t* ra = s.texels + ya * s.tw;
     const uint32_t* rb = s.texels + yb * s.tw;
-    return Lerp(Lerp(ra[xa], ra[xb], fx), Lerp(rb[xa], rb[xb], fx), fy);
+    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], fx, fy);
 }
 
-inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 255; }
+[[gnu::always_inline]] inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 255; }
 
-uint32_t Arg(uint32_t arg, uint32_t texel, uint32_t diffuse) {
+[[gnu::always_inline]] inline uint32_t Arg(uint32_t arg, uint32_t texel, uint32_t diffuse) {
     uint32_t v = (arg & 0xF) == kTaTexture ? texel : diffuse;   // stage 0: CURRENT is the diffuse colour
     if (arg & 0x20) v = (v & 0xFF000000u) | (v >> 24) * 0x010101u;   // alpha replicate
     if (arg & 0x10) v = ~v;                                          // complement
     return v;
 }
 
-uint32_t Op(uint32_t op, uint32_t a, uint32_t b, int shift) {
+[[gnu::always_inline]] inline uint32_t Op(uint32_t op, uint32_t a, uint32_t b, int shift) {
     const uint32_t x = Channel(a, shift), y = Channel(b, shift);
     switch (op) {
     case kTopSelectArg1: return x;
@@ -181,7 +299,7 @@ uint32_t Op(uint32_t op, uint32_t a, uint32_t b, int shift) {
 }
 
 // The stage-0 colour and alpha operations.
-inline uint32_t Combine(const Span& s, uint32_t texel, uint32_t diffuse) {
+[[gnu::always_inline]] inline uint32_t Combine(const Span& s, uint32_t texel, uint32_t diffuse) {
     uint32_t rgb;
     if (s.fastCombine) {
         rgb = Mul255(Channel(texel, 16), Channel(diffuse, 16)) << 16 | Mul255(Channel(texel, 8), Channel(diffuse, 8)) << 8 |
@@ -208,7 +326,7 @@ inline uint32_t Combine(const Span& s, uint32_t texel, uint32_t diffuse) {
     return alpha << 24 | rgb;
 }
 
-inline uint32_t Factor(uint32_t f, uint32_t src, uint32_t dst, int shift) {
+[[gnu::always_inline]] inline uint32_t Factor(uint32_t f, uint32_t src, uint32_t dst, int shift) {
     const uint32_t sa = src >> 24;
     switch (f) {
     case kBlendZero: return 0;
@@ -221,12 +339,12 @@ inline uint32_t Factor(uint32_t f, uint32_t src, uint32_t dst, int shift) {
     case kBlendInvDestAlpha: return 0;
     case kBlendDestColor: return Channel(dst, shift);
     case kBlendInvDestColor: return 255 - Channel(dst, shift);
-    case kBlendSrcAlphaSat: return shift == 24 ? 255 : 0;   // min(As, 1 - Ad) with Ad = 1
+    case kBlendSrcAlphaSat: return 0;      // min(As, 1 - Ad) with Ad = 1
     default: return 0;
     }
 }
 
-inline uint32_t BlendAny(const PixelState& st, uint32_t src, uint32_t dst) {
+[[gnu::always_inline]] inline uint32_t BlendAny(const PixelState& st, uint32_t src, uint32_t dst) {
     uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const uint32_t v = Mul255(Channel(src, shift), Factor(st.srcBlend, src, dst, shift)) +
@@ -236,119 +354,202 @@ inline uint32_t BlendAny(const PixelState& st, uint32_t src, uint32_t dst) {
     return out;
 }
 
-inline uint32_t AddSaturate(uint32_t a, uint32_t b) {
+[[gnu::always_inline]] inline uint32_t AddSaturate(uint32_t a, uint32_t b) {
     uint32_t out = a & 0xFF000000u;
     for (int shift = 0; shift <= 16; shift += 8) out |= std::min(255u, Channel(a, shift) + Channel(b, shift)) << shift;
     return out;
 }
 
-template <int ZM, int TM, int BM>
+// src x alpha + dst x (1 - alpha), per channel, on packed ARGB.
+[[gnu::always_inline]] inline uint32_t BlendAlpha(uint32_t src, uint32_t dst) {
+    const uint32_t a = src >> 24, ia = 255 - a;
+    const uint32_t rb = ((src & 0xFF00FF) * a + (dst & 0xFF00FF) * ia + 0xFF00FF) >> 8 & 0xFF00FF;
+    const uint32_t g = ((src & 0xFF00) * a + (dst & 0xFF00) * ia + 0xFF00) >> 8 & 0xFF00;
+    return rb | g;
+}
+
+template <int ZM, int TM, int BM, int CM>
 void SpanLoop(const Span& s, int y, int x0, int x1) {
     const PixelState& st = *s.st;
     uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
     uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
     const float fy = static_cast<float>(y);
-    int32_t zf = 0, dzf = 0;
-    if (ZM != kZOff) {
-        const int32_t zs = ToFixed(s.Eval(kZ, static_cast<float>(x0), fy) * kZScale, 0, kZScale);
-        const int32_t ze = ToFixed(s.Eval(kZ, static_cast<float>(x1 - 1), fy) * kZScale, 0, kZScale);
-        zf = zs;
-        dzf = x1 - x0 > 1 ? static_cast<int32_t>((static_cast<int64_t>(ze) - zs) / (x1 - x0 - 1)) : 0;
-    }
+    // Depth in 16.15 with a per-triangle step; the headroom below 2^31 absorbs rounding at z = 1.
+    int32_t zf = 0;
+    const int32_t dzf = s.dz;
+    if (ZM != kZOff) zf = static_cast<int32_t>(std::clamp(s.Eval(kZ, static_cast<float>(x0), fy) * kZScale, 0.0f, kZScale));
     const bool alphaTest = st.alphaTest;
     const bool rgb565 = s.rgb565;
-    const bool specular = s.specular;
-    for (int bx = x0; bx < x1; bx += kBlock) {
+    const bool specular = CM == kColorGouraud && s.specular;
+    const bool passTexel = s.passTexel;
+    const bool modulate = s.fastCombine && s.alphaMode <= 1;
+    const uint32_t alphaOr = s.alphaMode == 0 ? 0xFF000000u : 0u;   // texture alpha: diffuse alpha counts as 1
+    const uint32_t constColor = s.constColor;
+    const uint32_t* unpack = s.unpack;
+
+    Running r{};
+    const float fx0 = static_cast<float>(x0);
+    r.q = s.Eval(kQ, fx0, fy);
+    if (TM != kTexNone) {
+        r.u = s.Eval(kU, fx0, fy);
+        r.v = s.Eval(kV, fx0, fy);
+    }
+    if (CM == kColorGouraud) {
+        for (int i = 0; i < 4; ++i) r.c[i] = s.Eval(kR + i, fx0, fy);
+        for (int i = 0; i < 3; ++i) r.s[i] = s.Eval(kSR + i, fx0, fy);
+    }
+    Fixed a = Divide<TM, CM>(s, r);
+    for (int bx = x0; bx < x1;) {
         const int m = std::min(kBlock, x1 - bx);
-        Fixed a = EvalFixed<TM>(s, static_cast<float>(bx), fy);
-        Fixed d{};
-        if (m > 1) {
-            const Fixed e = EvalFixed<TM>(s, static_cast<float>(bx + m - 1), fy);
-            d.u = (e.u - a.u) / (m - 1);
-            d.v = (e.v - a.v) / (m - 1);
-            for (int i = 0; i < 4; ++i) d.c[i] = (e.c[i] - a.c[i]) / (m - 1);
-            if (specular)
-                for (int i = 0; i < 3; ++i) d.s[i] = (e.s[i] - a.s[i]) / (m - 1);
+        // The block ends on the next block's first pixel, or on the span's last one.
+        const int len = bx + kBlock < x1 ? kBlock : m - 1;
+        const float fl = static_cast<float>(len), inv = len > 0 ? 1.0f / fl : 0.0f;
+        Running e = r;
+        e.q += s.dx[kQ] * fl;
+        if (TM != kTexNone) {
+            e.u += s.dx[kU] * fl;
+            e.v += s.dx[kV] * fl;
         }
-        for (int i = 0; i < m; ++i) {
-            const int x = bx + i;
-            uint32_t znew = 0;
-            bool pass = true;
-            if (ZM != kZOff) {
-                znew = static_cast<uint32_t>(zf + (1 << 14)) >> 15;
-                const uint32_t zold = zrow[x];
-                if (ZM == kZAny) pass = Compare(st.zFunc, znew, zold);
-                else pass = znew <= zold;
-                zf += dzf;
+        if (CM == kColorGouraud) {
+            for (int i = 0; i < 4; ++i) e.c[i] += s.dx[kR + i] * fl;
+            if (specular)
+                for (int i = 0; i < 3; ++i) e.s[i] += s.dx[kSR + i] * fl;
+        }
+        const Fixed b = Divide<TM, CM>(s, e);
+        int32_t u = static_cast<int32_t>(a.u), v = static_cast<int32_t>(a.v);
+        const int32_t du = TM != kTexNone ? Step(a.u, b.u, inv) : 0, dv = TM != kTexNone ? Step(a.v, b.v, inv) : 0;
+        // Within the texture's inner texels no edge clamping is needed; u and v change monotonically
+        // along a span, so the block's ends tell.
+        bool interior = false;
+        if (TM == kTexBilinearClamp) {
+            const float maxU = static_cast<float>(s.tw - 1) * 65536.0f, maxV = static_cast<float>(s.th - 1) * 65536.0f;
+            interior = a.u >= 0 && b.u >= 0 && a.u < maxU && b.u < maxU && a.v >= 0 && b.v >= 0 && a.v < maxV && b.v < maxV;
+        }
+        int32_t c[4] = {}, dc[4] = {}, sc[3] = {}, ds[3] = {};
+        if (CM == kColorGouraud) {
+            for (int i = 0; i < 4; ++i) {
+                c[i] = static_cast<int32_t>(a.c[i]);
+                dc[i] = Step(a.c[i], b.c[i], inv);
             }
-            if (pass) {
-                const uint32_t diffuse = static_cast<uint32_t>(a.c[3] >> 16) << 24 | static_cast<uint32_t>(a.c[0] >> 16) << 16 |
-                                         static_cast<uint32_t>(a.c[1] >> 16) << 8 | static_cast<uint32_t>(a.c[2] >> 16);
-                uint32_t color;
-                if (TM == kTexNone) color = diffuse;
-                else if (TM == kTexBilinearClamp) color = Combine(s, SampleBilinearClamp(s, a.u, a.v), diffuse);
-                else color = Combine(s, Sample(s, a.u, a.v), diffuse);
-                if (specular)
-                    color = AddSaturate(color, static_cast<uint32_t>(a.s[0] >> 16) << 16 | static_cast<uint32_t>(a.s[1] >> 16) << 8 |
-                                                   static_cast<uint32_t>(a.s[2] >> 16));
-                if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
-                    if (BM == kBlendOpaque) {
-                        dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
-                    } else if (BM == kBlendAlpha) {
-                        const uint32_t sa = color >> 24, da = 255 - sa, old = Unpack(dst[x], rgb565);
-                        uint32_t out = 0;
-                        for (int shift = 0; shift <= 16; shift += 8)
-                            out |= ((Channel(color, shift) * sa + Channel(old, shift) * da + 255) >> 8) << shift;
-                        dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
-                    } else if (BM == kBlendAdd) {
-                        const uint32_t sa = color >> 24, old = Unpack(dst[x], rgb565);
-                        uint32_t out = 0;
-                        for (int shift = 0; shift <= 16; shift += 8)
-                            out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
-                        dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
-                    } else {
-                        const uint32_t old = s.st->blend ? Unpack(dst[x], rgb565) : 0;
-                        dst[x] = static_cast<uint16_t>(Pack(BlendAny(st, color, old), rgb565));
+            if (specular)
+                for (int i = 0; i < 3; ++i) {
+                    sc[i] = static_cast<int32_t>(a.s[i]);
+                    ds[i] = Step(a.s[i], b.s[i], inv);
+                }
+        }
+        // The pixel loop, compiled once for each of: inner texels only, texel passed unchanged.
+        const auto pixels = [&](auto interiorTag, auto passTag) {
+            constexpr bool kInterior = decltype(interiorTag)::value;
+            constexpr bool kPassTexel = decltype(passTag)::value;
+            for (int i = 0; i < m; ++i) {
+                const int x = bx + i;
+                uint32_t znew = 0;
+                bool pass = true;
+                if (ZM != kZOff) {
+                    znew = static_cast<uint32_t>(zf + (1 << 14)) >> 15;
+                    const uint32_t zold = zrow[x];
+                    if (ZM == kZAny) pass = Compare(st.zFunc, znew, zold);
+                    else pass = znew <= zold;
+                    zf += dzf;
+                }
+                if (pass) {
+                    uint32_t diffuse = constColor;
+                    if (CM == kColorGouraud)
+                        diffuse = static_cast<uint32_t>(c[3] >> 16) << 24 | static_cast<uint32_t>(c[0] >> 16) << 16 |
+                                  static_cast<uint32_t>(c[1] >> 16) << 8 | static_cast<uint32_t>(c[2] >> 16);
+                    uint32_t color = diffuse;
+                    if (TM != kTexNone) {
+                        uint32_t texel;
+                        if (TM == kTexBilinearClamp && kInterior)
+                            texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, (u >> 8) & 255, (v >> 8) & 255);
+                        else if (TM == kTexBilinearClamp) texel = SampleBilinearClamp(s, u, v);
+                        else texel = Sample(s, u, v);
+                        if (kPassTexel) color = texel;
+                        else if (modulate) color = Modulate(texel, diffuse | alphaOr);
+                        else color = Combine(s, texel, diffuse);
                     }
-                    if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                    if (specular)
+                        color = AddSaturate(color, static_cast<uint32_t>(sc[0] >> 16) << 16 |
+                                                       static_cast<uint32_t>(sc[1] >> 16) << 8 | static_cast<uint32_t>(sc[2] >> 16));
+                    if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
+                        if (BM == kBlendOpaque) {
+                            dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
+                        } else if (BM == kBlendAlpha) {
+                            dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, unpack[dst[x]]), rgb565));
+                        } else if (BM == kBlendAdd) {
+                            const uint32_t sa = color >> 24, old = unpack[dst[x]];
+                            uint32_t out = 0;
+                            for (int shift = 0; shift <= 16; shift += 8)
+                                out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
+                            dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                        } else {
+                            const uint32_t old = s.readsTarget ? unpack[dst[x]] : 0;
+                            dst[x] = static_cast<uint16_t>(Pack(BlendAny(st, color, old), rgb565));
+                        }
+                        if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                    }
+                }
+                if (TM != kTexNone) {
+                    u += du;
+                    v += dv;
+                }
+                if (CM == kColorGouraud) {
+                    for (int k = 0; k < 4; ++k) c[k] += dc[k];
+                    if (specular)
+                        for (int k = 0; k < 3; ++k) sc[k] += ds[k];
                 }
             }
-            if (TM != kTexNone) {
-                a.u += d.u;
-                a.v += d.v;
+        };
+        if constexpr (TM == kTexNone) {
+            pixels(std::false_type{}, std::false_type{});
+        } else if constexpr (TM == kTexBilinearClamp) {
+            if (interior) {
+                if (passTexel) pixels(std::true_type{}, std::true_type{});
+                else pixels(std::true_type{}, std::false_type{});
+            } else {
+                if (passTexel) pixels(std::false_type{}, std::true_type{});
+                else pixels(std::false_type{}, std::false_type{});
             }
-            for (int c = 0; c < 4; ++c) a.c[c] += d.c[c];
-            if (specular)
-                for (int c = 0; c < 3; ++c) a.s[c] += d.s[c];
+        } else {
+            if (passTexel) pixels(std::false_type{}, std::true_type{});
+            else pixels(std::false_type{}, std::false_type{});
         }
+        r = e;
+        a = b;
+        bx += m;
     }
 }
 
+template <int ZM, int TM, int BM>
+RasterPipeline::SpanFn PickColor(int cm) {
+    return cm == kColorConst ? &SpanLoop<ZM, TM, BM, kColorConst> : &SpanLoop<ZM, TM, BM, kColorGouraud>;
+}
+
 template <int ZM, int TM>
-RasterPipeline::SpanFn PickBlend(int bm) {
+RasterPipeline::SpanFn PickBlend(int bm, int cm) {
     switch (bm) {
-    case kBlendOpaque: return &SpanLoop<ZM, TM, kBlendOpaque>;
-    case kBlendAlpha: return &SpanLoop<ZM, TM, kBlendAlpha>;
-    case kBlendAdd: return &SpanLoop<ZM, TM, kBlendAdd>;
-    default: return &SpanLoop<ZM, TM, kBlendAny>;
+    case kBlendOpaque: return PickColor<ZM, TM, kBlendOpaque>(cm);
+    case kBlendAlpha: return PickColor<ZM, TM, kBlendAlpha>(cm);
+    case kBlendAdd: return PickColor<ZM, TM, kBlendAdd>(cm);
+    default: return PickColor<ZM, TM, kBlendAny>(cm);
     }
 }
 
 template <int ZM>
-RasterPipeline::SpanFn PickTex(int tm, int bm) {
+RasterPipeline::SpanFn PickTex(int tm, int bm, int cm) {
     switch (tm) {
-    case kTexNone: return PickBlend<ZM, kTexNone>(bm);
-    case kTexBilinearClamp: return PickBlend<ZM, kTexBilinearClamp>(bm);
-    default: return PickBlend<ZM, kTexAny>(bm);
+    case kTexNone: return PickBlend<ZM, kTexNone>(bm, cm);
+    case kTexBilinearClamp: return PickBlend<ZM, kTexBilinearClamp>(bm, cm);
+    default: return PickBlend<ZM, kTexAny>(bm, cm);
     }
 }
 
-RasterPipeline::SpanFn Pick(int zm, int tm, int bm) {
+RasterPipeline::SpanFn Pick(int zm, int tm, int bm, int cm) {
     switch (zm) {
-    case kZOff: return PickTex<kZOff>(tm, bm);
-    case kZLessEqualWrite: return PickTex<kZLessEqualWrite>(tm, bm);
-    case kZLessEqual: return PickTex<kZLessEqual>(tm, bm);
-    default: return PickTex<kZAny>(tm, bm);
+    case kZOff: return PickTex<kZOff>(tm, bm, cm);
+    case kZLessEqualWrite: return PickTex<kZLessEqualWrite>(tm, bm, cm);
+    case kZLessEqual: return PickTex<kZLessEqual>(tm, bm, cm);
+    default: return PickTex<kZAny>(tm, bm, cm);
     }
 }
 
@@ -374,7 +575,7 @@ void RasterPipeline::Configure(const PixelState& state) {
             const bool bilinear = (minified ? state_.minFilter : state_.magFilter) == kFilterLinear;
             tm = bilinear && state_.addressU == kAddressClamp && state_.addressV == kAddressClamp ? kTexBilinearClamp : kTexAny;
         }
-        spanBilinearOrPoint_[minified] = Pick(zm, tm, bm);
+        for (int cm = 0; cm < 2; ++cm) spans_[minified][cm] = Pick(zm, tm, bm, cm);
     }
 }
 
@@ -385,15 +586,15 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(v[i]->x) < kMaxCoord && std::fabs(v[i]->y) < kMaxCoord) || !(v[i]->q > 0) || !std::isfinite(v[i]->q))
             return;
-        X[i] = std::lrint(v[i]->x * kSub);
-        Y[i] = std::lrint(v[i]->y * kSub);
+        X[i] = static_cast<int64_t>(std::floor(v[i]->x * kSub + 0.5f));
+        Y[i] = static_cast<int64_t>(std::floor(v[i]->y * kSub + 0.5f));
     }
     // Positive: clockwise on screen (y grows downwards).
     const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
     if (area == 0) return;
     if ((state_.cull == kCullCCW && area < 0) || (state_.cull == kCullCW && area > 0)) return;
 
-    Span s;
+    Span s{};
     const PixelState& st = state_;
     s.st = &state_;
     int pitch = 0;
@@ -401,6 +602,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     if (!s.target) return;
     s.targetPitch = pitch;
     s.rgb565 = st.target->Format() == PixelFormat::RGB565;
+    s.unpack = UnpackTable(s.rgb565);
     s.zbuf = nullptr;
     s.zPitch = 0;
     if (st.zEnable && st.zbuffer) {
@@ -412,7 +614,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     }
 
     // Texture level and filter for the whole triangle, from its texel to pixel area ratio.
-    SpanFn fn = spanBilinearOrPoint_[0];
+    bool minified = false;
     float uScale = 0, vScale = 0;
     s.texels = nullptr;
     s.tw = s.th = 1;
@@ -425,12 +627,11 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
                               static_cast<float>(level->Width()) * static_cast<float>(level->Height());
         const float screenArea = std::fabs(static_cast<float>(area)) / (kSub * kSub);
         const float lod = (texArea > 0 ? 0.5f * std::log2(texArea / screenArea) : -1.0f) + st.lodBias;
-        const bool minified = lod > 0;
+        minified = lod > 0;
         if (st.mipFilter != kMipNone && minified) {
             int n = static_cast<int>(std::floor(lod + 0.5f));
             while (n-- > 0 && level->AttachedMip()) level = level->AttachedMip();
         }
-        fn = spanBilinearOrPoint_[minified ? 1 : 0];
         s.texels = level->Texels();
         s.tw = level->Width();
         s.th = level->Height();
@@ -443,6 +644,16 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     }
     s.flat = st.flat;
     s.specular = st.specular;
+    // One colour over the whole triangle (flat shading, or three equal vertices) skips the
+    // colour interpolation; specular highlights always interpolate.
+    const ScreenVertex& c0 = st.flat ? flat : a;
+    bool constant = !st.specular;
+    if (!st.flat)
+        for (int k = 0; k < 4 && constant; ++k) constant = a.color[k] == b.color[k] && a.color[k] == c.color[k];
+    const auto channel = [&](int k) { return static_cast<uint32_t>(std::clamp(c0.color[k], 0.0f, 255.0f)); };
+    s.constColor = channel(3) << 24 | channel(0) << 16 | channel(1) << 8 | channel(2);
+    const SpanFn fn = spans_[minified ? 1 : 0][constant ? 0 : 1];
+    s.readsTarget = st.destBlend != kBlendZero || st.srcBlend == kBlendDestColor || st.srcBlend == kBlendInvDestColor;
     s.fastCombine = st.colorOp == kTopModulate &&
                     ((st.colorArg1 == kTaTexture && (st.colorArg2 == kTaDiffuse || st.colorArg2 == kTaCurrent)) ||
                      (st.colorArg2 == kTaTexture && (st.colorArg1 == kTaDiffuse || st.colorArg1 == kTaCurrent)));
@@ -456,6 +667,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
              (st.alphaOp == kTopSelectArg2 && isDiffuse(st.alphaArg2)))
         s.alphaMode = 2;
     else s.alphaMode = 3;
+    s.passTexel = constant && s.constColor == 0xFFFFFFFFu && s.fastCombine && s.alphaMode <= 1;
 
     // Attribute planes over the snapped positions.
     float A[3][kAttrCount];
@@ -478,12 +690,16 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const float inv = 1.0f / (e1x * e2y - e2x * e1y);
     s.x0 = fx[0];
     s.y0 = fyv[0];
-    for (int k = 0; k < kAttrCount; ++k) {
+    // Planes only for what the span loop reads.
+    const int used = constant ? kR : (st.specular ? kAttrCount : kSR);
+    for (int k = 0; k < used; ++k) {
+        if (!textured_ && (k == kU || k == kV)) continue;
         const float d1 = A[1][k] - A[0][k], d2 = A[2][k] - A[0][k];
         s.base[k] = A[0][k];
         s.dx[k] = (d1 * e2y - d2 * e1y) * inv;
         s.dy[k] = (d2 * e1x - d1 * e2x) * inv;
     }
+    s.dz = static_cast<int32_t>(std::clamp(s.dx[kZ] * kZScale, -kZScale, kZScale));
 
     // Edges, top to bottom. A pixel centre on an edge belongs to the triangle on its right (left
     // edges inclusive, right edges exclusive), so a shared edge is filled exactly once.
@@ -492,19 +708,28 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const int64_t x0 = X[order[0]], y0 = Y[order[0]], x1 = X[order[1]], y1 = Y[order[1]], x2 = X[order[2]], y2 = Y[order[2]];
     // On which side the middle vertex lies decides which edge chain is the left one.
     const bool middleLeft = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0) < 0;
-    const auto edgeX = [](int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t ys) {
-        return CeilDiv(ax * (by - ay) + (ys - ay) * (bx - ax), (by - ay) * kSub);
-    };
     const int rowTop = static_cast<int>(std::max<int64_t>(CeilDiv(y0, kSub), st.scissor.top));
     const int rowEnd = static_cast<int>(std::min<int64_t>(CeilDiv(y2, kSub), st.scissor.bottom));
-    for (int row = rowTop; row < rowEnd; ++row) {
-        const int64_t ys = static_cast<int64_t>(row) * kSub;
-        const int64_t longX = edgeX(x0, y0, x2, y2, ys);
-        const int64_t shortX = ys < y1 ? edgeX(x0, y0, x1, y1, ys) : edgeX(x1, y1, x2, y2, ys);
-        int64_t left = middleLeft ? shortX : longX, right = middleLeft ? longX : shortX;
-        left = std::max<int64_t>(left, st.scissor.left);
-        right = std::min<int64_t>(right, st.scissor.right);
-        if (left < right) fn(s, row, static_cast<int>(left), static_cast<int>(right));
+    if (rowTop < rowEnd) {
+        const int64_t ys0 = static_cast<int64_t>(rowTop) * kSub;
+        EdgeWalk longEdge, shortEdge;
+        longEdge.Start(x0, y0, x2, y2, ys0, kSub);
+        bool upper = ys0 < y1;
+        if (upper) shortEdge.Start(x0, y0, x1, y1, ys0, kSub);
+        else shortEdge.Start(x1, y1, x2, y2, ys0, kSub);
+        for (int row = rowTop; row < rowEnd; ++row) {
+            const int64_t ys = static_cast<int64_t>(row) * kSub;
+            if (upper && ys >= y1) {
+                upper = false;
+                shortEdge.Start(x1, y1, x2, y2, ys, kSub);
+            }
+            int64_t left = middleLeft ? shortEdge.q : longEdge.q, right = middleLeft ? longEdge.q : shortEdge.q;
+            left = std::max<int64_t>(left, st.scissor.left);
+            right = std::min<int64_t>(right, st.scissor.right);
+            if (left < right) fn(s, row, static_cast<int>(left), static_cast<int>(right));
+            longEdge.Next();
+            shortEdge.Next();
+        }
     }
     if (s.zbuf) st.zbuffer->Unlock();
     st.target->Unlock();

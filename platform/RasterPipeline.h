@@ -50,7 +50,7 @@ public:
 
 private:
     PixelState state_;
-    SpanFn spanBilinearOrPoint_[2] = {nullptr, nullptr};   // [0] magnified, [1] minified
+    SpanFn spans_[2][2] = {};   // [magnified, minified][constant colour, interpolated]
     bool textured_ = false;
 };
 

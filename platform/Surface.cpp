@@ -125,11 +125,17 @@ bool Surface::Inside(const Rect& r) const {
 }
 
 void Surface::Fill(const Rect& r, uint32_t value) {
+    // The first row pixel by pixel, the others copied from it.
     const int bytes = BytesPerPixel();
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* p = Row(y) + r.left * bytes;
-        for (int x = r.left; x < r.right; ++x, p += bytes) WritePixel(p, bytes, value);
+    const size_t rowBytes = static_cast<size_t>(r.right - r.left) * bytes;
+    uint8_t* first = Row(r.top) + r.left * bytes;
+    if (bytes == 2) {
+        uint16_t* p = pixels_.data() + static_cast<size_t>(r.top) * (pitch_ / 2) + r.left;
+        std::fill(p, p + (r.right - r.left), static_cast<uint16_t>(value));
+    } else {
+        for (int x = r.left; x < r.right; ++x) WritePixel(first + (x - r.left) * bytes, bytes, value);
     }
+    for (int y = r.top + 1; y < r.bottom; ++y) std::memcpy(Row(y) + r.left * bytes, first, rowBytes);
     texelsDirty_ = true;
 }
 
