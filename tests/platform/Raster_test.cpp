@@ -99,6 +99,24 @@ TEST_F(DeviceTest, SetRefusesValuesTheDeviceDoesNotKnow) {
     EXPECT_FALSE(dev->SetTexture(0, depth.get()));
 }
 
+TEST_F(DeviceTest, DestroyedSurfacesAreForgotten) {
+    auto tex = Texture(1, 1, PixelFormat::RGB565, {kGreen565});
+    ASSERT_TRUE(dev->SetTexture(0, tex.get()));
+    tex.reset();
+    EXPECT_EQ(dev->GetTexture(0), nullptr);
+    ASSERT_TRUE(Rect(0, 0, 4, 4, kRed));
+    EXPECT_EQ(Px(1, 1), kRed565) << "drawn untextured, not from freed memory";
+    auto other = Surface::Create(4, 4, PixelFormat::RGB565);
+    Raster second(other.get(), nullptr);
+    other.reset();
+    EXPECT_EQ(second.RenderTarget(), nullptr);
+    EXPECT_FALSE(second.Clear(0, nullptr, kClearTarget, 0, 1));
+    ASSERT_TRUE(second.BeginScene());
+    const TLVertex v[3] = {{0, 0, 0.5f, 1, kRed, 0, 0, 0}, {4, 0, 0.5f, 1, kRed, 0, 0, 0}, {0, 4, 0.5f, 1, kRed, 0, 0, 0}};
+    EXPECT_FALSE(second.DrawPrimitive(kTriangleList, kFvfTLVertex, v, 3, 0));
+    second.EndScene();
+}
+
 TEST_F(DeviceTest, ScenesDoNotNestAndDrawsNeedOne) {
     const TLVertex v[3] = {{0, 0, 0.5f, 1, kRed, 0, 0, 0}, {8, 0, 0.5f, 1, kRed, 0, 0, 0}, {0, 8, 0.5f, 1, kRed, 0, 0, 0}};
     EXPECT_FALSE(dev->DrawPrimitive(kTriangleList, kFvfTLVertex, v, 3, 0));
