@@ -15,20 +15,6 @@ namespace {
 
 bool Contains(const Rect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-// The back buffer as a text target, the way GDI text reached it through its device context.
-bool LockBackBufferText(text::DeviceContext& dc) {
-    if (!BackBuffer) return false;
-    int pitch = 0;
-    uint8_t* bytes = BackBuffer->Lock(&pitch);
-    if (!bytes) return false;
-    dc.target.pixels = reinterpret_cast<uint16_t*>(bytes);
-    dc.target.pitchBytes = pitch;
-    dc.target.width = BackBuffer->Width();
-    dc.target.height = BackBuffer->Height();
-    dc.target.format = BackBuffer->Format() == PixelFormat::RGB555 ? text::kRgb555 : text::kRgb565;
-    return true;
-}
-
 }  // namespace
 
 CUIWindow::CUIWindow() = default;
@@ -219,7 +205,7 @@ void CUIWindow::DrawTextGdi(const char* text, const Rect* r, uint32_t colour, ui
     for (const char* c = text; *c; ++c)
         if (*c == '\t') box.right += 8;
     text::DeviceContext dc;
-    if (!LockBackBufferText(dc)) return;
+    if (!LockTextTarget(BackBuffer, dc)) return;
     dc.font = font;
     dc.backgroundMode = background ? text::kOpaque : text::kTransparent;
     if (background) dc.backgroundColour = *background;
@@ -234,7 +220,7 @@ void CUIWindow::DrawTextGdi(const char* text, const Rect* r, uint32_t colour, ui
 void CUIWindow::DrawWrappedText(const char* text, const Rect* r) {
     if (!text || !r) return;
     text::DeviceContext dc;
-    if (!LockBackBufferText(dc)) return;
+    if (!LockTextTarget(BackBuffer, dc)) return;
     dc.font = font;
     dc.backgroundMode = text::kTransparent;
     dc.textColour = 0xE0F0F8;

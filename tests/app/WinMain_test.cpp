@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/GameState.h"
 #include "app/Globals.h"
-#include "platform/System.h"
+#include "platform/Audio.h"
+#include "platform/Window.h"
 #include "platform/Settings.h"
+#include "platform/System.h"
 #include "sound/CSoundMgr.h"
+#include "sound/SoundEffects.h"
+#include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/SampleData.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -59,6 +63,31 @@ TEST_F(InitGameSound, DummyDeviceStartsSoundAndShutdownDeletesIt) {
     EXPECT_FALSE(SoundMgr->SoftwareOnly());
     ShutdownGame();
     EXPECT_EQ(SoundMgr, nullptr);
+}
+
+// A scene that ends the loop after its first frame.
+class OneFrameScene : public CScene {
+public:
+    int Init() override { return 1; }
+    void Release() override {}
+    void Draw() override {}
+    void Update() override { window::PostQuitMessage(0); }
+    void ProcessPackets() override {}
+    void OnKeyDown(uintptr_t) override {}
+};
+
+TEST_F(InitGameSound, EachIdlePassRecyclesAFinishedVoice) {
+    InitGame(nullptr);
+    ASSERT_NE(SoundMgr, nullptr);
+    audio::SetPausedForTests(true);
+    PlaySoundEffect(69);                          // the sample folder's weapon hit
+    PlaySoundEffect(69);
+    ASSERT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 2));
+    std::vector<int16_t> out(2 * audio::kDeviceRate);
+    audio::Render(out.data(), audio::kDeviceRate);   // both play to their end
+    CurrentScene = std::make_unique<OneFrameScene>();
+    RunMainLoop();
+    EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 1)) << "one voice per pass";
 }
 
 }  // namespace

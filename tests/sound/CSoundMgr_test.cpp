@@ -10,7 +10,7 @@
 #include "sound/SoundEffects.h"
 #include "sound/SoundFileTable.h"
 #include "sound/SoundShared.h"
-#include "support/ScratchGameDir.h"
+#include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/WaveWriter.h"
 
@@ -50,7 +50,7 @@ protected:
             if (m_mgr.VoiceInSlot(s)) busy.push_back(s);
         return busy;
     }
-    ScratchGameDir m_dir;
+    ScratchDir m_dir;
     CSoundMgr m_mgr;
 };
 
@@ -179,7 +179,7 @@ protected:
         audio::Render(out, 1);
         return out[0];
     }
-    ScratchGameDir m_dir;
+    ScratchDir m_dir;
 };
 
 TEST_F(SoundEffectsOnDevice, SoundNumberNPlaysTableEntryNPlusOne) {
@@ -209,7 +209,7 @@ TEST_F(SoundEffectsOnDevice, SoundVolumeIsAppliedClampedToTheVolumeRange) {
 }
 
 TEST_F(SoundEffectsOnDevice, SampleFolderSoundsPlay) {
-    ASSERT_TRUE(WriteSampleData(m_dir.Path().string()));
+    ASSERT_TRUE(WriteSampleData(m_dir.Path()));
     for (uint16_t number : {69, 347, 407, 408, 409}) PlaySoundEffect(number);
     PlaySoundEffectAt(162, 1, 0, 0);
     EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 6));
