@@ -74,9 +74,12 @@ struct RasterPipeline::Span {
     int tw, th, twMask, thMask;       // masks are -1 for sides that are not powers of two
     bool bilinear;
     float texBias;                    // half a texel in 16.16 for bilinear
+    float maxU, maxV;                 // the last texel pair's left column and upper row, 16.16
     bool flat;                        // colours are constant, not divided by q
     bool specular;
     bool fastCombine;                 // colour modulate texture x diffuse
+    bool modulate;                    // fastCombine, alpha from the texture or the product
+    uint32_t alphaOr;                 // with texture alpha the diffuse alpha counts as 1
     bool passTexel;                   // the stage gives the texel unchanged (white, opaque diffuse)
     bool readsTarget;                 // the blend factors need the target's colour
     uint32_t constColor;              // the diffuse colour of a triangle without gradients
@@ -137,7 +140,7 @@ inline int32_t Step(float from, float to, float inv) {
     const int ya = AddressOf(iy, s.th, s.thMask, st.addressV), yb = AddressOf(iy + 1, s.th, s.thMask, st.addressV);
     const uint32_t* ra = s.texels + ya * s.tw;
     const uint32_t* rb = s.texels + yb * s.tw;
-    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], Sixteenths(U), Sixteenths(V));
+    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], WeightOffset(U, V));
 }
 
 [[gnu::always_inline]] inline Px SampleBilinearClamp(const Span& s, int32_t U, int32_t V) {
@@ -146,7 +149,7 @@ inline int32_t Step(float from, float to, float inv) {
     const int ya = std::clamp(iy, 0, s.th - 1), yb = std::clamp(iy + 1, 0, s.th - 1);
     const uint32_t* ra = s.texels + ya * s.tw;
     const uint32_t* rb = s.texels + yb * s.tw;
-    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], Sixteenths(U), Sixteenths(V));
+    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], WeightOffset(U, V));
 }
 
 // The stage-0 colour and alpha operations.
@@ -191,8 +194,8 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
     const bool rgb565 = s.rgb565;
     const bool specular = CM == kColorGouraud && s.specular;
     const bool passTexel = s.passTexel;
-    const bool modulate = s.fastCombine && s.alphaMode <= 1;
-    const uint32_t alphaOr = s.alphaMode == 0 ? 0xFF000000u : 0u;   // texture alpha: diffuse alpha counts as 1
+    const bool modulate = s.modulate;
+    const uint32_t alphaOr = s.alphaOr;
     const uint32_t constColor = s.constColor;
     const uint32_t* unpack = s.unpack;
     const PackRule& packRule = rgb565 ? kPack565 : kPack555;
@@ -233,8 +236,7 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
         // along a span, so the block's ends tell.
         bool interior = false;
         if (TM == kTexBilinearClamp) {
-            const float maxU = static_cast<float>(s.tw - 1) * 65536.0f, maxV = static_cast<float>(s.th - 1) * 65536.0f;
-            interior = a.u >= 0 && b.u >= 0 && a.u < maxU && b.u < maxU && a.v >= 0 && b.v >= 0 && a.v < maxV && b.v < maxV;
+            interior = a.u >= 0 && b.u >= 0 && a.u < s.maxU && b.u < s.maxU && a.v >= 0 && b.v >= 0 && a.v < s.maxV && b.v < s.maxV;
         }
         int32_t c[4] = {}, dc[4] = {}, sc[3] = {}, ds[3] = {};
         if (CM == kColorGouraud) {
@@ -273,7 +275,7 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
                     if constexpr (TM != kTexNone) {
                         Px texel;
                         if (TM == kTexBilinearClamp && kInterior)
-                            texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, Sixteenths(u), Sixteenths(v));
+                            texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, WeightOffset(u, v));
                         else if (TM == kTexBilinearClamp) texel = SampleBilinearClamp(s, u, v);
                         else texel = Sample(s, u, v);
                         if (!kPassTexel) {
@@ -470,6 +472,8 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         s.thMask = (s.th & (s.th - 1)) == 0 ? s.th - 1 : -1;
         s.bilinear = (minified ? st.minFilter : st.magFilter) == kFilterLinear;
         s.texBias = s.bilinear ? 32768.0f : 0.0f;
+        s.maxU = static_cast<float>(s.tw - 1) * 65536.0f;
+        s.maxV = static_cast<float>(s.th - 1) * 65536.0f;
         uScale = static_cast<float>(s.tw) * 65536.0f;
         vScale = static_cast<float>(s.th) * 65536.0f;
     }
@@ -498,6 +502,8 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
              (st.alphaOp == kTopSelectArg2 && isDiffuse(st.alphaArg2)))
         s.alphaMode = 2;
     else s.alphaMode = 3;
+    s.modulate = s.fastCombine && s.alphaMode <= 1;
+    s.alphaOr = s.alphaMode == 0 ? 0xFF000000u : 0u;
     s.passTexel = constant && s.constColor == 0xFFFFFFFFu && s.fastCombine && s.alphaMode <= 1;
 
     // Attribute planes over the snapped positions.

@@ -88,6 +88,14 @@ struct alignas(16) WeightTable {
 };
 inline const WeightTable kWeights;
 
+// The byte offset of the weights for the sixteenths under 16.16 coordinates (u, v).
+[[gnu::always_inline]] inline uint32_t WeightOffset(int32_t u, int32_t v) {
+    return ((static_cast<uint32_t>(v) >> 3) & 0x1E00) | ((static_cast<uint32_t>(u) >> 7) & 0x1E0);
+}
+[[gnu::always_inline]] inline const int16_t* WeightsAt(uint32_t offset) {
+    return reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(kWeights.w) + offset);
+}
+
 // How a colour in lanes becomes a target pixel.
 struct PackRule {
     int16_t shift[8];   // multipliers that shift each channel down to its width
@@ -109,22 +117,22 @@ using Px = __m128i;
 [[gnu::always_inline]] inline uint32_t AlphaOf(Px p) { return static_cast<uint32_t>(_mm_extract_epi16(p, 3)); }
 
 // Two texel pairs (upper row left and right, lower row left and right), each in 64 bits.
-[[gnu::always_inline]] inline Px BilerpPairs(__m128i upper, __m128i lower, uint32_t fx, uint32_t fy) {
+[[gnu::always_inline]] inline Px BilerpPairs(__m128i upper, __m128i lower, uint32_t weights) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i* w = reinterpret_cast<const __m128i*>(kWeights.w[fy][fx]);
+    const __m128i* w = reinterpret_cast<const __m128i*>(WeightsAt(weights));
     const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), _mm_load_si128(w)),
                                       _mm_mullo_epi16(_mm_unpacklo_epi8(lower, zero), _mm_load_si128(w + 1)));
     return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
 }
-[[gnu::always_inline]] inline Px Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
+[[gnu::always_inline]] inline Px Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t weights) {
     const __m128i upper = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01)));
     const __m128i lower = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11)));
-    return BilerpPairs(upper, lower, fx, fy);
+    return BilerpPairs(upper, lower, weights);
 }
 // Inner texels: both pairs are adjacent in memory.
-[[gnu::always_inline]] inline Px BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
+[[gnu::always_inline]] inline Px BilerpInterior(const uint32_t* p, int pitch, uint32_t weights) {
     return BilerpPairs(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), fx, fy);
+                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), weights);
 }
 // (t x d + 255) / 256 per channel: exact when either side is 0 or 255.
 [[gnu::always_inline]] inline Px ModulatePx(Px t, Px d) {
@@ -147,9 +155,9 @@ using Px = uint32_t;   // packed ARGB8888 where no vector unit is known
 [[gnu::always_inline]] inline Px ToPx(uint32_t c) { return c; }
 [[gnu::always_inline]] inline uint32_t FromPx(Px p) { return p; }
 [[gnu::always_inline]] inline uint32_t AlphaOf(Px p) { return p >> 24; }
-[[gnu::always_inline]] inline Px Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
-    const int16_t* up = kWeights.w[fy][fx][0];
-    const int16_t* lo = kWeights.w[fy][fx][1];
+[[gnu::always_inline]] inline Px Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t weights) {
+    const int16_t* up = WeightsAt(weights);
+    const int16_t* lo = up + 8;
     uint32_t out = 0;
     for (int shift = 0; shift <= 24; shift += 8) {
         const uint32_t v = ((t00 >> shift) & 255) * up[0] + ((t01 >> shift) & 255) * up[4] +
@@ -158,8 +166,8 @@ using Px = uint32_t;   // packed ARGB8888 where no vector unit is known
     }
     return out;
 }
-[[gnu::always_inline]] inline Px BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
-    return Bilerp(p[0], p[1], p[pitch], p[pitch + 1], fx, fy);
+[[gnu::always_inline]] inline Px BilerpInterior(const uint32_t* p, int pitch, uint32_t weights) {
+    return Bilerp(p[0], p[1], p[pitch], p[pitch + 1], weights);
 }
 [[gnu::always_inline]] inline Px ModulatePx(Px t, Px d) {
     uint32_t out = 0;
@@ -179,8 +187,6 @@ using Px = uint32_t;   // packed ARGB8888 where no vector unit is known
 }
 #endif
 
-// The sixteenths of a texel under a 16.16 coordinate.
-[[gnu::always_inline]] inline uint32_t Sixteenths(int32_t c) { return (static_cast<uint32_t>(c) >> 12) & 15; }
 
 [[gnu::always_inline]] inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 255; }
 

@@ -29,6 +29,8 @@ void WritePixel(uint8_t* p, int bytes, uint32_t v) {
 
 bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+SurfaceDestroyHook destroyHook = nullptr;
+
 }  // namespace
 
 PixelMasks MasksOf(PixelFormat format) {
@@ -83,7 +85,11 @@ Surface::Surface(int width, int height, PixelFormat format)
     pixels_.assign(static_cast<size_t>(pitch_ / 2) * height, 0);
 }
 
-Surface::~Surface() = default;
+Surface::~Surface() {
+    if (destroyHook) destroyHook(this);
+}
+
+void SetSurfaceDestroyHook(SurfaceDestroyHook hook) { destroyHook = hook; }
 
 std::unique_ptr<Surface> Surface::Create(int width, int height, PixelFormat format, int mipLevels) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || mipLevels < 1 || mipLevels > 14)
