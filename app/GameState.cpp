@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "input/CInputDevice.h"
+#include "input/EditBox.h"
 #include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/System.h"
@@ -45,15 +47,14 @@ void UpdateFrame() {
         PreviousGameState = CurrentGameState;
         g_switchPending = false;
     }
-    // The input poll joins here once the input device exists.
+    if (InputDevice) InputDevice->Poll();
     if (CurrentScene) CurrentScene->Update();
 }
 
 void DrawFrame() {
     Camera.ApplyView();
     if (CurrentScene) CurrentScene->Draw();
-    // The edit control's own presentation takes this over once it exists.
-    PresentBackBuffer();
+    if (!EditBox_Draw()) PresentBackBuffer();
     UpdateFrameTime();
 }
 

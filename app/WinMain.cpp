@@ -3,15 +3,28 @@
 #include "app/GameState.h"
 #include "app/Globals.h"
 #include "app/LaunchArgs.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
+#include "input/EditBox.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/ColorTables.h"
+#include "gfx/CNxdMesh.h"
+#include "gfx/Textures.h"
+#include "data/CResourceCache.h"
+#include "data/ItemSlot.h"
 #include "platform/Settings.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundFileTable.h"
 
 namespace {
+
+constexpr const char* kWeaponGlowFiles[kWeaponGlowCount] = {
+    "save3\\SEffect\\ItemEffect\\j_glowimage.bmp",      "save3\\SEffect\\ItemEffect\\s_glowimage.bmp",
+    "save3\\SEffect\\ItemEffect\\m_glowimage.bmp",      "save3\\SEffect\\ItemEffect\\j_glowimage_kwon.bmp",
+    "save3\\SEffect\\ItemEffect\\s_glowimage_kwon.bmp", "save3\\SEffect\\ItemEffect\\m_glowimage_kwon.bmp",
+};
 
 constexpr const char* kClassName = "Orven Client";
 constexpr uint32_t kDeleteRetryMs = 5000;   // a replaced file that stays locked is given up on
@@ -27,6 +40,12 @@ void DeleteReplacedFile(const char* target) {
         if (sys::GetTickCount() - start >= kDeleteRetryMs) return;
         sys::Sleep(50);
     }
+}
+
+// A start-up step that failed: the box, then the end of the process.
+[[noreturn]] void FailStartup(WindowHandle window, const char* text) {
+    sys::MessageBox(window, text, "Error");
+    sys::Exit(-1);
 }
 
 }  // namespace
@@ -148,6 +167,7 @@ void RunMainLoop() {
             window::DispatchMessage(msg);
             continue;
         }
+        EditBox_ProcessInput();
         if (CurrentScene) CurrentScene->ProcessPackets();
         UpdateFrame();
         DrawFrame();
@@ -160,12 +180,11 @@ void InitGame(WindowHandle window) {
     FirstEntryFlag = 1;
     // Full screen unless client.ini asks for a window (display.windowed = 1).
     GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
-    if (!GraphicsDevice->Init(settings::GetInt("display.windowed", 0) ? 1 : 0, window, 640, 480)) {
-        sys::MessageBox(window, "DX Init failed", "Error");
-        sys::Exit(-1);
-    }
-    // Each subsystem's start-up step joins here in its place: the input device, then the sound
-    // manager below.
+    if (!GraphicsDevice->Init(settings::GetInt("display.windowed", 0) ? 1 : 0, window, 640, 480))
+        FailStartup(window, "DX Init failed");
+
+    InputDevice = std::make_unique<CInputDevice>();
+    if (!InputDevice->Init(window)) FailStartup(window, "DInput Init failed");
 
     // Without sound the game goes on silent: every sound call tests SoundMgr first.
     SoundMgr = std::make_unique<CSoundMgr>();
@@ -174,21 +193,35 @@ void InitGame(WindowHandle window) {
         SoundMgr.reset();
     }
 
-    // Then text input and tables.
+    if (!ImeInput.Init(window)) FailStartup(window, "IME Init failed");
 
+    if (!TableMgr.LoadAll()) FailStartup(window, "TABLE Init failed");
     BuildColorTables("etc\\pal.kxb");   // a missing palette leaves the equipment in its greys
+    // Then the local player.
+    TextScript = std::make_unique<CTextScript>();
+    if (!TextScript->LoadForSystemLanguage()) FailStartup(window, "Text TABLE Parse failed");
 
-    // Then the local player, text script, edit control, weapon-glow textures.
+    EditBox_Create(window);
+
+    // The results are not looked at: a glow image that did not load leaves its weapons unlit.
+    for (int i = 0; i < kWeaponGlowCount; ++i) WeaponGlowTextures[size_t(i)] = LoadTextureFile(kWeaponGlowFiles[i]);
 }
 
 void ShutdownGame() {
-    // Each subsystem's release joins here in its place: glow textures, edit control, local player.
+    for (auto& texture : WeaponGlowTextures) texture.reset();
+    EditBox_Destroy();
+    // Then the local player.
     FreeColorTables();
-    // Then the weapon and character textures and the menu images.
+    // Then the weapon and character textures.
+    ResourceCache.FreeMenuImages();
     CurrentScene.reset();
     GraphicsDevice.reset();
     SoundMgr.reset();
-    // Then the input device, the text script, the text input and the tables.
+    if (InputDevice) InputDevice->Release();
+    InputDevice.reset();
+    TextScript.reset();
+    ImeInput.Release();
+    TableMgr.FreeAll();
 }
 
 int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], int weaponType, int school) {
@@ -197,4 +230,15 @@ int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], 
         if (optionType[i] == 3 && optionLevel[i] >= 20) return weaponType == 2 ? school + 2 : school - 1;
     }
     return -1;
+}
+
+void SelectWeaponGlow(CNxdMesh* mesh, const ItemSlot& item, int weaponType, int school) {
+    if (!mesh) return;
+    mesh->SetGlowFlag(false);
+    int glow = ChooseWeaponGlow(item.optionType.data(), item.optionLevel.data(), weaponType, school);
+    if (glow < 0) return;
+    Surface* texture = WeaponGlowTextures[size_t(glow)].get();
+    if (!texture) return;   // the image did not load: the weapon stays without glow
+    mesh->SetGlowTexture(texture);
+    mesh->SetGlowFlag(true);
 }

@@ -14,19 +14,6 @@ constexpr int32_t kClipHeight = 480;
 bool Empty(const Rect& r) { return r.right - r.left <= 0 || r.bottom - r.top <= 0; }
 bool Negative(const Rect& r) { return r.left < 0 || r.top < 0 || r.right < 0 || r.bottom < 0; }
 
-// A work surface as a text target; the caller unlocks it.
-bool LockText(Surface* work, text::DeviceContext& dc) {
-    int pitch = 0;
-    uint8_t* bytes = work->Lock(&pitch);
-    if (!bytes) return false;
-    dc.target.pixels = reinterpret_cast<uint16_t*>(bytes);
-    dc.target.pitchBytes = pitch;
-    dc.target.width = work->Width();
-    dc.target.height = work->Height();
-    dc.target.format = work->Format() == PixelFormat::RGB555 ? text::kRgb555 : text::kRgb565;
-    return true;
-}
-
 void Place(int32_t& x, int32_t& y, int32_t cx, int32_t cy, int32_t refX, int32_t refY) {
     if (x <= 0) {
         x = refX - x + 22;
@@ -77,11 +64,24 @@ void BltToBackBuffer(const Rect* destination, Surface* surface, const Rect* sour
     BackBuffer->Blt(destination, surface, source, flags, effects);
 }
 
+bool LockTextTarget(Surface* surface, text::DeviceContext& dc) {
+    if (!surface) return false;
+    int pitch = 0;
+    uint8_t* bytes = surface->Lock(&pitch);
+    if (!bytes) return false;
+    dc.target.pixels = reinterpret_cast<uint16_t*>(bytes);
+    dc.target.pitchBytes = pitch;
+    dc.target.width = surface->Width();
+    dc.target.height = surface->Height();
+    dc.target.format = surface->Format() == PixelFormat::RGB555 ? text::kRgb555 : text::kRgb565;
+    return true;
+}
+
 void DrawTextBox(int32_t x, int32_t y, const char* text, ColorRef colour, text::Font font, Surface* work,
                  int32_t referenceX, int32_t referenceY) {
     if (!text || !work) return;
     text::DeviceContext dc;
-    if (!LockText(work, dc)) return;
+    if (!LockTextTarget(work, dc)) return;
     dc.backgroundMode = text::kTransparent;
     dc.font = font;
     dc.textColour = colour;
@@ -101,7 +101,7 @@ void DrawTextBoxCentered(int32_t x, int32_t y, const char* text, int32_t boxWidt
                          Surface* work, int32_t referenceX, int32_t referenceY, const ColorRef* background) {
     if (!text || !work) return;
     text::DeviceContext dc;
-    if (!LockText(work, dc)) return;
+    if (!LockTextTarget(work, dc)) return;
     dc.backgroundMode = background ? text::kOpaque : text::kTransparent;
     if (background) dc.backgroundColour = *background;
     dc.font = font;

@@ -25,6 +25,8 @@ void BltFastToBackBuffer(int32_t x, int32_t y, Surface* surface, const Rect* sou
 // Nothing when either rectangle is empty or starts left of or above its surface.
 void BltToBackBuffer(const Rect* destination, Surface* surface, const Rect* source, uint32_t flags, const BltFx* effects);
 
+// A 16-bit surface locked as a text target; the caller unlocks it when it returns true.
+bool LockTextTarget(Surface* surface, text::DeviceContext& dc);
 // Text at (x, y), or for x or y <= 0 beside the reference point (the pointer) and kept on the screen.
 void DrawTextBox(int32_t x, int32_t y, const char* text, ColorRef colour, text::Font font, Surface* work,
                  int32_t referenceX, int32_t referenceY);

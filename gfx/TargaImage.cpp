@@ -17,7 +17,7 @@ std::optional<TargaImage> ReadTarga(std::span<const uint8_t> file) {
     uint8_t idLength = in.U8();
     uint8_t colourMapType = in.U8();
     uint8_t imageType = in.U8();
-    in.Skip(5 + 4);   // colour-map specification, x and y origin
+    in.Skip(5 + 4);   // colour-map description, x and y origin
     TargaImage image;
     image.width = in.U16();
     image.height = in.U16();

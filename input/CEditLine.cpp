@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "platform/CodePage.h"
+#include "platform/Input.h"
 
 namespace {
 
-constexpr uint32_t VK_BACK = 0x08;
-constexpr uint32_t VK_END = 0x23;
-constexpr uint32_t VK_HOME = 0x24;
-constexpr uint32_t VK_LEFT = 0x25;
-constexpr uint32_t VK_RIGHT = 0x27;
-constexpr uint32_t VK_DELETE = 0x2E;
+using input::VK_BACK;
+using input::VK_DELETE;
+using input::VK_END;
+using input::VK_HOME;
+using input::VK_LEFT;
+using input::VK_RIGHT;
 
 // Length of the longest prefix of `bytes` made of whole characters and at most `room` bytes long.
 size_t WholePrefix(const std::string& bytes, size_t room) {

@@ -66,13 +66,37 @@ void EndVoice(VoiceState& v) {
     if (v.stopNotice) v.stopNotice->Signal();
 }
 
+// Adds `count` frames that all lie before the source's last frame, so each has a next frame to
+// interpolate towards.
+template <int Channels>
+void MixInner(const int16_t* s, uint64_t& cursor, uint64_t step, size_t count, float* acc, Gains g) {
+    uint64_t c = cursor;
+    for (size_t k = 0; k < count; ++k, c += step) {
+        const int16_t* p = s + Channels * size_t(c >> 32);
+        float frac = float(uint32_t(c)) * (1.0f / 4294967296.0f);
+        if constexpr (Channels == 1) {
+            float a = p[0];
+            float x = a + (float(p[1]) - a) * frac;
+            acc[2 * k] += x * g.left;
+            acc[2 * k + 1] += x * g.right;
+        } else {
+            float l = p[0], r = p[1];
+            acc[2 * k] += (l + (float(p[2]) - l) * frac) * g.left;
+            acc[2 * k + 1] += (r + (float(p[3]) - r) * frac) * g.right;
+        }
+    }
+    cursor = c;
+}
+
 // Adds `frames` frames of one voice into acc, resampling linearly to the device rate.
-void MixVoice(VoiceState& v, Gains g, float* acc, size_t frames) {
+template <int Channels>
+void MixVoiceFrames(VoiceState& v, Gains g, float* acc, size_t frames) {
     const SampleBuffer& b = *v.buffer;
     const size_t n = b.Frames();
     if (n == 0) { EndVoice(v); return; }
     const uint64_t step = (uint64_t(b.sampleRate) << 32) / kDeviceRate;
     const uint64_t end = uint64_t(n) << 32;
+    const uint64_t lastFrame = uint64_t(n - 1) << 32;
     const int16_t* s = b.samples.data();
     size_t i = 0;
     while (i < frames) {
@@ -80,23 +104,27 @@ void MixVoice(VoiceState& v, Gains g, float* acc, size_t frames) {
             if (!v.looping) { EndVoice(v); return; }
             v.cursor %= end;
         }
-        size_t count = std::min<uint64_t>(frames - i, (end - v.cursor + step - 1) / step);
-        for (size_t k = 0; k < count; ++k, ++i, v.cursor += step) {
-            size_t idx = size_t(v.cursor >> 32);
-            size_t next = idx + 1 < n ? idx + 1 : (v.looping ? 0 : idx);
-            float frac = float(uint32_t(v.cursor)) * (1.0f / 4294967296.0f);
-            if (b.channels == 1) {
-                float a = s[idx], c = s[next];
-                float x = a + (c - a) * frac;
-                acc[2 * i] += x * g.left;
-                acc[2 * i + 1] += x * g.right;
-            } else {
-                float al = s[2 * idx], cl = s[2 * next], ar = s[2 * idx + 1], cr = s[2 * next + 1];
-                acc[2 * i] += (al + (cl - al) * frac) * g.left;
-                acc[2 * i + 1] += (ar + (cr - ar) * frac) * g.right;
-            }
+        if (v.cursor < lastFrame) {
+            size_t count = size_t(std::min<uint64_t>(frames - i, (lastFrame - v.cursor + step - 1) / step));
+            MixInner<Channels>(s, v.cursor, step, count, acc + 2 * i, g);
+            i += count;
+            continue;
         }
+        // Within the last frame: towards the first when looping, else held.
+        const int16_t* p = s + Channels * (n - 1);
+        const int16_t* q = v.looping ? s : p;
+        float frac = float(uint32_t(v.cursor)) * (1.0f / 4294967296.0f);
+        float l = p[0], r = p[Channels - 1];
+        acc[2 * i] += (l + (float(q[0]) - l) * frac) * g.left;
+        acc[2 * i + 1] += (r + (float(q[Channels - 1]) - r) * frac) * g.right;
+        ++i;
+        v.cursor += step;
     }
+}
+
+void MixVoice(VoiceState& v, Gains g, float* acc, size_t frames) {
+    if (v.buffer->channels == 1) MixVoiceFrames<1>(v, g, acc, frames);
+    else MixVoiceFrames<2>(v, g, acc, frames);
 }
 
 void Callback(void*, Uint8* stream, int len) {

@@ -78,7 +78,7 @@ const std::string& Composition();   // the composition being typed, "" when none
 uint8_t KeyCodeFromScancode(int sdlScancode);
 uint32_t VirtualKeyFromScancode(int sdlScancode);
 
-// Forgets every key, button, pending event and the text field (tests, and a lost focus).
+// Forgets every key, button, pending event and the text field (tests).
 void ResetForTests();
 
 }  // namespace input

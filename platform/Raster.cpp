@@ -54,7 +54,7 @@ ColorValue FromArgb(uint32_t c) {
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-bool ValidArg(uint32_t v) { return (v & ~0x3Fu) == 0 && (v & 0xF) <= kTaTexture; }
+bool ValidArg(uint32_t v) { return v <= kTaTexture; }
 
 }  // namespace
 
@@ -160,7 +160,7 @@ bool Raster::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value)
     if (stage >= kStageCount || type >= kStageStateCount) return false;
     switch (type) {
     case kTssColorOp:
-    case kTssAlphaOp: if (value < kTopDisable || value > kTopAdd) return false; break;
+    case kTssAlphaOp: if (value < kTopDisable || value > kTopModulate) return false; break;
     case kTssColorArg1:
     case kTssColorArg2:
     case kTssAlphaArg1:

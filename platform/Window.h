@@ -48,6 +48,11 @@ void PictureToWindow(int x, int y, int& windowX, int& windowY);
 // records the choice. False when SDL refuses.
 bool SetFullscreen(WindowHandle window, bool fullscreen);
 bool IsFullscreen(WindowHandle window);
+// Shows or hides the system pointer over the window (the game draws its own); headless it only
+// records the choice.
+void ShowCursor(bool show);
+bool IsCursorShown();
+
 // Bits per pixel of the desktop's current mode (16 headless, where no display exists).
 int DesktopBitsPerPixel();
 

@@ -35,7 +35,7 @@ public:
                                 uint32_t apply);
     void SetListenerPosition(float x, float y, float z, uint32_t apply);
     void CommitListener();
-    void SetWorkingDirectory(const char* path);
+    void SetWorkingDirectory(const char* path);   // a game path that sound file names start from
     const std::string& WorkingDirectory() const { return m_workingDirectory; }
 
     const CSfxVoice* VoiceInSlot(int slot) const { return m_voices.at(size_t(slot)).get(); }

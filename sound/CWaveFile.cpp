@@ -46,7 +46,6 @@ CWaveFile::~CWaveFile() { Close(); }
 int32_t CWaveFile::Open(const char* name, const WaveFormat* format, uint32_t mode) {
     if (m_reading || m_writing || m_fromMemory) Close();
     if (mode == kModeRead) {
-        m_mode = kModeRead;
         if (!name) return hr::E_INVALIDARG;
         m_format.reset();
         std::vector<uint8_t> image;
@@ -54,7 +53,6 @@ int32_t CWaveFile::Open(const char* name, const WaveFormat* format, uint32_t mod
         if (!files::ReadWholeFile(name, image)) return hr::E_FAIL;
         return OpenImage(std::move(image));
     }
-    m_mode = mode;
     if (!name || !format) return hr::E_INVALIDARG;
     if (!files::CreateEmptyFile(name)) return hr::E_FAIL;
     m_path = name;
@@ -70,8 +68,8 @@ int32_t CWaveFile::Open(const char* name, const WaveFormat* format, uint32_t mod
 
 int32_t CWaveFile::OpenImage(std::vector<uint8_t> image) {
     if (m_reading || m_writing || m_fromMemory) Close();
-    m_mode = kModeRead;
     m_format.reset();
+    m_size = 0;
     m_image = std::move(image);
     m_reading = true;
     int32_t result = ReadFormat();
@@ -91,7 +89,6 @@ int32_t CWaveFile::OpenFromMemory(const uint8_t* data, uint32_t size, const Wave
     m_memSize = data ? size : 0;
     m_format = format ? std::make_unique<WaveFormat>(*format) : nullptr;
     m_fromMemory = true;
-    m_mode = mode;
     return mode == kModeRead ? hr::S_OK : hr::E_NOTIMPL;
 }
 
@@ -223,6 +220,7 @@ int32_t CWaveFile::Close() {
         m_reading = false;
         m_image = {};
         m_dataLeft = 0;
+        m_size = 0;
         return hr::S_OK;
     }
     if (!m_writing) return hr::CO_E_NOTINITIALIZED;

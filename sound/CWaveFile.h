@@ -58,11 +58,8 @@ public:
     int32_t WriteHeader(const WaveFormat& format);
 
 private:
-    bool IsFileOpen() const { return m_mode == kModeRead ? m_reading : m_writing; }
-
     std::unique_ptr<WaveFormat> m_format;
     uint32_t m_size = 0;
-    uint32_t m_mode = 0;
     bool m_fromMemory = false;
 
     // Reading: the whole file, the RIFF chunk's extent and the data chunk still to read.

@@ -13,6 +13,7 @@
 
 #include "app/LaunchArgs.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleData.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(game);
         fs::create_directories(game);
+        ASSERT_TRUE(WriteSampleData(game.string()));   // the tables and text scripts start-up needs
         SetLaunchCodecTables(DefaultLaunchCodecSettings().forward);
     }
     void TearDown() override {
@@ -109,6 +111,7 @@ TEST_F(ClientBinary, AnswersProbesShowsTheCloseOnceAndEndsOnSigterm) {
     for (int i = 0; i < 200 && Count(Stderr(), "\n") == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(WaitExit(500), -1) << "the client must keep running after the server closed";
     EXPECT_EQ(Count(Stderr(), "Error: 서버와의 연결이 끊어졌습니다.\n"), 1) << Stderr();
+    ASSERT_GT(pid, 0);   // never kill(-1): that would signal every process we may reach
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(WaitExit(5000), 0);
     ExpectBothStamps();

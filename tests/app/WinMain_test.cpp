@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/GameState.h"
 #include "app/Globals.h"
+#include "platform/Audio.h"
+#include "platform/Window.h"
+#include "platform/Settings.h"
 #include "platform/System.h"
 #include "sound/CSoundMgr.h"
+#include "sound/SoundEffects.h"
+#include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
+#include "tools/lib/SampleData.h"
 
 namespace {
 
@@ -21,8 +27,10 @@ struct Box {
 class InitGameSound : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The game folder start-up reads: the palette of the colour tables.
-        m_dir.Write("etc/pal.kxb", WriteBmp24(64, 2, SamplePalettePixels(2)));
+        // Start-up needs a game folder: its tables and text scripts are fatal when missing.
+        ASSERT_TRUE(WriteSampleData(m_game.Path()));
+        m_game.Write("etc/pal.kxb", WriteBmp24(64, 2, SamplePalettePixels(2)));
+        settings::Load(m_game.HostPath("client.ini"));
         sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
             m_boxes.push_back({text, caption});
         });
@@ -30,14 +38,17 @@ protected:
     void TearDown() override {
         ShutdownGame();
         sys::SetMessageBoxHook({});
+        settings::Clear();
     }
-    ScratchDir m_dir;
+    ScratchDir m_game;
     std::vector<Box> m_boxes;
 };
 
 TEST_F(InitGameSound, DeviceThatCannotOpenShowsOneMessageAndTheGameGoesOnSilent) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    InitGame(nullptr);
+    {
+        ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
+        InitGame(nullptr);
+    }
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, "Audio Init failed");
     EXPECT_EQ(m_boxes[0].caption, "Error");
@@ -52,6 +63,31 @@ TEST_F(InitGameSound, DummyDeviceStartsSoundAndShutdownDeletesIt) {
     EXPECT_FALSE(SoundMgr->SoftwareOnly());
     ShutdownGame();
     EXPECT_EQ(SoundMgr, nullptr);
+}
+
+// A scene that ends the loop after its first frame.
+class OneFrameScene : public CScene {
+public:
+    int Init() override { return 1; }
+    void Release() override {}
+    void Draw() override {}
+    void Update() override { window::PostQuitMessage(0); }
+    void ProcessPackets() override {}
+    void OnKeyDown(uintptr_t) override {}
+};
+
+TEST_F(InitGameSound, EachIdlePassRecyclesAFinishedVoice) {
+    InitGame(nullptr);
+    ASSERT_NE(SoundMgr, nullptr);
+    audio::SetPausedForTests(true);
+    PlaySoundEffect(69);                          // the sample folder's weapon hit
+    PlaySoundEffect(69);
+    ASSERT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 2));
+    std::vector<int16_t> out(2 * audio::kDeviceRate);
+    audio::Render(out.data(), audio::kDeviceRate);   // both play to their end
+    CurrentScene = std::make_unique<OneFrameScene>();
+    RunMainLoop();
+    EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 1)) << "one voice per pass";
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "platform/Audio.h"
 
-#include "platform/System.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/System.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -260,12 +264,19 @@ TEST_F(AudioDevice, ReportsFreeHardwareBuffersWhileOpen) {
     audio::Close();   // a second close is harmless
 }
 
+// Waits up to two seconds for the device's own thread to stop a voice.
+bool WaitForStop(audio::StopNotice& notice) {
+    for (int i = 0; i < 400; ++i) {
+        if (notice.TakeSignal()) return true;
+        sys::Sleep(5);
+    }
+    return false;
+}
+
 TEST(AudioDeviceOpen, FailsWithoutAnAudioDriver) {
-    std::string saved = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
     EXPECT_FALSE(audio::Open());
     EXPECT_FALSE(audio::IsOpen());
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 TEST(AudioDeviceOpen, DummyDriverRunsTheMixOnItsOwnThread) {
@@ -274,13 +285,42 @@ TEST(AudioDeviceOpen, DummyDriverRunsTheMixOnItsOwnThread) {
     audio::Voice v(MakeSampleBuffer(kMono16, Pcm16({1, 2, 3}), false));
     v.SetStopNotice(&notice);
     v.Play(false);
-    bool stopped = false;
-    for (int i = 0; i < 400 && !stopped; ++i) {
-        stopped = notice.TakeSignal();
-        if (!stopped) sys::Sleep(5);
-    }
-    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(WaitForStop(notice));
     audio::Close();
+}
+
+TEST(AudioDeviceOpen, DeviceOutputIsInterleavedLeftThenRight) {
+    // SDL's disk driver writes what the device plays to a file, so the callback's output is seen whole.
+    std::string path = (std::filesystem::current_path() / "disk-audio.raw").string();
+    std::filesystem::remove(path);
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", path.c_str());
+    ASSERT_TRUE(audio::Open());
+    audio::StopNotice notice;
+    {
+        std::vector<uint8_t> samples;
+        for (int i = 0; i < 2000; ++i) samples.insert(samples.end(), {0x40, 0x1F});   // 8000
+        audio::Voice v(MakeSampleBuffer(kMono16, samples, true));
+        v.SetPosition({1, 0, 0}, false);
+        v.SetStopNotice(&notice);
+        v.Play(false);
+        EXPECT_TRUE(WaitForStop(notice));
+    }
+    audio::Close();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t loudFrames = 0;
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        int16_t left, right;
+        std::memcpy(&left, &bytes[i], 2);
+        std::memcpy(&right, &bytes[i + 2], 2);
+        if (left == 0 && right == 0) continue;
+        EXPECT_EQ(left, 4000) << "frame " << i / 4;
+        EXPECT_EQ(right, 8000) << "frame " << i / 4;
+        ++loudFrames;
+        if (left != 4000) break;
+    }
+    EXPECT_EQ(loudFrames, 2000u);
 }
 
 }  // namespace

@@ -244,6 +244,17 @@ TEST_F(TextTest, CalcRectAgreesWithDrawing) {
     EXPECT_LE(ink.right, 124);
 }
 
+TEST_F(TextTest, CalcRectMeasuresTheWidestLineWithoutTheSpaceAtAWrap) {
+    const std::string s = "one two three";
+    Canvas none(1, 1);
+    text::Rect r{5, 0, 5 + Width("one two") + 2, 0};
+    text::DrawText(Dc(none), s.data(), -1, &r, text::DT_WORDBREAK | text::DT_CALCRECT);
+    EXPECT_EQ(r.right, 5 + Width("one two"));
+    r = {5, 0, 300, 0};
+    text::DrawText(Dc(none), "ab\nabcd", -1, &r, text::DT_CALCRECT);
+    EXPECT_EQ(r.right, 5 + Width("abcd"));
+}
+
 TEST_F(TextTest, EditControlShowsNoPartlyVisibleLastLine) {
     const std::string s = "one\ntwo";
     Canvas full(60, 40), cut(60, 40);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "gfx/CCamera.h"
 #include "sound/CSoundCache.h"
 #include "sound/SoundEffects.h"
 #include "sound/SoundFileTable.h"
 #include "sound/SoundShared.h"
-#include "support/ScratchGameDir.h"
+#include "support/ScratchDir.h"
+#include "tools/lib/SampleData.h"
 #include "tools/lib/WaveWriter.h"
 
 namespace {
@@ -48,7 +50,7 @@ protected:
             if (m_mgr.VoiceInSlot(s)) busy.push_back(s);
         return busy;
     }
-    ScratchGameDir m_dir;
+    ScratchDir m_dir;
     CSoundMgr m_mgr;
 };
 
@@ -137,6 +139,16 @@ TEST_F(SoundMgrOnDevice, TwoDVoiceIsNeverPositioned) {
     EXPECT_EQ(Render(1), (std::vector<int16_t>{16000, 16000}));
 }
 
+TEST_F(SoundMgrOnDevice, SoftwareOnlyModeHasNoThreeD) {
+    SoundRefs.softwareOnly = true;                // what a device without mixing capacity gives
+    CSfxVoice voice;
+    ASSERT_TRUE(voice.Create(kShort, true));
+    EXPECT_FALSE(voice.Has3D());
+    voice.SetPosition(1, 0, 0, 0);
+    voice.Play(0, false);
+    EXPECT_EQ(Render(1), (std::vector<int16_t>{8000, 8000}));
+}
+
 TEST_F(SoundMgrOnDevice, ReleaseAllLeavesAManagerThatDoesNothing) {
     m_mgr.PlaySound3D(kShort, 0, 0, 0, 0, 0);
     m_mgr.ReleaseAll();
@@ -167,7 +179,7 @@ protected:
         audio::Render(out, 1);
         return out[0];
     }
-    ScratchGameDir m_dir;
+    ScratchDir m_dir;
 };
 
 TEST_F(SoundEffectsOnDevice, SoundNumberNPlaysTableEntryNPlusOne) {
@@ -194,6 +206,27 @@ TEST_F(SoundEffectsOnDevice, SoundVolumeIsAppliedClampedToTheVolumeRange) {
         audio::Render(std::vector<int16_t>(40).data(), 20);
         SoundMgr->ReapVoices();
     }
+}
+
+TEST_F(SoundEffectsOnDevice, SampleFolderSoundsPlay) {
+    ASSERT_TRUE(WriteSampleData(m_dir.Path()));
+    for (uint16_t number : {69, 347, 407, 408, 409}) PlaySoundEffect(number);
+    PlaySoundEffectAt(162, 1, 0, 0);
+    EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 6));
+    CSfxVoice first, second;                      // the select scene's two music voices
+    EXPECT_TRUE(first.Create(0, false));
+    EXPECT_TRUE(second.Create(1, false));
+}
+
+TEST_F(SoundEffectsOnDevice, CameraTurnTurnsTheListener) {
+    CCamera cam;
+    cam.SetEyeXYZ(1000, 500, 0);
+    cam.Yaw(1.5707964f);
+    audio::Listener listener = audio::CurrentListener();
+    EXPECT_FLOAT_EQ(listener.front.x, cam.target.x - cam.eye.x);
+    EXPECT_FLOAT_EQ(listener.front.y, cam.target.y - cam.eye.y);
+    EXPECT_FLOAT_EQ(listener.front.z, cam.target.z - cam.eye.z);
+    EXPECT_FLOAT_EQ(listener.top.y, cam.up.y);
 }
 
 TEST(SoundEffects, DoNothingWithoutTheManager) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/SoundShared.h"
-#include "support/ScratchGameDir.h"
+#include "support/ScratchDir.h"
 #include "tools/lib/WaveWriter.h"
 
 namespace {
@@ -41,7 +41,7 @@ protected:
         SoundRefs.fileTable = kTable;
     }
     void TearDown() override { SoundRefs = SoundShared{}; }
-    ScratchGameDir m_dir;
+    ScratchDir m_dir;
 };
 
 struct LoadCase {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Files.h"
-#include "support/ScratchGameDir.h"
+#include "support/ScratchDir.h"
 #include "tools/lib/WaveWriter.h"
 
 namespace {
@@ -151,7 +151,7 @@ protected:
         EXPECT_TRUE(files::ReadWholeFile(name, bytes));
         return bytes;
     }
-    ScratchGameDir m_dir;
+    ScratchDir m_dir;
 };
 
 TEST_F(CWaveFileOnDisk, WrittenFileReadsBackAndMatchesTheLayout) {

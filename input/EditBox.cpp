@@ -1,0 +1,132 @@
+#include "input/EditBox.h"
+
+#include <cstring>
+
+#include "app/WinMain.h"
+#include "gfx/CGraphicsDevice.h"
+#include "input/CEditLine.h"
+#include "platform/Input.h"
+#include "platform/Window.h"
+
+namespace {
+
+struct EditBoxState {
+    bool exists = false;
+    bool focused = false;
+    WindowHandle mainWindow = nullptr;
+    CEditLine line;
+    int32_t lastX = 0, lastY = 0;
+    char synced[260] = {};
+};
+
+EditBoxState& E() {
+    static EditBoxState state;
+    return state;
+}
+
+void CopyBounded(char* out, size_t size, const std::string& text) {
+    size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+}  // namespace
+
+void EditBox_Create(WindowHandle mainWindow) {
+    E() = EditBoxState();
+    E().exists = true;
+    E().mainWindow = mainWindow;
+}
+
+void EditBox_Destroy() {
+    if (E().focused) input::StopTextInput();
+    E() = EditBoxState();
+}
+
+bool EditBox_Exists() { return E().exists; }
+bool EditBox_HasFocus() { return E().exists && E().focused; }
+CEditLine& EditBox_Line() { return E().line; }
+
+void EditBox_SetText(bool on, uint8_t maxLength, const char* text) {
+    EditBoxState& e = E();
+    e.line.SetLimit(maxLength);
+    e.line.SetText(on && text ? text : "");
+    e.focused = on;
+    if (on) {
+        input::StartTextInput();
+        input::SetTextInputRect(e.lastX, e.lastY, kEditBoxWidth, kEditBoxHeight);
+    } else {
+        input::StopTextInput();
+    }
+}
+
+void EditBox_Sync(int32_t x, int32_t y) {
+    EditBoxState& e = E();
+    if (x != e.lastX || y != e.lastY) input::SetTextInputRect(x, y, kEditBoxWidth, kEditBoxHeight);
+    CopyBounded(e.synced, sizeof e.synced, e.line.Text());
+    e.lastX = x;
+    e.lastY = y;
+}
+
+const char* EditBox_SyncedText() { return E().synced; }
+
+size_t EditBox_GetSelStart() { return E().line.Caret(); }
+
+void EditBox_ComposeText(const char* text, uint32_t mode) {
+    std::string old = E().line.Text();
+    std::string add = text ? text : "";
+    std::string composed;
+    switch (mode) {
+    case 1:
+        composed = old + add;
+        break;
+    case 2:
+        composed = add;
+        break;
+    case 3: {
+        // Replaces what follows the command word: "/w old message" becomes "/w new ".
+        size_t space = old.find(' ');
+        if (space == std::string::npos) composed = old;
+        else if (space > 0) composed = old.substr(0, space + 1) + add + " ";
+        break;
+    }
+    default:
+        break;
+    }
+    // The edit line keeps at most its limit: the composed text is cut on a character boundary.
+    CEditLine& line = E().line;
+    size_t limit = line.Limit();
+    line.SetLimit(CEditLine::kMaxLimit);
+    line.SetText(composed);
+    line.SetLimit(limit);
+}
+
+void EditBox_ProcessInput() {
+    EditBoxState& e = E();
+    if (!e.exists) return;
+    for (const input::FieldEvent& ev : input::TakeFieldEvents()) {
+        if (!e.focused) continue;
+        if (ev.kind == input::FieldEvent::kText) {
+            e.line.Insert(ev.text);
+            continue;
+        }
+        e.line.OnKey(ev.virtualKey);
+        switch (ev.virtualKey) {
+        case input::VK_RETURN:
+        case input::VK_ESCAPE:
+        case input::VK_PRIOR:
+        case input::VK_NEXT:
+            // The scene's key handling sees these while the line has the keyboard.
+            WndProc(e.mainWindow, window::WM_KEYDOWN, ev.virtualKey, 0);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool EditBox_Draw() {
+    if (!E().exists) return false;
+    PresentBackBuffer();
+    return true;
+}

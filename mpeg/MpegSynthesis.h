@@ -1,0 +1,24 @@
+#pragma once
+// The polyphase synthesis filter bank of one output channel: 32 subband samples in, 32 >> shift
+// 16-bit PCM samples out, with optional per-band equalizer gains.
+#include <array>
+#include <cstdint>
+
+class MpegSynthesis {
+public:
+    MpegSynthesis() { Reset(); }
+    void Reset();                                     // clears the history
+    void SetShift(int shift) { m_shift = shift; }     // rate reduction 0, 1 or 2
+    void SetGains(const float* gains);                // null removes them
+    bool HasGains() const { return m_hasGains; }
+    const float* Gains() const { return m_gains.data(); }
+    // Filters one sample time; writes 32 >> shift samples to out, each stride samples apart.
+    void Filter(const float* subbands, int16_t* out, int stride);
+
+private:
+    alignas(32) std::array<float, 2048> m_v;         // the 1024-value history, kept twice for plain indexing
+    std::array<float, 32> m_gains;
+    int m_offset = 0;
+    int m_shift = 0;
+    bool m_hasGains = false;
+};

@@ -1,0 +1,131 @@
+#include "input/CInputDevice.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace {
+
+// One frame of the mouse: where it is and which buttons are down when the frame samples it.
+struct Frame {
+    int x, y;
+    uint8_t buttons;   // SDL_BUTTON_LMASK ...
+    uint32_t atMs;
+};
+
+void Move(int x, int y, uint8_t buttons, uint8_t& current) {
+    SDL_Event e{};
+    for (uint8_t b : {uint8_t(SDL_BUTTON_LEFT), uint8_t(SDL_BUTTON_MIDDLE), uint8_t(SDL_BUTTON_RIGHT)}) {
+        bool want = buttons & SDL_BUTTON(b), have = current & SDL_BUTTON(b);
+        if (want == have) continue;
+        e = {};
+        e.type = want ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = b;
+        e.button.x = x;
+        e.button.y = y;
+        input::HandleSdlEvent(e);
+    }
+    current = buttons;
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    input::HandleSdlEvent(e);
+}
+
+struct PollCase {
+    const char* name;
+    std::vector<Frame> frames;
+    uint32_t lastFlags;
+    InputPoint lastCursor;
+};
+
+const uint8_t L = SDL_BUTTON_LMASK, R = SDL_BUTTON_RMASK;
+
+TEST(InputPoll, MouseWordsAsATable) {
+    const PollCase cases[] = {
+        {"press edge then held", {{10, 10, 0, 0}, {10, 10, L, 16}}, kMouseLeftDown | kMouseLeftHeld, {10, 10}},
+        {"releases 300 ms apart are a double click",
+         {{5, 5, L, 0}, {5, 5, 0, 100}, {5, 5, L, 200}, {5, 5, 0, 400}}, kMouseLeftUp | kMouseLeftDouble, {5, 5}},
+        {"releases 600 ms apart are not", {{5, 5, L, 0}, {5, 5, 0, 100}, {5, 5, L, 200}, {5, 5, 0, 700}},
+         kMouseLeftUp, {5, 5}},
+        {"no double click in the first 500 ms of the run", {{5, 5, L, 0}, {5, 5, 0, 100}}, kMouseLeftUp, {5, 5}},
+        {"right press with left release combine", {{1, 1, L, 0}, {1, 1, R, 16}},
+         kMouseRightDown | kMouseRightHeld | kMouseLeftUp, {1, 1}},
+        {"outside keeps held bits but no edges", {{10, 10, 0, 0}, {10, 10, L, 16}, {700, 500, L, 32}, {700, 500, L, 48}},
+         kMouseLeftHeld, {640, 480}},
+        {"outside at the left keeps the position", {{10, 10, 0, 0}, {-5, 20, 0, 16}}, 0, {-5, 20}},
+    };
+    for (const auto& c : cases) {
+        input::ResetForTests();
+        uint32_t now = 1000;
+        sys::SetTickCountHook([&] { return now; });
+        CInputDevice device;
+        ASSERT_TRUE(device.Init(nullptr));
+        uint8_t buttons = 0;
+        for (const Frame& f : c.frames) {
+            Move(f.x, f.y, f.buttons, buttons);
+            now = 1000 + f.atMs;
+            device.Poll();
+        }
+        EXPECT_EQ(device.mouseFlags, c.lastFlags) << c.name;
+        EXPECT_EQ(device.cursor.x, c.lastCursor.x) << c.name;
+        EXPECT_EQ(device.cursor.y, c.lastCursor.y) << c.name;
+        sys::SetTickCountHook(nullptr);
+    }
+    input::ResetForTests();
+}
+
+TEST(InputPoll, KeyEdgesLastOneFrame) {
+    input::ResetForTests();
+    CInputDevice device;
+    device.Init(nullptr);
+    auto key = [](bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = SDL_SCANCODE_R;
+        input::HandleSdlEvent(e);
+    };
+    const uint8_t kR = 0x13;   // the DirectInput code of R
+    key(true);
+    device.Poll();
+    EXPECT_EQ(device.keyPressed[kR], 1u);
+    EXPECT_NE(device.keyState[kR], 0);
+    device.Poll();
+    EXPECT_EQ(device.keyPressed[kR], 0u);
+    key(false);
+    device.Poll();
+    EXPECT_EQ(device.keyReleased[kR], 1u);
+    device.Poll();
+    EXPECT_EQ(device.keyReleased[kR], 0u);
+    input::ResetForTests();
+}
+
+TEST(InputPoll, SetMousePosKeepsCoordinatesPositive) {
+    CInputDevice device;
+    device.SetMousePos(0, -5);
+    EXPECT_EQ(device.cursor.x, 1);
+    EXPECT_EQ(device.cursor.y, 1);
+    device.SetMousePos(320, 240);
+    EXPECT_EQ(device.cursor.x, 320);
+}
+
+TEST(InputPoll, WheelIsTheFramesMovement) {
+    input::ResetForTests();
+    CInputDevice device;
+    device.Init(nullptr);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    input::HandleSdlEvent(e);
+    device.Poll();
+    EXPECT_EQ(MouseWheelDelta, 240);
+    device.Poll();
+    EXPECT_EQ(MouseWheelDelta, 0);
+    input::ResetForTests();
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#pragma once
+// Base of every window, dialog and message box: a flat array of control records whose images come
+// from up to ten borrowed sheets, a state machine per control driven by the mouse, tooltips, the
+// number, digit and gauge drawing, and the rule that a window never has two requests in flight.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "app/CBaseObject.h"
+#include "input/CInputDevice.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
+
+class CMenuManager;
+
+// Control states.
+constexpr uint8_t kControlDisabled = 0, kControlNormal = 1, kControlHovered = 2, kControlPressed = 3,
+                  kControlHeld = 4, kControlClicked = 5;
+constexpr uint8_t kNoControl = 0xFF;
+
+struct UIControl {
+    Rect rect;                              // on the screen; right and bottom exclusive
+    Rect srcNormal, srcHover, srcPressed;   // own-rect mode: source rectangles on `sheet`
+    uint16_t pieceNormal = 0;               // piece mode: indexes into the window's pieces;
+    uint16_t pieceHover = 0;                // a slot control (kind 2) keeps its slot value in
+    uint16_t piecePressed = 0;              // pieceNormal
+    uint8_t id = 0;                         // equals the control's index
+    uint8_t sheet = 0;
+    uint8_t state = kControlDisabled;
+    char tooltip[81] = {};
+    uint32_t ownRects = 0;
+    uint8_t kind = 0;                       // 0 drawn by the base, 2 slot, other: the window draws it
+};
+
+struct ImagePiece {
+    uint8_t sheet = 0;
+    Rect rect;
+};
+
+extern uint8_t MouseCaptureId;   // MenuId of the window holding the mouse, 0 none
+
+class CUIWindow : public CBaseObject {
+public:
+    CUIWindow();
+    ~CUIWindow() override;
+
+    virtual text::Font Create();
+    virtual void OnMouse(int32_t x, int32_t y, uint32_t flags);
+    virtual void Draw();
+    virtual void Release();
+    virtual void OnControlDown(uint8_t) {}
+    virtual void OnControlClick(uint8_t) {}
+    virtual void OnControlRightClick(uint8_t) {}
+    virtual void OnControlDoubleClick(uint8_t) {}
+    virtual void Reserved() {}
+    virtual void OnPacket(uint16_t, const uint8_t*) {}
+    virtual void OnKeyDown(uint32_t) {}
+    virtual void AlignRight();
+    virtual void CenterHorizontally();
+    virtual void AlignBottom();
+    virtual uint8_t HitTest(const InputPoint* p);
+    virtual void Close();
+
+    void SetManager(CMenuManager* m) { if (m) manager = m; }
+    void SetOwner(void* o) { owner = o; }
+    uint8_t HitTestControls(int32_t x, int32_t y) const;
+    void SetHoverState(uint8_t control, uint32_t flags);
+    void ResetControlStates(uint8_t state);
+    void SetControlState(uint8_t control, uint8_t state);
+    void ClickControl(uint8_t control);
+    void DrawControl(uint8_t index);
+    bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out
+
+    bool IsLeftPressedInside() { return Inside(kMouseLeftDown); }
+    bool IsLeftReleasedInside() { return Inside(kMouseLeftUp); }
+    bool IsRightReleasedInside() { return Inside(kMouseRightUp); }
+    bool IsLeftDoubleClickInside() { return Inside(kMouseLeftDouble); }
+    bool IsLeftHeldInside() { return Inside(kMouseLeftHeld); }
+
+    uint8_t GetControlKind(uint8_t control) const;
+    void SetControlKind(uint8_t control, uint8_t kind);
+    uint16_t GetSlotValue(uint8_t control) const;
+    uint16_t GetPieceNormal(uint8_t control) const { return PieceOf(control, &UIControl::pieceNormal); }
+    uint16_t GetPieceHover(uint8_t control) const { return PieceOf(control, &UIControl::pieceHover); }
+    uint16_t GetPiecePressed(uint8_t control) const { return PieceOf(control, &UIControl::piecePressed); }
+    void SetPieceNormal(uint8_t control, uint8_t piece) { SetPiece(control, &UIControl::pieceNormal, piece); }
+    void SetPieceHover(uint8_t control, uint8_t piece) { SetPiece(control, &UIControl::pieceHover, piece); }
+    void SetPiecePressed(uint8_t control, uint8_t piece) { SetPiece(control, &UIControl::piecePressed, piece); }
+    Surface* GetPieceSheet(uint8_t piece) const;
+    const Rect* GetPieceRect(uint8_t piece) const;
+
+    void DrawTextToWorkSurface(int32_t x, int32_t y, const char* text, uint32_t colour);
+    void DrawTextGdi(const char* text, const Rect* r, uint32_t colour, uint8_t align, const uint32_t* background);
+    void DrawWrappedText(const char* text, const Rect* r);
+    void DrawNumber(Rect dest, uint32_t value, uint8_t basePiece, uint8_t align);
+    void DrawDigits5(int32_t x, int32_t y, int32_t value);
+    void DrawGauge(Rect src, int32_t maximum, int32_t x, int32_t y, int32_t value, uint8_t sheet);
+    void DrawControlGauge(int32_t maximum, int32_t value, uint8_t control);
+    void PositionScrollThumb(uint16_t control, uint16_t first, uint16_t last, uint16_t position, uint16_t range,
+                             uint16_t height, uint8_t direction, uint8_t mode);
+
+    text::Font font = text::kNoFont;
+    std::unique_ptr<UIControl[]> controls;
+    uint8_t controlCount = 0;
+    std::unique_ptr<ImagePiece[]> pieces;
+    uint8_t pieceCount = 0;
+    uint8_t hovered = kNoControl;
+    int32_t mouseX = 0, mouseY = 0;
+    uint32_t mouseFlags = 0;
+    Rect rect;
+    Surface* sheets[10] = {};
+    std::unique_ptr<Surface> workSurface;
+    Surface* digitSheet = nullptr;
+    void* owner = nullptr;
+    CMenuManager* manager = nullptr;
+    uint8_t openId = 0xFF;
+    uint32_t requestPending = 0;
+
+private:
+    bool Inside(uint32_t flag);
+    uint16_t PieceOf(uint8_t control, uint16_t UIControl::*field) const;
+    void SetPiece(uint8_t control, uint16_t UIControl::*field, uint8_t piece);
+    bool ValidPiece(uint16_t piece) const { return pieces && piece < pieceCount; }
+};
