@@ -132,8 +132,15 @@ bool SetFullscreen(WindowHandle window, bool fullscreen) {
     if (!S().window || window != S().window.get()) return false;
     WindowRecord& w = *S().window;
     if (w.sdl) {
-        if (SDL_SetWindowFullscreen(w.sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
-        if (!fullscreen) SDL_SetWindowBordered(w.sdl, SDL_TRUE);
+        // A borderless window laid over the whole desktop, sized by hand: SDL's own desktop
+        // full screen leans on the window manager, and without one the window keeps its size while
+        // the renderer scales for the desktop's.
+        SDL_Rect desktop{0, 0, 640, 480};
+        if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w.sdl), &desktop) != 0) return false;
+        SDL_SetWindowBordered(w.sdl, fullscreen ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowSize(w.sdl, desktop.w, desktop.h);
+        if (fullscreen) SDL_SetWindowPosition(w.sdl, desktop.x, desktop.y);
+        else SDL_SetWindowPosition(w.sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     w.fullscreen = fullscreen;
     return true;

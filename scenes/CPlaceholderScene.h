@@ -1,5 +1,5 @@
 #pragma once
-// Stands in for a game state whose scene is not there yet: draws nothing (the frame stays black)
+// Stands in for a game state whose scene is not there yet: draws a black frame
 // and frees every received packet, so the queue never grows without bound.
 #include "app/CScene.h"
 
@@ -9,7 +9,7 @@ public:
     ~CPlaceholderScene() override { Release(); }
     int  Init() override { return 1; }
     void Release() override {}
-    void Draw() override {}
+    void Draw() override;
     void Update() override {}
     void ProcessPackets() override;
     void OnKeyDown(uintptr_t) override {}
