@@ -90,6 +90,7 @@ void CNxdMesh::Release() {
     m_corners.shrink_to_fit();
     m_faces.shrink_to_fit();
     m_trail.reset();
+    m_trailVisible = false;
     m_trailBone = -1;
     DetachAll();
     for (AttachChannel& ch : m_channels) ch.bone = -1;

@@ -1,6 +1,7 @@
 #pragma once
-// Stands in for a game state whose scene is not there yet: draws nothing (the frame stays black)
-// and frees every received packet, so the queue never grows without bound.
+// Stands in for a game state whose scene is not there yet: clears the frame to black (the scene
+// before it may have left its picture in the back buffer) and frees every received packet, so the
+// queue never grows without bound.
 #include "app/CScene.h"
 
 class CPlaceholderScene : public CScene {
@@ -9,7 +10,7 @@ public:
     ~CPlaceholderScene() override { Release(); }
     int  Init() override { return 1; }
     void Release() override {}
-    void Draw() override {}
+    void Draw() override;
     void Update() override {}
     void ProcessPackets() override;
     void OnKeyDown(uintptr_t) override {}
