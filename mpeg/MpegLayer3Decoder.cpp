@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "mpeg/DecoderModule.h"
+#include "mpeg/MpegFloat4.h"
 #include "mpeg/MpegHuffman.h"
 
 namespace {
@@ -49,7 +50,10 @@ struct Tables {
     std::vector<float> pow43;              // |x|^(4/3) for every value a big value can take
     float pow2q[kPowOffset + 64];          // 2^(q/4)
     float cs[8], ca[8];                    // antialias butterflies
-    alignas(32) float imdctLong[4][18][36];  // window x cosine, by block type, [k][i]
+    // The 36-point IMDCT has 18 distinct outputs: y[17 - i] = -y[i] and y[53 - i] = y[i]. Column j is
+    // output i = j for j < 9 and i = 9 + j otherwise.
+    alignas(32) float imdct18[18][20];        // [k][j], padded
+    float window[4][36];                      // by block type
     alignas(32) float imdctShort[6][12];     // [k][i]
     Tables() : pow43(kMaxValue + 1) {
         for (int i = 0; i <= kMaxValue; ++i) pow43[size_t(i)] = float(std::pow(double(i), 4.0 / 3.0));
@@ -72,9 +76,12 @@ struct Tables {
         for (int i = 18; i < 36; ++i) win[3][i] = win[0][i];
         for (int i = 0; i < 36; ++i) win[2][i] = 0.0;
         for (int bt = 0; bt < 4; ++bt)
-            for (int k = 0; k < 18; ++k)
-                for (int i = 0; i < 36; ++i)
-                    imdctLong[bt][k][i] = float(win[bt][i] * std::cos(M_PI / 72 * (2 * i + 1 + 18) * (2 * k + 1)));
+            for (int i = 0; i < 36; ++i) window[bt][i] = float(win[bt][i]);
+        for (int k = 0; k < 18; ++k)
+            for (int j = 0; j < 20; ++j) {
+                int i = j < 9 ? j : 9 + j;
+                imdct18[k][j] = j < 18 ? float(std::cos(M_PI / 72 * (2 * i + 1 + 18) * (2 * k + 1))) : 0.0f;
+            }
         for (int k = 0; k < 6; ++k)
             for (int i = 0; i < 12; ++i)
                 imdctShort[k][i] = float(std::sin(M_PI / 12 * (i + 0.5)) *
@@ -211,8 +218,14 @@ void MpegLayer3Decoder::ReadScalefactorsLsf(MpegBitReader& r, const Granule& g, 
     }
 }
 
-int MpegLayer3Decoder::DecodeHuffman(MpegBitReader& r, const Granule& g, size_t endBit, int ch, int table) {
-    (void)ch;
+int MpegLayer3Decoder::DecodeHuffman(MpegBitReader& reader, const Granule& g, size_t endBit, int table) {
+    // A local copy keeps the reader's cache in registers; it is handed back on every way out.
+    MpegBitReader r = reader;
+    struct WriteBack {
+        MpegBitReader& to;
+        MpegBitReader& from;
+        ~WriteBack() { to = from; }
+    } writeBack{reader, r};
     int32_t* is = m_is;
     const int bigEnd = int(g.bigValues) * 2;
     int r1, r2;
@@ -273,24 +286,26 @@ int MpegLayer3Decoder::DecodeHuffman(MpegBitReader& r, const Granule& g, size_t 
 void MpegLayer3Decoder::Requantize(const Granule& g, int ch, int table, bool midSide, int decoded) {
     const Tables& t = T();
     float* xr = m_xr[ch];
-    std::memset(xr, 0, sizeof(float) * 576);
+    std::memset(xr + decoded, 0, sizeof(float) * size_t(576 - decoded));
     const int32_t* is = m_is;
     const Scalefactors& sf = m_sf[ch];
     const int base = int(g.globalGain) - 210 - (midSide ? 2 : 0) + kPowOffset;
     const int mult = g.scalefacScale ? 4 : 2;   // quarter steps per scalefactor unit
-    auto put = [&](int i, int q) {
-        int v = is[i];
-        if (v == 0) return;
-        q = std::clamp(q, 0, kPowOffset + 63);
-        float m = t.pow43[size_t(std::min(std::abs(v), kMaxValue))] * t.pow2q[q];
-        xr[i] = v < 0 ? -m : m;
+    // One gain per band and window; every non-zero line is |v|^(4/3) times it, with v's sign.
+    auto band = [&](int from, int to, int q) {
+        const float gain = t.pow2q[std::clamp(q, 0, kPowOffset + 63)];
+        to = std::min(to, decoded);
+        for (int i = from; i < to; ++i) {
+            int v = is[i];
+            float m = t.pow43[size_t(std::min(v < 0 ? -v : v, kMaxValue))] * gain;
+            xr[i] = v < 0 ? -m : m;
+        }
     };
     const uint16_t* sl = kSfbLong[table];
     const uint16_t* ss = kSfbShort[table];
     if (!(g.windowSwitching && g.blockType == 2)) {
         for (int sfb = 0; sfb < 22 && sl[sfb] < decoded; ++sfb) {
-            int q = base - mult * (sf.l[sfb] + (g.preflag ? kPretab[sfb] : 0));
-            for (int i = sl[sfb]; i < sl[sfb + 1] && i < decoded; ++i) put(i, q);
+            band(sl[sfb], sl[sfb + 1], base - mult * (sf.l[sfb] + (g.preflag ? kPretab[sfb] : 0)));
         }
         return;
     }
@@ -298,8 +313,7 @@ void MpegLayer3Decoder::Requantize(const Granule& g, int ch, int table, bool mid
     if (g.mixed) {
         int longBands = table < 3 ? 8 : 6;
         for (int b = 0; b < longBands; ++b) {
-            int q = base - mult * (sf.l[b] + (g.preflag ? kPretab[b] : 0));
-            for (int i = sl[b]; i < sl[b + 1] && i < decoded; ++i) put(i, q);
+            band(sl[b], sl[b + 1], base - mult * (sf.l[b] + (g.preflag ? kPretab[b] : 0)));
         }
         sfb = 3;
     }
@@ -308,9 +322,8 @@ void MpegLayer3Decoder::Requantize(const Granule& g, int ch, int table, bool mid
         int start = 3 * ss[sfb];
         if (start >= decoded) break;
         for (int w = 0; w < 3; ++w) {
-            int q = base - 8 * int(g.subblockGain[w]) - mult * sf.s[sfb][w];
             int from = start + w * width;
-            for (int i = from; i < from + width && i < decoded; ++i) put(i, q);
+            band(from, from + width, base - 8 * int(g.subblockGain[w]) - mult * sf.s[sfb][w]);
         }
     }
 }
@@ -358,12 +371,21 @@ void MpegLayer3Decoder::Hybrid(const Granule& g, int ch, int limit, MpegSubbands
         const float* x = xr + 18 * sb;
         if (!shortBlocks || (g.mixed && sb < 2)) {
             int bt = shortBlocks ? 0 : int(g.blockType);
-            std::memset(z, 0, sizeof z);
+            Float4 u0 = {}, u1 = {}, u2 = {}, u3 = {}, u4 = {};
             for (int k = 0; k < 18; ++k) {
-                float xk = x[k];
-                if (xk == 0.0f) continue;
-                const float* m = t.imdctLong[bt][k];
-                for (int i = 0; i < 36; ++i) z[i] += m[i] * xk;
+                const Float4 xk = Splat4(x[k]);
+                const float* m = t.imdct18[k];
+                u0 += Load4(m) * xk; u1 += Load4(m + 4) * xk; u2 += Load4(m + 8) * xk;
+                u3 += Load4(m + 12) * xk; u4 += Load4(m + 16) * xk;
+            }
+            alignas(32) float u[20];
+            Store4(u, u0); Store4(u + 4, u1); Store4(u + 8, u2); Store4(u + 12, u3); Store4(u + 16, u4);
+            const float* w = t.window[bt];
+            for (int i = 0; i < 9; ++i) {
+                z[i] = u[i] * w[i];
+                z[17 - i] = -u[i] * w[17 - i];
+                z[18 + i] = u[9 + i] * w[18 + i];
+                z[35 - i] = u[9 + i] * w[35 - i];
             }
         } else {
             std::memset(z, 0, sizeof z);
@@ -420,7 +442,7 @@ int MpegLayer3Decoder::Decode(MpegFrameReader& reader, int shift, MpegSubbands& 
                 ReadScalefactorsLsf(r, g, intensity && ch == 1, ch);
             else
                 ReadScalefactorsMpeg1(r, g, gr, ch, si);
-            int decoded = DecodeHuffman(r, g, endBit, ch, table);
+            int decoded = DecodeHuffman(r, g, endBit, table);
             if (decoded < 0) return decoded;
             Requantize(g, ch, table, midSide, decoded);
             bool shortBlocks = g.windowSwitching && g.blockType == 2;

@@ -36,7 +36,7 @@ private:
     };
     void ReadScalefactorsMpeg1(MpegBitReader& r, const Granule& g, int gr, int ch, const SideInfo& si);
     void ReadScalefactorsLsf(MpegBitReader& r, const Granule& g, bool intensityRight, int ch);
-    int DecodeHuffman(MpegBitReader& r, const Granule& g, size_t endBit, int ch, int table);
+    int DecodeHuffman(MpegBitReader& r, const Granule& g, size_t endBit, int table);
     void Requantize(const Granule& g, int ch, int table, bool midSide, int decoded);
     void Reorder(const Granule& g, int ch, int table);
     void Hybrid(const Granule& g, int ch, int limit, MpegSubbands& out, int ch0, int time0);

@@ -1,5 +1,7 @@
 #include "mpeg/MpegSynthesis.h"
 
+#include "mpeg/MpegFloat4.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -31,16 +33,20 @@ const int32_t kWindowHalf[257] = {
 
 struct Tables {
     alignas(32) float window[512];    // D[i] x 32768, so sums come out in 16-bit sample units
-    alignas(32) float dct[32][32];    // dct[k][m] = cos(m (2k + 1) pi / 64)
+    // cos(m (2k + 1) pi / 64) for k < 16: even m act on s[k] + s[31 - k], odd m on s[k] - s[31 - k].
+    alignas(32) float even[16][16];   // [k][m / 2]
+    alignas(32) float odd[16][16];    // [k][(m - 1) / 2]
     Tables() {
         for (int i = 0; i < 512; ++i) {
             int j = i <= 256 ? i : 512 - i;
             float sign = ((i / 64) & 1) ? -1.0f : 1.0f;
             window[i] = sign * float(kWindowHalf[j]) * 0.5f;
         }
-        for (int k = 0; k < 32; ++k)
-            for (int m = 0; m < 32; ++m)
-                dct[k][m] = float(std::cos(double(m) * (2 * k + 1) * M_PI / 64.0));
+        for (int k = 0; k < 16; ++k)
+            for (int j = 0; j < 16; ++j) {
+                even[k][j] = float(std::cos(double(2 * j) * (2 * k + 1) * M_PI / 64.0));
+                odd[k][j] = float(std::cos(double(2 * j + 1) * (2 * k + 1) * M_PI / 64.0));
+            }
     }
 };
 const Tables& T() {
@@ -50,7 +56,9 @@ const Tables& T() {
 
 inline int16_t RoundSample(float v) {
     v = std::clamp(v, -32768.0f, 32767.0f);
-    return int16_t(std::lrintf(v));   // to nearest, halfway to even
+    // Adding and removing 1.5 x 2^23 rounds to the nearest integer, halfway to even, in float.
+    float shifted = v + 12582912.0f;
+    return int16_t(int(shifted - 12582912.0f));
 }
 inline int16_t TruncateSample(float v) {
     v = std::clamp(v, -32768.0f, 32767.0f);
@@ -78,11 +86,21 @@ void MpegSynthesis::Filter(const float* subbands, int16_t* out, int stride) {
         std::memcpy(s, subbands, sizeof s);
 
     // A[m] = sum_k cos(m (2k + 1) pi / 64) s[k]; the 64 new history values are A reflected.
-    alignas(32) float a[32] = {};
-    for (int k = 0; k < 32; ++k) {
-        float sk = s[k];
-        const float* row = t.dct[k];
-        for (int m = 0; m < 32; ++m) a[m] += row[m] * sk;
+    Float4 e0 = {}, e1 = {}, e2 = {}, e3 = {}, o0 = {}, o1 = {}, o2 = {}, o3 = {};
+    for (int k = 0; k < 16; ++k) {
+        const Float4 p = Splat4(s[k] + s[31 - k]), q = Splat4(s[k] - s[31 - k]);
+        const float* e = t.even[k];
+        const float* o = t.odd[k];
+        e0 += Load4(e) * p; e1 += Load4(e + 4) * p; e2 += Load4(e + 8) * p; e3 += Load4(e + 12) * p;
+        o0 += Load4(o) * q; o1 += Load4(o + 4) * q; o2 += Load4(o + 8) * q; o3 += Load4(o + 12) * q;
+    }
+    alignas(32) float ae[16], ao[16];
+    Store4(ae, e0); Store4(ae + 4, e1); Store4(ae + 8, e2); Store4(ae + 12, e3);
+    Store4(ao, o0); Store4(ao + 4, o1); Store4(ao + 8, o2); Store4(ao + 12, o3);
+    alignas(32) float a[32];
+    for (int j = 0; j < 16; ++j) {
+        a[2 * j] = ae[j];
+        a[2 * j + 1] = ao[j];
     }
     m_offset = (m_offset + 1024 - 64) & 1023;
     float* v = m_v.data() + m_offset;
@@ -93,15 +111,25 @@ void MpegSynthesis::Filter(const float* subbands, int16_t* out, int stride) {
     for (int i = 48; i < 64; ++i) v[i] = -a[i - 48];
     std::memcpy(v2, v, 64 * sizeof(float));
 
-    alignas(32) float sum[32] = {};
+    Float4 c0 = {}, c1 = {}, c2 = {}, c3 = {}, c4 = {}, c5 = {}, c6 = {}, c7 = {};
     const float* d = t.window;
     for (int i = 0; i < 8; ++i) {
         const float* va = v + 128 * i;
-        const float* vb = v + 128 * i + 96;
+        const float* vb = va + 96;
         const float* da = d + 64 * i;
-        const float* db = d + 64 * i + 32;
-        for (int j = 0; j < 32; ++j) sum[j] += va[j] * da[j] + vb[j] * db[j];
+        const float* db = da + 32;
+        c0 += Load4(va) * Load4(da) + Load4(vb) * Load4(db);
+        c1 += Load4(va + 4) * Load4(da + 4) + Load4(vb + 4) * Load4(db + 4);
+        c2 += Load4(va + 8) * Load4(da + 8) + Load4(vb + 8) * Load4(db + 8);
+        c3 += Load4(va + 12) * Load4(da + 12) + Load4(vb + 12) * Load4(db + 12);
+        c4 += Load4(va + 16) * Load4(da + 16) + Load4(vb + 16) * Load4(db + 16);
+        c5 += Load4(va + 20) * Load4(da + 20) + Load4(vb + 20) * Load4(db + 20);
+        c6 += Load4(va + 24) * Load4(da + 24) + Load4(vb + 24) * Load4(db + 24);
+        c7 += Load4(va + 28) * Load4(da + 28) + Load4(vb + 28) * Load4(db + 28);
     }
+    alignas(32) float sum[32];
+    Store4(sum, c0); Store4(sum + 4, c1); Store4(sum + 8, c2); Store4(sum + 12, c3);
+    Store4(sum + 16, c4); Store4(sum + 20, c5); Store4(sum + 24, c6); Store4(sum + 28, c7);
     if (m_shift == 0) {
         for (int j = 0; j < 32; ++j) out[j * stride] = RoundSample(sum[j]);
     } else {

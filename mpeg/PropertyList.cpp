@@ -171,7 +171,8 @@ int32_t PropertyListDeserialize(PropertySnapshot* out, const uint8_t* data, size
     auto text = [&](const char** where) {
         if (!need(2)) return false;
         size_t n = u16();
-        if (!need(n + 1) || data[pos + n] != 0) return false;
+        // The text ends at its terminating zero and holds no other.
+        if (!need(n + 1) || data[pos + n] != 0 || std::memchr(data + pos, 0, n)) return false;
         auto copy = std::make_unique<char[]>(n + 1);
         std::memcpy(copy.get(), data + pos, n + 1);
         *where = copy.get();

@@ -30,14 +30,7 @@ struct Decoded {
 // A decoder with the codec and the memory input registered; deleted with the object.
 struct TestDecoder {
     AudioDecoder* d = nullptr;
-    TestDecoder() {
-        DecoderNew(&d);
-        DecoderModule codec, input;
-        GetMpegCodecModule(&codec);
-        GetMemoryInputModule(&input);
-        DecoderAddCodecModule(d, &codec);
-        DecoderAddInputModule(d, &input);
-    }
+    TestDecoder() : d(NewMemoryDecoder()) {}
     ~TestDecoder() { DecoderDelete(d); }
     int32_t Open(const std::vector<uint8_t>& bytes, const char* name = "stream") {
         SetMemoryInput(name, bytes);

@@ -90,6 +90,7 @@ TEST(PropertyList, DeserialisingRefusesLyingBlocks) {
         {"a count the block cannot hold", "7FFFFFFF 01 0001 6E00 00000001"},
         {"a name running past the end", "00000001 01 00FF 6E00 00000001"},
         {"a name without its terminating zero", "00000001 01 0001 6E41 00000001"},
+        {"a zero inside a name", "00000001 01 0002 0061 00 00000001"},
         {"an integer cut short", "00000001 01 0001 6E00 0000"},
         {"a string value running past the end", "00000001 00 0001 6100 0010 6200"},
     };

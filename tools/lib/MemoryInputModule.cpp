@@ -4,6 +4,9 @@
 #include <cstring>
 #include <map>
 
+#include "mpeg/AudioDecoder.h"
+#include "mpeg/MpegCodecModule.h"
+
 namespace {
 
 std::map<std::string, std::vector<uint8_t>>& Inputs() {
@@ -75,3 +78,14 @@ int32_t GetMemoryInputModule(DecoderModule* out) {
 }
 
 void SetMemoryInput(const std::string& name, std::vector<uint8_t> bytes) { Inputs()[name] = std::move(bytes); }
+
+AudioDecoder* NewMemoryDecoder() {
+    AudioDecoder* d = nullptr;
+    if (DecoderNew(&d) != kDecoderOk) return nullptr;
+    DecoderModule codec, input;
+    GetMpegCodecModule(&codec);
+    GetMemoryInputModule(&input);
+    DecoderAddCodecModule(d, &codec);
+    DecoderAddInputModule(d, &input);
+    return d;
+}

@@ -10,3 +10,5 @@
 int32_t GetMemoryInputModule(DecoderModule* out);
 // The bytes that an input of this name reads; replaces earlier bytes of the name.
 void SetMemoryInput(const std::string& name, std::vector<uint8_t> bytes);
+// A decoder with the MPEG codec and the memory input registered; DecoderDelete frees it.
+AudioDecoder* NewMemoryDecoder();
