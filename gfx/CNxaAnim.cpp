@@ -55,9 +55,9 @@ bool CNxaAnim::Parse(std::span<const uint8_t> bytes) {
         track.byte = in.U8();
         track.keys.resize(frames);
         for (Vector3& key : track.keys) {
-            key.x = in.F32();
-            key.y = in.F32();
-            key.z = in.F32();
+            key.x = ReadFiniteF32(in);
+            key.y = ReadFiniteF32(in);
+            key.z = ReadFiniteF32(in);
         }
     }
     if (!in.Ok()) return false;

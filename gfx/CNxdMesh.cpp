@@ -45,9 +45,9 @@ CMatrix4 RotationByOrder(uint8_t order, const Vector3& r) {
 
 Vector3 ReadVec3(ByteReader& in) {
     Vector3 v;
-    v.x = in.F32();
-    v.y = in.F32();
-    v.z = in.F32();
+    v.x = ReadFiniteF32(in);
+    v.y = ReadFiniteF32(in);
+    v.z = ReadFiniteF32(in);
     return v;
 }
 
@@ -90,6 +90,7 @@ void CNxdMesh::Release() {
     m_corners.shrink_to_fit();
     m_faces.shrink_to_fit();
     m_trail.reset();
+    m_trailVisible = false;
     m_trailBone = -1;
     DetachAll();
     for (AttachChannel& ch : m_channels) ch.bone = -1;
@@ -140,8 +141,8 @@ bool CNxdMesh::Parse(std::span<const uint8_t> bytes) {
     if (!ReadCount(in, kTexCoordSize, count)) return false;
     std::vector<NxdTexCoord> texCoords(count);
     for (NxdTexCoord& t : texCoords) {
-        t.u = in.F32();
-        t.v = in.F32();
+        t.u = ReadFiniteF32(in);
+        t.v = ReadFiniteF32(in);
     }
 
     if (!ReadCount(in, kMaterialSize, count)) return false;
@@ -441,8 +442,8 @@ bool CNxdMesh::ParseGlow(std::span<const uint8_t> bytes) {
     for (uint32_t i = 0; i < count; ++i) {
         GlowRecord g;
         if (!ReadNameField(in, 64, g.boneName)) return false;
-        float halfWidth = in.F32(), halfHeight = in.F32();
-        float a = in.F32(), b = in.F32(), c = in.F32();
+        float halfWidth = ReadFiniteF32(in), halfHeight = ReadFiniteF32(in);
+        float a = ReadFiniteF32(in), b = ReadFiniteF32(in), c = ReadFiniteF32(in);
         // A boneless mesh has no bone 0 to hang a glow on.
         if (m_bones.empty()) continue;
         g.offset = {-a, -c, b};

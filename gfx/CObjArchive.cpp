@@ -1,6 +1,7 @@
 #include "gfx/CObjArchive.h"
 
 #include "data/ReadWholeFile.h"
+#include "gfx/ModelFiles.h"
 #include "platform/ByteReader.h"
 #include "platform/System.h"
 
@@ -12,7 +13,7 @@ constexpr size_t kExtraRecordSizes[3] = {16, 20, 16};
 
 CMatrix4 ReadMatrix(ByteReader& in) {
     CMatrix4 m;
-    for (int i = 0; i < 16; ++i) m.At(i / 4, i % 4) = in.F32();
+    for (int i = 0; i < 16; ++i) m.At(i / 4, i % 4) = ReadFiniteF32(in);
     return m;
 }
 
@@ -59,9 +60,9 @@ bool ReadObject(ByteReader& in, ObjMesh& o) {
     if (!in.Ok() || vertexCount < corners || vertexCount > in.Remaining() / sizeof(ObjVertex)) return false;
     o.vertices.resize(vertexCount);
     for (ObjVertex& v : o.vertices) {
-        v.x = in.F32(); v.y = in.F32(); v.z = in.F32();
-        v.nx = in.F32(); v.ny = in.F32(); v.nz = in.F32();
-        v.u = in.F32(); v.v = in.F32();
+        v.x = ReadFiniteF32(in); v.y = ReadFiniteF32(in); v.z = ReadFiniteF32(in);
+        v.nx = ReadFiniteF32(in); v.ny = ReadFiniteF32(in); v.nz = ReadFiniteF32(in);
+        v.u = ReadFiniteF32(in); v.v = ReadFiniteF32(in);
     }
     if (!in.Ok()) return false;
     if (o.colorFlag == 1) {

@@ -1,5 +1,6 @@
 #include "gfx/ModelFiles.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/ByteReader.h"
@@ -38,4 +39,13 @@ bool LoadModelFile(const char* path, const char* kind, const char* caption,
         return false;
     }
     return true;
+}
+
+float ReadFiniteF32(ByteReader& in) {
+    float f = in.F32();
+    if (!std::isfinite(f)) {
+        in.Fail();
+        return 0;
+    }
+    return f;
 }

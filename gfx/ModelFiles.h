@@ -12,6 +12,10 @@ std::string ModelBaseName(const std::string& path);
 
 class ByteReader;
 
+// Reads a float that must be finite: an infinity or NaN fails the reader, so no position the
+// device would have to turn into pixels is ever one.
+float ReadFiniteF32(ByteReader& in);
+
 // Reads a model file whole and hands it to `parse`. A file that does not open is reported as
 // "Couldn't open <kind> sourcefile <path>", one that `parse` refuses as "Broken <kind> sourcefile
 // <path>", both in a box with the loader's caption; either gives false.

@@ -1,6 +1,7 @@
 #pragma once
-// Stands in for a game state whose scene is not there yet: draws a black frame
-// and frees every received packet, so the queue never grows without bound.
+// Stands in for a game state whose scene is not there yet: clears the frame to black (the scene
+// before it may have left its picture in the back buffer) and frees every received packet, so the
+// queue never grows without bound.
 #include "app/CScene.h"
 
 class CPlaceholderScene : public CScene {

@@ -7,6 +7,7 @@
 #include "data/CResourceCache.h"
 #include "data/ResourcePaths.h"
 #include "gfx/CNxaAnim.h"
+#include "gfx/CObjArchive.h"
 #include "gfx/CNxdMesh.h"
 #include "platform/Files.h"
 #include "platform/Surface.h"
@@ -14,6 +15,7 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/GlwWriter.h"
+#include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
 
 namespace {
@@ -158,6 +160,36 @@ TEST_F(Cache, AMissingImageIsReportedOnceUntilTheImagesAreFreed) {
     EXPECT_EQ(found->Width(), 3);
     EXPECT_EQ(boxes.Shown().size(), 1u);
     EXPECT_NE(cache.GetGameMenuImage(1), nullptr);   // loaded again
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleFolder, EverythingTheCacheNamesForTheFirstScenesLoads) {
+    ScratchDir dir;
+    ASSERT_TRUE(WriteSampleData(dir.Path()));
+    MessageBoxes boxes;
+    CResourceCache cache;
+    CNxdMesh* body = cache.GetCharMesh(0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Bones().size(), 12u);
+    EXPECT_EQ(body->TrailBone(), 4);
+    EXPECT_EQ(cache.GetWeaponMesh(0)->Glows().size(), 1u);
+    EXPECT_EQ(cache.GetCharAnim(0)->FrameCount(), 20u);
+    EXPECT_FALSE(cache.GetItemMesh(0)->Bones().empty());
+    ASSERT_NE(cache.GetExternMenuImage(7), nullptr);
+    EXPECT_EQ(cache.GetExternMenuImage(7)->Width(), 640);
+    EXPECT_EQ(cache.GetExternMenuImage(7)->Height(), 480);
+    for (int i = 0; i < 46; ++i) EXPECT_NE(cache.GetGameMenuImage(i), nullptr) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_NE(cache.GetExternMenuImage(i), nullptr) << i;
+    for (const char* archive : {"save\\terrain\\terrain.obj", "save\\wall\\wall.obj", "save\\building\\building.obj",
+                                "save\\nature\\nature.obj", "save\\extern_menu\\extern_menu.obj"}) {
+        CObjArchive a;
+        EXPECT_TRUE(a.Load(archive)) << archive;
+        EXPECT_GT(a.GroupCount(), 0u) << archive;
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace

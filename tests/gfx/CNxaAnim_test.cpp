@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ TEST(NxaLoad, RefusesTrackIndicesOutsideTheTracks) {
         {"rotation track past the track count", [](NxaFile& a) { a.nodes[1].rotationTrack = 1000; }},
         {"position track below -1", [](NxaFile& a) { a.nodes[0].positionTrack = -2; }},
         {"node name fills its field", [](NxaFile& a) { a.nodes[0].name = std::string(64, 'n'); }},
+        {"key not a number", [](NxaFile& a) { a.tracks[3].keys[2].x = std::nanf(""); }},
     };
     for (const BadNxaCase& c : kCases) {
         NxaFile a = MakeSwingNxa(FigureBoneNames(3), 4, 1.0f);

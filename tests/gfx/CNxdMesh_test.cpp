@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ TEST(NxdLoad, RefusesFilesWhoseIndicesOrRangesLie) {
         {"material texture name fills its field", [](NxdFile& f) { f.materials[0].textureName = std::string(64, 't'); }},
         {"more than 65536 corners", [](NxdFile& f) { f.corners.resize(65537, f.corners[0]); }},
         {"vertices without any bone", [](NxdFile& f) { f.bones.clear(); }},
+        {"vertex position not a number", [](NxdFile& f) { f.vertices[2].position.y = std::nanf(""); }},
+        {"bone rotation infinite", [](NxdFile& f) { f.bones[1].rotation.z = INFINITY; }},
+        {"texture coordinate infinite", [](NxdFile& f) { f.texCoords[0].u = -INFINITY; }},
     };
     for (const BadNxdCase& c : kCases) {
         NxdFile f = MakeFigureNxd(3, 1);
@@ -367,6 +371,7 @@ TEST(NxdGlow, RefusesFilesWhoseCountOrNamesLie) {
         {"count near 2^32", [](std::vector<uint8_t>& b) { b[3] = 0xFF; }},
         {"cut short", [](std::vector<uint8_t>& b) { b.pop_back(); }},
         {"bone name fills its field", [](std::vector<uint8_t>& b) { std::fill(b.begin() + 4, b.begin() + 68, 'x'); }},
+        {"offset not a number", [](std::vector<uint8_t>& b) { b[4 + 76] = 0; b[4 + 77] = 0; b[4 + 78] = 0xC0; b[4 + 79] = 0x7F; }},
     };
     NxdFile f = MakeBladeNxd();
     for (const BadGlwCase& c : kCases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ TEST(ObjArchive, RefusesRecordsThatLie) {
              g[1].objects[1].vertices.clear();
          }},
         {"extra records past the end", [](std::vector<ObjGroup>& g) { g[1].objects[1].extra[1].count = 0x10000000; }},
+        {"vertex position infinite", [](std::vector<ObjGroup>& g) { g[0].objects[0].vertices[1].x = INFINITY; }},
+        {"placement not a number", [](std::vector<ObjGroup>& g) { g[1].objects[0].placement._42 = std::nanf(""); }},
     };
     for (const BadObjCase& c : kCases) {
         std::vector<ObjGroup> groups = TwoGroups();

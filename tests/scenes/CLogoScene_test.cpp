@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/RegistryAccess.h"
 #include "data/CResourceCache.h"
+#include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Registry.h"
 #include "platform/Surface.h"
@@ -132,6 +133,34 @@ TEST_F(LogoScene, AMissingPictureIsReportedOnceAndDrawsNothing) {
     CLogoScene again;
     again.Init();
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{"File open failed: Couldn't open menu\\none.kxb."});
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road of a start: state 0 shows the logo on the screen, and three seconds later state 1
+// takes the screen over (black while it has no scene of its own).
+TEST_F(LogoScene, TheFirstStateShowsTheLogoThenGivesWayToSelection) {
+    auto device = std::make_unique<CGameGraphicsDevice>();
+    ASSERT_EQ(device->Init(1, nullptr, 640, 480), 1);
+    SetGameState(kStateLogo);
+    UpdateFrame();
+    DrawFrame();
+    ASSERT_EQ(window::LastFrame().size(), 640u * 480u);
+    EXPECT_EQ(window::LastFrame()[0], 0xF800);
+    EXPECT_EQ(window::LastFrame()[240 * 640 + 320], 0x001F);
+    now += 3001;
+    UpdateFrame();   // the logo asks for state 1
+    DrawFrame();     // and still draws once
+    EXPECT_EQ(window::LastFrame()[0], 0xF800);
+    UpdateFrame();
+    DrawFrame();
+    EXPECT_EQ(CurrentGameState, kStateSelect);
+    EXPECT_EQ(window::LastFrame()[0], 0);
+    EXPECT_EQ(window::LastFrame()[240 * 640 + 320], 0);
+    ResetGameStateForTests();
+    device->Release();
 }
 
 }  // namespace
