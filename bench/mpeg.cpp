@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,23 +16,29 @@
 namespace {
 
 constexpr double kSeconds = 180.0;
-const char* kStream = "orven-bench-mpeg.mp3";
 
-const std::vector<uint8_t>& Stream() {
-    static const std::vector<uint8_t> bytes = [] {
-        std::string make = "sox -n -r 44100 -c 2 -b 16 orven-bench-mpeg.wav synth 180 sine 100-8000 pinknoise gain -6 "
-                           ">/dev/null 2>&1 && lame -S -t -b 128 orven-bench-mpeg.wav " + std::string(kStream) +
-                           " >/dev/null 2>&1";
+// The stream lives in the temporary folder for the run and is removed at exit.
+struct StreamFile {
+    std::string wav = (std::filesystem::temp_directory_path() / "orven-bench-mpeg.wav").string();
+    std::string mp3 = (std::filesystem::temp_directory_path() / "orven-bench-mpeg.mp3").string();
+    std::vector<uint8_t> bytes;
+    StreamFile() {
+        std::string make = "sox -n -r 44100 -c 2 -b 16 " + wav + " synth 180 sine 100-8000 pinknoise gain -6 " +
+                           ">/dev/null 2>&1 && lame -S -t -b 128 " + wav + " " + mp3 + " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) std::fprintf(stderr, "bench: sox and lame are needed (scripts/install-deps.sh)\n");
-        std::remove("orven-bench-mpeg.wav");
-        std::ifstream in(kStream, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }();
-    return bytes;
+        std::remove(wav.c_str());
+        std::ifstream in(mp3, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ~StreamFile() { std::remove(mp3.c_str()); }
+};
+const StreamFile& Stream() {
+    static const StreamFile file;
+    return file;
 }
 
 void DecodeLayer3(benchmark::State& state) {
-    SetMemoryInput("bench", Stream());
+    SetMemoryInput("bench", Stream().bytes);
     AudioDecoder* d = NewMemoryDecoder();
     std::vector<uint8_t> buffer(4608);
     uint64_t samples = 0;
@@ -49,8 +56,7 @@ void DecodeLayer3(benchmark::State& state) {
 BENCHMARK(DecodeLayer3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReferenceMpg123(benchmark::State& state) {
-    Stream();
-    const std::string command = "mpg123 -q -s " + std::string(kStream) + " >/dev/null 2>&1";
+    const std::string command = "mpg123 -q -s " + Stream().mp3 + " >/dev/null 2>&1";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("mpg123 is needed (scripts/install-deps.sh)");
     state.counters["x_realtime"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);

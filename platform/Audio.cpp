@@ -326,6 +326,33 @@ void Voice::SetStopNotice(StopNotice* notice) {
     m_state.stopNotice = notice;
 }
 
+StreamVoice::StreamVoice(size_t frames) : m_frames(frames ? frames : 1) {
+    auto buffer = std::make_shared<SampleBuffer>();
+    buffer->channels = 2;
+    buffer->sampleRate = kDeviceRate;
+    buffer->samples.assign(m_frames * 2, 0);
+    m_buffer = buffer;
+    m_voice = std::make_unique<Voice>(m_buffer);
+}
+
+void StreamVoice::Write(size_t frame, std::span<const int16_t> samples) {
+    std::lock_guard<std::mutex> g(D().lock);   // the mixer reads the same samples under this lock
+    size_t total = m_buffer->samples.size();
+    size_t at = (frame % m_frames) * 2;
+    for (size_t i = 0; i < samples.size(); ++i) m_buffer->samples[(at + i) % total] = samples[i];
+}
+
+size_t StreamVoice::PlayCursor() const {
+    std::lock_guard<std::mutex> g(D().lock);
+    return size_t(m_voice->m_state.cursor >> 32) % m_frames;
+}
+
+void StreamVoice::Play() { m_voice->Play(true); }
+
+void StreamVoice::Stop() { m_voice->Stop(); }
+
+void StreamVoice::SetVolume(int32_t volume) { m_voice->SetVolume(volume); }
+
 void SetPausedForTests(bool paused) {
     if (D().id) SDL_PauseAudioDevice(D().id, paused ? 1 : 0);
 }

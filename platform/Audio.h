@@ -114,9 +114,29 @@ public:
 
 private:
     friend void CommitDeferredSettings();
+    friend class StreamVoice;
     VoiceState m_state;
     Vec3 m_pendingPosition;
     bool m_hasPending = false;
+};
+
+// A looping 44100 Hz 16-bit stereo buffer that the main thread rewrites while it plays, as a
+// streaming DirectSound buffer is: the music stream refills the blocks the play cursor has passed.
+class StreamVoice {
+public:
+    explicit StreamVoice(size_t frames);   // silent
+    size_t Frames() const { return m_frames; }
+    // Copies interleaved stereo samples in from the given frame on, wrapping at the end.
+    void Write(size_t frame, std::span<const int16_t> samples);
+    size_t PlayCursor() const;             // the frame being played
+    void Play();                           // looping, from the cursor
+    void Stop();
+    void SetVolume(int32_t volume);
+
+private:
+    size_t m_frames;
+    std::shared_ptr<SampleBuffer> m_buffer;
+    std::unique_ptr<Voice> m_voice;
 };
 
 // Tests: stop the device's own thread and run its mix by hand.

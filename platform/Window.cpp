@@ -33,6 +33,14 @@ struct State {
     std::vector<uint16_t> lastFrame;
     int lastWidth = 0;
     bool cursorShown = true;
+    struct Timer {
+        uint32_t interval = 0;
+        uint32_t due = 0;
+        TimerProc proc = nullptr;
+        bool queued = false;
+    };
+    std::map<uint32_t, Timer> timers;
+    uint32_t nextTimer = 1;
 };
 State& S() {
     static State* state = new State;
@@ -58,6 +66,16 @@ void PumpSdl() {
             (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             PostMessage(S().window.get(), WM_CLOSE, 0, 0);
         }
+    }
+}
+
+void PumpTimers() {
+    uint32_t now = sys::GetTickCount();
+    for (auto& [id, t] : S().timers) {
+        if (t.queued || int32_t(now - t.due) < 0) continue;
+        t.queued = true;
+        t.due = now + t.interval;
+        S().queue.push_back({nullptr, WM_TIMER, id, 0});
     }
 }
 
@@ -197,6 +215,7 @@ bool PeekMessage(Message& out) {
     }
     PumpSdl();
     net::Pump();
+    PumpTimers();
     if (S().queue.empty()) return false;
     out = S().queue.front();
     S().queue.pop_front();
@@ -204,6 +223,13 @@ bool PeekMessage(Message& out) {
 }
 
 intptr_t DispatchMessage(const Message& message) {
+    if (message.message == WM_TIMER && !message.window) {
+        auto it = S().timers.find(uint32_t(message.wParam));
+        if (it == S().timers.end()) return 0;
+        it->second.queued = false;
+        it->second.proc(nullptr, WM_TIMER, message.wParam, sys::GetTickCount());
+        return 0;
+    }
     if (!S().window || message.window != S().window.get() || message.message == WM_QUIT) return 0;
     return S().window->proc(message.window, message.message, message.wParam, message.lParam);
 }
@@ -215,6 +241,20 @@ intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_
 
 void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     S().queue.push_back({window, message, wParam, lParam});
+}
+
+uint32_t SetTimer(uint32_t milliseconds, TimerProc proc) {
+    if (!proc) return 0;
+    uint32_t id = S().nextTimer++;
+    if (S().nextTimer == 0) S().nextTimer = 1;
+    S().timers[id] = {milliseconds, sys::GetTickCount() + milliseconds, proc, false};
+    return id;
+}
+
+bool KillTimer(uint32_t id) {
+    if (!S().timers.erase(id)) return false;
+    RemoveMessages(WM_TIMER, id);
+    return true;
 }
 
 void PostQuitMessage(int exitCode) { S().queue.push_back({nullptr, WM_QUIT, uintptr_t(exitCode), 0}); }
@@ -249,6 +289,7 @@ void ResetForTests() {
     S().cursorShown = true;
     S().classes.clear();
     S().queue.clear();
+    S().timers.clear();
     g_quitSignal = 0;
     g_quitSignalPosted = false;
 }

@@ -1,11 +1,36 @@
 #include "sound/CSoundMgr.h"
 
+#include <span>
+
+#include "mpeg/AudioDecoder.h"
+#include "mpeg/FileInputModule.h"
+#include "mpeg/MpegCodecModule.h"
+#include "platform/Files.h"
+#include "platform/Window.h"
 #include "sound/CSoundCache.h"
 #include "sound/SoundShared.h"
 
-CSoundMgr::CSoundMgr() = default;
+namespace {
 
-CSoundMgr::~CSoundMgr() { ReleaseAll(); }
+// The manager whose music the timer refills, recorded by the constructor.
+CSoundMgr* g_musicManager = nullptr;
+
+void MusicTimerProc(WindowHandle, uint32_t, uintptr_t, uint32_t) {
+    if (g_musicManager) g_musicManager->FillMusicBuffer();
+}
+
+} // namespace
+
+CSoundMgr::CSoundMgr() {
+    DecoderNew(&m_decoder);
+    g_musicManager = this;
+}
+
+CSoundMgr::~CSoundMgr() {
+    ReleaseAll();
+    DecoderDelete(m_decoder);
+    if (g_musicManager == this) g_musicManager = nullptr;
+}
 
 // The audio device belongs to the process, not to the window.
 bool CSoundMgr::Init(WindowHandle, uint32_t cacheBytes, uint32_t cacheSlots,
@@ -22,6 +47,15 @@ bool CSoundMgr::Init(WindowHandle, uint32_t cacheBytes, uint32_t cacheSlots,
     SoundRefs.softwareOnly = m_softwareOnly;
     SoundRefs.device = true;
 
+    // The music stream's decoder gets the MPEG codec and the file input once.
+    if (m_decoder && m_fileInputModule < 0) {
+        DecoderModule codec, input;
+        GetMpegCodecModule(&codec);
+        DecoderAddCodecModule(m_decoder, &codec);
+        GetFileInputModule(&input);
+        m_fileInputModule = DecoderAddInputModule(m_decoder, &input);
+    }
+
     m_cache = std::make_unique<CSoundCache>();
     SoundRefs.cache = m_cache.get();
     if (!m_cache->Init(cacheBytes, cacheSlots)) return false;
@@ -32,6 +66,8 @@ bool CSoundMgr::Init(WindowHandle, uint32_t cacheBytes, uint32_t cacheSlots,
 }
 
 void CSoundMgr::ReleaseAll() {
+    StopMusic();
+    m_musicBuffer.reset();
     for (auto& voice : m_voices) voice.reset();   // before the notices they signal
     m_stopEvents.reset();
     m_freeSlots.clear();
@@ -94,3 +130,77 @@ void CSoundMgr::CommitListener() {
 }
 
 void CSoundMgr::SetWorkingDirectory(const char* path) { m_workingDirectory = path ? path : "."; }
+
+bool CSoundMgr::CreateMusicBuffer() {
+    m_musicBuffer.reset();
+    if (!m_device || !audio::IsOpen() || m_musicFrameBytes < 4) return false;
+    // The buffer's format is fixed at 44100 Hz 16-bit stereo: 4 bytes a frame.
+    m_musicBuffer = std::make_unique<audio::StreamVoice>(kMusicBlocks * m_musicFrameBytes / 4);
+    return true;
+}
+
+bool CSoundMgr::PlayMusic(const char* name, bool loop) {
+    if (!m_device || !m_decoder || !name) return false;
+    m_musicLoop = loop;
+    std::string path = files::Resolve(m_workingDirectory + "\\" + name);
+    if (path.empty()) return false;
+    if (m_musicTimer) {
+        // A second start replaces the first; its timer must not keep refilling.
+        window::KillTimer(m_musicTimer);
+        m_musicTimer = 0;
+    }
+    if (m_musicBuffer) m_musicBuffer->Stop();
+    DecoderInputDelete(m_decoder);
+    if (DecoderInputNew(m_decoder, path.c_str(), m_fileInputModule) != kDecoderOk) return false;
+    if (DecoderInputOpen(m_decoder) != kDecoderOk) return false;
+    if (DecoderDecodeFrame(m_decoder, nullptr) != kDecoderOk) return false;
+    const DecoderFrame& frame = m_decoder->frame;
+    m_musicFrameBytes = frame.samplesPerChannel * frame.bytesPerSample * frame.channels;
+    if (!CreateMusicBuffer()) return false;
+    // The writer starts 10 frames ahead of the play cursor.
+    m_musicWriteOffset = 0;
+    for (uint32_t i = 0; i < 10; ++i) {
+        if (i > 0 && DecoderDecodeFrame(m_decoder, nullptr) != kDecoderOk) break;
+        m_musicBuffer->Write(m_musicWriteOffset / 4, std::span<const int16_t>(
+            reinterpret_cast<const int16_t*>(m_decoder->frame.samples), m_musicFrameBytes / 2));
+        m_musicWriteOffset += m_musicFrameBytes;
+    }
+    m_musicPlayBlock = m_musicLastBlock = 0;
+    m_musicTimer = window::SetTimer(25, MusicTimerProc);
+    m_musicBuffer->Play();
+    return true;
+}
+
+void CSoundMgr::StopMusic() {
+    if (!m_device) return;
+    if (m_musicTimer) window::KillTimer(m_musicTimer);
+    m_musicTimer = 0;
+    if (m_musicBuffer) m_musicBuffer->Stop();
+    if (m_decoder && m_decoder->input.open) DecoderInputClose(m_decoder);
+}
+
+bool CSoundMgr::FillMusicBuffer() {
+    if (!m_musicBuffer || m_musicFrameBytes == 0) return false;
+    uint32_t block = uint32_t(m_musicBuffer->PlayCursor() * 4 / m_musicFrameBytes);
+    if (block == m_musicLastBlock) return false;
+    uint32_t n = block - m_musicLastBlock;
+    if (block <= m_musicLastBlock) n = block + kMusicBlocks - m_musicLastBlock;
+    m_musicLastBlock = m_musicPlayBlock = block;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (DecoderDecodeFrame(m_decoder, nullptr) != kDecoderOk) break;
+        // The decoder's own buffer holds a whole frame of the largest size, so a shorter frame
+        // replays the rest of the one before, as the original did.
+        m_musicBuffer->Write(m_musicWriteOffset / 4, std::span<const int16_t>(
+            reinterpret_cast<const int16_t*>(m_decoder->frame.samples), m_musicFrameBytes / 2));
+        m_musicWriteOffset += m_musicFrameBytes;
+        if (m_musicWriteOffset >= kMusicBlocks * m_musicFrameBytes) m_musicWriteOffset = 0;
+    }
+    if (m_decoder->status.position <= 0.9999f) return true;
+    if (m_musicLoop) DecoderInputSeekToRatio(m_decoder, 0.0f);
+    else StopMusic();
+    return true;
+}
+
+void CSoundMgr::SetMusicVolume(int32_t volume) {
+    if (m_musicBuffer) m_musicBuffer->SetVolume(volume);
+}

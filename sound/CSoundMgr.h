@@ -13,6 +13,7 @@
 #include "sound/CSfxVoice.h"
 
 class CSoundCache;
+struct AudioDecoder;
 
 class CSoundMgr {
 public:
@@ -38,6 +39,22 @@ public:
     void SetWorkingDirectory(const char* path);   // a game path that sound file names start from
     const std::string& WorkingDirectory() const { return m_workingDirectory; }
 
+    // The music stream: one file decoded into a looping buffer of 20 frames that a 25 ms timer
+    // refills; it loops or stops at the end. Only 44100 Hz 16-bit stereo files play as they should.
+    bool PlayMusic(const char* name, bool loop);
+    void StopMusic();
+    bool FillMusicBuffer();                       // the timer's work; false when nothing was refilled
+    void SetMusicVolume(int32_t volume);
+    bool CreateMusicBuffer();
+    static constexpr uint32_t kMusicBlocks = 20;
+
+    AudioDecoder* Decoder() const { return m_decoder; }
+    int32_t FileInputModuleId() const { return m_fileInputModule; }
+    const audio::StreamVoice* MusicBuffer() const { return m_musicBuffer.get(); }
+    uint32_t MusicWriteOffset() const { return m_musicWriteOffset; }
+    uint32_t MusicFrameBytes() const { return m_musicFrameBytes; }
+    uint32_t MusicTimer() const { return m_musicTimer; }
+
     const CSfxVoice* VoiceInSlot(int slot) const { return m_voices.at(size_t(slot)).get(); }
     size_t FreeSlotCount() const { return m_freeSlots.size(); }
     bool SoftwareOnly() const { return m_softwareOnly; }
@@ -53,4 +70,14 @@ private:
     std::unique_ptr<audio::StopNotice[]> m_stopEvents;
     std::deque<int> m_freeSlots;                  // used as a stack at its back
     std::unique_ptr<CSoundCache> m_cache;
+
+    AudioDecoder* m_decoder = nullptr;            // from construction to destruction
+    int32_t m_fileInputModule = -1;
+    std::unique_ptr<audio::StreamVoice> m_musicBuffer;
+    uint32_t m_musicFrameBytes = 0;
+    uint32_t m_musicWriteOffset = 0;              // bytes, 0 .. 20 frames
+    uint32_t m_musicPlayBlock = 0;
+    uint32_t m_musicLastBlock = 0;
+    bool m_musicLoop = false;
+    uint32_t m_musicTimer = 0;
 };

@@ -205,3 +205,31 @@ TEST(MpegSynthesis, FullScaleSquareWaveSaturates) {
     EXPECT_EQ(*std::min_element(ours.pcm.begin(), ours.pcm.end()), -32768);
     EXPECT_LE(Compare(ref, ours.pcm).maxDiff, 2);   // a wrapped sample would be 65535 off
 }
+
+TEST(MpegLayer1, ImpossibleAllocationsAndScalefactorsAreBadFrames) {
+    // MPEG-1 layer I 384 kbit/s 48 kHz single channel (no padding, 384 bytes): subband 0 only.
+    auto frame = [](uint32_t allocation, uint32_t scalefactor) {
+        MpegBitWriter w;
+        w.Put(0xFFFFC4C0, 32);
+        w.Put(allocation, 4);
+        for (int sb = 1; sb < 32; ++sb) w.Put(0, 4);
+        if (allocation) w.Put(scalefactor, 6);
+        for (int t = 0; t < 12 && allocation && allocation < 15; ++t) w.Put(1, int(allocation) + 1);
+        w.PadTo(384);
+        return w.Bytes();
+    };
+    struct Layer1Case {
+        const char* name;
+        uint32_t allocation, scalefactor;
+        int frames;
+    };
+    const Layer1Case cases[] = {{"a valid frame", 3, 20, 2},
+                                {"allocation 15 is not a quantiser", 15, 20, 1},
+                                {"scalefactor 63 is not in the table", 3, 63, 1}};
+    for (const Layer1Case& c : cases) {
+        std::vector<uint8_t> bytes = frame(c.allocation, c.scalefactor);
+        Append(bytes, frame(0, 0));
+        Decoded d = DecodeBytes(bytes);
+        EXPECT_EQ(d.frames, c.frames) << c.name;
+    }
+}
