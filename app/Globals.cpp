@@ -3,9 +3,11 @@
 // one file is the order of construction fixed.
 #include "app/Globals.h"
 
+#include "data/CResourceCache.h"
 #include "gfx/CCamera.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
+#include "gfx/Textures.h"
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "sound/CSoundMgr.h"
@@ -14,6 +16,7 @@ CNetClient NetClient;
 CImeInput ImeInput;
 CTableMgr TableMgr;
 CCamera Camera;
+CResourceCache ResourceCache;
 const CMatrix4 IdentityMatrix = kIdentityMatrix;
 CDebugLog RunLog;
 
@@ -21,6 +24,7 @@ std::unique_ptr<CInputDevice> InputDevice;
 std::unique_ptr<CGameGraphicsDevice> GraphicsDevice;
 std::unique_ptr<CSoundMgr> SoundMgr;
 std::unique_ptr<CTextScript> TextScript;
+std::array<std::unique_ptr<Surface>, kWeaponGlowCount> WeaponGlowTextures;
 WindowHandle MainWindow = nullptr;
 std::string LoginServerAddress;
 int LoginServerPort = 0;

@@ -10,11 +10,21 @@
 #include "platform/Window.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/ColorTables.h"
+#include "gfx/CNxdMesh.h"
+#include "gfx/Textures.h"
+#include "data/CResourceCache.h"
+#include "data/ItemSlot.h"
 #include "platform/Settings.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundFileTable.h"
 
 namespace {
+
+constexpr const char* kWeaponGlowFiles[kWeaponGlowCount] = {
+    "save3\\SEffect\\ItemEffect\\j_glowimage.bmp",      "save3\\SEffect\\ItemEffect\\s_glowimage.bmp",
+    "save3\\SEffect\\ItemEffect\\m_glowimage.bmp",      "save3\\SEffect\\ItemEffect\\j_glowimage_kwon.bmp",
+    "save3\\SEffect\\ItemEffect\\s_glowimage_kwon.bmp", "save3\\SEffect\\ItemEffect\\m_glowimage_kwon.bmp",
+};
 
 constexpr const char* kClassName = "Orven Client";
 constexpr uint32_t kDeleteRetryMs = 5000;   // a replaced file that stays locked is given up on
@@ -193,15 +203,17 @@ void InitGame(WindowHandle window) {
 
     EditBox_Create(window);
 
-    // Then the weapon-glow textures.
+    // The results are not looked at: a glow image that did not load leaves its weapons unlit.
+    for (int i = 0; i < kWeaponGlowCount; ++i) WeaponGlowTextures[size_t(i)] = LoadTextureFile(kWeaponGlowFiles[i]);
 }
 
 void ShutdownGame() {
-    // The glow textures are released here first.
+    for (auto& texture : WeaponGlowTextures) texture.reset();
     EditBox_Destroy();
     // Then the local player.
     FreeColorTables();
-    // Then the weapon and character textures and the menu images.
+    // Then the weapon and character textures.
+    ResourceCache.FreeMenuImages();
     CurrentScene.reset();
     GraphicsDevice.reset();
     SoundMgr.reset();
@@ -218,4 +230,15 @@ int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], 
         if (optionType[i] == 3 && optionLevel[i] >= 20) return weaponType == 2 ? school + 2 : school - 1;
     }
     return -1;
+}
+
+void SelectWeaponGlow(CNxdMesh* mesh, const ItemSlot& item, int weaponType, int school) {
+    if (!mesh) return;
+    mesh->SetGlowFlag(false);
+    int glow = ChooseWeaponGlow(item.optionType.data(), item.optionLevel.data(), weaponType, school);
+    if (glow < 0) return;
+    Surface* texture = WeaponGlowTextures[size_t(glow)].get();
+    if (!texture) return;   // the image did not load: the weapon stays without glow
+    mesh->SetGlowTexture(texture);
+    mesh->SetGlowFlag(true);
 }

@@ -130,7 +130,7 @@ void Grid(int n, float z, uint32_t color, std::vector<LVertex>& v, std::vector<u
     idx.clear();
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
-            v.push_back({-w / 2 + w * i / n, h / 2 - h * j / n, z, 0, color, 0, 2.0f * i / n, 2.0f * j / n});
+            v.push_back({-w / 2 + w * i / n, h / 2 - h * j / n, z, 0, color, 0, float(i) / n, float(j) / n});
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const uint16_t a = static_cast<uint16_t>(j * (n + 1) + i), b = a + 1, c = a + n + 1, d = c + 1;

@@ -1,5 +1,8 @@
 #include "gfx/BackBufferDraw.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -35,15 +38,18 @@ void ClearWork(Surface* work, Rect r) {
 
 int32_t ClipRectToScreen(int32_t* x, int32_t* y, Rect* source) {
     if (*x < 0) {
-        source->left -= *x;
+        source->left = int32_t(std::min<int64_t>(int64_t(source->left) - *x, INT32_MAX));
         *x = 0;
     }
     if (*y < 0) {
-        source->top -= *y;
+        source->top = int32_t(std::min<int64_t>(int64_t(source->top) - *y, INT32_MAX));
         *y = 0;
     }
-    if (*x + (source->right - source->left) > kClipWidth) source->right = source->left + kClipWidth - *x;
-    if (*y + (source->bottom - source->top) > kClipHeight) source->bottom = source->top + kClipHeight - *y;
+    // Sums in 64 bits: positions computed from outside input may be anywhere.
+    if (int64_t(*x) + source->right - source->left > kClipWidth)
+        source->right = int32_t(std::clamp<int64_t>(int64_t(source->left) + kClipWidth - *x, INT32_MIN, INT32_MAX));
+    if (int64_t(*y) + source->bottom - source->top > kClipHeight)
+        source->bottom = int32_t(std::clamp<int64_t>(int64_t(source->top) + kClipHeight - *y, INT32_MIN, INT32_MAX));
     // A blit wholly off the screen leaves the rectangle reversed. Turning it around would draw the
     // neighbouring art of the sheet, so it is emptied instead and the blit draws nothing.
     if (source->left > source->right) source->right = source->left;

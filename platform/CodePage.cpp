@@ -27,9 +27,11 @@ bool Convert(const char* from, const char* to, const std::string& in, std::strin
         out.append(buf, size_t(dst - buf));
         if (r != size_t(-1)) continue;
         if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL: mark the character and step over one byte of it.
+        // EILSEQ or EINVAL: mark the character and step over one byte of it (iconv may already
+        // have taken the whole input while reporting the error).
         ok = false;
         out += '?';
+        if (srcLeft == 0) break;
         ++src;
         --srcLeft;
     }

@@ -18,7 +18,8 @@ struct Decoded {
 
 // A Windows bitmap; nothing when SDL refuses it.
 std::optional<Decoded> DecodeBmp(std::span<const uint8_t> bytes);
-// An image file; typeHint is the file's extension ("tga" matters: Targa has no signature).
+// A bitmap, JPEG or (typeHint "tga": Targa has no signature) Targa file; nothing for other kinds and
+// for a header whose size the file could not hold.
 std::optional<Decoded> DecodeImage(std::span<const uint8_t> bytes, const std::string& typeHint);
 
 }  // namespace imagefile

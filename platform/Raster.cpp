@@ -54,7 +54,15 @@ ColorValue FromArgb(uint32_t c) {
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-bool ValidArg(uint32_t v) { return (v & ~0x3Fu) == 0 && (v & 0xF) <= kTaTexture; }
+bool ValidArg(uint32_t v) { return v <= kTaTexture; }
+
+// Every live device, linked through the devices themselves: a plain pointer outlives any static
+// destruction order, so surfaces destroyed at exit still find a valid (empty) list.
+Raster* firstDevice = nullptr;
+
+void ForgetEverywhere(const Surface* surface) {
+    for (Raster* device = firstDevice; device; device = device->NextDevice()) device->Forget(surface);
+}
 
 }  // namespace
 
@@ -115,9 +123,25 @@ Raster::Raster(Surface* target, Surface* zbuffer) : target_(nullptr), zbuffer_(n
     }
     world_ = view_ = projection_ = texture0_ = Matrix::Identity();
     SetRenderTarget(target, zbuffer);
+    nextDevice_ = firstDevice;
+    firstDevice = this;
+    SetSurfaceDestroyHook(&ForgetEverywhere);
 }
 
-Raster::~Raster() = default;
+Raster::~Raster() {
+    for (Raster** link = &firstDevice; *link; link = &(*link)->nextDevice_)
+        if (*link == this) {
+            *link = nextDevice_;
+            break;
+        }
+}
+
+void Raster::Forget(const Surface* surface) {
+    for (Surface*& t : textures_)
+        if (t == surface) t = nullptr;
+    if (target_ == surface) target_ = nullptr;
+    if (zbuffer_ == surface) zbuffer_ = nullptr;
+}
 
 bool Raster::SetRenderTarget(Surface* target, Surface* zbuffer) {
     if (!target || (target->Format() != PixelFormat::RGB565 && target->Format() != PixelFormat::RGB555)) return false;
@@ -160,7 +184,7 @@ bool Raster::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value)
     if (stage >= kStageCount || type >= kStageStateCount) return false;
     switch (type) {
     case kTssColorOp:
-    case kTssAlphaOp: if (value < kTopDisable || value > kTopAdd) return false; break;
+    case kTssAlphaOp: if (value < kTopDisable || value > kTopModulate) return false; break;
     case kTssColorArg1:
     case kTssColorArg2:
     case kTssAlphaArg1:
@@ -222,7 +246,7 @@ bool Raster::GetTransform(uint32_t type, Matrix* matrix) const {
 }
 
 bool Raster::SetViewport(const Viewport& vp) {
-    if (vp.width == 0 || vp.height == 0 || static_cast<uint64_t>(vp.x) + vp.width > static_cast<uint64_t>(target_->Width()) ||
+    if (!target_ || vp.width == 0 || vp.height == 0 || static_cast<uint64_t>(vp.x) + vp.width > static_cast<uint64_t>(target_->Width()) ||
         static_cast<uint64_t>(vp.y) + vp.height > static_cast<uint64_t>(target_->Height()) ||
         !(vp.minZ >= 0 && vp.minZ <= 1 && vp.maxZ >= 0 && vp.maxZ <= 1))
         return false;
@@ -273,7 +297,7 @@ std::vector<PixelFormat> Raster::TextureFormats() {
 }
 
 bool Raster::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color, float z) {
-    if ((flags & kClearZBuffer) && !zbuffer_) return false;
+    if (!target_ || ((flags & kClearZBuffer) && !zbuffer_)) return false;
     const Rect whole{static_cast<int32_t>(viewport_.x), static_cast<int32_t>(viewport_.y),
                      static_cast<int32_t>(viewport_.x + viewport_.width), static_cast<int32_t>(viewport_.y + viewport_.height)};
     const uint32_t n = (count == 0 || !rects) ? 1 : count;
@@ -322,7 +346,7 @@ bool Raster::DrawIndexedPrimitiveVB(uint32_t type, const RasterVertexBuffer& vb,
 
 bool Raster::Draw(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount, const uint16_t* indices,
                   uint32_t indexCount) {
-    if (!inScene_ || !vertices || vertexCount > 65536) return false;
+    if (!inScene_ || !target_ || !vertices || vertexCount > 65536) return false;
     if (type != kTriangleList && type != kTriangleStrip && type != kTriangleFan) return false;
     Layout layout;
     if (!layout.Decode(fvf)) return false;
@@ -368,11 +392,8 @@ bool Raster::ProcessVertices(const Layout& layout, const uint8_t* vertices, uint
     const bool normalize = renderStates_[kRsNormalizeNormals] != 0;
 
     // Lights in camera space, pointing from the surface towards the light.
-    struct CamLight {
-        float dir[3];
-        ColorValue diffuse, specular, ambient;
-    };
-    std::vector<CamLight> lights;
+    std::vector<CamLight>& lights = camLights_;
+    lights.clear();
     if (lighting) {
         for (const LightSlot& slot : lights_) {
             if (!slot.enabled) continue;

@@ -19,11 +19,13 @@ public:
     // when a z-buffer is given, as it did for a device created on a target with one attached.
     Raster(Surface* target, Surface* zbuffer);
     ~Raster();
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
 
     // Sets a new target (and its z-buffer) and resets the viewport to the whole target; false
     // when the formats or sizes do not fit.
     bool SetRenderTarget(Surface* target, Surface* zbuffer);
-    Surface* RenderTarget() const { return target_; }
+    Surface* RenderTarget() const { return target_; }   // null once the target was destroyed
     Surface* ZBuffer() const { return zbuffer_; }
 
     bool SetRenderState(uint32_t state, uint32_t value);
@@ -61,6 +63,11 @@ public:
     bool DrawPrimitiveVB(uint32_t type, const RasterVertexBuffer& buffer, uint32_t start, uint32_t count, uint32_t flags);
     bool DrawIndexedPrimitiveVB(uint32_t type, const RasterVertexBuffer& buffer, uint32_t start, uint32_t count,
                                 const uint16_t* indices, uint32_t indexCount, uint32_t flags);
+
+    // Drops every pointer to a surface being destroyed: a bound texture unbinds, a destroyed target
+    // or z-buffer leaves the device drawing nothing (Direct3D kept its own reference instead).
+    void Forget(const Surface* surface);
+    Raster* NextDevice() const { return nextDevice_; }   // the registry of live devices
 
     // Texture formats in the order the device offers them: RGB565 first, then ARGB4444.
     static std::vector<PixelFormat> TextureFormats();
@@ -100,9 +107,15 @@ private:
     std::vector<LightSlot> lights_;
     raster::Caps caps_;
     bool inScene_ = false;
+    Raster* nextDevice_ = nullptr;
 
     raster::RasterPipeline pipeline_;
     std::vector<ClipVertex> clipped_;   // this draw's vertices after transform and lighting
     std::vector<uint8_t> outcodes_;     // their clip-plane bits
+    struct CamLight {
+        float dir[3];   // towards the light, camera space
+        raster::ColorValue diffuse, specular, ambient;
+    };
+    std::vector<CamLight> camLights_;   // this draw's enabled lights
     bool pretransformed_ = false;
 };

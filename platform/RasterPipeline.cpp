@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-#include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "platform/RasterPixel.h"
 
 namespace raster {
+
+using namespace pixel;
 
 namespace {
 
@@ -58,65 +58,6 @@ struct EdgeWalk {
     }
 };
 
-[[gnu::always_inline]] inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 255) >> 8; }   // exact for 0 and 255
-
-[[gnu::always_inline]] inline bool Compare(uint32_t func, uint32_t value, uint32_t ref) {
-    switch (func) {
-    case kCmpNever: return false;
-    case kCmpLess: return value < ref;
-    case kCmpEqual: return value == ref;
-    case kCmpLessEqual: return value <= ref;
-    case kCmpGreater: return value > ref;
-    case kCmpNotEqual: return value != ref;
-    case kCmpGreaterEqual: return value >= ref;
-    default: return true;
-    }
-}
-
-[[gnu::always_inline]] inline uint32_t Pack(uint32_t argb, bool rgb565) {
-    if (rgb565) return ((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x1F);
-    return ((argb >> 9) & 0x7C00) | ((argb >> 6) & 0x03E0) | ((argb >> 3) & 0x1F);
-}
-
-uint32_t Unpack(uint32_t p, bool rgb565) {
-    uint32_t r, g, b;
-    if (rgb565) {
-        r = (p >> 11) & 31; g = (p >> 5) & 63; b = p & 31;
-        g = (g << 2) | (g >> 4);
-    } else {
-        r = (p >> 10) & 31; g = (p >> 5) & 31; b = p & 31;
-        g = (g << 3) | (g >> 2);
-    }
-    r = (r << 3) | (r >> 2);
-    b = (b << 3) | (b >> 2);
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
-// Target pixels expanded once for all values: blending reads one entry per pixel.
-const uint32_t* UnpackTable(bool rgb565) {
-    struct Table {
-        std::vector<uint32_t> argb;
-        explicit Table(bool f) : argb(65536) {
-            for (uint32_t p = 0; p < 65536; ++p) argb[p] = Unpack(p, f);
-        }
-    };
-    static const Table t565(true), t555(false);
-    return rgb565 ? t565.argb.data() : t555.argb.data();
-}
-
-[[gnu::always_inline]] inline int AddressOf(int i, int n, int mask, uint32_t mode) {
-    switch (mode) {
-    case kAddressClamp: return i < 0 ? 0 : (i >= n ? n - 1 : i);
-    case kAddressMirror: {
-        const int period = 2 * n;
-        int m = mask >= 0 ? (i & (2 * mask + 1)) : ((i % period) + period) % period;
-        return m < n ? m : period - 1 - m;
-    }
-    default: return mask >= 0 ? (i & mask) : ((i % n) + n) % n;
-    }
-}
-
-
 }  // namespace
 
 struct RasterPipeline::Span {
@@ -133,9 +74,12 @@ struct RasterPipeline::Span {
     int tw, th, twMask, thMask;       // masks are -1 for sides that are not powers of two
     bool bilinear;
     float texBias;                    // half a texel in 16.16 for bilinear
+    float maxU, maxV;                 // the last texel pair's left column and upper row, 16.16
     bool flat;                        // colours are constant, not divided by q
     bool specular;
     bool fastCombine;                 // colour modulate texture x diffuse
+    bool modulate;                    // fastCombine, alpha from the texture or the product
+    uint32_t alphaOr;                 // with texture alpha the diffuse alpha counts as 1
     bool passTexel;                   // the stage gives the texel unchanged (white, opaque diffuse)
     bool readsTarget;                 // the blend factors need the target's colour
     uint32_t constColor;              // the diffuse colour of a triangle without gradients
@@ -172,9 +116,10 @@ inline Fixed Divide(const Span& s, const Running& r) {
     }
     if (CM == kColorGouraud) {
         const float cw = s.flat ? 1.0f : w;
-        for (int i = 0; i < 4; ++i) f.c[i] = std::clamp(r.c[i] * cw, 0.0f, kMaxColor);
+        // Half a unit up, so that a colour held at 102 by every vertex does not come out as 101.
+        for (int i = 0; i < 4; ++i) f.c[i] = std::clamp(r.c[i] * cw + 32768.0f, 0.0f, kMaxColor);
         if (s.specular)
-            for (int i = 0; i < 3; ++i) f.s[i] = std::clamp(r.s[i] * cw, 0.0f, kMaxColor);
+            for (int i = 0; i < 3; ++i) f.s[i] = std::clamp(r.s[i] * cw + 32768.0f, 0.0f, kMaxColor);
     }
     return f;
 }
@@ -183,119 +128,28 @@ inline int32_t Step(float from, float to, float inv) {
     return static_cast<int32_t>(std::clamp((to - from) * inv, -1073741824.0f, 1073741824.0f));
 }
 
-#if defined(__SSE2__)
-// Filter weights by fraction f: lanes 0-3 hold 256 - f, lanes 4-7 hold f.
-struct alignas(16) WeightTable {
-    int16_t w[256][8];
-    WeightTable() {
-        for (int f = 0; f < 256; ++f)
-            for (int k = 0; k < 8; ++k) w[f][k] = static_cast<int16_t>(k < 4 ? 256 - f : f);
-    }
-};
-const WeightTable kWeights;
-
-// Texel pairs (left, right) of the upper and lower row, as 16-bit lanes: rows first, then columns.
-[[gnu::always_inline]] inline uint32_t BilerpRows(__m128i top, __m128i bot, uint32_t fx, uint32_t fy) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fy]));
-    const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi64(wy, wy)),
-                                                     _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), _mm_unpackhi_epi64(wy, wy))),
-                                       8);
-    const __m128i prod = _mm_mullo_epi16(col, _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fx])));
-    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(prod, _mm_srli_si128(prod, 8)), 8);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
-}
-
-[[gnu::always_inline]] inline uint32_t Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
-    const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01)));
-    const __m128i bot = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11)));
-    return BilerpRows(top, bot, fx, fy);
-}
-
-// Interior texels: both columns and rows lie inside the texture, so pairs are loaded together.
-[[gnu::always_inline]] inline uint32_t BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
-    return BilerpRows(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), fx, fy);
-}
-
-// (t x d + 255) / 256 per channel, alpha included.
-[[gnu::always_inline]] inline uint32_t Modulate(uint32_t t, uint32_t d) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero);
-    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
-    const __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(255)), 8);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(m, zero)));
-}
-#else
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((a & 0xFF00FF) * g + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
-    const uint32_t ag = (((a >> 8) & 0xFF00FF) * g + ((b >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
-    return rb | ag;
-}
-
-[[gnu::always_inline]] inline uint32_t Bilerp(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) {
-    return Lerp(Lerp(t00, t10, fy), Lerp(t01, t11, fy), fx);
-}
-
-[[gnu::always_inline]] inline uint32_t BilerpInterior(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy) {
-    return Bilerp(p[0], p[1], p[pitch], p[pitch + 1], fx, fy);
-}
-
-[[gnu::always_inline]] inline uint32_t Modulate(uint32_t t, uint32_t d) {
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 24; shift += 8) out |= Mul255((t >> shift) & 255, (d >> shift) & 255) << shift;
-    return out;
-}
-
-#endif
-
-[[gnu::always_inline]] inline uint32_t Sample(const Span& s, int32_t U, int32_t V) {
+[[gnu::always_inline]] inline Px Sample(const Span& s, int32_t U, int32_t V) {
     const PixelState& st = *s.st;
     const int ix = U >> 16, iy = V >> 16;
     if (!s.bilinear) {
         const int x = AddressOf(ix, s.tw, s.twMask, st.addressU);
         const int y = AddressOf(iy, s.th, s.thMask, st.addressV);
-        return s.texels[y * s.tw + x];
+        return ToPx(s.texels[y * s.tw + x]);
     }
-    const uint32_t fx = (U >> 8) & 255, fy = (V >> 8) & 255;
     const int xa = AddressOf(ix, s.tw, s.twMask, st.addressU), xb = AddressOf(ix + 1, s.tw, s.twMask, st.addressU);
     const int ya = AddressOf(iy, s.th, s.thMask, st.addressV), yb = AddressOf(iy + 1, s.th, s.thMask, st.addressV);
     const uint32_t* ra = s.texels + ya * s.tw;
     const uint32_t* rb = s.texels + yb * s.tw;
-    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], fx, fy);
+    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], WeightOffset(U, V));
 }
 
-[[gnu::always_inline]] inline uint32_t SampleBilinearClamp(const Span& s, int32_t U, int32_t V) {
+[[gnu::always_inline]] inline Px SampleBilinearClamp(const Span& s, int32_t U, int32_t V) {
     const int ix = U >> 16, iy = V >> 16;
-    const uint32_t fx = (U >> 8) & 255, fy = (V >> 8) & 255;
     const int xa = std::clamp(ix, 0, s.tw - 1), xb = std::clamp(ix + 1, 0, s.tw - 1);
     const int ya = std::clamp(iy, 0, s.th - 1), yb = std::clamp(iy + 1, 0, s.th - 1);
     const uint32_t* ra = s.texels + ya * s.tw;
     const uint32_t* rb = s.texels + yb * s.tw;
-    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], fx, fy);
-}
-
-[[gnu::always_inline]] inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 255; }
-
-[[gnu::always_inline]] inline uint32_t Arg(uint32_t arg, uint32_t texel, uint32_t diffuse) {
-    uint32_t v = (arg & 0xF) == kTaTexture ? texel : diffuse;   // stage 0: CURRENT is the diffuse colour
-    if (arg & 0x20) v = (v & 0xFF000000u) | (v >> 24) * 0x010101u;   // alpha replicate
-    if (arg & 0x10) v = ~v;                                          // complement
-    return v;
-}
-
-[[gnu::always_inline]] inline uint32_t Op(uint32_t op, uint32_t a, uint32_t b, int shift) {
-    const uint32_t x = Channel(a, shift), y = Channel(b, shift);
-    switch (op) {
-    case kTopSelectArg1: return x;
-    case kTopSelectArg2: return y;
-    case kTopModulate: return Mul255(x, y);
-    case kTopModulate2x: return std::min(255u, 2 * Mul255(x, y));
-    case kTopModulate4x: return std::min(255u, 4 * Mul255(x, y));
-    case kTopAdd: return std::min(255u, x + y);
-    default: return y;
-    }
+    return Bilerp(ra[xa], ra[xb], rb[xa], rb[xb], WeightOffset(U, V));
 }
 
 // The stage-0 colour and alpha operations.
@@ -326,48 +180,6 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
     return alpha << 24 | rgb;
 }
 
-[[gnu::always_inline]] inline uint32_t Factor(uint32_t f, uint32_t src, uint32_t dst, int shift) {
-    const uint32_t sa = src >> 24;
-    switch (f) {
-    case kBlendZero: return 0;
-    case kBlendOne: return 255;
-    case kBlendSrcColor: return Channel(src, shift);
-    case kBlendInvSrcColor: return 255 - Channel(src, shift);
-    case kBlendSrcAlpha: return sa;
-    case kBlendInvSrcAlpha: return 255 - sa;
-    case kBlendDestAlpha: return 255;      // the target has no alpha: it reads as opaque
-    case kBlendInvDestAlpha: return 0;
-    case kBlendDestColor: return Channel(dst, shift);
-    case kBlendInvDestColor: return 255 - Channel(dst, shift);
-    case kBlendSrcAlphaSat: return 0;      // min(As, 1 - Ad) with Ad = 1
-    default: return 0;
-    }
-}
-
-[[gnu::always_inline]] inline uint32_t BlendAny(const PixelState& st, uint32_t src, uint32_t dst) {
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t v = Mul255(Channel(src, shift), Factor(st.srcBlend, src, dst, shift)) +
-                           Mul255(Channel(dst, shift), Factor(st.destBlend, src, dst, shift));
-        out |= std::min(255u, v) << shift;
-    }
-    return out;
-}
-
-[[gnu::always_inline]] inline uint32_t AddSaturate(uint32_t a, uint32_t b) {
-    uint32_t out = a & 0xFF000000u;
-    for (int shift = 0; shift <= 16; shift += 8) out |= std::min(255u, Channel(a, shift) + Channel(b, shift)) << shift;
-    return out;
-}
-
-// src x alpha + dst x (1 - alpha), per channel, on packed ARGB.
-[[gnu::always_inline]] inline uint32_t BlendAlpha(uint32_t src, uint32_t dst) {
-    const uint32_t a = src >> 24, ia = 255 - a;
-    const uint32_t rb = ((src & 0xFF00FF) * a + (dst & 0xFF00FF) * ia + 0xFF00FF) >> 8 & 0xFF00FF;
-    const uint32_t g = ((src & 0xFF00) * a + (dst & 0xFF00) * ia + 0xFF00) >> 8 & 0xFF00;
-    return rb | g;
-}
-
 template <int ZM, int TM, int BM, int CM>
 void SpanLoop(const Span& s, int y, int x0, int x1) {
     const PixelState& st = *s.st;
@@ -382,10 +194,12 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
     const bool rgb565 = s.rgb565;
     const bool specular = CM == kColorGouraud && s.specular;
     const bool passTexel = s.passTexel;
-    const bool modulate = s.fastCombine && s.alphaMode <= 1;
-    const uint32_t alphaOr = s.alphaMode == 0 ? 0xFF000000u : 0u;   // texture alpha: diffuse alpha counts as 1
+    const bool modulate = s.modulate;
+    const uint32_t alphaOr = s.alphaOr;
     const uint32_t constColor = s.constColor;
     const uint32_t* unpack = s.unpack;
+    const PackRule& packRule = rgb565 ? kPack565 : kPack555;
+    const Px constLanes = ToPx(constColor | alphaOr);
 
     Running r{};
     const float fx0 = static_cast<float>(x0);
@@ -422,8 +236,7 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
         // along a span, so the block's ends tell.
         bool interior = false;
         if (TM == kTexBilinearClamp) {
-            const float maxU = static_cast<float>(s.tw - 1) * 65536.0f, maxV = static_cast<float>(s.th - 1) * 65536.0f;
-            interior = a.u >= 0 && b.u >= 0 && a.u < maxU && b.u < maxU && a.v >= 0 && b.v >= 0 && a.v < maxV && b.v < maxV;
+            interior = a.u >= 0 && b.u >= 0 && a.u < s.maxU && b.u < s.maxU && a.v >= 0 && b.v >= 0 && a.v < s.maxV && b.v < s.maxV;
         }
         int32_t c[4] = {}, dc[4] = {}, sc[3] = {}, ds[3] = {};
         if (CM == kColorGouraud) {
@@ -458,35 +271,55 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
                         diffuse = static_cast<uint32_t>(c[3] >> 16) << 24 | static_cast<uint32_t>(c[0] >> 16) << 16 |
                                   static_cast<uint32_t>(c[1] >> 16) << 8 | static_cast<uint32_t>(c[2] >> 16);
                     uint32_t color = diffuse;
-                    if (TM != kTexNone) {
-                        uint32_t texel;
+                    bool handled = false;
+                    if constexpr (TM != kTexNone) {
+                        Px texel;
                         if (TM == kTexBilinearClamp && kInterior)
-                            texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, (u >> 8) & 255, (v >> 8) & 255);
+                            texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, WeightOffset(u, v));
                         else if (TM == kTexBilinearClamp) texel = SampleBilinearClamp(s, u, v);
                         else texel = Sample(s, u, v);
-                        if (kPassTexel) color = texel;
-                        else if (modulate) color = Modulate(texel, diffuse | alphaOr);
-                        else color = Combine(s, texel, diffuse);
-                    }
-                    if (specular)
-                        color = AddSaturate(color, static_cast<uint32_t>(sc[0] >> 16) << 16 |
-                                                       static_cast<uint32_t>(sc[1] >> 16) << 8 | static_cast<uint32_t>(sc[2] >> 16));
-                    if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
-                        if (BM == kBlendOpaque) {
-                            dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
-                        } else if (BM == kBlendAlpha) {
-                            dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, unpack[dst[x]]), rgb565));
-                        } else if (BM == kBlendAdd) {
-                            const uint32_t sa = color >> 24, old = unpack[dst[x]];
-                            uint32_t out = 0;
-                            for (int shift = 0; shift <= 16; shift += 8)
-                                out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
-                            dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
-                        } else {
-                            const uint32_t old = s.readsTarget ? unpack[dst[x]] : 0;
-                            dst[x] = static_cast<uint16_t>(Pack(BlendAny(st, color, old), rgb565));
+                        if (!kPassTexel) {
+                            if (modulate) texel = ModulatePx(texel, CM == kColorConst ? constLanes : ToPx(diffuse | alphaOr));
+                            else texel = ToPx(Combine(s, FromPx(texel), diffuse));
                         }
-                        if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                        // Opaque or alpha-blended without highlights: straight from the lanes to the target.
+                        if (BM == kBlendOpaque && !specular) {
+                            if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
+                                dst[x] = static_cast<uint16_t>(PackPx(texel, packRule));
+                                if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                            }
+                            handled = true;
+                        } else if (BM == kBlendAlpha && !specular) {
+                            if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
+                                dst[x] = static_cast<uint16_t>(PackPx(BlendAlphaPx(texel, ToPx(unpack[dst[x]])), packRule));
+                                if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                            }
+                            handled = true;
+                        } else {
+                            color = FromPx(texel);
+                        }
+                    }
+                    if (!handled) {
+                        if (specular)
+                            color = AddSaturate(color, static_cast<uint32_t>(sc[0] >> 16) << 16 |
+                                                           static_cast<uint32_t>(sc[1] >> 16) << 8 | static_cast<uint32_t>(sc[2] >> 16));
+                        if (!alphaTest || Compare(st.alphaFunc, color >> 24, st.alphaRef)) {
+                            if (BM == kBlendOpaque) {
+                                dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
+                            } else if (BM == kBlendAlpha) {
+                                dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, unpack[dst[x]]), rgb565));
+                            } else if (BM == kBlendAdd) {
+                                const uint32_t sa = color >> 24, old = unpack[dst[x]];
+                                uint32_t out = 0;
+                                for (int shift = 0; shift <= 16; shift += 8)
+                                    out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
+                                dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                            } else {
+                                const uint32_t old = s.readsTarget ? unpack[dst[x]] : 0;
+                                dst[x] = static_cast<uint16_t>(Pack(BlendAny(st.srcBlend, st.destBlend, color, old), rgb565));
+                            }
+                            if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                        }
                     }
                 }
                 if (TM != kTexNone) {
@@ -639,6 +472,8 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         s.thMask = (s.th & (s.th - 1)) == 0 ? s.th - 1 : -1;
         s.bilinear = (minified ? st.minFilter : st.magFilter) == kFilterLinear;
         s.texBias = s.bilinear ? 32768.0f : 0.0f;
+        s.maxU = static_cast<float>(s.tw - 1) * 65536.0f;
+        s.maxV = static_cast<float>(s.th - 1) * 65536.0f;
         uScale = static_cast<float>(s.tw) * 65536.0f;
         vScale = static_cast<float>(s.th) * 65536.0f;
     }
@@ -667,6 +502,8 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
              (st.alphaOp == kTopSelectArg2 && isDiffuse(st.alphaArg2)))
         s.alphaMode = 2;
     else s.alphaMode = 3;
+    s.modulate = s.fastCombine && s.alphaMode <= 1;
+    s.alphaOr = s.alphaMode == 0 ? 0xFF000000u : 0u;
     s.passTexel = constant && s.constColor == 0xFFFFFFFFu && s.fastCombine && s.alphaMode <= 1;
 
     // Attribute planes over the snapped positions.

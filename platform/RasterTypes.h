@@ -54,9 +54,7 @@ enum StageState : uint32_t {
     kTssTextureTransformFlags = 24,
     kStageStateCount = 32,
 };
-enum TextureOp : uint32_t {
-    kTopDisable = 1, kTopSelectArg1, kTopSelectArg2, kTopModulate, kTopModulate2x, kTopModulate4x, kTopAdd,
-};
+enum TextureOp : uint32_t { kTopDisable = 1, kTopSelectArg1, kTopSelectArg2, kTopModulate };
 enum TextureArg : uint32_t { kTaDiffuse = 0, kTaCurrent = 1, kTaTexture = 2 };
 enum Address : uint32_t { kAddressWrap = 1, kAddressMirror, kAddressClamp };
 enum Filter : uint32_t { kFilterPoint = 1, kFilterLinear = 2 };   // MAGFILTER and MINFILTER

@@ -29,6 +29,8 @@ void WritePixel(uint8_t* p, int bytes, uint32_t v) {
 
 bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+SurfaceDestroyHook destroyHook = nullptr;
+
 }  // namespace
 
 PixelMasks MasksOf(PixelFormat format) {
@@ -83,7 +85,11 @@ Surface::Surface(int width, int height, PixelFormat format)
     pixels_.assign(static_cast<size_t>(pitch_ / 2) * height, 0);
 }
 
-Surface::~Surface() = default;
+Surface::~Surface() {
+    if (destroyHook) destroyHook(this);
+}
+
+void SetSurfaceDestroyHook(SurfaceDestroyHook hook) { destroyHook = hook; }
 
 std::unique_ptr<Surface> Surface::Create(int width, int height, PixelFormat format, int mipLevels) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || mipLevels < 1 || mipLevels > 14)
@@ -178,6 +184,18 @@ bool Surface::Blt(const Rect* dstRect, const Surface* src, const Rect* srcRect, 
         sy0 = 0;
     }
     const uint32_t key = src->key_;
+    if (keyed && bytes == 2 && sw == dw && sh == dh) {
+        // The sprite path of every window: unscaled 16-bit keyed rows, tested a pixel at a time.
+        const uint16_t k = static_cast<uint16_t>(key);
+        for (int row = 0; row < dh; ++row) {
+            const uint16_t* sp = reinterpret_cast<const uint16_t*>(srcBase + static_cast<size_t>(sy0 + row) * srcPitch) + sx0;
+            uint16_t* dp = reinterpret_cast<uint16_t*>(Row(d.top + row)) + d.left;
+            for (int col = 0; col < dw; ++col)
+                if (sp[col] != k) dp[col] = sp[col];
+        }
+        texelsDirty_ = true;
+        return true;
+    }
     for (int row = 0; row < dh; ++row) {
         // Nearest neighbour: the source pixel under the centre of each destination pixel.
         const int sy = sy0 + (sw == dw && sh == dh ? row : static_cast<int>((2LL * row + 1) * sh / (2LL * dh)));

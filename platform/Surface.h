@@ -104,6 +104,11 @@ private:
     mutable bool texelsDirty_ = true;
 };
 
+// Called with each surface (and each of its mip levels) as it is destroyed, so that holders of
+// plain pointers (the raster device's bound textures and target) can forget it. One hook.
+using SurfaceDestroyHook = void (*)(const Surface*);
+void SetSurfaceDestroyHook(SurfaceDestroyHook hook);
+
 // Expands one pixel of a 16- or 32-bit colour format to ARGB8888 (alpha 255 for formats without).
 uint32_t ExpandPixel(PixelFormat format, uint32_t value);
 // Packs ARGB8888 into a colour format, truncating each channel.

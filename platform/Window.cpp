@@ -32,6 +32,7 @@ struct State {
     uint64_t presents = 0;
     std::vector<uint16_t> lastFrame;
     int lastWidth = 0;
+    bool cursorShown = true;
     struct Timer {
         uint32_t interval = 0;
         uint32_t due = 0;
@@ -265,12 +266,20 @@ void InstallSignalHandlers() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
+void ShowCursor(bool show) {
+    S().cursorShown = show;
+    if (g_sdlVideo && !IsHeadless()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool IsCursorShown() { return S().cursorShown; }
+
 void ResetForTests() {
     if (S().window) ReleaseSdl(*S().window);
     S().window.reset();
     S().presents = 0;
     S().lastFrame.clear();
     S().lastWidth = 0;
+    S().cursorShown = true;
     S().classes.clear();
     S().queue.clear();
     S().timers.clear();

@@ -1,9 +1,11 @@
 #include "app/GameState.h"
+#include "scenes/CLogoScene.h"
 #include "scenes/CPlaceholderScene.h"
 
 std::unique_ptr<CScene> CreateSceneForState(int state) {
     switch (state) {
     case kStateLogo:
+        return std::make_unique<CLogoScene>();
     case kStateSelect:
     case kStateWorld:
         return std::make_unique<CPlaceholderScene>(state);

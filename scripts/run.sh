@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEN_TESTS=OFF -DORVEN_BENCH=OFF >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEN_SANITIZE=OFF -DORVEN_FUZZ=OFF -DORVEN_TESTS=OFF -DORVEN_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 bin=$PWD/build/bin
 game=$PWD/build/game

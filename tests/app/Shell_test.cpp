@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "scenes/CLogoScene.h"
 #include "scenes/CPlaceholderScene.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
     void SetUp() override { ResetGameStateForTests(); }
     void TearDown() override { ResetGameStateForTests(); }
     static int SceneState() {
+        if (dynamic_cast<CLogoScene*>(CurrentScene.get())) return kStateLogo;
         auto* s = dynamic_cast<CPlaceholderScene*>(CurrentScene.get());
         return s ? s->State() : -1;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "GraphicsFixture.h"
@@ -57,6 +58,7 @@ TEST_F(BackBufferDraw, ClipAndBlitTable) {
         {"wholly below the screen draws nothing", 50, 500, {0, 0, 20, 10}, {0, 0, -1, -1}, 0},
         {"wholly left draws no neighbouring sheet art", -30, 100, {20, 0, 40, 10}, {0, 0, -1, -1}, 0},
         {"wholly above draws no neighbouring sheet art", 50, -15, {0, 0, 20, 5}, {0, 0, -1, -1}, 0},
+        {"a position near the int range does not overflow", INT32_MAX - 5, INT32_MIN + 5, {0, 0, 20, 5}, {0, 0, -1, -1}, 0},
     };
     for (const ClipCase& c : kCases) {
         Fill(BackBuffer, kBackground);

@@ -313,7 +313,7 @@ TEST(NxdAttach, APartOnAChannelWithoutABoneKeepsItsOwnPose) {
     ASSERT_TRUE(anim.Parse(WriteNxa(MakeSwingNxa(FigureBoneNames(2), 2, 0.7f))));
     host.ApplyFrame(anim, 1);
     ExpectVec(Translation(blade.Bones()[0].world), 0, 0, 0);
-    ExpectVec(Translation(blade.Bones()[1].world), 0, 40, 0);
+    ExpectVec(Translation(blade.Bones()[1].world), 0, 0, 40);
 }
 
 TEST(NxdAttach, RefusesCyclesAndForgetsDestroyedParts) {

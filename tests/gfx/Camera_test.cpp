@@ -5,7 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/Globals.h"
 #include "gfx/MatrixUtil.h"
+#include "platform/Audio.h"
+#include "sound/CSoundMgr.h"
+#include "sound/SoundFileTable.h"
 
 namespace {
 
@@ -95,6 +99,23 @@ TEST(Camera, YawOrbitsAboutTheTarget) {
     EXPECT_NEAR(cam.eye.z, -1000.0f, 1e-2);
     EXPECT_NEAR(cam.yaw, 270.0f, 0.01f);
     EXPECT_NEAR(cam.distance, std::sqrt(1000.0f * 1000 + 500 * 500), 0.05f);
+}
+
+TEST(Camera, YawTurnsTheSoundListenerOnlyWhenSoundIsOn) {
+    CCamera cam;
+    cam.SetEyeXYZ(1000, 500, 0);
+    cam.Yaw(0.1f);   // no sound manager: nothing to move, nothing breaks
+    SoundMgr = std::make_unique<CSoundMgr>();
+    ASSERT_TRUE(SoundMgr->Init(nullptr, 1000000, uint32_t(kSoundFileCount), SoundFileTable()));
+    cam.SetEyeXYZ(1000, 500, 0);
+    cam.Yaw(std::numbers::pi_v<float> / 2);
+    audio::Listener listener = audio::CurrentListener();
+    SoundMgr.reset();
+    // Front is target minus eye: from (0, 500, -1000) towards the origin.
+    EXPECT_NEAR(listener.front.x, 0.0f, 0.1f);
+    EXPECT_NEAR(listener.front.y, -500.0f, 0.1f);
+    EXPECT_NEAR(listener.front.z, 1000.0f, 0.1f);
+    EXPECT_EQ(listener.top.y, 1.0f);
 }
 
 CMatrix4 GameProjection() {

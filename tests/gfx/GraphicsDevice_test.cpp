@@ -199,6 +199,22 @@ TEST_F(DeviceInit, ADeviceWithoutNeedOfAZBufferGetsNoneButEverythingElse) {
     EXPECT_EQ(v, raster::kFilterLinear);
 }
 
+TEST_F(DeviceInit, FullScreenIsTheWindowsStateNeverADisplayMode) {
+    window::ResetForTests();
+    ASSERT_TRUE(window::RegisterClass("gfx test", [](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+        return window::DefWindowProc(w, m, wp, lp);
+    }));
+    WindowHandle w = window::CreateWindow("gfx test", "gfx test", 0, 0, 640, 480);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(device.Init(0, w, 640, 480), 1);
+    EXPECT_TRUE(window::IsFullscreen(w));
+    device.Release();
+    ASSERT_EQ(device.Init(1, w, 640, 480), 1);
+    EXPECT_FALSE(window::IsFullscreen(w)) << "client.ini can ask for a window";
+    device.Release();
+    window::ResetForTests();
+}
+
 TEST(PixelFormatCodes, ClassifyEachLayout) {
     struct Case { PixelFormat format; uint8_t code; };
     const Case kCases[] = {{PixelFormat::RGB555, kPixelRgb555}, {PixelFormat::RGB565, kPixelRgb565},

@@ -169,6 +169,17 @@ TEST_F(Textures, RecolouringReplacesGreysByThePaletteRow) {
     FreeColorTables();
     CopySurfaceTinted(source.get(), target.get(), 1, 1);
     EXPECT_EQ(Px(target.get(), 0, 0), grey8) << "without tables greys stay grey";
+
+    // A surface that cannot be locked reports it, and the copy is skipped.
+    Image16 image;
+    int pitch;
+    target->Lock(&pitch);
+    EXPECT_FALSE(GetSurfaceImage(&image, target.get()));
+    EXPECT_EQ(image.pixels, nullptr);
+    CopySurfaceTinted(source.get(), target.get(), 0, 1);
+    target->Unlock();
+    EXPECT_TRUE(GetSurfaceImage(&image, source.get())) << "the source was given back after the skipped copy";
+    source->Unlock();
 }
 
 }  // namespace

@@ -239,6 +239,33 @@ TEST_F(FillTest, TextureFormatsExpandBeforeModulation) {
     EXPECT_EQ(Px(0, 0), 0) << "diffuse alpha 0 draws nothing visible";
 }
 
+TEST_F(FillTest, StageOperationsPickTextureDiffuseOrTheirProduct) {
+    // A red opaque texel and a half-transparent green diffuse colour, blended over black.
+    auto tex = Texture(1, 1, PixelFormat::RGB565, {kRed565});
+    dev->SetTexture(0, tex.get());
+    Set(kRsAlphaBlendEnable, 1);
+    Set(kRsSrcBlend, kBlendSrcAlpha);
+    Set(kRsDestBlend, kBlendInvSrcAlpha);
+    const struct {
+        const char* name;
+        uint32_t colorOp, alphaOp;
+        uint16_t want;
+    } rows[] = {
+        {"modulate: red times green is black", kTopModulate, kTopSelectArg1, 0},
+        {"texture colour and alpha", kTopSelectArg1, kTopSelectArg1, kRed565},
+        {"diffuse colour and alpha", kTopSelectArg2, kTopSelectArg2, 32 << 5},
+        {"a disabled stage passes the diffuse colour", kTopDisable, kTopDisable, 32 << 5},
+        {"texture colour at the modulated alpha", kTopSelectArg1, kTopModulate, 16 << 11},
+    };
+    for (const auto& r : rows) {
+        Stage(kTssColorOp, r.colorOp);
+        Stage(kTssAlphaOp, r.alphaOp);
+        dev->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
+        ASSERT_TRUE(Rect(0, 0, 2, 2, 0x8000FF00));
+        EXPECT_EQ(Px(0, 0), r.want) << r.name << std::hex << " got 0x" << Px(0, 0);
+    }
+}
+
 TEST_F(FillTest, AddressModesWrapMirrorAndClamp) {
     // Texels red, green; an 8-pixel rectangle spans u from -1 to 3 (two pixels per texel).
     auto tex = Texture(2, 1, PixelFormat::RGB565, {kRed565, kGreen565});
@@ -351,6 +378,22 @@ TEST_F(Fill555Test, TargetOf555WritesAndBlendsIn555) {
     EXPECT_EQ(Px(0, 0), (15 << 10) | 16) << std::hex << Px(0, 0);
     dev->Clear(0, nullptr, kClearTarget, 0xFFFFFFFF, 1);
     EXPECT_EQ(Px(7, 7), 0x7FFF);
+    // Textured, opaque and blended, filtered and not.
+    auto tex = Texture(2, 1, PixelFormat::RGB565, {0xF800, 0x07FF});
+    dev->SetTexture(0, tex.get());
+    Set(kRsAlphaBlendEnable, 0);
+    ASSERT_TRUE(Rect(0, 4, 8, 8, kWhite, 0.5f));
+    EXPECT_EQ(Px(0, 4), 0x7C00);
+    EXPECT_EQ(Px(7, 4), 0x03FF);
+    Stage(kTssMagFilter, kFilterLinear);
+    Stage(kTssAddress, kAddressClamp);
+    ASSERT_TRUE(Rect(0, 4, 8, 8, kWhite, 0.5f));
+    EXPECT_EQ(Px(4, 4), (127 >> 3) << 10 | (127 >> 3) << 5 | (127 >> 3)) << std::hex << Px(4, 4);
+    Set(kRsAlphaBlendEnable, 1);
+    Stage(kTssAlphaOp, kTopModulate);   // texture alpha (opaque) times the diffuse 128
+    dev->Clear(0, nullptr, kClearTarget, 0, 1);
+    ASSERT_TRUE(Rect(0, 4, 8, 8, 0x80FFFFFF, 0.5f));
+    EXPECT_EQ(Px(0, 4), (128 >> 3) << 10) << std::hex << Px(0, 4);
 }
 
 }  // namespace

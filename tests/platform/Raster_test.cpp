@@ -99,6 +99,24 @@ TEST_F(DeviceTest, SetRefusesValuesTheDeviceDoesNotKnow) {
     EXPECT_FALSE(dev->SetTexture(0, depth.get()));
 }
 
+TEST_F(DeviceTest, DestroyedSurfacesAreForgotten) {
+    auto tex = Texture(1, 1, PixelFormat::RGB565, {kGreen565});
+    ASSERT_TRUE(dev->SetTexture(0, tex.get()));
+    tex.reset();
+    EXPECT_EQ(dev->GetTexture(0), nullptr);
+    ASSERT_TRUE(Rect(0, 0, 4, 4, kRed));
+    EXPECT_EQ(Px(1, 1), kRed565) << "drawn untextured, not from freed memory";
+    auto other = Surface::Create(4, 4, PixelFormat::RGB565);
+    Raster second(other.get(), nullptr);
+    other.reset();
+    EXPECT_EQ(second.RenderTarget(), nullptr);
+    EXPECT_FALSE(second.Clear(0, nullptr, kClearTarget, 0, 1));
+    ASSERT_TRUE(second.BeginScene());
+    const TLVertex v[3] = {{0, 0, 0.5f, 1, kRed, 0, 0, 0}, {4, 0, 0.5f, 1, kRed, 0, 0, 0}, {0, 4, 0.5f, 1, kRed, 0, 0, 0}};
+    EXPECT_FALSE(second.DrawPrimitive(kTriangleList, kFvfTLVertex, v, 3, 0));
+    second.EndScene();
+}
+
 TEST_F(DeviceTest, ScenesDoNotNestAndDrawsNeedOne) {
     const TLVertex v[3] = {{0, 0, 0.5f, 1, kRed, 0, 0, 0}, {8, 0, 0.5f, 1, kRed, 0, 0, 0}, {0, 8, 0.5f, 1, kRed, 0, 0, 0}};
     EXPECT_FALSE(dev->DrawPrimitive(kTriangleList, kFvfTLVertex, v, 3, 0));
@@ -175,6 +193,39 @@ TEST_F(DeviceTest, TriangleCrossingTheNearPlaneIsClipped) {
     ASSERT_TRUE(InScene([&] { return dev->DrawPrimitive(kTriangleList, kFvfLVertex, behind, 3, 0); }));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) ASSERT_EQ(Px(x, y), 0) << x << "," << y;
+}
+
+TEST_F(DeviceTest, DegenerateAndNonFiniteTrianglesDrawNothingOutsideTheTarget) {
+    const float inf = INFINITY, nan = NAN;
+    const struct {
+        const char* name;
+        float p[3][4];   // x, y, z, rhw
+    } screen[] = {
+        {"not a number", {{nan, 0, 0.5f, 1}, {8, 0, 0.5f, 1}, {0, 8, 0.5f, 1}}},
+        {"infinite", {{-inf, 0, 0.5f, 1}, {8, 0, 0.5f, 1}, {0, inf, 0.5f, 1}}},
+        {"far outside the target", {{-1e9f, -1e9f, 0.5f, 1}, {1e9f, 0, 0.5f, 1}, {0, 1e9f, 0.5f, 1}}},
+        {"rhw zero", {{0, 0, 0.5f, 0}, {8, 0, 0.5f, 0}, {0, 8, 0.5f, 0}}},
+        {"all one point", {{3, 3, 0.5f, 1}, {3, 3, 0.5f, 1}, {3, 3, 0.5f, 1}}},
+    };
+    dev->SetRenderState(kRsCullMode, kCullNone);
+    for (const auto& c : screen) {
+        TLVertex v[3];
+        for (int i = 0; i < 3; ++i) v[i] = {c.p[i][0], c.p[i][1], c.p[i][2], c.p[i][3], kRed, 0, 0, 0};
+        dev->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
+        ASSERT_TRUE(InScene([&] { return dev->DrawPrimitive(kTriangleList, kFvfTLVertex, v, 3, 0); })) << c.name;
+        EXPECT_EQ(Px(3, 3), 0) << c.name;
+    }
+    // Transformed: points on the eye plane (w = 0), huge and non-finite positions go through the
+    // clipper without harm.
+    dev->SetRenderState(kRsLighting, 0);
+    dev->SetTransform(kTransformProjection, Perspective());
+    const LVertex world[][3] = {
+        {{-5, -5, 0, 0, kRed, 0, 0, 0}, {5, -5, 0, 0, kRed, 0, 0, 0}, {0, 5, 0, 0, kRed, 0, 0, 0}},
+        {{-1e30f, -5, 10, 0, kRed, 0, 0, 0}, {1e30f, -5, 10, 0, kRed, 0, 0, 0}, {0, 1e30f, 10, 0, kRed, 0, 0, 0}},
+        {{nan, -5, 10, 0, kRed, 0, 0, 0}, {5, inf, 10, 0, kRed, 0, 0, 0}, {0, 5, -inf, 0, kRed, 0, 0, 0}},
+    };
+    for (const auto& w : world)
+        ASSERT_TRUE(InScene([&] { return dev->DrawPrimitive(kTriangleList, kFvfLVertex, w, 3, 0); }));
 }
 
 TEST_F(DeviceTest, IndexPastTheVertexCountSkipsOnlyItsTriangles) {

@@ -59,13 +59,13 @@ NxdFile MakeFigureNxd(int boneCount, int boxesPerBone, float half, float step) {
         NxdBone b;
         b.parent = i - 1;
         b.name = names[size_t(i)];
-        b.position = {0, i == 0 ? 0 : step, 0};
+        b.position = {0, 0, i == 0 ? 0 : step};
         f.bones.push_back(b);
     }
     for (int i = 0; i < boneCount; ++i) {
         for (int k = 0; k < boxesPerBone; ++k) {
-            // Model space: bone i sits at y = i x step; its boxes spread along x.
-            AddBox(f, i, {float(k) * 2.5f * half, float(i) * step, 0}, half);
+            // File space: bone i sits at z = i x step (the client's height); its boxes spread along x.
+            AddBox(f, i, {float(k) * 2.5f * half, 0, float(i) * step}, half);
         }
     }
     OneMaterial(f, "body");
@@ -80,10 +80,10 @@ NxdFile MakeBladeNxd() {
     NxdBone tip;
     tip.parent = 0;
     tip.name = "Tip";
-    tip.position = {0, 40, 0};
+    tip.position = {0, 0, 40};
     f.bones = {grip, tip};
     AddBox(f, 0, {0, 0, 0}, 3);
-    AddBox(f, 1, {0, 40, 0}, 2);
+    AddBox(f, 1, {0, 0, 40}, 2);
     OneMaterial(f, "blade");
     return f;
 }
@@ -101,8 +101,8 @@ NxaFile MakeSwingNxa(const std::vector<std::string>& boneNames, uint32_t frames,
         rot.order = 1;
         for (uint32_t k = 0; k < frames; ++k) {
             // Position keys are stored negated; the Hips key carries the 10-unit drop.
-            float y = i == 0 ? 0.0f : step;
-            pos.keys.push_back({0, -y, i == 0 ? -10.0f : 0.0f});
+            float z = i == 0 ? 0.0f : step;
+            pos.keys.push_back({0, 0, i == 0 ? -10.0f : -z});
             float t = frames > 1 ? float(k) / float(frames - 1) : 0.0f;
             rot.keys.push_back({0, 0, swing * t});
         }

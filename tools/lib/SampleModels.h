@@ -4,11 +4,11 @@
 #include "tools/lib/NxdWriter.h"
 
 // A figure of `boneCount` bones (Hips, Spine, RightShoulder, RightElbow, RightWeapon, then the left
-// side and numbered bones), each bone `step` units above its parent along y, carrying `boxesPerBone`
+// side and numbered bones), each bone `step` units above its parent along the file's z (the client's height), carrying `boxesPerBone`
 // boxes of half size `half`; one material "body" over all faces. 36 corners a box.
 NxdFile MakeFigureNxd(int boneCount, int boxesPerBone, float half = 4.0f, float step = 20.0f);
 
-// A blade of two bones ("Grip", "Tip") with one box each.
+// A blade of two bones ("Grip", "Tip" 40 units along z) with one box each.
 NxdFile MakeBladeNxd();
 
 // An animation of `frames` frames swinging every named bone about z by `swing` radians over the

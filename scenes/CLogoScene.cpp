@@ -1,0 +1,45 @@
+#include "scenes/CLogoScene.h"
+
+#include <algorithm>
+
+#include "app/GameState.h"
+#include "app/Globals.h"
+#include "app/RegistryAccess.h"
+#include "data/CResourceCache.h"
+#include "gfx/BackBufferDraw.h"
+#include "platform/Window.h"
+#include "sound/SoundEffects.h"
+
+namespace {
+
+constexpr const char* kConfigKey = "SOFTWARE\\QELSTAR\\Config";
+constexpr int32_t kVolumeBias = 10000;   // the stored value is the volume plus 10000
+
+}  // namespace
+
+int CLogoScene::Init() {
+    m_logo = ResourceCache.GetExternMenuImage(kLogoImage);
+    uint32_t stored = 0, size = sizeof stored;
+    // A missing key or value leaves the volume as it is; a stored value outside 0..10000 (edited by
+    // hand) is held to the range the sound devices take, full to silent.
+    if (RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size) && size == sizeof stored)
+        SoundVolume = int32_t(std::clamp<int64_t>(int64_t(int32_t(stored)) - kVolumeBias, -kVolumeBias, 0));
+    m_startTime = sys::GetTickCount();
+    window::ShowCursor(false);
+    return 1;
+}
+
+void CLogoScene::Release() {
+    m_logo = nullptr;
+    m_startTime = 0;
+}
+
+void CLogoScene::Draw() {
+    if (!m_logo) return;
+    const Rect whole{0, 0, 640, 480};
+    BltFastToBackBuffer(0, 0, m_logo, &whole, kBltFastOpaqueWait);
+}
+
+void CLogoScene::Update() {
+    if (sys::GetTickCount() - m_startTime > kShowMs) SetGameState(kStateSelect);
+}

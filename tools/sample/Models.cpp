@@ -1,0 +1,112 @@
+// The sample folder's models and the images the resource cache names: two character bodies with
+// their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the stage
+// archive, every start-screen and game-window image (the logo among them) and the glow images.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/ResourcePaths.h"
+#include "tools/lib/BmpWriter.h"
+#include "tools/lib/GlwWriter.h"
+#include "tools/lib/ObjArchiveWriter.h"
+#include "tools/lib/SampleData.h"
+#include "tools/lib/SampleModels.h"
+
+namespace {
+
+constexpr int kBodyBones = 12;
+
+bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    std::filesystem::path host = std::filesystem::path(gameDir) / path;
+    std::error_code ec;
+    std::filesystem::create_directories(host.parent_path(), ec);
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+// The logo: a night-blue field with a ring and a bar of light across it.
+std::vector<uint32_t> LogoPixels() {
+    std::vector<uint32_t> p(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const float dx = float(x - 320), dy = float(y - 240);
+            const float r = std::sqrt(dx * dx + dy * dy);
+            uint32_t blue = uint32_t(40 + y * 80 / 480);
+            uint32_t colour = blue;
+            if (std::abs(r - 150.0f) < 10.0f) colour = 0xD0A040;
+            else if (std::abs(dy) < 6 && std::abs(dx) < 260) colour = 0xF0E0B0;
+            p[size_t(y) * 640 + x] = colour;
+        }
+    }
+    return p;
+}
+
+// A plain frame: a border of one colour around a darker field.
+std::vector<uint8_t> Frame(int w, int h, uint32_t colour) {
+    std::vector<uint32_t> p(size_t(w) * h, (colour >> 2) & 0x3F3F3F);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) p[size_t(y) * w + x] = colour;
+    return WriteBmp24(w, h, p);
+}
+
+// A soft round glow of one hue on black, added over the weapon.
+std::vector<uint8_t> Glow(uint32_t colour) {
+    std::vector<uint32_t> p(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float d = std::sqrt(float((x - 16) * (x - 16) + (y - 16) * (y - 16))) / 16.0f;
+            const float k = d >= 1 ? 0 : (1 - d) * (1 - d);
+            const uint32_t r = uint32_t(float((colour >> 16) & 0xFF) * k), g = uint32_t(float((colour >> 8) & 0xFF) * k),
+                           b = uint32_t(float(colour & 0xFF) * k);
+            p[size_t(y) * 32 + x] = r << 16 | g << 8 | b;
+        }
+    return WriteBmp24(32, 32, p);
+}
+
+std::vector<ObjVertex> Square(float size) {
+    const ObjVertex a{0, 0, 0, 0, 1, 0, 0, 0}, b{size, 0, 0, 0, 1, 0, 1, 0}, c{0, 0, size, 0, 1, 0, 0, 1},
+                    d{size, 0, size, 0, 1, 0, 1, 1};
+    return {a, c, b, b, c, d};
+}
+
+bool WriteModels(const std::string& gameDir) {
+    const ResourcePaths& paths = DefaultResourcePaths();
+    bool ok = true;
+    const std::vector<uint8_t> body = WriteNxd(MakeFigureNxd(kBodyBones, 1, 8.0f, 30.0f));
+    for (const std::string& p : paths.charMeshes) ok &= Put(gameDir, p, body);
+    ok &= Put(gameDir, paths.charAnims[0], WriteNxa(MakeSwingNxa(FigureBoneNames(kBodyBones), 20, 0.3f, 30.0f)));
+
+    // Weapon slot 0 glows from its tip; the worn parts share the body's skeleton names.
+    const std::string& weapon = paths.weaponMeshes[0];
+    ok &= Put(gameDir, weapon, WriteNxd(MakeBladeNxd()));
+    ok &= Put(gameDir, GlowPathOf(weapon), WriteGlw({{"Tip", 12, 12, 0, 40, 0}}));
+    for (const std::string& p : paths.weaponMeshes)
+        if (p.find("ch01_upper_01") != std::string::npos || p.find("ch01_lower_01") != std::string::npos)
+            ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
+    ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
+
+    std::vector<ObjGroup> stage = {MakeObjGroup("floor", Square(1200), -600, 0, -600),
+                                   MakeObjGroup("pillar", Square(200), 300, 0, 300, std::vector<uint32_t>(6, 0x806040))};
+    ok &= Put(gameDir, "save\\extern_menu\\extern_menu.obj", WriteObjArchive(stage));
+
+    for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
+        ok &= Put(gameDir, paths.externMenuImages[i],
+                  i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
+    for (const std::string& p : paths.gameMenuImages) ok &= Put(gameDir, p, Frame(64, 64, 0xC0A060));
+    const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",
+                                "m_glowimage_kwon"};
+    const uint32_t kGlowColours[] = {0x40A0FF, 0xFF6040, 0x60FF60, 0x40A0FF, 0xFF6040, 0x60FF60};
+    for (int i = 0; i < 6; ++i)
+        ok &= Put(gameDir, std::string("save3\\SEffect\\ItemEffect\\") + kGlowFiles[i] + ".bmp", Glow(kGlowColours[i]));
+    return ok;
+}
+
+const bool kRegistered = RegisterSampleWriter("models", WriteModels);
+
+}  // namespace
