@@ -72,13 +72,13 @@ void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
 void PostQuitMessage(int exitCode);
 // Drops queued messages of one kind whose wParam matches (a closed socket's stale notices).
 void RemoveMessages(uint32_t message, uintptr_t wParam);
+size_t QueuedMessageCount();
 
 // A timer without a window: when it is due the pump queues one WM_TIMER (window null, wParam the
 // id; never two at once), and DispatchMessage calls its procedure with (null, WM_TIMER, id, tick).
 using TimerProc = void (*)(WindowHandle, uint32_t, uintptr_t, uint32_t);
 uint32_t SetTimer(uint32_t milliseconds, TimerProc proc);   // the timer's id (never 0), 0 for a null proc
 bool KillTimer(uint32_t id);                                 // false for an id that is not running
-size_t QueuedMessageCount();
 
 // SIGINT and SIGTERM post the quit message at the next pump.
 void InstallSignalHandlers();
