@@ -154,6 +154,58 @@ TEST_F(MeshDraw, PartsDrawWithTheirHostAndEmptyMeshesDrawNothing) {
     EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kBlack, kRed, kGreen, kBlack}));
 }
 
+TEST_F(MeshDraw, APartDrawnAloneIsPosedLikeItsHost) {
+    NxdFile hostFile;
+    NxdBone spine;
+    spine.name = "Spine";
+    hostFile.bones = {spine};
+    NxdFile partFile;
+    NxdBone grip;
+    grip.name = "Grip";
+    partFile.bones = {grip};
+    partFile.texCoords.push_back({0, 0});
+    AddQuad(partFile, 0, 0, 1, 0, 1);   // top left while standalone
+    NxdMaterial m;
+    m.faceCount = 2;
+    partFile.materials = {m};
+    CNxdMesh host, part;
+    ASSERT_TRUE(host.Parse(WriteNxd(hostFile)));
+    ASSERT_TRUE(part.Parse(WriteNxd(partFile)));
+    host.BuildDrawBuffers();
+    part.BuildDrawBuffers();
+    auto red = Solid(kRed);
+    part.Materials()[0].texture = red.get();
+    host.AttachPart(&part, 2);   // the Spine channel
+    NxaFile move;
+    move.frameCount = 1;
+    NxaNode node;
+    node.name = "Spine";
+    node.positionTrack = 0;
+    node.rotationTrack = 1;
+    move.nodes = {node};
+    NxaTrack pos, rot;
+    pos.keys = {{1, 0, 0}};   // one unit along file x: across to the right on the target
+    rot.keys = {{0, 0, 0}};
+    move.tracks = {pos, rot};
+    CNxaAnim anim;
+    ASSERT_TRUE(anim.Parse(WriteNxa(move)));
+    host.ApplyFrame(anim, 0);
+    InScene([&] { part.DrawPart(dev.get()); });
+    EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kBlack, kRed, kBlack, kBlack}));
+
+    host.DetachPart(2);
+    CNxaAnim still;
+    part.ApplyFrame(still, 0);   // standalone, it draws in its own pose
+    dev->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+    InScene([&] { part.DrawPart(dev.get()); });
+    EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kRed, kBlack, kBlack, kBlack}));
+
+    host.AttachPart(&part, 2);
+    dev->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+    InScene([&] { host.DrawAnimated(dev.get(), still); });   // no frames: the bind pose, part included
+    EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kRed, kBlack, kBlack, kBlack}));
+}
+
 TEST_F(MeshDraw, GlowBillboardsDrawOnlyWithTheGlowFlag) {
     NxdFile f;
     NxdBone root;
