@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ std::string ReadText(const std::string& path) {
 }
 
 TEST(RunLog, WritesExactlyTheTwoStamps) {
-    auto dir = std::filesystem::temp_directory_path() / "orven-runlog";
+    auto dir = std::filesystem::temp_directory_path() / ("orven-runlog-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     files::SetRoot(dir.string());
     files::WriteFileAtomic("Debug.txt", "old", 3);
@@ -38,6 +39,7 @@ TEST(RunLog, WritesExactlyTheTwoStamps) {
     sys::SetLocalTimeHook(nullptr);
     EXPECT_EQ(ReadText("Debug.txt"), "[LOG_START] 2003/3/2 9:4:58 \n[LOG_END] 2003/3/2 9:5:3");
     files::SetRoot(".");
+    std::filesystem::remove_all(dir);
 }
 
 class StateMachine : public ::testing::Test {

@@ -4,13 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/Settings.h"
 
 namespace {
 
 TEST(GamePaths, ComponentsMatchWithoutRegardToCase) {
-    auto root = std::filesystem::temp_directory_path() / "orven-files";
+    auto root = std::filesystem::temp_directory_path() / ("orven-files-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Save" / "Table_Client");
     { std::ofstream(root / "Save" / "Table_Client" / "Item.TBL") << "abc"; }

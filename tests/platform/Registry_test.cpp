@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "app/RegistryAccess.h"
 
@@ -12,7 +13,10 @@ namespace {
 class RegistryStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("orven-reg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // Each test runs in its own process, side by side with the others: one folder each.
+        dir = std::filesystem::temp_directory_path() /
+              ("orven-reg-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         registry::SetFilePath((dir / "sub" / "registry").string());
     }
