@@ -72,6 +72,23 @@ void AddQuad(NxdFile& f, int32_t bone, float x0, float x1, float z0, float z1) {
     f.faces.push_back({0, {v0 + 1, v0 + 3, v0 + 2}});
 }
 
+// One frame moving the named bone one unit along file x, which the mesh matrix shows mirrored:
+// a half of the target to the right.
+NxaFile MoveAlongFileX(const char* bone) {
+    NxaFile move;
+    move.frameCount = 1;
+    NxaNode node;
+    node.name = bone;
+    node.positionTrack = 0;
+    node.rotationTrack = 1;
+    move.nodes = {node};
+    NxaTrack pos, rot;
+    pos.keys = {{1, 0, 0}};   // stored negated
+    rot.keys = {{0, 0, 0}};
+    move.tracks = {pos, rot};
+    return move;
+}
+
 NxdFile TwoQuadFigure() {
     NxdFile f;
     NxdBone root, arm;
@@ -104,19 +121,8 @@ TEST_F(MeshDraw, EachMaterialDrawsWithItsTextureAndFollowsThePose) {
     EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kBlack, kRed, kGreen, kBlack}));
 
     // The arm moves one unit along file x, which the mesh matrix mirrors: it lands bottom right.
-    NxaFile move;
-    move.frameCount = 1;
-    NxaNode node;
-    node.name = "Arm";
-    node.positionTrack = 0;
-    node.rotationTrack = 1;
-    move.nodes = {node};
-    NxaTrack pos, rot;
-    pos.keys = {{1, 0, 0}};
-    rot.keys = {{0, 0, 0}};
-    move.tracks = {pos, rot};
     CNxaAnim anim;
-    ASSERT_TRUE(anim.Parse(WriteNxa(move)));
+    ASSERT_TRUE(anim.Parse(WriteNxa(MoveAlongFileX("Arm"))));
     mesh.ApplyFrame(anim, 0);
     dev->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
     InScene([&] { mesh.Draw(dev.get()); });
@@ -176,19 +182,8 @@ TEST_F(MeshDraw, APartDrawnAloneIsPosedLikeItsHost) {
     auto red = Solid(kRed);
     part.Materials()[0].texture = red.get();
     host.AttachPart(&part, 2);   // the Spine channel
-    NxaFile move;
-    move.frameCount = 1;
-    NxaNode node;
-    node.name = "Spine";
-    node.positionTrack = 0;
-    node.rotationTrack = 1;
-    move.nodes = {node};
-    NxaTrack pos, rot;
-    pos.keys = {{1, 0, 0}};   // one unit along file x: across to the right on the target
-    rot.keys = {{0, 0, 0}};
-    move.tracks = {pos, rot};
     CNxaAnim anim;
-    ASSERT_TRUE(anim.Parse(WriteNxa(move)));
+    ASSERT_TRUE(anim.Parse(WriteNxa(MoveAlongFileX("Spine"))));
     host.ApplyFrame(anim, 0);
     InScene([&] { part.DrawPart(dev.get()); });
     EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kBlack, kRed, kBlack, kBlack}));
