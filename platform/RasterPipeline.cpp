@@ -187,9 +187,10 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
     uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
     const float fy = static_cast<float>(y);
     // Depth in 16.15 with a per-triangle step; the headroom below 2^31 absorbs rounding at z = 1.
-    int32_t zf = 0;
-    const int32_t dzf = s.dz;
-    if (ZM != kZOff) zf = static_cast<int32_t>(std::clamp(s.Eval(kZ, static_cast<float>(x0), fy) * kZScale, 0.0f, kZScale));
+    // 64 bits: a steep triangle's step carries the depth far outside 0..1 across a span.
+    int64_t zf = 0;
+    const int64_t dzf = s.dz;
+    if (ZM != kZOff) zf = static_cast<int64_t>(std::clamp(s.Eval(kZ, static_cast<float>(x0), fy) * kZScale, 0.0f, kZScale));
     const bool alphaTest = st.alphaTest;
     const bool rgb565 = s.rgb565;
     const bool specular = CM == kColorGouraud && s.specular;
@@ -259,7 +260,7 @@ void SpanLoop(const Span& s, int y, int x0, int x1) {
                 uint32_t znew = 0;
                 bool pass = true;
                 if (ZM != kZOff) {
-                    znew = static_cast<uint32_t>(zf + (1 << 14)) >> 15;
+                    znew = static_cast<uint32_t>(std::clamp<int64_t>((zf + (1 << 14)) >> 15, 0, 0xFFFF));
                     const uint32_t zold = zrow[x];
                     if (ZM == kZAny) pass = Compare(st.zFunc, znew, zold);
                     else pass = znew <= zold;

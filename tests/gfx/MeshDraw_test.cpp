@@ -267,3 +267,29 @@ TEST_F(MeshDraw, AnOwningBillboardReleasesItsFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the loader accepts whose steep triangle carries the depth far outside 0..1 across a span:
+// drawing it must neither overflow the depth step nor write outside the target.
+TEST_F(MeshDraw, ASteepTriangleDrawsWithoutOverflowingTheDepthStep) {
+    std::vector<uint8_t> bytes;
+    {
+        FILE* f = std::fopen(ORVEN_SOURCE_DIR "/fuzz/corpus/nxd_mesh/steep_triangle_depth_overflow", "rb");
+        ASSERT_NE(f, nullptr);
+        uint8_t buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    CNxdMesh mesh;
+    ASSERT_TRUE(mesh.Parse(bytes));
+    mesh.BuildDrawBuffers();
+    auto red = Solid(kRed);
+    for (auto& m : mesh.Materials()) m.texture = red.get();
+    dev->SetRenderState(raster::kRsZEnable, 1);
+    InScene([&] { mesh.Draw(dev.get()); });
+    SUCCEED();
+}
+
+}  // namespace
