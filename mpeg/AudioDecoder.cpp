@@ -13,11 +13,6 @@ int32_t Refuse(AudioDecoder* d, const char* detail) {
     return kDecoderWrongState;
 }
 
-void CopyText(char* out, const char* text) {
-    std::strncpy(out, text, 255);
-    out[255] = '\0';
-}
-
 DecoderModuleNode* FindById(DecoderModuleNode* head, int32_t id) {
     for (DecoderModuleNode* n = head; n; n = n->next)
         if (n->id == id) return n;
@@ -46,13 +41,13 @@ int32_t Register(AudioDecoder* d, const DecoderModule* m, DecoderModuleNode*& he
 
 int32_t DefaultQuery(DecoderQueryInfo* info, int32_t flags) {
     if (flags & kQueryModuleInfo) {
-        CopyText(info->name, "unknown module name");
+        CopyQueryText(info->name, "unknown module name");
         info->description[0] = '\0';
     }
     if (flags & kQueryDeviceCount) info->index = 1;
     if (flags & kQueryDeviceInfo) {
         if (info->index != 0) return kDecoderInvalidParameters;
-        CopyText(info->name, "unknown device name");
+        CopyQueryText(info->name, "unknown device name");
         info->flags = 1;
         info->description[0] = '\0';
     }

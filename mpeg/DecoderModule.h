@@ -2,6 +2,7 @@
 // The audio decoder's module descriptors, result codes, query records and the records that the
 // decoder shares with its modules (status, frame description, codec options).
 #include <cstdint>
+#include <cstring>
 
 struct AudioDecoder;
 struct DecoderModuleNode;
@@ -45,6 +46,12 @@ struct DecoderQueryInfo {
     char name[256] = {};
     char description[256] = {};
 };
+
+// Copies a text into a query field, cut to the field.
+inline void CopyQueryText(char (&out)[256], const char* text) {
+    std::strncpy(out, text, sizeof out - 1);
+    out[sizeof out - 1] = '\0';
+}
 
 // Base of every module and filter instance, so that the decoder owns them without knowing their type.
 struct DecoderModuleInstance {

@@ -30,28 +30,23 @@ struct FileInput : DecoderModuleInstance {
 
 FileInput* Self(DecoderModuleInstance* i) { return static_cast<FileInput*>(i); }
 
-void CopyText(char* out, const char* text) {
-    std::strncpy(out, text, 255);
-    out[255] = '\0';
-}
-
 int32_t Probe(const char*) { return kDecoderOk; }
 
 int32_t Query(DecoderQueryInfo* info, int32_t flags) {
     if (!info) return kDecoderInvalidParameters;
     if (flags & kQueryModuleInfo) {
-        CopyText(info->name, "Input From File");
-        CopyText(info->description, "Version 1.2");
+        CopyQueryText(info->name, "Input From File");
+        CopyQueryText(info->description, "Version 1.2");
     }
     if (flags & kQueryDeviceCount) info->index = 2;
     if ((flags & kQueryDeviceInfo) && !(flags & kQueryModuleInfo)) {
         if (info->index == 0) {
-            CopyText(info->name, "*");
-            CopyText(info->description, "any file name");
+            CopyQueryText(info->name, "*");
+            CopyQueryText(info->description, "any file name");
             info->flags = 1;
         } else if (info->index == 1) {
-            CopyText(info->name, "-");
-            CopyText(info->description, "standard input");
+            CopyQueryText(info->name, "-");
+            CopyQueryText(info->description, "standard input");
             info->flags = 0;
         } else {
             return kDecoderInvalidParameters;

@@ -23,18 +23,13 @@ struct FileOutput : DecoderModuleInstance {
 
 FileOutput* Self(DecoderModuleInstance* i) { return static_cast<FileOutput*>(i); }
 
-void CopyText(char* out, const char* text) {
-    std::strncpy(out, text, 255);
-    out[255] = '\0';
-}
-
 int32_t Probe(const char*) { return kDecoderOk; }
 
 int32_t Query(DecoderQueryInfo* info, int32_t flags) {
     if (!info) return kDecoderInvalidParameters;
     if (flags & kQueryModuleInfo) {
-        CopyText(info->name, "Output To File");
-        CopyText(info->description, "Version 1.2");
+        CopyQueryText(info->name, "Output To File");
+        CopyQueryText(info->description, "Version 1.2");
     }
     if (flags & kQueryDeviceCount) info->index = 3;
     if ((flags & kQueryDeviceInfo) && !(flags & kQueryModuleInfo)) {
@@ -43,8 +38,8 @@ int32_t Query(DecoderQueryInfo* info, int32_t flags) {
             {"wav:*", "file name (WAV format)", 1},
             {"-", "standard output", 0}};
         if (info->index < 0 || info->index > 2) return kDecoderInvalidParameters;
-        CopyText(info->name, kDevices[info->index].name);
-        CopyText(info->description, kDevices[info->index].description);
+        CopyQueryText(info->name, kDevices[info->index].name);
+        CopyQueryText(info->description, kDevices[info->index].description);
         info->flags = kDevices[info->index].flags;
     }
     return kDecoderOk;

@@ -15,24 +15,19 @@ uint32_t BigEndian32(const uint8_t* p) {
 
 MpegCodec* Self(DecoderModuleInstance* instance) { return static_cast<MpegCodec*>(instance); }
 
-void CopyText(char* out, const char* text) {
-    std::strncpy(out, text, 255);
-    out[255] = '\0';
-}
-
 int32_t Probe(const char*) { return kDecoderOk; }
 
 int32_t Query(DecoderQueryInfo* info, int32_t flags) {
     if (!info) return kDecoderInvalidParameters;
     if (flags & kQueryModuleInfo) {
-        CopyText(info->name, "MPEG Audio Codec");
-        CopyText(info->description, "Version 1.2");
+        CopyQueryText(info->name, "MPEG Audio Codec");
+        CopyQueryText(info->description, "Version 1.2");
     }
     if (flags & kQueryDeviceCount) info->index = 1;
     if ((flags & kQueryDeviceInfo) && !(flags & kQueryModuleInfo)) {
         if (info->index != 0) return kDecoderInvalidParameters;
-        CopyText(info->name, "MP1, MP2, MP3");
-        CopyText(info->description, "MPEG 1 or 2 audio");
+        CopyQueryText(info->name, "MP1, MP2, MP3");
+        CopyQueryText(info->description, "MPEG 1 or 2 audio");
     }
     if (flags & kQueryBufferBytes) info->index = 4608;
     if (flags & kQueryCapabilities) info->flags = 3;
