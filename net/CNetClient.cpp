@@ -119,7 +119,7 @@ int CNetClient::ExtractFrame() {
         uint32_t payloadLength = length - 6;
         std::vector<uint8_t> payload(payloadLength);
         m_ring.PeekAt(4, payload.data(), payloadLength);
-        m_queue.push_back(std::make_unique<CNetPacket>(payload.data(), payloadLength));
+        m_queue.push_back(std::make_unique<CNetPacket>(std::move(payload)));
     }
     m_ring.Skip(length);
     return 1;

@@ -2,11 +2,13 @@
 // One received payload: the u16 packet type followed by its body.
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CNetPacket {
 public:
     CNetPacket(const uint8_t* payload, uint32_t length) : m_payload(payload, payload + length) {}
+    explicit CNetPacket(std::vector<uint8_t>&& payload) : m_payload(std::move(payload)) {}
     virtual ~CNetPacket() = default;
 
     uint32_t Length() const { return uint32_t(m_payload.size()); }
