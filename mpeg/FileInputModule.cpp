@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mpeg/AudioDecoder.h"
+#include "mpeg/NamedModule.h"
 
 namespace {
 
@@ -56,16 +57,7 @@ int32_t Query(DecoderQueryInfo* info, int32_t flags) {
 }
 
 int32_t Create(DecoderModuleInstance** out, const char* name, DecoderModuleNode* node, AudioDecoder* decoder) {
-    if (!out || !name || !*name) {
-        DecoderNotifyError(decoder, node ? node->id : 0, "internal error", "null params or null/empty input name");
-        return kDecoderInvalidParameters;
-    }
-    auto* f = new FileInput;
-    f->name = name;
-    f->node = node;
-    f->decoder = decoder;
-    *out = f;
-    return kDecoderOk;
+    return CreateNamedModule<FileInput>(out, name, node, decoder, "null params or null/empty input name");
 }
 
 void Destroy(DecoderModuleInstance* i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mpeg/AudioDecoder.h"
+#include "mpeg/NamedModule.h"
 
 namespace {
 
@@ -46,16 +47,7 @@ int32_t Query(DecoderQueryInfo* info, int32_t flags) {
 }
 
 int32_t Create(DecoderModuleInstance** out, const char* name, DecoderModuleNode* node, AudioDecoder* decoder) {
-    if (!out || !name || !*name) {
-        DecoderNotifyError(decoder, node ? node->id : 0, "internal error", "null params or null/empty output name");
-        return kDecoderInvalidParameters;
-    }
-    auto* f = new FileOutput;
-    f->name = name;
-    f->node = node;
-    f->decoder = decoder;
-    *out = f;
-    return kDecoderOk;
+    return CreateNamedModule<FileOutput>(out, name, node, decoder, "null params or null/empty output name");
 }
 
 void Destroy(DecoderModuleInstance* i) {
