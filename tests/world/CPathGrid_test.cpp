@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <concepts>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -57,11 +58,25 @@ Tiles Steps(const Waypoints& path) {
     return t;
 }
 
-std::string RowName(const char* name) {
-    std::string n = name;
+// Every table row is printed and named by its name.
+template <typename Row>
+    requires requires(const Row& row) { { row.name } -> std::convertible_to<const char*>; }
+std::ostream& operator<<(std::ostream& os, const Row& row) {
+    return os << row.name;
+}
+
+const auto kRowName = [](const auto& info) {
+    std::string n = info.param.name;
     for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
-}
+};
+
+// An 8 x 6 grid, every tile walkable and free.
+struct SmallGrid {
+    SmallGrid() { grid.Build(walk.data(), 8, 6); }
+    std::vector<uint8_t> walk = std::vector<uint8_t>(8 * 6, 1);
+    CPathGrid grid;
+};
 
 struct PathCase {
     const char* name;
@@ -71,8 +86,6 @@ struct PathCase {
     bool found;
     Tiles path;   // checked whole when not empty; otherwise only the last step is the end
 };
-
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class PathSearch : public ::testing::TestWithParam<PathCase> {};
 
@@ -142,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"a negative walker is refused", {}, {}, {2, 10}, {-1, 10}, false, {}},
         PathCase{"a walker outside the grid is never reached", {}, {}, {63, 10}, {64, 10}, false, {}},
         PathCase{"an end just outside the grid is not tested", {}, {}, {64, 10}, {62, 10}, true, {{63, 10}, {64, 10}}}),
-    [](const auto& info) { return RowName(info.param.name); });
+    kRowName);
 
 TEST(PathSearch, ASecondSearchForgetsTheFirst) {
     Field field(Column(12, 0, 40));
@@ -158,8 +171,6 @@ struct WalkCase {
     bool walkable;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
-
 class WalkBytes : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(WalkBytes, OnlyOneIsWalkable) {
@@ -174,7 +185,7 @@ TEST_P(WalkBytes, OnlyOneIsWalkable) {
 INSTANTIATE_TEST_SUITE_P(Cases, WalkBytes,
                          ::testing::Values(WalkCase{"one walks", 1, true}, WalkCase{"zero blocks", 0, false},
                                            WalkCase{"two blocks", 2, false}, WalkCase{"any flag byte blocks", 0x81, false}),
-                         [](const auto& info) { return RowName(info.param.name); });
+                         kRowName);
 
 // The walk bytes run row z after row z: byte x of row z.
 TEST(WalkBytes, RowsRunAlongX) {
@@ -199,18 +210,15 @@ struct HoldCase {
     bool free;
 };
 
-void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
-
 class Occupancy : public ::testing::TestWithParam<HoldCase> {};
 
 TEST_P(Occupancy, ATileIsFreeOnlyWhenEveryObjectLeftIt) {
-    std::vector<uint8_t> walk(8 * 6, 1);
-    CPathGrid grid;
-    grid.Build(walk.data(), 8, 6);
+    SmallGrid small;
+    CPathGrid& grid = small.grid;
     for (const Move& m : GetParam().moves) {
         if (m.op == Op::Occupy) grid.Occupy(Vector3{m.x, 0.0f, m.z});
         if (m.op == Op::Vacate) grid.Vacate(Vector3{m.x, 0.0f, m.z});
-        if (m.op == Op::Build) grid.Build(walk.data(), 8, 6);
+        if (m.op == Op::Build) grid.Build(small.walk.data(), 8, 6);
     }
     EXPECT_EQ(grid.IsWalkableAndFree(GetParam().probe.first, GetParam().probe.second), GetParam().free);
     EXPECT_TRUE(grid.IsWalkable(GetParam().probe.first, GetParam().probe.second)) << "occupancy is not walkability";
@@ -237,21 +245,18 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"a huge position holds nothing", {{Op::Occupy, 3e9f, 2}, {Op::Occupy, 3, -3e9f}}, {3, 2}, true},
         HoldCase{"a vacate outside the grid frees nothing inside",
                  {{Op::Occupy, 0, 2}, {Op::Vacate, -1.0f, 2}, {Op::Vacate, 8, 2}}, {0, 2}, false}),
-    [](const auto& info) { return RowName(info.param.name); });
+    kRowName);
 
 struct RangeCase {
     const char* name;
     int x, z;
 };
 
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
-
 class OutOfRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(OutOfRange, IsNeitherWalkableNorFree) {
-    std::vector<uint8_t> walk(8 * 6, 1);
-    CPathGrid grid;
-    grid.Build(walk.data(), 8, 6);
+    SmallGrid small;
+    const CPathGrid& grid = small.grid;
     EXPECT_FALSE(grid.IsWalkable(GetParam().x, GetParam().z));
     EXPECT_FALSE(grid.IsWalkableAndFree(GetParam().x, GetParam().z));
     EXPECT_EQ(grid.OccupantCount(GetParam().x, GetParam().z), 0);
@@ -262,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutOfRange,
                                            RangeCase{"x at the width", 8, 0}, RangeCase{"z at the height", 0, 6},
                                            RangeCase{"x wide enough to wrap a row", 8 + 6, 0},
                                            RangeCase{"most negative", INT32_MIN, INT32_MIN}),
-                         [](const auto& info) { return RowName(info.param.name); });
+                         kRowName);
 
 TEST(OutOfRange, AGridNotYetBuiltHasNoTiles) {
     CPathGrid grid;
@@ -274,9 +279,8 @@ TEST(OutOfRange, AGridNotYetBuiltHasNoTiles) {
 
 // A failed map load hands over no walk bytes: nothing may be walkable, whatever the dimensions said.
 TEST(OutOfRange, NoWalkBytesLeaveNothingWalkable) {
-    std::vector<uint8_t> walk(8 * 6, 1);
-    CPathGrid grid;
-    grid.Build(walk.data(), 8, 6);
+    SmallGrid small;
+    CPathGrid& grid = small.grid;
     grid.Build(nullptr, 8, 6);
     EXPECT_FALSE(grid.IsWalkable(0, 0));
     grid.Occupy(At(0, 0));
@@ -285,18 +289,17 @@ TEST(OutOfRange, NoWalkBytesLeaveNothingWalkable) {
 }
 
 TEST(RectOrder, NormalizeSwapsOnlyWhatIsOutOfOrder) {
-    GridRect r{9, 2, 4, 7};
-    CPathGrid::NormalizeRect(r);
-    EXPECT_EQ(r.left, 4);
-    EXPECT_EQ(r.right, 9);
-    EXPECT_EQ(r.top, 2);
-    EXPECT_EQ(r.bottom, 7);
-    GridRect s{1, 8, 3, 5};
-    CPathGrid::NormalizeRect(s);
-    EXPECT_EQ(s.left, 1);
-    EXPECT_EQ(s.right, 3);
-    EXPECT_EQ(s.top, 5);
-    EXPECT_EQ(s.bottom, 8);
+    struct Row { GridRect in, out; };
+    const Row kRows[] = {
+        {{9, 2, 4, 7}, {4, 2, 9, 7}},   // left and right swapped, top and bottom kept
+        {{1, 8, 3, 5}, {1, 5, 3, 8}},   // top and bottom swapped, left and right kept
+    };
+    for (const Row& row : kRows) {
+        GridRect r = row.in;
+        CPathGrid::NormalizeRect(r);
+        EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}),
+                  std::vector<int>({row.out.left, row.out.top, row.out.right, row.out.bottom}));
+    }
 }
 
 }  // namespace
