@@ -1,5 +1,7 @@
 #include "effects/CFxRibbon.h"
 
+#include <algorithm>
+
 #include "effects/CFxBatch.h"
 #include "platform/Raster.h"
 
@@ -22,6 +24,7 @@ void CFxRibbon::SetSegments(int n) {
     m_vertexCount = 2 * count;
     m_indexCount = count ? 4 * count - 2 : 0;
     m_points.resize(count);
+    m_pushed = std::min(m_pushed, m_points.size());
 }
 
 void CFxRibbon::Advance(const CMatrix4* emitter) {
@@ -36,6 +39,7 @@ void CFxRibbon::Advance(const CMatrix4* emitter) {
             if (*c < 0) *c = 0;
     }
     for (size_t k = m_points.size() - 1; k >= 1; --k) m_points[k] = m_points[k - 1];
+    m_pushed = std::min(m_pushed + 1, m_points.size());
 
     const int n = int(m_segments) - 1;
     RibbonPoint& front = m_points[0];
@@ -67,8 +71,14 @@ void CFxRibbon::Draw(CFxBatch* batch) {
     batch->Begin(m_vertexCount, m_indexCount, texture, raster::kTriangleStrip, 0);
     const float step = 1.0f / float(int(m_segments) - 1);
     for (size_t i = 0; i < m_points.size(); ++i) {
-        const RibbonPoint& p = m_points[i];
         const float t = float(i) * step;
+        if (i >= m_pushed && m_pushed > 0) {
+            const RibbonPoint& last = m_points[m_pushed - 1];
+            batch->AddVertexV(last.position, 0, t, 0);
+            batch->AddVertexV(last.position, 0, t, 1);
+            continue;
+        }
+        const RibbonPoint& p = m_points[i];
         const uint32_t colour = ColourPart(p.alpha) << 24 | ColourPart(p.red) << 16 | ColourPart(p.green) << 8 |
                                 ColourPart(p.blue);
         const float edge[3] = {p.position[0] + float(p.width) * p.direction[0],

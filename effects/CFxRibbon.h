@@ -1,6 +1,7 @@
 #pragma once
 // The strip behind a trail element: a fixed-length list of points, newest first, each ageing in
 // width and colour at every advance, drawn as one triangle strip out along the points and back.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
     // Ages every point, shifts them back one place and pushes the emitter's point at the front;
     // nothing while the list holds fewer than 3 points.
     void Advance(const CMatrix4* emitter);
-    // Nothing while the list holds fewer than 2 points.
+    // Nothing while the list holds fewer than 2 points. Points not yet pushed are drawn folded
+    // onto the oldest pushed one, so the strip never reaches out to the zero point.
     void Draw(CFxBatch* batch);
 
     const std::vector<RibbonPoint>& Points() const { return m_points; }
@@ -44,6 +46,7 @@ public:
 private:
     uint8_t m_segments = 10;
     std::vector<RibbonPoint> m_points;   // front = newest
+    size_t m_pushed = 0;                 // points at the front that hold pushed values
     uint32_t m_vertexCount = 0;
     uint32_t m_indexCount = 0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "effects/CFxBatch.h"
+#include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
 #include "platform/Raster.h"
 #include "platform/System.h"
@@ -60,7 +61,13 @@ public:
         batch.SetDevice(device.get());
         device->SetRenderState(raster::kRsCullMode, raster::kCullNone);
         device->SetRenderState(raster::kRsLighting, 0);
+        // Textures are made in the formats of the process-wide device.
+        m_previous = D3DDevice;
+        D3DDevice = device.get();
     }
+    ~EffectRig() { D3DDevice = m_previous; }
+    EffectRig(const EffectRig&) = delete;
+    EffectRig& operator=(const EffectRig&) = delete;
 
     void Clear(uint16_t colour) {
         const uint32_t argb = uint32_t(colour >> 11) << 19 | uint32_t((colour >> 5) & 63) << 10 | uint32_t(colour & 31) << 3;
@@ -91,4 +98,7 @@ public:
     std::unique_ptr<Surface> target, zbuffer;
     std::unique_ptr<Raster> device;
     CFxBatch batch;
+
+private:
+    Raster* m_previous = nullptr;
 };

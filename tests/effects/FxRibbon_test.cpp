@@ -175,3 +175,27 @@ TEST(FxRibbon, ASinglePointDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Until the list has filled, the strip ends at its oldest pushed point instead of running to the
+// zero-filled ones at the origin.
+TEST(FxRibbon, PointsNotYetPushedFoldOntoTheOldestPushedPoint) {
+    CFxRibbon r;
+    r.SetSegments(4);
+    r.axis[1] = 1;
+    r.startWidth = 50;
+    const CMatrix4 m = At(100, 0, 0);
+    r.Advance(&m);
+    CFxBatch batch;
+    r.Draw(&batch);
+    ASSERT_EQ(batch.VertexCount(), 8u);
+    EXPECT_EQ(batch.Vertices()[0].y, 50);
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_EQ(batch.Vertices()[i].x, -100) << i;
+        EXPECT_EQ(batch.Vertices()[i].y, 0) << i;
+    }
+    EXPECT_EQ(r.Points()[1].position[0], 0);   // the points themselves stay zero-filled
+}
+
+}  // namespace
