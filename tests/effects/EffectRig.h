@@ -42,6 +42,15 @@ public:
     uint32_t seed = 1;
 };
 
+// The identity moved to (x, y, z).
+inline CMatrix4 At(float x, float y, float z) {
+    CMatrix4 m = kIdentityMatrix;
+    m._41 = x;
+    m._42 = y;
+    m._43 = z;
+    return m;
+}
+
 // One ARGB4444 texel as a whole texture.
 inline std::unique_ptr<Surface> Texel4444(uint16_t argb) {
     auto t = Surface::Create(1, 1, PixelFormat::ARGB4444);

@@ -4,16 +4,9 @@
 
 #include "effects/CFxBatch.h"
 #include "effects/CFxRibbon.h"
+#include "effects/EffectRig.h"
 
 namespace {
-
-CMatrix4 At(float x, float y, float z) {
-    CMatrix4 m = kIdentityMatrix;
-    m._41 = x;
-    m._42 = y;
-    m._43 = z;
-    return m;
-}
 
 TEST(FxRibbon, SetSegmentsSizesTheListAndTheStripZeroFilled) {
     CFxRibbon r;

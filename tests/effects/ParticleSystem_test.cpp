@@ -11,14 +11,6 @@ namespace {
 
 constexpr float kR = 3.051851e-05f;   // one step of the generator, scaled to 0..1
 
-CMatrix4 At(float x, float y, float z) {
-    CMatrix4 m = kIdentityMatrix;
-    m._41 = x;
-    m._42 = y;
-    m._43 = z;
-    return m;
-}
-
 struct EmitCase {
     const char* name;
     int32_t rate;
