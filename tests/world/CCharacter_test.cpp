@@ -270,6 +270,26 @@ TEST_F(Character, AnItemSwapDoesNotLeaveTheOldLookBehind) {
     for (uint16_t v : Pixels(c.partTexture[1].get())) ASSERT_EQ(v, 0);
 }
 
+TEST_F(Character, TwoCharactersOfOneKindBothWearTheSharedParts) {
+    CCharacter first, second;
+    CharacterRecord r = Record(5);
+    r.equipment[6].itemId = ItemOf(0, 1);
+    first.LoadAppearance(&r);
+    second.LoadAppearance(&r);
+    ASSERT_EQ(first.partMesh1, second.partMesh1) << "the cache holds one mesh per model";
+    for (CCharacter* c : {&first, &second}) {
+        EXPECT_EQ(c->body.Channel(CCharacter::kPart1Channel).part, c->partMesh1);
+        EXPECT_EQ(c->body.Channel(CCharacter::kPart2Channel).part, c->partMesh2);
+        EXPECT_EQ(c->body.Channel(CCharacter::kPart5Channel).part, c->partMesh5);
+        EXPECT_EQ(c->body.Channel(CCharacter::kHandWeaponChannel).part, c->weaponMesh);
+    }
+    {
+        CCharacter third;
+        third.LoadAppearance(&r);
+    }
+    EXPECT_EQ(first.body.Channel(CCharacter::kHandWeaponChannel).part, first.weaponMesh);
+}
+
 // ---- skill queries ----
 
 class SkillQueries : public Character {
