@@ -5,12 +5,19 @@
 
 #include "effects/CEwsBillboardElement.h"
 #include "effects/CEwsKeyClipboard.h"
+#include "effects/CEwsModelRes.h"
+#include "effects/CEwsResourcePool.h"
+#include "effects/CEwsScript.h"
+#include "effects/CEwsSubMesh.h"
+#include "effects/CMemFile.h"
 #include "effects/CEwsParticleElement.h"
 #include "effects/CEwsTrailElement.h"
 #include "effects/CFxBatch.h"
 #include "effects/CFxVertexBufferBatch.h"
 #include "gfx/GraphicsFixture.h"
+#include "gfx/ModelMath.h"
 #include "platform/RasterVertexBuffer.h"
+#include "tools/lib/SampleEffects.h"
 
 namespace {
 
@@ -124,6 +131,27 @@ TEST_F(FxBatchDraw, IndicesNamingDroppedVerticesDrawOnlyWholeTriangles) {
     EXPECT_EQ(Px(BackBuffer, 160, 240), 0xFFFFu);
     for (int x = 200; x < 640; x += 8)
         for (int y = 0; y < 480; y += 8) ASSERT_EQ(Px(BackBuffer, x, y), 0u) << x << "," << y;
+}
+
+TEST_F(FxBatchDraw, AModelDrawsItsSkinnedSubMeshesThroughTheBatch) {
+    CEwsResourcePool pool;
+    CEwsScript script;
+    CMemFile image;
+    image.LoadFromMemory("caster.ews", WriteEws(MakeCasterEws()));
+    ASSERT_TRUE(script.LoadImage(image, pool));
+    CEwsModelRes* blade = pool.ModelByName("blade");
+    blade->subMeshes[0]->texture = nullptr;
+    // The tip bone moves the upper edge 20 units to the effect's +x: 96 pixels to the picture's left.
+    blade->bones[1]->current._41 = 20;
+    D3DDevice->SetTransform(raster::kTransformWorld, ToDeviceMatrix(ScaleMatrix(0.02f, 0.02f, 0.02f)));
+    CFxBatch batch;
+    batch.SetDevice(D3DDevice);
+    blade->Draw(&batch);
+    EXPECT_EQ(Px(BackBuffer, 320, 236), 0xFFFFu);   // near the grip, at the centre
+    EXPECT_EQ(Px(BackBuffer, 200, 60), 0xFFFFu);   // near the tip, moved left
+    EXPECT_EQ(Px(BackBuffer, 320, 60), 0u);
+    EXPECT_EQ(Px(BackBuffer, 440, 60), 0u);
+    EXPECT_EQ(Px(BackBuffer, 320, 300), 0u);
 }
 
 TEST_F(FxBatchDraw, TheVertexBufferBatchDrawsWhatItWasGiven) {
