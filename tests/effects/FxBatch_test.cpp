@@ -189,6 +189,22 @@ TEST_F(FxBatchDraw, TheVertexBufferBatchDrawsWhatItWasGiven) {
     EXPECT_FALSE(vb.Begin());
 }
 
+TEST_F(FxBatchDraw, AVertexBufferTriangleNamingNoVertexAddsNone) {
+    CFxVertexBufferBatch vb;
+    vb.SetUp(4, 5, raster::kTriangleList);
+    vb.Create(D3DDevice);
+    ASSERT_TRUE(vb.Begin());
+    vb.AddTriangle(0, 1, 7);
+    vb.AddLine(9, 1);
+    vb.AddIndex(4);
+    vb.AddTriangle(0, 1, 2);
+    vb.AddTriangle(1, 3, 2);   // two fit, then the array is full
+    vb.Unlock();
+    ASSERT_EQ(vb.IndicesWritten(), 5u);
+    EXPECT_EQ(vb.Indices()[0], 0);
+    EXPECT_EQ(vb.Indices()[4], 3);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The key clipboard.
 void NumberKeys(CEwsBillboardElement& e) {
