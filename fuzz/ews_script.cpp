@@ -9,6 +9,7 @@
 #include "effects/CEwsElement.h"
 #include "effects/CEwsKeyClipboard.h"
 #include "effects/CEwsModelRes.h"
+#include "effects/CEwsMotionRes.h"
 #include "effects/CEwsResourcePool.h"
 #include "effects/CEwsScript.h"
 #include "effects/CEwsTextureRes.h"
@@ -33,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t->GetTexture(0);
     }
     for (auto& m : pool.Models()) m->Draw(&pool.Batch());
+    for (auto& m : pool.Motions())
+        for (const auto& j : m->joints) m->TrackVector(j->rotationTrack, 1000);
     CEwsKeyClipboard clip;
     for (auto& effect : script.Effects()) {
         for (auto& e : effect->Elements()) {
