@@ -2,9 +2,9 @@
 
 #include "effects/CEwsChunk.h"
 #include "effects/CEwsResourcePool.h"
+#include "effects/CEwsTextureRes.h"
 #include "effects/EwsFields.h"
 #include "effects/EwsNames.h"
-#include "effects/CEwsTextureRes.h"
 
 void CEwsBillboardKey::Save(CEwsChunk& chunk, CEwsResourcePool& pool) const {
     CEwsKey::Save(chunk, pool);

@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "effects/CEwsKey.h"
+
 class CEwsElement;
-class CEwsKey;
 
 class CEwsKeyClipboard {
 public:

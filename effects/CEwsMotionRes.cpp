@@ -1,5 +1,7 @@
 #include "effects/CEwsMotionRes.h"
 
+#include <algorithm>
+
 #include "effects/CEwsChunk.h"
 #include "effects/EwsNames.h"
 
@@ -55,4 +57,12 @@ const EwsJoint* CEwsMotionRes::FindJoint(const std::string& jointName) const {
     for (const auto& j : joints)
         if (j->name == jointName) return j.get();
     return nullptr;
+}
+
+// Keys from a file may name motion frames past the motion's end; they hold its last pose.
+const Vector3* CEwsMotionRes::TrackVector(int32_t track, int32_t frame) const {
+    if (track < 0 || size_t(track) >= tracks.size() || frame < 0) return nullptr;
+    const std::vector<Vector3>& v = tracks[size_t(track)]->vectors;
+    if (v.empty()) return nullptr;
+    return &v[std::min(size_t(frame), v.size() - 1)];
 }

@@ -37,6 +37,9 @@ public:
     bool Read(CEwsChunk& chunk);
     // The joint of a name, or null.
     const EwsJoint* FindJoint(const std::string& jointName) const;
+    // The vector of a track at a frame; a frame past the last gives the last one. Null for no such
+    // track, a negative frame or a motion without frames.
+    const Vector3* TrackVector(int32_t track, int32_t frame) const;
 
     std::string name;
     uint16_t formatWord = 2;

@@ -1,10 +1,10 @@
 #include "effects/CEwsSkeletonKey.h"
 
 #include "effects/CEwsChunk.h"
+#include "effects/CEwsMotionRes.h"
 #include "effects/CEwsResourcePool.h"
 #include "effects/EwsFields.h"
 #include "effects/EwsNames.h"
-#include "effects/CEwsMotionRes.h"
 
 void CEwsSkeletonKey::Save(CEwsChunk& chunk, CEwsResourcePool& pool) const {
     CEwsKey::Save(chunk, pool);

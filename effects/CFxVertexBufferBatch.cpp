@@ -85,24 +85,29 @@ void CFxVertexBufferBatch::AddVertex(const Vector3& position, uint32_t colour, f
     AddVertex(position.x, position.y, position.z, colour, u, v);
 }
 
-// Every index append checks the array's room as well as the vertex capacity.
+// Every index append checks the array's room; an index naming no vertex of the buffer drops the
+// whole triangle or line, while a full array stops it part way, as the array's end always did.
 bool CFxVertexBufferBatch::PutIndex(uint16_t a) {
     const uint32_t at = m_indicesWritten + m_indexWrite;
-    if (!m_locked || a >= m_vertexCapacity || at >= m_indices.size()) return false;
+    if (!m_locked || at >= m_indices.size()) return false;
     m_indices[at] = a;
     ++m_indexWrite;
     return true;
 }
 
 void CFxVertexBufferBatch::AddTriangle(uint16_t a, uint16_t b, uint16_t c) {
+    if (a >= m_vertexCapacity || b >= m_vertexCapacity || c >= m_vertexCapacity) return;
     if (PutIndex(a) && PutIndex(b)) PutIndex(c);
 }
 
 void CFxVertexBufferBatch::AddLine(uint16_t a, uint16_t b) {
+    if (a >= m_vertexCapacity || b >= m_vertexCapacity) return;
     if (PutIndex(a)) PutIndex(b);
 }
 
-void CFxVertexBufferBatch::AddIndex(uint16_t a) { PutIndex(a); }
+void CFxVertexBufferBatch::AddIndex(uint16_t a) {
+    if (a < m_vertexCapacity) PutIndex(a);
+}
 
 void CFxVertexBufferBatch::Draw(Raster* device) {
     if (!device || !m_buffer || m_indicesWritten == 0) return;

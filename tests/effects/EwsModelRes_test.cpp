@@ -128,6 +128,18 @@ TEST(EwsMotionRes, TracksAndJointsAreRead) {
     EXPECT_EQ(swing->FindJoint("tip"), nullptr);
 }
 
+TEST(EwsMotionRes, TrackVectorsPastTheLastFrameHoldTheLastPose) {
+    Loaded l(MakeCasterEws());
+    ASSERT_TRUE(l.ok);
+    const CEwsMotionRes* swing = l.pool.MotionByName("swing");
+    ASSERT_TRUE(swing->TrackVector(0, 3));
+    EXPECT_NEAR(swing->TrackVector(0, 3)->z, 3.0f / 9.0f, 1e-6f);
+    EXPECT_EQ(swing->TrackVector(0, 500), swing->TrackVector(0, 9));
+    EXPECT_EQ(swing->TrackVector(0, -1), nullptr);
+    EXPECT_EQ(swing->TrackVector(2, 0), nullptr);
+    EXPECT_EQ(swing->TrackVector(-1, 0), nullptr);
+}
+
 TEST(EwsMotionRes, AMotionWithoutFramesReadsItsTracksAsTwoBytesEach) {
     EwsFile f;
     EwsMotionFile m;

@@ -5,12 +5,19 @@
 
 #include "effects/CEwsBillboardElement.h"
 #include "effects/CEwsKeyClipboard.h"
+#include "effects/CEwsModelRes.h"
+#include "effects/CEwsResourcePool.h"
+#include "effects/CEwsScript.h"
+#include "effects/CEwsSubMesh.h"
+#include "effects/CMemFile.h"
 #include "effects/CEwsParticleElement.h"
 #include "effects/CEwsTrailElement.h"
 #include "effects/CFxBatch.h"
 #include "effects/CFxVertexBufferBatch.h"
 #include "gfx/GraphicsFixture.h"
+#include "gfx/ModelMath.h"
 #include "platform/RasterVertexBuffer.h"
+#include "tools/lib/SampleEffects.h"
 
 namespace {
 
@@ -126,6 +133,27 @@ TEST_F(FxBatchDraw, IndicesNamingDroppedVerticesDrawOnlyWholeTriangles) {
         for (int y = 0; y < 480; y += 8) ASSERT_EQ(Px(BackBuffer, x, y), 0u) << x << "," << y;
 }
 
+TEST_F(FxBatchDraw, AModelDrawsItsSkinnedSubMeshesThroughTheBatch) {
+    CEwsResourcePool pool;
+    CEwsScript script;
+    CMemFile image;
+    image.LoadFromMemory("caster.ews", WriteEws(MakeCasterEws()));
+    ASSERT_TRUE(script.LoadImage(image, pool));
+    CEwsModelRes* blade = pool.ModelByName("blade");
+    blade->subMeshes[0]->texture = nullptr;
+    // The tip bone moves the upper edge 20 units to the effect's +x: 96 pixels to the picture's left.
+    blade->bones[1]->current._41 = 20;
+    D3DDevice->SetTransform(raster::kTransformWorld, ToDeviceMatrix(ScaleMatrix(0.02f, 0.02f, 0.02f)));
+    CFxBatch batch;
+    batch.SetDevice(D3DDevice);
+    blade->Draw(&batch);
+    EXPECT_EQ(Px(BackBuffer, 320, 236), 0xFFFFu);   // near the grip, at the centre
+    EXPECT_EQ(Px(BackBuffer, 200, 60), 0xFFFFu);   // near the tip, moved left
+    EXPECT_EQ(Px(BackBuffer, 320, 60), 0u);
+    EXPECT_EQ(Px(BackBuffer, 440, 60), 0u);
+    EXPECT_EQ(Px(BackBuffer, 320, 300), 0u);
+}
+
 TEST_F(FxBatchDraw, TheVertexBufferBatchDrawsWhatItWasGiven) {
     CFxVertexBufferBatch vb;
     vb.SetUp(4, 6, raster::kTriangleList);
@@ -159,6 +187,22 @@ TEST_F(FxBatchDraw, TheVertexBufferBatchDrawsWhatItWasGiven) {
     EXPECT_TRUE(vb.Lock(2, 2, 0));
     vb.Release();
     EXPECT_FALSE(vb.Begin());
+}
+
+TEST_F(FxBatchDraw, AVertexBufferTriangleNamingNoVertexAddsNone) {
+    CFxVertexBufferBatch vb;
+    vb.SetUp(4, 5, raster::kTriangleList);
+    vb.Create(D3DDevice);
+    ASSERT_TRUE(vb.Begin());
+    vb.AddTriangle(0, 1, 7);
+    vb.AddLine(9, 1);
+    vb.AddIndex(4);
+    vb.AddTriangle(0, 1, 2);
+    vb.AddTriangle(1, 3, 2);   // two fit, then the array is full
+    vb.Unlock();
+    ASSERT_EQ(vb.IndicesWritten(), 5u);
+    EXPECT_EQ(vb.Indices()[0], 0);
+    EXPECT_EQ(vb.Indices()[4], 3);
 }
 
 // ---------------------------------------------------------------------------------------------
