@@ -22,17 +22,6 @@ CMatrix4 OrderedRotation(uint8_t order, const Vector3& v) {
     }
 }
 
-// A channel's vector at a motion frame; a frame at or past the end takes the last one. Null for a
-// missing channel or one without frames.
-const Vector3* TrackVector(const CEwsMotionRes& motion, int32_t track, int32_t frame, uint8_t* order) {
-    if (track < 0 || size_t(track) >= motion.tracks.size()) return nullptr;
-    const EwsTrack& t = *motion.tracks[size_t(track)];
-    if (t.vectors.empty()) return nullptr;
-    if (order) *order = t.order;
-    const size_t f = std::min(size_t(frame), t.vectors.size() - 1);
-    return &t.vectors[f];
-}
-
 }  // namespace
 
 void CEwsSkeletonElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatrix4* parent) {
@@ -81,10 +70,10 @@ void CEwsSkeletonElement::PoseBones(uint16_t frame, const CMatrix4* parent) {
         poseMotionFrame = m_current.motionFrame;
         for (auto& b : bones) {
             const EwsJoint* joint = motion->FindJoint(b->name);
-            const Vector3* t = joint ? TrackVector(*motion, joint->positionTrack, poseMotionFrame, nullptr) : nullptr;
-            uint8_t order = 0;
-            const Vector3* r = joint ? TrackVector(*motion, joint->rotationTrack, poseMotionFrame, &order) : nullptr;
-            CMatrix4 local = r ? OrderedRotation(order, *r) : kIdentityMatrix;
+            // A frame past the motion's end holds its last pose; a motion without frames has none.
+            const Vector3* t = joint ? motion->TrackVector(joint->positionTrack, poseMotionFrame) : nullptr;
+            const Vector3* r = joint ? motion->TrackVector(joint->rotationTrack, poseMotionFrame) : nullptr;
+            CMatrix4 local = r ? OrderedRotation(motion->tracks[size_t(joint->rotationTrack)]->order, *r) : kIdentityMatrix;
             if (t) SetTranslation(local, t->x, t->y, t->z);
             else SetTranslation(local, b->restOffset[0], b->restOffset[1], b->restOffset[2]);
             b->local = local;

@@ -316,11 +316,11 @@ const SampleCase kSampleCases[] = {
     {"potion: a trail that never moves leaves no strip", MakePotionEws, 0, kEwsTrail, false},
 };
 
-class SampleScripts : public ::testing::TestWithParam<SampleCase> {};
+class SampleElementKinds : public ::testing::TestWithParam<SampleCase> {};
 
 // The sample sparks are large and add up to white over whatever they cover, so the other kinds are
 // looked for with the emitters taken out.
-TEST_P(SampleScripts, EachElementKindLeavesItsOwnPixels) {
+TEST_P(SampleElementKinds, EachElementKindLeavesItsOwnPixels) {
     const SampleCase& c = GetParam();
     MessageBoxes boxes;
     std::vector<uint32_t> hidden;
@@ -338,10 +338,10 @@ TEST_P(SampleScripts, EachElementKindLeavesItsOwnPixels) {
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SampleScripts, ::testing::ValuesIn(kSampleCases),
+INSTANTIATE_TEST_SUITE_P(Cases, SampleElementKinds, ::testing::ValuesIn(kSampleCases),
                          [](const auto& info) { return std::to_string(info.index); });
 
-TEST(SampleScripts, EveryScriptOfTheGameFolderPlaysToItsEnd) {
+TEST(SampleInstances, EveryScriptOfTheGameFolderPlaysToItsEnd) {
     MessageBoxes boxes;
     for (const auto& [path, bytes] : SampleEffectScripts()) {
         HeldClock clock;
@@ -369,7 +369,7 @@ TEST(SampleScripts, EveryScriptOfTheGameFolderPlaysToItsEnd) {
 
 // Two instances of one script: each node has its own particle system, and the script's particle
 // element holds none of them between draws.
-TEST(SampleScripts, TwoInstancesOfOneScriptRunTheirOwnParticleSystems) {
+TEST(SampleInstances, TwoInstancesOfOneScriptRunTheirOwnParticleSystems) {
     MessageBoxes boxes;
     HeldClock clock;
     EffectRig rig(16, 12);
