@@ -4,6 +4,7 @@
 #include "effects/CEwsModelRes.h"
 #include "effects/CEwsMotionRes.h"
 #include "effects/CEwsSkeletonElement.h"
+#include "effects/EwsPose.h"
 #include "gfx/ModelMath.h"
 
 namespace {
@@ -100,9 +101,7 @@ bool CEwsSkeletonElement::ApplyMotion(CEwsMotionRes* motion, uint16_t start) {
 
 void CEwsSkeletonElement::BuildBindPose() {
     for (auto& b : bones) {
-        CMatrix4 local = RotationMatrix(0, b->restRotation[0]) * RotationMatrix(2, b->restRotation[2]) *
-                         RotationMatrix(1, b->restRotation[1]);
-        SetTranslation(local, b->restOffset[0], b->restOffset[1], b->restOffset[2]);
+        const CMatrix4 local = EwsPoseMatrix(b->restRotation, b->restOffset);
         b->local = local;
         b->world = b->parent < 0 || size_t(b->parent) >= bones.size() ? local : local * bones[size_t(b->parent)]->world;
         b->world.Inverse(&b->inverseBind);
