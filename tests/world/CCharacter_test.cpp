@@ -270,6 +270,17 @@ TEST_F(Character, AnItemSwapDoesNotLeaveTheOldLookBehind) {
     for (uint16_t v : Pixels(c.partTexture[1].get())) ASSERT_EQ(v, 0);
 }
 
+TEST_F(Character, TheArchivesAreLoadedOnceForTheRun) {
+    CTexArchive* characters = CharacterTextures.get();
+    CTexArchive* weapons = WeaponTextures.get();
+    ASSERT_NE(characters, nullptr);
+    EXPECT_EQ(characters->Count(), 6);
+    EXPECT_EQ(weapons->Count(), 24);
+    LoadCharacterTextureArchives();   // a later select scene
+    EXPECT_EQ(CharacterTextures.get(), characters);
+    EXPECT_EQ(WeaponTextures.get(), weapons);
+}
+
 TEST_F(Character, TwoCharactersOfOneKindBothWearTheSharedParts) {
     CCharacter first, second;
     CharacterRecord r = Record(5);
