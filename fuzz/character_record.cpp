@@ -3,48 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 
-#include "data/CResourceCache.h"
-#include "data/CTableMgr.h"
-#include "gfx/CGraphicsDevice.h"
-#include "gfx/CTexArchive.h"
-#include "gfx/ColorTables.h"
 #include "platform/ByteReader.h"
-#include "platform/Files.h"
 #include "platform/System.h"
-#include "tools/lib/SampleData.h"
+#include "tools/lib/SampleWorld.h"
 #include "world/CCharacter.h"
 
-namespace {
-
-// The sample folder in a folder of its own, written once and removed at exit.
-struct SampleWorld {
-    SampleWorld() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("orven-character-record-" + std::to_string(std::random_device{}()));
-        sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
-        device.Init(1, nullptr, 640, 480);
-        if (!WriteSampleData(folder.string())) __builtin_trap();
-        files::SetRoot(folder.string());
-        if (!TableMgr.LoadAll()) __builtin_trap();
-        BuildColorTables("etc\\pal.kxb");
-        LoadCharacterTextureArchives();
-    }
-    ~SampleWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    CGraphicsDevice device;
-};
-
-}  // namespace
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
+    static SampleWorld world;   // kept for the run
+    if (!world.Ok()) __builtin_trap();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SampleWorld world;
     ByteReader in(data, size);
     CharacterRecord record = CharacterRecord::Parse(in);
     if (!in.Ok()) return 0;
