@@ -6,6 +6,7 @@
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/ResourcePaths.h"
+#include "gfx/CNxaAnim.h"
 #include "gfx/CTexArchive.h"
 #include "gfx/ColorTables.h"
 #include "gfx/GraphicsFixture.h"
@@ -173,6 +174,11 @@ TEST_F(Character, EverySampleKindWearsEverySampleItemWithoutABox) {
             }
             EXPECT_NE(c.part5TextureOverride, nullptr) << what;
             EXPECT_NE(c.weaponTexture, nullptr) << what;
+        }
+        for (uint16_t m : TableMgr.GetChar(kind - 1)->motions) {
+            const CNxaAnim* anim = ResourceCache.GetCharAnim(m - 1);
+            ASSERT_NE(anim, nullptr) << "motion " << m;
+            EXPECT_GT(anim->FrameCount(), 0u) << "motion " << m;
         }
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();

@@ -1,6 +1,6 @@
 // The sample folder's character art: the body textures of char.tbl's kinds ("character.tex"), the
-// textures of every weapon.tbl model ("weapon.tex") and the meshes those models name, so that every
-// kind can wear every sample item.
+// textures of every weapon.tbl model ("weapon.tex"), the meshes those models name and the motions
+// the kinds name, so that every kind can wear every sample item and move.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -73,6 +73,17 @@ bool WriteCharacterArt(const std::string& gameDir) {
         // Slot 0 is the glowing blade of the models writer.
         if (slot <= 0 || size_t(slot) >= paths.weaponMeshes.size()) continue;
         ok &= WriteSampleFile(gameDir, paths.weaponMeshes[size_t(slot)], worn.count(int(i) + 1) ? part : blade);
+    }
+
+    // Every motion a kind names, as long as char_ani.tbl says; motion 1 is the models writer's.
+    std::set<int> motions;
+    for (const CharRecord& c : tables.chars) motions.insert(c.motions.begin(), c.motions.end());
+    const std::vector<std::string> bones = FigureBoneNames(kSampleBodyBones);
+    for (int m : motions) {
+        if (m <= 1 || size_t(m) > paths.charAnims.size() || size_t(m) > tables.charAni.size()) continue;
+        const uint32_t frames = std::max<uint32_t>(tables.charAni[size_t(m - 1)].lastFrame, 1);
+        ok &= WriteSampleFile(gameDir, paths.charAnims[size_t(m - 1)],
+                              WriteNxa(MakeSwingNxa(bones, frames, 0.1f + 0.02f * float(m % 10), 30.0f)));
     }
     return ok;
 }
