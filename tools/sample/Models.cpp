@@ -2,8 +2,6 @@
 // their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the stage
 // and map scenery archives, every start-screen and game-window image (the logo among them) and the glow images.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,15 +17,8 @@ namespace {
 
 constexpr int kBodyBones = kSampleBodyBones;
 
-bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    std::filesystem::path host = std::filesystem::path(gameDir) / path;
-    std::error_code ec;
-    std::filesystem::create_directories(host.parent_path(), ec);
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+bool Put(const std::string& gameDir, const std::string& path, const std::vector<uint8_t>& bytes) {
+    return WriteSampleFile(gameDir, path, bytes);
 }
 
 // The logo: a night-blue field with a ring and a bar of light across it.
