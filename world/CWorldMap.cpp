@@ -104,18 +104,20 @@ bool CWorldMap::LoadMap(uint8_t mapNumber, CLoadProgress* progress) {
 
     // A region is used whole or not at all: a failing file drops the ones read before it.
     const RegionFiles& files = kRegions[mapNumber - 1];
-    const float kSteps[4] = {0.4f, 0.5f, 0.6f, 0.7f};
-    bool (CWorldMap::*const kReaders[4])(const char*) = {&CWorldMap::ReadMa1, &CWorldMap::ReadMa2,
-                                                          &CWorldMap::ReadMa3, &CWorldMap::ReadMa5};
-    const char* const kPaths[4] = {files.ma1, files.ma2, files.ma3, files.ma5};
-    for (int i = 0; i < 4; ++i) {
-        if (!(this->*kReaders[i])(kPaths[i])) {
-            FreeMapData();
-            return false;
-        }
-        report(kSteps[i]);
-    }
+    if (!ReadMa1(files.ma1)) return DropRegion();
+    report(0.4f);
+    if (!ReadMa2(files.ma2)) return DropRegion();
+    report(0.5f);
+    if (!ReadMa3(files.ma3)) return DropRegion();
+    report(0.6f);
+    if (!ReadMa5(files.ma5)) return DropRegion();
+    report(0.7f);
     return true;
+}
+
+bool CWorldMap::DropRegion() {
+    FreeMapData();
+    return false;
 }
 
 void CWorldMap::FreeMapData() {

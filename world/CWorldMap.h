@@ -96,6 +96,7 @@ public:
 private:
     const MapHeader* ExpectedHeader() const { return m_haveHeader ? &m_header : nullptr; }
     void KeepHeader(const MapHeader& header);
+    bool DropRegion();   // frees what a failing load read so far; false
     bool ReadCellBytes(const char* path, std::vector<uint8_t>& target);
 
     std::vector<MapCell> m_cells;
