@@ -59,28 +59,30 @@ public:
     void KeepClear(const Rect4& cells) { m_clear.push_back(cells); }
 
     // A place worth looking at around a cell: paths, walls with a gap, two ponds, three buildings, trees.
+    // It lies on the side towards the region's middle, so that a place beside an edge (a gate) keeps it all.
     void DetailedPlace(int cx, int cz) {
         const int tx = cx / 3, tz = cz / 3;
+        const int sx = cx > r.header.w2 / 2 ? -1 : 1, sz = cz > r.header.h2 / 2 ? -1 : 1;
         for (int d = -7; d <= 7; ++d) {
             Ground(tx + d, tz, kPathMesh, kPath);
             Ground(tx, tz + d, kPathMesh, kPath);
         }
-        for (int d = -5; d <= 5; ++d) {
-            if (d == 0) continue;   // the gate in the wall, where the path runs through
-            Wall(tx + d, tz - 6, kWallAlongX, 1);
-            Wall(tx - 6, tz + d, kWallAlongZ, 2);
+        for (int d = -2; d <= 8; ++d) {
+            if (d == 0) continue;   // the gap in the wall, where the path runs through
+            Wall(tx + sx * d, tz + sz * 7, kWallAlongX, 1);
+            Wall(tx + sx * 9, tz + sz * d, kWallAlongZ, 2);
         }
-        for (int z = 3; z <= 5; ++z)
-            for (int x = 3; x <= 5; ++x) Water(tx + x, tz + z, kClearWaterKind, kClearWater);
-        for (int z = 3; z <= 4; ++z)
-            for (int x = -5; x <= -3; ++x) Water(tx + x, tz + z, kDeepWaterKind, kDeepWater);
-        Building(cx - 9, cz - 9, 1);
-        Building(cx + 9, cz - 9, 2);
-        Building(cx - 9, cz + 3, 3);
-        const int kTrees[][2] = {{-5, -5}, {5, -5}, {-5, 5}, {5, 5}, {-13, -3}, {13, -3}, {4, -13}, {13, 4}};
+        for (int x = 3; x <= 5; ++x) {
+            for (int z = 3; z <= 5; ++z) Water(tx + sx * x, tz + sz * z, kClearWaterKind, kClearWater);
+            for (int z = -2; z <= -1; ++z) Water(tx + sx * x, tz + sz * z, kDeepWaterKind, kDeepWater);
+        }
+        const int kBuildings[][2] = {{-3, 12}, {6, 17}, {20, 4}};
+        for (uint16_t kind = 1; kind <= kBuildingKinds; ++kind)
+            Building(cx + sx * kBuildings[kind - 1][0], cz + sz * kBuildings[kind - 1][1], kind);
+        const int kTrees[][2] = {{-4, -4}, {4, -4}, {-4, 6}, {6, 6}, {22, 12}, {-5, 20}, {20, -5}, {14, 20}};
         uint16_t kind = 1;
         for (const auto& t : kTrees) {
-            Tree(cx + t[0], cz + t[1], kind);
+            Tree(cx + sx * t[0], cz + sz * t[1], kind);
             kind = uint16_t(kind % kNatureKinds + 1);
         }
     }
