@@ -28,7 +28,6 @@ constexpr RegionFiles kRegions[4] = {
     {"save\\map_wz2\\wz2.ma1", "save\\map_wz2\\wz2.ma2", "save\\map_wz2\\wz2.ma3", "save\\map_wz\\wz2.ma5"},
 };
 
-constexpr size_t kMa3HeaderSize = 20;
 constexpr float kWaterPhasePerSecond = 20.0f;
 
 // The header of a region file, checked on its own and against the files read before it.
