@@ -1,11 +1,10 @@
 #include "tools/lib/SampleMaps.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "data/ResourcePaths.h"
 #include "tools/lib/BmpWriter.h"
+#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/MapFileWriter.h"
 #include "tools/lib/ObjArchiveWriter.h"
@@ -170,17 +169,6 @@ private:
     SampleRegion r;
     std::vector<Rect4> m_clear;
 };
-
-bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    const std::filesystem::path host = std::filesystem::path(gameDir) / path;
-    std::error_code ec;
-    std::filesystem::create_directories(host.parent_path(), ec);
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
 
 // ---- scenery meshes ----
 
@@ -349,14 +337,14 @@ SampleRegion MakeSampleRegion(int mapNumber) {
 }
 
 bool WriteSampleScenery(const std::string& gameDir) {
-    bool ok = Put(gameDir, "save\\terrain\\terrain.obj", WriteObjArchive(TerrainGroups()));
-    ok &= Put(gameDir, "save\\terrain\\terrain.tex", TerrainTextures());
-    ok &= Put(gameDir, "save\\wall\\wall.obj", WriteObjArchive(WallGroups()));
-    ok &= Put(gameDir, "save\\wall\\wall.tex", WallTextures());
-    ok &= Put(gameDir, "save\\building\\building.obj", WriteObjArchive(BuildingGroups()));
-    ok &= Put(gameDir, "save\\building\\building.tex", BuildingTextures());
-    ok &= Put(gameDir, "save\\nature\\nature.obj", WriteObjArchive(NatureGroups()));
-    ok &= Put(gameDir, "save\\nature\\nature.tex", NatureTextures());
+    bool ok = WriteGameFile(gameDir, "save\\terrain\\terrain.obj", WriteObjArchive(TerrainGroups()));
+    ok &= WriteGameFile(gameDir, "save\\terrain\\terrain.tex", TerrainTextures());
+    ok &= WriteGameFile(gameDir, "save\\wall\\wall.obj", WriteObjArchive(WallGroups()));
+    ok &= WriteGameFile(gameDir, "save\\wall\\wall.tex", WallTextures());
+    ok &= WriteGameFile(gameDir, "save\\building\\building.obj", WriteObjArchive(BuildingGroups()));
+    ok &= WriteGameFile(gameDir, "save\\building\\building.tex", BuildingTextures());
+    ok &= WriteGameFile(gameDir, "save\\nature\\nature.obj", WriteObjArchive(NatureGroups()));
+    ok &= WriteGameFile(gameDir, "save\\nature\\nature.tex", NatureTextures());
     return ok;
 }
 
@@ -372,18 +360,18 @@ bool WriteSampleLoadingScreen(const std::string& gameDir) {
     for (int y = 397; y < 402; ++y)
         for (int x = 48; x < 278; ++x) bar[size_t(y) * 640 + x] = 0xE0B040;
     const ResourcePaths& paths = DefaultResourcePaths();
-    return Put(gameDir, paths.externMenuImages[6], WriteBmp24(640, 480, picture)) &&
-           Put(gameDir, paths.externMenuImages[5], WriteBmp24(640, 480, bar));
+    return WriteGameFile(gameDir, paths.externMenuImages[6], WriteBmp24(640, 480, picture)) &&
+           WriteGameFile(gameDir, paths.externMenuImages[5], WriteBmp24(640, 480, bar));
 }
 
 bool WriteSampleMaps(const std::string& gameDir) {
     bool ok = WriteSampleScenery(gameDir) && WriteSampleLoadingScreen(gameDir);
     for (int map = 1; map <= 4 && ok; ++map) {
         const SampleRegion region = MakeSampleRegion(map);
-        ok &= Put(gameDir, CWorldMap::RegionFilePath(uint8_t(map), 1), WriteMa1(region.header, region.cells));
-        ok &= Put(gameDir, CWorldMap::RegionFilePath(uint8_t(map), 2), WriteCellBytes(region.header, region.walk));
-        ok &= Put(gameDir, CWorldMap::RegionFilePath(uint8_t(map), 3), WriteMa3(region.header, region.objects));
-        ok &= Put(gameDir, CWorldMap::RegionFilePath(uint8_t(map), 5), WriteCellBytes(region.header, region.layer5));
+        ok &= WriteGameFile(gameDir, CWorldMap::RegionFilePath(uint8_t(map), 1), WriteMa1(region.header, region.cells));
+        ok &= WriteGameFile(gameDir, CWorldMap::RegionFilePath(uint8_t(map), 2), WriteCellBytes(region.header, region.walk));
+        ok &= WriteGameFile(gameDir, CWorldMap::RegionFilePath(uint8_t(map), 3), WriteMa3(region.header, region.objects));
+        ok &= WriteGameFile(gameDir, CWorldMap::RegionFilePath(uint8_t(map), 5), WriteCellBytes(region.header, region.layer5));
     }
     return ok;
 }

@@ -10,6 +10,7 @@
 #include "data/ResourcePaths.h"
 #include "gfx/ModelMath.h"
 #include "tools/lib/BmpWriter.h"
+#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/GlwWriter.h"
 #include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/SampleData.h"
@@ -20,14 +21,7 @@ namespace {
 constexpr int kBodyBones = 12;
 
 bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    std::filesystem::path host = std::filesystem::path(gameDir) / path;
-    std::error_code ec;
-    std::filesystem::create_directories(host.parent_path(), ec);
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    return WriteGameFile(gameDir, std::move(path), bytes);
 }
 
 // The logo: a night-blue field with a ring and a bar of light across it.
