@@ -19,6 +19,7 @@
 #include "world/CBuildingSet.h"
 #include "world/CLoadProgress.h"
 #include "world/CNatureSet.h"
+#include "world/CPathGrid.h"
 #include "world/CTerrainSet.h"
 #include "world/CWorldMap.h"
 
@@ -285,6 +286,24 @@ TEST_F(WorldMap, BrokenRegionsAreRefusedWholeAndLeaveNoRegionBehind) {
         ASSERT_EQ(boxes.Shown().size(), before + 1) << c.name;
         EXPECT_EQ(boxes.Shown().back(), c.box) << c.name;
     }
+}
+
+TEST_F(WorldMap, AfterAFailedLoadTheWalkGridHasNoWalkableTile) {
+    Region good = SmallRegion();
+    std::fill(good.walk.begin(), good.walk.end(), 1);
+    Write(FilesOf(good, 1));
+    Files broken = FilesOf(SmallRegion(), 2);
+    Ma(broken, 5).pop_back();   // the last file fails, after the walk grid was read
+    Write(broken);
+    CWorldMap map;
+    CPathGrid grid;
+    ASSERT_TRUE(map.LoadMap(1, nullptr));
+    grid.Build(map.WalkGrid(), map.CellsWide(), map.CellsHigh());
+    EXPECT_TRUE(grid.IsWalkable(5, 4));
+    EXPECT_FALSE(map.LoadMap(2, nullptr));
+    grid.Build(map.WalkGrid(), map.CellsWide(), map.CellsHigh());
+    for (int z = -1; z <= 9; ++z)
+        for (int x = -1; x <= 12; ++x) EXPECT_FALSE(grid.IsWalkable(x, z)) << x << "," << z;
 }
 
 TEST_F(WorldMap, LongerFilesLoadAndTheExtraBytesAreIgnored) {
