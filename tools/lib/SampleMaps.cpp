@@ -25,7 +25,7 @@ struct Rect4 {
     bool Contains(int x, int z) const { return x >= left && x <= right && z >= top && z <= bottom; }
 };
 
-// Part 6.106's warp gates: the cells where a region sends a player on.
+// The warp gates the game knows: the cells where a region sends a player on to another.
 const std::vector<std::array<int, 4>> kGates[4] = {
     {{605, 502, 607, 508}},
     {{603, 498, 609, 499}},
