@@ -1,7 +1,5 @@
 #include "world/CWorldMap.h"
 
-#include <cmath>
-
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Files.h"
