@@ -238,6 +238,8 @@ TEST_F(Character, ModelAndTextureNumbersBeyondTheirArchivesLeaveThePartEmpty) {
     tables.chars[0].bodyTexture = 500;
     tables.chars[0].defaultParts = {0, 9000, 25, 0xFFFF};
     tables.chars[0].defaultPart5 = 0;
+    tables.chars[1].meshNumber = 0;      // kind 2: no body mesh
+    tables.chars[2].meshNumber = 200;    // kind 3: past the body meshes
     tables.weapons[0].textureNumber = 0;     // model 1: no texture
     tables.weapons[1].meshNumber = 60000;    // model 2: no mesh slot
     tables.items[0].weaponModels[0] = 1;
@@ -260,6 +262,13 @@ TEST_F(Character, ModelAndTextureNumbersBeyondTheirArchivesLeaveThePartEmpty) {
     EXPECT_EQ(c.weaponTexture, nullptr);
     EXPECT_EQ(c.partMesh1, nullptr);
     EXPECT_EQ(c.body.Channel(CCharacter::kPart1Channel).part, nullptr);
+    for (uint8_t kind : {2, 3}) {
+        CCharacter bodiless;
+        CharacterRecord b = Record(kind);
+        bodiless.LoadAppearance(&b);
+        EXPECT_TRUE(bodiless.body.Bones().empty()) << "kind " << int(kind);
+        EXPECT_EQ(bodiless.kindRecord, TableMgr.GetChar(kind - 1));
+    }
     EXPECT_TRUE(boxes.empty());
 }
 
