@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,10 +22,15 @@ std::vector<uint8_t> Hex(const std::string& text) {
 std::vector<uint8_t> Frame(const std::string& payloadHex) {
     auto payload = Hex(payloadHex);
     size_t total = payload.size() + 6;
-    std::vector<uint8_t> f = {0xEF, 0x03, uint8_t(total), uint8_t(total >> 8)};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(0xED);
-    f.push_back(0x03);
+    // Sized once: growing a four-byte vector trips a false array-bounds warning of GCC 12 at -O2.
+    std::vector<uint8_t> f(total);
+    f[0] = 0xEF;
+    f[1] = 0x03;
+    f[2] = uint8_t(total);
+    f[3] = uint8_t(total >> 8);
+    std::copy(payload.begin(), payload.end(), f.begin() + 4);
+    f[total - 2] = 0xED;
+    f[total - 1] = 0x03;
     return f;
 }
 
