@@ -1,13 +1,13 @@
 #include "gfx/CNxdMesh.h"
 
 #include "gfx/CBillboard.h"
+#include "gfx/CCamera.h"
+#include "gfx/CMatrix4.h"
 #include "gfx/CNxaAnim.h"
 #include "gfx/CWeaponTrail.h"
-#include "app/Globals.h"
-#include "gfx/CCamera.h"
 #include "gfx/ModelFiles.h"
-#include "platform/Raster.h"
 #include "platform/ByteReader.h"
+#include "platform/Raster.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gfx/CTexArchive.h"
 
-#include "data/ReadWholeFile.h"
+#include "platform/Files.h"
 #include "gfx/ImageArchive.h"
 
 namespace {
@@ -19,7 +19,7 @@ bool CopyToSurface(const Image16& image, Surface* surface) {
 CTexArchive::~CTexArchive() { Free(); }
 
 int32_t CTexArchive::Load(const char* path, uint8_t formatSelect) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = files::ReadWholeFile(path);
     if (!bytes) return 0;
     auto images = ParseTexArchive(*bytes, formatSelect);
     if (!images) return 0;
@@ -36,7 +36,7 @@ int32_t CTexArchive::Load(const char* path, uint8_t formatSelect) {
 }
 
 int32_t CTexArchive::LoadMipmapped(const char* path, uint8_t formatSelect) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = files::ReadWholeFile(path);
     if (!bytes) return 0;
     auto groups = ParseMipTexArchive(*bytes, formatSelect);
     if (!groups) return 0;

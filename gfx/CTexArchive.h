@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/CBaseObject.h"
+#include "gfx/CBaseObject.h"
 #include "gfx/Textures.h"
 
 class CTexArchive : public CBaseObject {

@@ -5,6 +5,12 @@
 
 #include "platform/Window.h"
 
+CNetClient NetClient;
+std::string LoginServerAddress;
+int LoginServerPort = 0;
+uint32_t LoginTicket = 0;
+uint8_t FirstEntryFlag = 0;
+
 namespace {
 
 constexpr uint32_t kBadHeaderWait = 200;       // a bad header waits for this many bytes before resyncing

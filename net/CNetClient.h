@@ -52,3 +52,11 @@ private:
     CRingBuffer m_ring{8192};
     std::function<void(const uint8_t*, size_t)> m_sink;
 };
+
+extern CNetClient NetClient;
+
+// The login server and the ticket the launcher handed over; the select scene sends the ticket.
+extern std::string LoginServerAddress;   // at most 51 characters
+extern int LoginServerPort;
+extern uint32_t LoginTicket;
+extern uint8_t FirstEntryFlag;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "platform/Audio.h"
 #include "platform/Window.h"
