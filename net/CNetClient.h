@@ -44,12 +44,15 @@ private:
     void WriteFrame(const uint8_t* frame, size_t length);
     int  ResyncAfterBadHeader(uint32_t buffered);
     int  SkipBrokenFrame(uint32_t buffered);
+    void Consume(uint32_t n);           // drops n bytes from the front of the ring
+    uint16_t RingU16(uint32_t offset) const;   // offset + 2 <= the buffered count
 
     std::deque<std::unique_ptr<CNetPacket>> m_queue;   // oldest at the front
     net::Socket m_socket = net::kInvalidSocket;
     WindowHandle m_window = nullptr;
     uint8_t m_scratch[4096] = {};
     CRingBuffer m_ring{8192};
+    uint32_t m_resyncFrom = 0;          // garbage at the ring's front already searched for a mark
     std::function<void(const uint8_t*, size_t)> m_sink;
 };
 
