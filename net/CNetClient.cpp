@@ -1,5 +1,6 @@
 #include "net/CNetClient.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -81,13 +82,15 @@ void CNetClient::Send(const uint8_t* payload, size_t length) {
 
 void CNetClient::OnReadable() {
     if (m_socket == net::kInvalidSocket) return;
-    int announced = net::ReadableBytes(m_socket);
-    int total = 0;
-    while (announced > 0 && total < announced) {
-        int n = net::Receive(m_socket, m_scratch, int(sizeof m_scratch));
-        if (n <= 0) break;   // 0 is the peer's close, which the layer reports as FD_CLOSE
+    // At most one frame's share: whatever else has arrived stays in the socket, and the layer
+    // notices it again after the frame has been drawn.
+    uint32_t total = 0;
+    while (total < kReadBudget) {
+        int room = int(std::min<uint32_t>(sizeof m_scratch, kReadBudget - total));
+        int n = net::Receive(m_socket, m_scratch, room);
+        if (n <= 0) break;   // nothing more for now; 0 is the peer's close, reported as FD_CLOSE
         m_ring.Append(m_scratch, n);
-        total += n;
+        total += uint32_t(n);
     }
     while (ExtractFrame()) {}
 }

@@ -15,6 +15,9 @@ constexpr uint16_t kFrameStart = 0x03EF;
 constexpr uint16_t kFrameEnd = 0x03ED;
 constexpr uint32_t kSocketMessage = 0x0401;     // WM_USER + 1
 constexpr uint32_t kMaxSendPayload = 4090;      // the frame is built in a 4096-byte buffer
+// Bytes one socket message reads at most: what the frame cutter takes in about 2 ms on one core, so
+// a flood cannot hold a frame off for longer.
+constexpr uint32_t kReadBudget = 512 * 1024;
 
 class CNetClient {
 public:
@@ -23,7 +26,7 @@ public:
 
     int  Connect(WindowHandle window, const char* host, int port);   // 1 connected, 0 failed
     void Send(const uint8_t* payload, size_t length);                // frames and queues the bytes
-    void OnReadable();                                               // the socket's read event
+    void OnReadable();                                  // the socket's read event: up to kReadBudget
     int  ExtractFrame();                                             // 1 when it consumed bytes
     void Close();                                                    // socket, queue and ring
 

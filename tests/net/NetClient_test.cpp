@@ -261,13 +261,14 @@ TEST_F(LoopbackConnection, RefusedConnectionsHoldNoSocket) {
 }
 
 TEST_F(LoopbackConnection, FramesLargerThanTheSocketTakesAtOnceArriveWhole) {
-    // The server reads nothing until the client has queued far more than the socket buffers hold.
+    // The server reads nothing until the client has queued far more than the socket buffers hold
+    // (yet less than the outgoing cap, past which a peer counts as gone).
     CNetClient client;
     std::thread accept([&] { server.Accept(3000); });
     ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 1);
     accept.join();
     std::vector<uint8_t> payload(4090, 0x33);
-    const int frames = 400;
+    const int frames = 200;
     for (int i = 0; i < frames; ++i) {
         payload[0] = uint8_t(i);
         payload[1] = uint8_t(i >> 8);
