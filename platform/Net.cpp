@@ -78,7 +78,11 @@ void GiveUp(Socket s, SocketState& st) {
     st.givenUp = true;
     std::vector<uint8_t>().swap(st.out);
     st.outStart = 0;
-    ::shutdown(s, SHUT_RDWR);   // the descriptor stays valid until its owner closes it
+    // A FIN would wait behind the unread bytes, so the connection is reset: connecting to no
+    // address dissolves it at once, and the descriptor stays valid until its owner closes it.
+    sockaddr none{};
+    none.sa_family = AF_UNSPEC;
+    ::connect(s, &none, sizeof none);
     NoticeClose(s, st);
 }
 
