@@ -83,16 +83,21 @@ void CNetClient::Send(const uint8_t* payload, size_t length) {
 void CNetClient::OnReadable() {
     if (m_socket == net::kInvalidSocket) return;
     // At most one frame's share: whatever else has arrived stays in the socket, and the layer
-    // notices it again after the frame has been drawn.
+    // notices it again after the frame has been drawn. Frames are cut between rounds, so the ring
+    // holds one socket buffer at a time while the peer refills the socket.
     uint32_t total = 0;
-    while (total < kReadBudget) {
-        int room = int(std::min<uint32_t>(sizeof m_scratch, kReadBudget - total));
-        int n = net::Receive(m_socket, m_scratch, room);
-        if (n <= 0) break;   // nothing more for now; 0 is the peer's close, reported as FD_CLOSE
-        m_ring.Append(m_scratch, n);
-        total += uint32_t(n);
+    for (;;) {
+        uint32_t before = total;
+        while (total < kReadBudget) {
+            int room = int(std::min<uint32_t>(sizeof m_scratch, kReadBudget - total));
+            int n = net::Receive(m_socket, m_scratch, room);
+            if (n <= 0) break;   // nothing more for now; 0 is the peer's close, reported as FD_CLOSE
+            m_ring.Append(m_scratch, n);
+            total += uint32_t(n);
+        }
+        while (ExtractFrame()) {}
+        if (total == before || total >= kReadBudget) return;
     }
-    while (ExtractFrame()) {}
 }
 
 void CNetClient::ReceiveBytesForTests(const uint8_t* bytes, size_t n) {

@@ -44,7 +44,7 @@ struct HostileCase {
 const HostileCase kCases[] = {
     // Every probe is answered; nobody reads the answers. 64 MB of probes would leave 64 MB waiting.
     {"unread probe answers are cut off at the cap, not at the end of memory",
-     "flood 67108864 20000 EF03 0800 0000 ED03", 1, 32, false, 0, 0},
+     "flood 67108864 20000 EF03 0800 0000 ED03\nserve 5000", 1, 32, false, 0, 0},
     {"ten megabytes of broken frames are consumed and the stream is back in step",
      "flood 10485760 20000 EF03 0000\nprobe\nexpect 0000 20000", 0, 32, false, 1.0, 0},
     // The smallest frames cost the most to cut; all that arrives between two frames is queued.
@@ -151,6 +151,9 @@ TEST_P(HostileServer, ClientStaysBoundedInStepAndDrawing) {
     int boxes = 0;
     for (const auto& b : m_boxes.Shown()) boxes += b == kDisconnected;
     EXPECT_EQ(boxes, c.closeBoxes);
+    if (c.closeBoxes) {
+        EXPECT_TRUE(m_server.ClientClosed()) << "the server must see the connection end";
+    }
     EXPECT_EQ(int(m_boxes.Shown().size()), boxes) << "no other box";
     if (!c.churnsHeap || kOptimisedBuild) {
         EXPECT_LE(peak - baseline, c.maxGrowthMB << 20) << "resident growth " << ((peak - baseline) >> 20) << " MB";
