@@ -126,18 +126,10 @@ TEST_P(HostileServer, ClientStaysBoundedInStepAndDrawing) {
     uint64_t presentsServing = 0;
     int framesAfter = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    double longestGap = 0;
-    auto lastFrame = std::chrono::steady_clock::now();
     auto scene = std::make_unique<WatchScene>([&] {
         peak = std::max(peak, ResidentBytes());
-        auto now = std::chrono::steady_clock::now();
-        if (!served) {
-            presentsServing = window::PresentCount() - presentsBefore;
-            longestGap = std::max(longestGap, std::chrono::duration<double>(now - lastFrame).count());
-        } else {
-            ++framesAfter;
-        }
-        lastFrame = now;
+        if (!served) presentsServing = window::PresentCount() - presentsBefore;
+        else ++framesAfter;
         return framesAfter < 20 && std::chrono::steady_clock::now() < deadline;
     });
     WatchScene* watch = scene.get();
@@ -165,8 +157,8 @@ TEST_P(HostileServer, ClientStaysBoundedInStepAndDrawing) {
     if (c.minFramesServing) {
         EXPECT_GT(watch->packets, 0u);
     }
-    std::cout << c.name << ": growth " << ((peak - baseline) >> 10) << " KB, script " << seconds << " s, "
-              << presentsServing << " frames while serving, longest gap " << longestGap << " s, " << watch->packets << " packets\n";
+    std::cout << "resident growth " << ((peak - baseline) >> 10) << " KB, server " << seconds << " s, "
+              << presentsServing << " frames meanwhile, " << watch->packets << " packets\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileServer, ::testing::ValuesIn(kCases), [](const auto& info) {
