@@ -26,6 +26,20 @@ struct FindCase {
     float t;
 };
 
+// Finds the keys of the case's frame, after a first search at `before` over the states "1333331".
+void ExpectFound(const FindCase& c, int before) {
+    CEwsDummyElement e("e", 1);
+    if (before >= 0) {
+        SetStates(e, "1333331");
+        e.FindKeys(uint16_t(before));
+    }
+    SetStates(e, c.states);
+    e.FindKeys(c.frame);
+    EXPECT_EQ(e.PreviousKey(), c.previous) << c.name;
+    EXPECT_EQ(e.NextKey(), c.next) << c.name;
+    EXPECT_FLOAT_EQ(e.T(), c.t) << c.name;
+}
+
 TEST(EwsElementKeys, FindKeysNamesTheKeyFramesAroundAFrame) {
     const FindCase kCases[] = {
         {"a key frame is its own key", "1333331222", 6, 6, 6, 0},
@@ -36,14 +50,7 @@ TEST(EwsElementKeys, FindKeysNamesTheKeyFramesAroundAFrame) {
         {"after a first key only", "1222222222", 9, 0, 0, 0},
         {"a frame at the frame count takes key 0", "1333331222", 10, 0, 0, 0},
     };
-    for (const FindCase& c : kCases) {
-        CEwsDummyElement e("e", 1);
-        SetStates(e, c.states);
-        e.FindKeys(c.frame);
-        EXPECT_EQ(e.PreviousKey(), c.previous) << c.name;
-        EXPECT_EQ(e.NextKey(), c.next) << c.name;
-        EXPECT_FLOAT_EQ(e.T(), c.t) << c.name;
-    }
+    for (const FindCase& c : kCases) ExpectFound(c, -1);
 }
 
 // Frames whose state promises key frames that are not there keep the last result, as state 0 does.
@@ -54,16 +61,7 @@ TEST(EwsElementKeys, AFrameWithoutItsPromisedKeysActsAsStateZero) {
         {"state 3 with no key before", "3333331", 4, 0, 6, 0.5f},
         {"state 2 with no key before", "2222221", 4, 0, 6, 0.5f},
     };
-    for (const FindCase& c : kCases) {
-        CEwsDummyElement e("e", 1);
-        SetStates(e, "1333331");
-        e.FindKeys(3);
-        SetStates(e, c.states);
-        e.FindKeys(c.frame);
-        EXPECT_EQ(e.PreviousKey(), c.previous) << c.name;
-        EXPECT_EQ(e.NextKey(), c.next) << c.name;
-        EXPECT_FLOAT_EQ(e.T(), c.t) << c.name;
-    }
+    for (const FindCase& c : kCases) ExpectFound(c, 3);
 }
 
 TEST(EwsElementKeys, AnElementWithoutFramesHasNoKeyToShow) {
