@@ -34,12 +34,13 @@ void CEwsBillboardElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatr
             m_current.halfWidth = int32_t(EwsLerpInt(a->halfWidth, b->halfWidth, T()));
         }
     }
-    if (!m_current.visible || !batch) return;
+    if (!m_current.visible) return;
 
     localMatrix = kIdentityMatrix;
     SetTranslation(localMatrix, m_current.offset[0], m_current.offset[1], m_current.offset[2]);
     const CMatrix4& p = parent ? *parent : kIdentityMatrix;
     const Vector3 at = AffinePoint(p, {m_current.offset[0], m_current.offset[1], m_current.offset[2]});
+    if (!batch) return;
 
     Raster* device = batch->Device();
     CMatrix4 view = kIdentityMatrix;
