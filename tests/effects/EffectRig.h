@@ -11,6 +11,7 @@
 #include "effects/CFxBatch.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
+#include "gfx/ModelMath.h"
 #include "platform/Raster.h"
 #include "platform/System.h"
 
@@ -45,9 +46,7 @@ public:
 // The identity moved to (x, y, z).
 inline CMatrix4 At(float x, float y, float z) {
     CMatrix4 m = kIdentityMatrix;
-    m._41 = x;
-    m._42 = y;
-    m._43 = z;
+    SetTranslation(m, x, y, z);
     return m;
 }
 

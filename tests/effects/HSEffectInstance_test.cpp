@@ -108,18 +108,23 @@ struct Flight {
     CEwsScript script;
 };
 
+// The frame at whose update the instance finished, -1 when it ran 20 frames without.
+int FinishingFrame(CHSEffectInstance& inst) {
+    for (int i = 0; i < 20; ++i) {
+        inst.Update(nullptr, 0, nullptr);
+        if (inst.IsFinished()) return inst.frame;
+        inst.NextFrame();
+    }
+    return -1;
+}
+
 TEST(HSEffectInstance, AFlyingNodeFinishesOnlyOnceStrictlyPastTheTarget) {
     Flight f;
     CHSEffectInstance inst(0, 1, 10, 10);
     inst.InitFromTemplate(&f.script, 0);
     ASSERT_EQ(inst.flightElement, 0);
     inst.SetTarget(10, 13);
-    int finishedAt = -1;
-    for (int i = 0; i < 20 && finishedAt < 0; ++i) {
-        inst.Update(nullptr, 0, nullptr);
-        if (inst.IsFinished()) finishedAt = inst.frame;
-        inst.NextFrame();
-    }
+    const int finishedAt = FinishingFrame(inst);
     EXPECT_EQ(finishedAt, 13);
 }
 
@@ -128,12 +133,7 @@ TEST(HSEffectInstance, AFlightWithoutATargetEndsWhenTheNodeFirstLeavesTheStart) 
     static_cast<CEwsModelElement*>(f.script.FindEffect("Scene1")->Elements()[0].get())->flightStartFrame = 4;
     CHSEffectInstance inst(0, 1, 10, 10);
     inst.InitFromTemplate(&f.script, 0);
-    int finishedAt = -1;
-    for (int i = 0; i < 20 && finishedAt < 0; ++i) {
-        inst.Update(nullptr, 0, nullptr);
-        if (inst.IsFinished()) finishedAt = inst.frame;
-        inst.NextFrame();
-    }
+    const int finishedAt = FinishingFrame(inst);
     EXPECT_EQ(finishedAt, 4);
 }
 
