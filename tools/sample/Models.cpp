@@ -1,9 +1,7 @@
 // The sample folder's models and the images the resource cache names: two character bodies with
-// their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the stage
-// and map scenery archives, every start-screen and game-window image (the logo among them) and the glow images.
+// their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the map scenery
+// archives, every start-screen and game-window image (the logo among them) and the glow images.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,15 +17,8 @@ namespace {
 
 constexpr int kBodyBones = 12;
 
-bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    std::filesystem::path host = std::filesystem::path(gameDir) / path;
-    std::error_code ec;
-    std::filesystem::create_directories(host.parent_path(), ec);
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+bool Put(const std::string& gameDir, const std::string& path, const std::vector<uint8_t>& bytes) {
+    return WriteSampleFile(gameDir, path, bytes);
 }
 
 // The logo: a night-blue field with a ring and a bar of light across it.
@@ -116,15 +107,15 @@ bool WriteModels(const std::string& gameDir) {
             ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
     ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
 
-    std::vector<ObjGroup> stage = {MakeObjGroup("floor", Square(1200), -600, 0, -600),
-                                   MakeObjGroup("pillar", Square(200), 300, 0, 300, std::vector<uint32_t>(6, 0x806040))};
-    ok &= Put(gameDir, "save\\extern_menu\\extern_menu.obj", WriteObjArchive(stage));
     ok &= WriteMapArchives(gameDir);
 
+    // The select scene's background and cursor sheet come from tools/sample/SelectScene.cpp.
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
-        ok &= Put(gameDir, paths.externMenuImages[i],
-                  i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
-    for (const std::string& p : paths.gameMenuImages) ok &= Put(gameDir, p, Frame(64, 64, 0xC0A060));
+        if (i != kSelectBackgroundImage)
+            ok &= Put(gameDir, paths.externMenuImages[i],
+                      i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
+    for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
+        if (i != kCursorSheetImage) ok &= Put(gameDir, paths.gameMenuImages[i], Frame(64, 64, 0xC0A060));
     const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",
                                 "m_glowimage_kwon"};
     const uint32_t kGlowColours[] = {0x40A0FF, 0xFF6040, 0x60FF60, 0x40A0FF, 0xFF6040, 0x60FF60};

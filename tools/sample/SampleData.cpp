@@ -1,6 +1,8 @@
 #include "tools/lib/SampleData.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -25,4 +27,16 @@ bool WriteSampleData(const std::string& gameDir) {
         }
     }
     return true;
+}
+
+bool WriteSampleFile(const std::string& gameDir, const std::string& gamePath, const std::vector<uint8_t>& bytes) {
+    std::string path = gamePath;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    std::filesystem::path host = std::filesystem::path(gameDir) / path;
+    std::error_code ec;
+    std::filesystem::create_directories(host.parent_path(), ec);
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
 }
