@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/ColorTables.h"
+#include "gfx/CTexArchive.h"
 #include "gfx/CNxdMesh.h"
 #include "gfx/Textures.h"
 #include "data/CResourceCache.h"
@@ -206,7 +207,7 @@ void ShutdownGame() {
     EditBox_Destroy();
     // Then the local player.
     FreeColorTables();
-    // Then the weapon and character textures.
+    FreeCharacterTextureArchives();   // the weapon archive first
     ResourceCache.FreeMenuImages();
     CurrentScene.reset();
     GraphicsDevice.reset();

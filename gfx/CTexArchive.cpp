@@ -16,6 +16,9 @@ bool CopyToSurface(const Image16& image, Surface* surface) {
 
 }  // namespace
 
+std::unique_ptr<CTexArchive> CharacterTextures;
+std::unique_ptr<CTexArchive> WeaponTextures;
+
 CTexArchive::~CTexArchive() { Free(); }
 
 int32_t CTexArchive::Load(const char* path, uint8_t formatSelect) {
@@ -64,3 +67,16 @@ int32_t CTexArchive::LoadMipmapped(const char* path, uint8_t formatSelect) {
 }
 
 void CTexArchive::Free() { textures.clear(); }
+
+void LoadCharacterTextureArchives() {
+    if (CharacterTextures || WeaponTextures) return;
+    CharacterTextures = std::make_unique<CTexArchive>();
+    CharacterTextures->Load(kCharacterTexturePath, 1);
+    WeaponTextures = std::make_unique<CTexArchive>();
+    WeaponTextures->Load(kWeaponTexturePath, 1);
+}
+
+void FreeCharacterTextureArchives() {
+    WeaponTextures.reset();
+    CharacterTextures.reset();
+}

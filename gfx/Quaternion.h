@@ -1,11 +1,11 @@
 #pragma once
-// A rotation as a unit quaternion (x, y, z, w), and the two conversions the models use.
+// A rotation as a unit quaternion (x, y, z, w); the identity is (0, 0, 0, 1).
 #include <cmath>
 
 #include "gfx/CMatrix4.h"
 
 struct Quaternion {
-    float x = 0, y = 0, z = 0, w = 1;
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
 };
 
 // The rotation about (0, 1, 0) by `angle` radians.

@@ -35,7 +35,6 @@ constexpr Rect kCursorSource{14, 18, 36, 42};
 constexpr Rect kCreateTurnArea{380, 100, 555, 380};   // the cursor here turns the stage on the creation screen
 constexpr float kCreateTurnSeconds = 0.05f;
 constexpr float kCreateTurnRadians = 0.10471976f;     // 6 degrees
-constexpr size_t kNameLength = 14;
 
 // The bodies' shortest lengths, below which an answer is dropped unread.
 constexpr uint32_t kNameCheckMinimum = 2, kCreateLongForm = 18, kCreateShortMinimum = 2, kDeleteMinimum = 2,
@@ -49,8 +48,6 @@ struct ListEntry {
     uint16_t port = 0;
     CharacterRecord record;
 };
-
-std::string RecordName(const CharacterRecord& r) { return std::string(r.name.data(), strnlen(r.name.data(), kNameLength)); }
 
 }  // namespace
 
@@ -199,7 +196,7 @@ void CSelectScene::SelectStoredSlot() {
     uint32_t nameSize = 15;
     if (!RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize)) return;
     const uint8_t p = uint8_t(position & 0xFF);
-    if (p > 2 || RecordName(slots[p].record) != std::string(name)) return;
+    if (p > 2 || slots[p].record.Name() != std::string(name)) return;
     SetPreviewMotion(SelectedSlot, kIdleMotion);
     SelectedSlot = int8_t(p);
     SetPreviewMotion(SelectedSlot, kFrontMotion);

@@ -67,7 +67,7 @@ Payload Cut(Payload p, size_t bytes) {
     return p;
 }
 
-std::string Name(const CharacterRecord& r) { return std::string(r.name.data(), strnlen(r.name.data(), 14)); }
+std::string Name(const CharacterRecord& r) { return r.Name(); }
 
 struct Stored {
     uint32_t position;

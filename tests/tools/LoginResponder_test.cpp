@@ -22,8 +22,7 @@ std::vector<uint8_t> Request(uint16_t type, int16_t slot, const std::string& tex
         if (type == 0x000C) w.U16(1);
         w.FixedString(text, 14);
         if (type == 0x000C) {
-            auto record = LoginResponder::MakeRecord(1, 1, text, 1);
-            w.Bytes(record.data(), record.size());
+            LoginResponder::MakeRecord(1, 1, text, 1).Serialize(w);
         }
     }
     w.Data().resize(size, 0);   // padded to the request's size, or cut short

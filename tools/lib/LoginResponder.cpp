@@ -1,7 +1,6 @@
 #include "tools/lib/LoginResponder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
@@ -11,14 +10,9 @@ namespace {
 
 constexpr uint16_t kListType = 0x0008, kNameCheckType = 0x000B, kCreateType = 0x000C, kDeleteType = 0x000F,
                    kDeleteCheckType = 0x0010;
-constexpr size_t kNameOffset = 3, kNameLength = 14;
+constexpr size_t kNameLength = 14;
 constexpr size_t kCreateRequestSize = 2026, kRecordInCreate = 24;
 constexpr uint8_t kReasonNameTaken = 3, kReasonSlotTaken = 4, kReasonMalformed = 0;
-
-std::string RecordName(const std::array<uint8_t, LoginResponder::kRecordSize>& record) {
-    const char* name = reinterpret_cast<const char*>(record.data() + kNameOffset);
-    return std::string(name, strnlen(name, kNameLength));
-}
 
 // Reads the same layout as the list answer's body; any entry off the rules refuses the file whole.
 bool ParseEntries(const std::vector<uint8_t>& bytes, std::vector<LoginResponder::Entry>& out) {
@@ -30,8 +24,8 @@ bool ParseEntries(const std::vector<uint8_t>& bytes, std::vector<LoginResponder:
         e.slot = in.U16();
         e.map = in.U16();
         in.Skip(16 + 2);   // address and port: the running server's own are sent
-        in.Bytes(e.record.data(), e.record.size());
-        in.Skip(LoginResponder::kEntrySize - 22 - LoginResponder::kRecordSize);
+        e.record = CharacterRecord::Parse(in);
+        in.Skip(LoginResponder::kEntrySize - 22 - CharacterRecord::kSize);
         entries.push_back(e);
     }
     if (!in.Ok() || n > 3) return false;
@@ -55,35 +49,23 @@ std::vector<uint8_t> Reply(uint16_t type, std::initializer_list<uint8_t> body) {
 LoginResponder::LoginResponder(std::string hostPath, uint16_t gamePort)
     : m_hostPath(std::move(hostPath)), m_gamePort(gamePort) {}
 
-std::array<uint8_t, LoginResponder::kRecordSize> LoginResponder::MakeRecord(uint8_t bodyType, uint8_t school,
-                                                                           const std::string& name, uint8_t level) {
-    ByteWriter w;
-    w.U8(uint8_t(3 * (bodyType - 1) + school));   // kind
-    w.U8(bodyType);
-    w.U8(school);
-    w.FixedString(name, kNameLength);
-    w.FixedString("", 15);                         // status text
-    w.FixedString("", 14);                         // guild
-    w.U8(0);                                       // guild rank
-    w.U8(level);
-    w.U32(uint32_t(level) * uint32_t(level) * 100);   // experience
-    w.U32(uint32_t(level + 1) * uint32_t(level + 1) * 100);
-    w.I32(int32_t(level) * 1000);                  // fame
-    for (int s = 0; s < 5; ++s) w.I16(int16_t(10 + level / 2 + s));
-    w.U16(0);                                      // free points
-    w.I32(40 + 6 * level);                         // hp, hpMax
-    w.I32(40 + 6 * level);
-    w.I16(int16_t(20 + 3 * level));                // energy, energyMax
-    w.I16(int16_t(20 + 3 * level));
-    w.U16(0);
-    w.I16(int16_t(30 + 2 * level));                // stamina, staminaMax
-    w.I16(int16_t(30 + 2 * level));
-    std::array<uint8_t, kRecordSize> record{};
-    std::memcpy(record.data(), w.Data().data(), w.Size());
+CharacterRecord LoginResponder::MakeRecord(uint8_t bodyType, uint8_t school, const std::string& name, uint8_t level) {
+    CharacterRecord r;
+    r.kind = CharacterKindOf(school, bodyType);
+    r.bodyType = bodyType;
+    r.school = school;
+    r.SetName(name);
+    r.level = level;
+    r.experience = uint32_t(level) * uint32_t(level) * 100;
+    r.nextLevelExperience = uint32_t(level + 1) * uint32_t(level + 1) * 100;
+    r.fame = int32_t(level) * 1000;
+    for (size_t s = 0; s < r.stats.size(); ++s) r.stats[s] = int16_t(10 + level / 2 + int(s));
+    r.hp = r.hpMax = 40 + 6 * level;
+    r.energy = r.energyMax = int16_t(20 + 3 * level);
+    r.stamina = r.staminaMax = int16_t(30 + 2 * level);
     // Palette rows of the body, the upper and lower parts and part 5, so the previews are told apart.
-    const uint8_t tint[6] = {uint8_t(bodyType), uint8_t(2 + school), uint8_t(5 + school), 0, 0, uint8_t(9 + bodyType)};
-    std::memcpy(record.data() + 142, tint, sizeof tint);
-    return record;
+    r.tint = {bodyType, uint8_t(2 + school), uint8_t(5 + school), 0, 0, uint8_t(9 + bodyType)};
+    return r;
 }
 
 std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
@@ -108,8 +90,8 @@ std::vector<uint8_t> LoginResponder::ListBody(const std::vector<Entry>& entries,
         w.U16(e->map);
         w.FixedString(kGameAddress, 16);
         w.U16(gamePort);
-        w.Bytes(e->record.data(), e->record.size());
-        w.Data().resize(w.Size() + kEntrySize - 22 - kRecordSize, 0);
+        e->record.Serialize(w);
+        w.Data().resize(w.Size() + kEntrySize - 22 - CharacterRecord::kSize, 0);
     }
     return w.Data();
 }
@@ -157,7 +139,7 @@ std::vector<uint8_t> LoginResponder::NameCheckReply(const std::vector<uint8_t>& 
     std::string name = in.FixedString(kNameLength);
     if (!in.Ok() || name.empty()) return Reply(kNameCheckType, {0, kReasonMalformed});
     for (const Entry& e : m_entries)
-        if (RecordName(e.record) == name) return Reply(kNameCheckType, {0, kReasonNameTaken});
+        if (e.record.Name() == name) return Reply(kNameCheckType, {0, kReasonNameTaken});
     return Reply(kNameCheckType, {1, 0});
 }
 
@@ -169,12 +151,12 @@ std::vector<uint8_t> LoginResponder::CreateReply(const std::vector<uint8_t>& req
     std::string name = in.FixedString(kNameLength);
     Entry e;
     in.Seek(kRecordInCreate);
-    in.Bytes(e.record.data(), e.record.size());
+    e.record = CharacterRecord::Parse(in);
     if (!in.Ok() || request.size() < kCreateRequestSize || name.empty())
         return Reply(kCreateType, {0, kReasonMalformed});
     if (slot < 0 || slot > 2 || FindSlot(slot)) return Reply(kCreateType, {0, kReasonSlotTaken});
     for (const Entry& other : m_entries)
-        if (RecordName(other.record) == name) return Reply(kCreateType, {0, kReasonNameTaken});
+        if (other.record.Name() == name) return Reply(kCreateType, {0, kReasonNameTaken});
     e.slot = uint16_t(slot);
     e.map = 1;
     m_entries.push_back(e);

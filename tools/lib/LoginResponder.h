@@ -2,17 +2,17 @@
 // The login side of the loopback server: one account of three character slots, kept in a file in the
 // game folder so that a created character is still there at the next start, and the answers to the
 // list, name-check, creation, deletion and delete-check requests.
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "world/CharacterRecord.h"
+
 class LoopbackServer;
 
 class LoginResponder {
 public:
-    static constexpr size_t kRecordSize = 1944;        // CharacterRecord
     static constexpr size_t kEntrySize = 2022;         // one entry of the list answer
     static constexpr const char* kAccountFile = "loopback-account.bin";
     static constexpr const char* kCheckWord = "delete";   // the text the delete check accepts
@@ -21,7 +21,7 @@ public:
     struct Entry {
         uint16_t slot = 0;                              // 0..2
         uint16_t map = 1;
-        std::array<uint8_t, kRecordSize> record{};
+        CharacterRecord record;
     };
 
     // hostPath: the account file; gamePort: the port every entry and every creation answer names.
@@ -46,8 +46,7 @@ public:
     // a level-35 one of body type 2 (high enough for the warp gates).
     static std::vector<Entry> SampleCharacters();
     // A record with the fields the character screens show; the rest zero.
-    static std::array<uint8_t, kRecordSize> MakeRecord(uint8_t bodyType, uint8_t school, const std::string& name,
-                                                       uint8_t level);
+    static CharacterRecord MakeRecord(uint8_t bodyType, uint8_t school, const std::string& name, uint8_t level);
     // The list answer's body for these entries (count byte first), slots in order.
     static std::vector<uint8_t> ListBody(const std::vector<Entry>& entries, uint16_t gamePort);
 

@@ -16,5 +16,5 @@ using SampleWriter = std::function<bool(const std::string& gameDir)>;
 bool RegisterSampleWriter(const std::string& name, SampleWriter writer);
 // Runs every registered writer into gameDir; false (with a line on stderr) when one fails.
 bool WriteSampleData(const std::string& gameDir);
-// Writes one file of the folder at a game path ('\\' or '/' separated), creating its folders.
+// Writes a file at a game path ('\\' or '/' separated) under gameDir, creating its folders.
 bool WriteSampleFile(const std::string& gameDir, const std::string& gamePath, const std::vector<uint8_t>& bytes);

@@ -33,7 +33,7 @@ bool WriteSampleFile(const std::string& gameDir, const std::string& gamePath, co
     std::string path = gamePath;
     for (char& c : path)
         if (c == '\\') c = '/';
-    std::filesystem::path host = std::filesystem::path(gameDir) / path;
+    const std::filesystem::path host = std::filesystem::path(gameDir) / path;
     std::error_code ec;
     std::filesystem::create_directories(host.parent_path(), ec);
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
