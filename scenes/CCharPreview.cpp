@@ -1,8 +1,13 @@
 #include "scenes/CCharPreview.h"
 
+#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
+#include "gfx/CGraphicsDevice.h"
+#include "gfx/CNxaAnim.h"
 #include "gfx/ModelMath.h"
 #include "platform/FrameTime.h"
+#include "platform/Raster.h"
+#include "world/WeaponGlow.h"
 
 namespace {
 
@@ -12,7 +17,9 @@ constexpr float kAnimationFramesPerSecond = 20.0f;
 
 void CCharPreview::Build(const CharacterRecord& source, uint8_t) {
     record = source;
-    charRecord = record.kind >= 1 && record.kind <= 6 ? TableMgr.GetChar(record.kind - 1) : nullptr;
+    look.LoadAppearance(&record);
+    charRecord = look.kindRecord;
+    weaponStyle = look.weaponStyle;
 }
 
 void CCharPreview::SetMotion(uint8_t slot) {
@@ -37,4 +44,22 @@ void CCharPreview::UpdateWorldMatrix() {
     world._43 = position[2];
 }
 
-void CCharPreview::Draw() {}
+void CCharPreview::Draw() {
+    if (!D3DDevice) return;
+    D3DDevice->SetTransform(raster::kTransformWorld, ToDeviceMatrix(world));
+    auto setTexture = [](CNxdMesh* mesh, size_t material, Surface* texture) {
+        if (mesh && material < mesh->Materials().size()) mesh->Materials()[material].texture = texture;
+    };
+    auto part = [this](size_t i) { return look.partTexture[i].get(); };
+    setTexture(&look.body, 0, part(0));
+    setTexture(look.partMesh1, 0, part(1));
+    setTexture(look.partMesh1, 1, part(3));
+    setTexture(look.partMesh2, 0, part(4));
+    setTexture(look.partMesh2, 1, part(2));
+    setTexture(look.partMesh5, 0, look.part5TextureOverride ? look.part5TextureOverride : part(5));
+    if (look.weaponTexture) setTexture(look.weaponMesh, 0, look.weaponTexture);
+    if (look.weaponMesh) SelectWeaponGlow(look.weaponMesh, record.equipment[6], weaponStyle, record.school);
+    // A motion without its animation shows the body in its bind pose.
+    if (CNxaAnim* anim = motion ? ResourceCache.GetCharAnim(int(motion) - 1) : nullptr) look.body.ApplyFrame(*anim, drawFrame, 0);
+    look.body.Draw(D3DDevice);
+}

@@ -1,11 +1,14 @@
 #pragma once
 // The 3D character standing on the select stage: built from a character record alone, it loops one
-// motion of its kind and is placed, turned and drawn by the scene.
+// motion of its kind and is placed, turned and drawn by the scene. Its look (the kind's body with the
+// visible equipment hung on it and the six recoloured part textures) is built as a world
+// character's is.
 #include <cstdint>
 
 #include "gfx/CBaseObject.h"
 #include "gfx/CMatrix4.h"
 #include "gfx/Quaternion.h"
+#include "world/CCharacter.h"
 #include "world/CharacterRecord.h"
 
 struct CharRecord;
@@ -15,7 +18,8 @@ public:
     CCharPreview() = default;
     ~CCharPreview() override = default;
 
-    // Builds the model of `record`; createTextures 0 reuses the part textures of an earlier build.
+    // Builds the model of `source`. A rebuild reuses the part textures of the first build, so
+    // createTextures only says what the caller expects: 1 for a new preview, 0 for a rebuild.
     void Build(const CharacterRecord& source, uint8_t createTextures);
     // Motion slot `slot` of the held weapon's style: 1 idle, 32 the pose of the slot in front.
     void SetMotion(uint8_t slot);
@@ -23,6 +27,7 @@ public:
     void UpdateWorldMatrix();
     void Draw();   // inside the caller's BeginScene and EndScene
 
+    CCharacter look;                          // body, hung parts and part textures
     const CharRecord* charRecord = nullptr;   // null for a kind outside 1..6
     uint16_t motion = 100;
     float frame = 1.0f;

@@ -71,6 +71,7 @@ int CSelectScene::Init() {
     createWindow.Create();
 
     for (CharacterSlot& s : slots) s = CharacterSlot{};
+    LoadCharacterTextureArchives();   // once for the run: later select scenes find them loaded
 
     ByteWriter request;
     request.U16(kListRequest);

@@ -2,6 +2,7 @@
 // their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the map scenery
 // archives, every start-screen and game-window image (the logo among them) and the glow images.
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
+#include "tools/lib/SampleTables.h"
 
 namespace {
 
@@ -96,7 +98,12 @@ bool WriteModels(const std::string& gameDir) {
     bool ok = true;
     const std::vector<uint8_t> body = WriteNxd(MakeFigureNxd(kBodyBones, 1, 8.0f, 30.0f));
     for (const std::string& p : paths.charMeshes) ok &= Put(gameDir, p, body);
-    ok &= Put(gameDir, paths.charAnims[0], WriteNxa(MakeSwingNxa(FigureBoneNames(kBodyBones), 20, 0.3f, 30.0f)));
+    // Every motion the sample kinds name, so a character can take any of its poses.
+    const std::vector<uint8_t> swing = WriteNxa(MakeSwingNxa(FigureBoneNames(kBodyBones), 20, 0.3f, 30.0f));
+    std::set<uint16_t> motions;
+    for (const CharRecord& c : MakeSampleTables().chars) motions.insert(c.motions.begin(), c.motions.end());
+    for (uint16_t m : motions)
+        if (m >= 1 && m <= paths.charAnims.size()) ok &= Put(gameDir, paths.charAnims[m - 1], swing);
 
     // Weapon slot 0 glows from its tip; the worn parts share the body's skeleton names.
     const std::string& weapon = paths.weaponMeshes[0];
