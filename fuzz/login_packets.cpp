@@ -8,6 +8,7 @@
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
 #include "platform/Registry.h"
+#include "platform/System.h"
 #include "scenes/CSelectScene.h"
 #include "tools/lib/SampleTables.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 bool LoadSampleTables() {
     registry::SetFilePath("/nonexistent/orven-fuzz-registry");   // the stored last character is not read
+    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
     static const auto contents = SampleTableContents(MakeSampleTables());
     return TableMgr.LoadAll([](const std::string& path) -> std::optional<std::vector<uint8_t>> {
         auto it = contents.find(path);

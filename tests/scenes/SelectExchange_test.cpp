@@ -57,6 +57,11 @@ Payload WithPotion(Payload list) {
     return list;
 }
 
+Payload WithKind(Payload list, uint8_t kind) {
+    list[3 + 22] = kind;   // the first entry's record starts with its kind
+    return list;
+}
+
 Payload WithAddress(Payload list, const char (&sixteen)[17]) {
     std::memcpy(list.data() + 3 + 4, sixteen, 16);
     return list;
@@ -245,6 +250,14 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"an address of 16 bytes without an end is cut to 15 and ended",
                  WithAddress(List({Character(0, "One")}), "1234567890123456"), std::nullopt,
                  [](const CSelectScene& s) { EXPECT_STREQ(s.slots[0].serverAddress, "123456789012345"); }},
+        ListCase{"a kind outside 1..6 gets a preview without a model or motion", WithKind(List({Character(0, "Odd")}), 9),
+                 std::nullopt,
+                 [](const CSelectScene& s) {
+                     ExpectSlots(s, {0});
+                     EXPECT_EQ(s.previews[0]->charRecord, nullptr);
+                     EXPECT_EQ(s.previews[0]->motion, 0);
+                     EXPECT_TRUE(s.previews[0]->look.body.Materials().empty());
+                 }},
         ListCase{"an equipped item's life bonus is added to the maximum", WithPotion(List({Character(0, "One")})),
                  std::nullopt,
                  [](const CSelectScene& s) { EXPECT_EQ(s.slots[0].record.hpMax, 40 + 6 * 20 + 50); }}),
