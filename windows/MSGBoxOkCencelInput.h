@@ -4,11 +4,9 @@
 // the request are not built yet: the select scene only clears the pending mark on the answer.
 #include <cstdint>
 
-#include "ui/CUIWindow.h"
+#include "windows/CMsgBoxBase.h"
 
-class MSGBoxOkCencelInput : public CUIWindow {
+class MSGBoxOkCencelInput : public CMsgBoxBase {
 public:
     void Open(uint8_t boxKind) { kind = boxKind; }
-
-    uint8_t kind = 0;
 };

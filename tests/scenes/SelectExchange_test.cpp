@@ -322,7 +322,7 @@ Payload Zeros(uint16_t type, size_t body, std::initializer_list<uint8_t> first) 
     return Packet(type, b);
 }
 
-constexpr uint8_t kNotShown = CLoginMessageDialog::kNotShown;
+constexpr uint8_t kNotShown = CMsgBoxBase::kNotShown;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SelectAnswers,
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"a wrong check word shows message 7", {}, {DeleteCheck("wrong")},
                    [](const CSelectScene& s) {
                        EXPECT_EQ(s.selectWindow.messageDialog.kind, 7);
-                       EXPECT_EQ(s.selectWindow.confirmDialog.kind, CConfirmDialog::kNotShown);
+                       EXPECT_EQ(s.selectWindow.confirmDialog.kind, CMsgBoxBase::kNotShown);
                    }},
         AnswerCase{"delete-check result 2 shows message 4", {Zeros(0x0010, 1, {2})}, {},
                    [](const CSelectScene& s) { EXPECT_EQ(s.selectWindow.messageDialog.kind, 4); }},
