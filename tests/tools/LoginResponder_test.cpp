@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/Window.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"
 
@@ -130,6 +137,59 @@ TEST(LoginResponder, DamagedAccountFileStartsAgainFromTheSample) {
     LoginResponder responder(dir.HostPath(LoginResponder::kAccountFile), kGamePort);
     ASSERT_TRUE(responder.Load());
     EXPECT_EQ(responder.Entries().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The server as the client meets it: the login side answers every connection in turn (the client
+// reconnects after each return from the world), and the game side takes its own connection.
+TEST(LoginResponder, ServesEveryReconnectAndTheGameSide) {
+    ScratchDir dir;
+    std::vector<std::string> gameLog;   // outlives the servers, which log their last close
+    std::mutex logLock;
+    LoopbackServer login, game;
+    ASSERT_TRUE(login.Listen(0));
+    ASSERT_TRUE(game.Listen(0));
+    game.SetLog([&](const std::string& line) {
+        std::lock_guard<std::mutex> hold(logLock);
+        gameLog.push_back(line);
+    });
+    LoginResponder responder(dir.HostPath(LoginResponder::kAccountFile), game.Port());
+    ASSERT_TRUE(responder.Load());
+    std::atomic<bool> stop{false};
+    std::thread serverSide([&] { responder.Serve(login, game, stop); });
+
+    auto listOnce = [&](CNetClient& client) {
+        const uint8_t request[6] = {0x08, 0x00, 1, 0, 0, 0};
+        client.Send(request, sizeof request);
+        for (int i = 0; i < 600 && client.PacketCount() == 0; ++i) {
+            window::Message m;
+            while (window::PeekMessage(m))
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) client.OnReadable();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return client.PacketCount() == 1 && client.FrontPacket()->Length() == 3 + 2 * LoginResponder::kEntrySize;
+    };
+    CNetClient client;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", login.Port()), 1) << round;
+        EXPECT_TRUE(listOnce(client)) << "round " << round;
+    }
+    ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", game.Port()), 1);
+    for (int i = 0; i < 200; ++i) {
+        {
+            std::lock_guard<std::mutex> hold(logLock);
+            if (!gameLog.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    client.Close();
+    stop = true;
+    serverSide.join();
+    ASSERT_FALSE(gameLog.empty());
+    EXPECT_EQ(gameLog[0], "accepted");
 }
 
 }  // namespace
