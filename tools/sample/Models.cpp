@@ -1,6 +1,6 @@
 // The sample folder's models and the images the resource cache names: two character bodies with
-// their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the map scenery
-// archives, every start-screen and game-window image (the logo among them) and the glow images.
+// their skeleton, a few worn parts, a weapon with its glow, every motion the kinds name, a ground
+// item, every start-screen and game-window image (the logo among them) and the glow images.
 #include <cmath>
 #include <set>
 #include <string>
@@ -9,8 +9,8 @@
 #include "data/ResourcePaths.h"
 #include "gfx/ModelMath.h"
 #include "tools/lib/BmpWriter.h"
+#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/GlwWriter.h"
-#include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
 #include "tools/lib/SampleTables.h"
@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kBodyBones = 12;
 
-bool Put(const std::string& gameDir, const std::string& path, const std::vector<uint8_t>& bytes) {
-    return WriteSampleFile(gameDir, path, bytes);
+bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
+    return WriteGameFile(gameDir, std::move(path), bytes);
 }
 
 // The logo: a night-blue field with a ring and a bar of light across it.
@@ -63,36 +63,6 @@ std::vector<uint8_t> Glow(uint32_t colour) {
     return WriteBmp24(32, 32, p);
 }
 
-std::vector<ObjVertex> Square(float size) {
-    const ObjVertex a{0, 0, 0, 0, 1, 0, 0, 0}, b{size, 0, 0, 0, 1, 0, 1, 0}, c{0, 0, size, 0, 1, 0, 0, 1},
-                    d{size, 0, size, 0, 1, 0, 1, 1};
-    return {a, c, b, b, c, d};
-}
-
-// An upright panel of width w and height h facing -z.
-std::vector<ObjVertex> Panel(float w, float h) {
-    const ObjVertex a{0, 0, 0, 0, 0, -1, 0, 1}, b{w, 0, 0, 0, 0, -1, 1, 1}, c{0, h, 0, 0, 0, -1, 0, 0},
-                    d{w, h, 0, 0, 0, -1, 1, 0};
-    return {a, c, b, b, c, d};
-}
-
-// The map's four scenery archives: a ground tile of 1200 units, a wall panel, a building of two
-// objects with corner colours (the building set fades them), and a tree of two crossed panels.
-bool WriteMapArchives(const std::string& gameDir) {
-    ObjGroup building = MakeObjGroup("house", Panel(800, 600), 0, 0, 0, std::vector<uint32_t>(6, 0xFFFFFFFF));
-    building.objects.push_back(MakeObjGroup("roof", Square(800), 0, 600, 0, std::vector<uint32_t>(6, 0xFFC08060)).objects[0]);
-    ObjGroup tree = MakeObjGroup("trunk", Panel(300, 900), -150, 0, 0);
-    ObjMesh crossed = tree.objects[0];
-    crossed.name = "leaves";
-    crossed.placement = RotationMatrix(1, 1.5707964f);
-    tree.objects.push_back(crossed);
-    bool ok = Put(gameDir, "save\\terrain\\terrain.obj", WriteObjArchive({MakeObjGroup("tile", Square(1200), 0, 0, 0)}));
-    ok &= Put(gameDir, "save\\wall\\wall.obj", WriteObjArchive({MakeObjGroup("wall", Panel(400, 300), 0, 0, 0)}));
-    ok &= Put(gameDir, "save\\building\\building.obj", WriteObjArchive({building}));
-    ok &= Put(gameDir, "save\\nature\\nature.obj", WriteObjArchive({tree}));
-    return ok;
-}
-
 bool WriteModels(const std::string& gameDir) {
     const ResourcePaths& paths = DefaultResourcePaths();
     bool ok = true;
@@ -114,11 +84,10 @@ bool WriteModels(const std::string& gameDir) {
             ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
     ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
 
-    ok &= WriteMapArchives(gameDir);
-
-    // The select scene's background and cursor sheet come from tools/sample/SelectScene.cpp.
+    // The loading screen's two images come with the maps; the select scene's background and cursor
+    // sheet from tools/sample/SelectScene.cpp.
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
-        if (i != kSelectBackgroundImage)
+        if (i != 5 && i != 6 && i != kSelectBackgroundImage)
             ok &= Put(gameDir, paths.externMenuImages[i],
                       i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
     for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
