@@ -96,6 +96,16 @@ TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
         EXPECT_GT(characters, 500) << "the two characters and the ring";
         EXPECT_EQ(panel, 0);
     }
+    // Coming back to selection keeps the character and weapon archives of the first visit.
+    const CTexArchive* characters = CharacterTextures.get();
+    const CTexArchive* weapons = WeaponTextures.get();
+    ASSERT_NE(characters, nullptr);
+    {
+        CSelectScene again;
+        again.Init();
+        EXPECT_EQ(CharacterTextures.get(), characters);
+        EXPECT_EQ(WeaponTextures.get(), weapons);
+    }
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 
     stop = true;
