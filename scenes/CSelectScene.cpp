@@ -27,8 +27,6 @@ float CreateTurnTimer = 0;
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kCarouselRadius = 700;
 constexpr float kCarouselTurnDegrees = 120;
 constexpr uint8_t kIdleMotion = 1, kFrontMotion = 32;
 constexpr Rect kCursorSource{14, 18, 36, 42};

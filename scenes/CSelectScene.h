@@ -26,6 +26,8 @@ public:
                               kDeleteAnswer = 0x000F, kDeleteCheckAnswer = 0x0010;
     static constexpr size_t kEntrySize = 2022;   // one character-list entry
     static constexpr const char* kPlayerDataKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
+    static constexpr float kCarouselRadius = 700;          // the slots stand on this circle about the stage
+    static constexpr float kDegreesToRadians = 0.017453292f;
 
     CSelectScene() = default;
     ~CSelectScene() override;

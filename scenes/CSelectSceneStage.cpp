@@ -16,10 +16,8 @@ int RingFrame = 0;
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kStageFov = 0.8726646f, kStageNear = 100, kStageFar = 100000;
 constexpr float kSelectAspect = 1.0666667f, kCreateAspect = 1.3714286f;
-constexpr float kCarouselRadius = 700;
 constexpr float kSlotDegrees[3] = {270, 150, 30};
 constexpr float kDimEmissive = 0.4f;
 constexpr int kMaxRingFrames = 9;   // the record holds nine texture bytes
@@ -47,9 +45,9 @@ void SetWorld(const CMatrix4& world) { D3DDevice->SetTransform(raster::kTransfor
 
 // Turned about its own vertical axis, then moved to the carousel place of slot s.
 CMatrix4 SlotWorld(int s, float turn) {
-    const float a = kSlotDegrees[s] * kDegreesToRadians;
+    const float a = kSlotDegrees[s] * CSelectScene::kDegreesToRadians;
     CMatrix4 m = RotationMatrix(1, turn);
-    SetTranslation(m, kCarouselRadius * std::cos(a), 0, kCarouselRadius * std::sin(a));
+    SetTranslation(m, CSelectScene::kCarouselRadius * std::cos(a), 0, CSelectScene::kCarouselRadius * std::sin(a));
     return m;
 }
 
@@ -106,7 +104,7 @@ void CSelectScene::DrawSelectStage(uint8_t turning) {
         RingFrame += 1;
         if (RingFrame >= 2 * n) RingFrame = 1;
         const int f = RingFrame / 2 + 1;
-        CMatrix4 world = RotationMatrix(1, float(RingAngle) * kDegreesToRadians);
+        CMatrix4 world = RotationMatrix(1, float(RingAngle) * CSelectScene::kDegreesToRadians);
         SetTranslation(world, selected->position[0], selected->position[1], selected->position[2]);
         SetWorld(world);
         D3DDevice->SetRenderState(raster::kRsAlphaTestEnable, 1);
