@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kBodyBones = 12;
+constexpr int kBodyBones = kSampleBodyBones;
 
 bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
     return WriteGameFile(gameDir, std::move(path), bytes);

@@ -8,6 +8,7 @@
 
 #include "data/ResourcePaths.h"
 #include "tools/lib/BmpWriter.h"
+#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/SampleData.h"
@@ -162,11 +163,11 @@ bool WriteSelectScene(const std::string& gameDir) {
     groups[tables.externMenu[0].groupNumber - 1] = MakeObjGroup("pedestal", Pedestal(), 0, 0, 0);
     groups[tables.externMenu[1].groupNumber - 1] = MakeObjGroup("ring", Ring(), 0, 0, 0);
     const ResourcePaths& paths = DefaultResourcePaths();
-    return WriteSampleFile(gameDir, "save\\extern_menu\\extern_menu.obj", WriteObjArchive(groups)) &&
-           WriteSampleFile(gameDir, "save\\extern_menu\\extern_menu.tex", StageTextures()) &&
-           WriteSampleFile(gameDir, paths.externMenuImages[kSelectBackgroundImage],
+    return WriteGameFile(gameDir, "save\\extern_menu\\extern_menu.obj", WriteObjArchive(groups)) &&
+           WriteGameFile(gameDir, "save\\extern_menu\\extern_menu.tex", StageTextures()) &&
+           WriteGameFile(gameDir, paths.externMenuImages[kSelectBackgroundImage],
                            WriteBmp24(640, 480, BackgroundPixels())) &&
-           WriteSampleFile(gameDir, paths.gameMenuImages[kCursorSheetImage], WriteBmp24(64, 64, CursorSheetPixels()));
+           WriteGameFile(gameDir, paths.gameMenuImages[kCursorSheetImage], WriteBmp24(64, 64, CursorSheetPixels()));
 }
 
 const bool kRegistered = RegisterSampleWriter("select-scene", WriteSelectScene);
