@@ -160,7 +160,9 @@ void RunMainLoop() {
         if (window::PeekMessage(msg)) {
             if (msg.message == window::WM_QUIT) break;
             window::DispatchMessage(msg);
-            continue;
+            // One socket read, then a frame: a flood cannot hold the drawing off. What the read
+            // left waits in the socket for the next frame.
+            if (msg.message != kSocketMessage) continue;
         }
         EditBox_ProcessInput();
         if (CurrentScene) CurrentScene->ProcessPackets();
