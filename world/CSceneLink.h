@@ -12,12 +12,17 @@
 
 class CCharacter;
 class CLoadProgress;
+class CDropItemList;
 class CNxdMesh;
+class CObjectManager;
 class CWorldMap;
 class Surface;
 
 // The scene-effect objects the characters draw through, in the game scene's member order.
 enum class SceneEffect : uint8_t { kBlood, kMugong, kLevelUp, kHoSin, kHSDraw, kHSGs, kHSBo, kHSBan };
+
+// The game scene's texture archives that monsters, npcs and ground items are drawn with.
+enum class ObjectTextures : uint8_t { kMob, kNpc, kItem };
 
 // What the local player's last step found to aim at again.
 enum class StepTarget : uint8_t { kNone, kMonster, kCharacter };
@@ -31,6 +36,9 @@ public:
     virtual bool CharacterAt(int /*tileX*/, int /*tileZ*/) { return false; }
     virtual bool ItemAt(int /*tileX*/, int /*tileZ*/) { return false; }
     virtual void PickUpItemsHere() {}
+    // The lists themselves: the other players, npcs and monsters, and the ground items; null without a scene.
+    virtual CObjectManager* Objects() { return nullptr; }
+    virtual CDropItemList* GroundItems() { return nullptr; }
 
     // The local player's targets: what to aim at after a step, and the calls that aim.
     virtual StepTarget TargetAfterStep() { return StepTarget::kNone; }
@@ -57,11 +65,18 @@ public:
     virtual void SetEffectTarget(uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) {}
     virtual void StopOwnerEffects(uint16_t /*owner*/) {}
     virtual void OnOwnerUpdate(uint16_t /*owner*/) {}
+    // A ground item's looping glow, shifted by the item's offsets; the handle stops exactly that
+    // instance (item ids share the owner space with characters and monsters). 0: nothing started.
+    virtual uint32_t StartGlow(uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/, float /*offsetX*/,
+                               float /*offsetZ*/) { return 0; }
+    virtual void StopGlow(uint32_t /*handle*/) {}
 
     // Scene effects: frame counts the clocks end or loop on, and the draws (render coordinates).
     virtual int EffectFrameCount(SceneEffect /*effect*/, int /*schoolIndex*/) { return 20; }
     virtual void DrawShadow(float /*x*/, float /*z*/, bool /*small*/) {}
     virtual void DrawEffect(SceneEffect /*effect*/, int /*frame*/, int /*schoolIndex*/, const Vector3& /*at*/) {}
+    // A damage number in the scene's digit images of a style, its first digit at (x, y).
+    virtual void DrawDigits(int32_t /*x*/, int32_t /*y*/, int32_t /*value*/, uint8_t /*style*/) {}
     virtual void AttachShells(CNxdMesh& /*body*/) {}
     virtual void DetachShells(CNxdMesh& /*body*/) {}
     virtual void SetShellBlend(bool /*on*/) {}
@@ -78,6 +93,8 @@ public:
     virtual Surface* BarImage() { return nullptr; }
     virtual Surface* MarkImage() { return nullptr; }
     virtual text::Font LabelFont() { return text::kNoFont; }
+    // Texture number (1-based) of an archive; null when the archive or the number has none.
+    virtual Surface* ObjectTexture(ObjectTextures /*set*/, uint16_t /*number*/) { return nullptr; }
 };
 
 // The link the characters use: the one set, or a default that does nothing.

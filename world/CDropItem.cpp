@@ -1,0 +1,115 @@
+#include "world/CDropItem.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/CResourceCache.h"
+#include "data/CTableMgr.h"
+#include "gfx/CCamera.h"
+#include "gfx/CGraphicsDevice.h"
+#include "gfx/CNxdMesh.h"
+#include "gfx/ModelMath.h"
+#include "platform/ByteReader.h"
+#include "platform/System.h"
+#include "world/CSceneLink.h"
+#include "world/CWorldMap.h"
+#include "world/LabelColumn.h"
+
+namespace {
+
+constexpr float kTileUnits = 400.0f;
+constexpr int kSpread = 300, kSpreadTop = 150;   // offsets 150 - rand() % 300
+constexpr uint16_t kAlphaTested = 0x8000;
+constexpr text::Colour Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+constexpr text::Colour kOneOption = Rgb(17, 152, 245), kMoreOptions = Rgb(248, 228, 88);
+constexpr text::Colour kMoney = Rgb(240, 200, 128), kPlain = Rgb(255, 255, 255);
+
+Vector3 MapRelative(const Vector3& world) {
+    const CWorldMap* map = SceneLink().Map();
+    const float ox = map ? float(map->OriginX()) : 0.0f, oz = map ? float(map->OriginZ()) : 0.0f;
+    return Vector3{world.x - ox, world.y, -(world.z - oz)};
+}
+
+}  // namespace
+
+std::unique_ptr<CDropItem> CDropItem::CreateFromPacket(ByteReader& in) {
+    const uint16_t x = in.U16(), z = in.U16();
+    const ItemSlot slot = ItemSlot::Read(in);
+    if (!in.Ok()) return nullptr;
+    auto drop = std::make_unique<CDropItem>();
+    drop->tilePos = Vector3{float(x), 0.0f, float(z)};
+    drop->offset.x = float(kSpreadTop - sys::Rand() % kSpread);
+    drop->offset.z = float(kSpreadTop - sys::Rand() % kSpread);
+    drop->worldPos = Vector3{float(x) * kTileUnits + drop->offset.x, 0.0f, float(z) * kTileUnits + drop->offset.z};
+    drop->item = slot;
+    if (TableMgr.GetItemTable() && ItemHasOption3Level20(slot))
+        drop->glow = SceneLink().StartGlow(slot.itemId, int32_t(x), int32_t(z), drop->offset.x, drop->offset.z);
+    return drop;
+}
+
+void CDropItem::OnRemove() {
+    if (glow) SceneLink().StopGlow(glow);
+    glow = 0;
+}
+
+void CDropItem::Draw3D() {
+    const ItemRecord* record = TableMgr.FindItem(int(item.itemId) - 1);
+    if (!record) return;
+    const Vector3 at = MapRelative(worldPos);
+    SetTranslation(worldMatrix, at.x, at.y, at.z);
+    CNxdMesh* mesh = record->groundModel ? ResourceCache.GetItemMesh(int(record->groundModel) - 1) : nullptr;
+    if (!D3DDevice || !mesh) return;
+    D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(worldMatrix));
+    const bool alphaTested = record->textureNumber & kAlphaTested;
+    if (alphaTested) {
+        D3DDevice->SetRenderState(raster::kRsAlphaTestEnable, 1);
+        D3DDevice->SetRenderState(raster::kRsAlphaFunc, raster::kCmpNotEqual);
+        D3DDevice->SetRenderState(raster::kRsAlphaBlendEnable, 1);
+        D3DDevice->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
+        D3DDevice->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+    }
+    if (!mesh->Materials().empty())
+        mesh->Materials()[0].texture =
+            SceneLink().ObjectTexture(ObjectTextures::kItem, uint16_t(record->textureNumber & ~kAlphaTested));
+    mesh->Draw(D3DDevice);
+    if (alphaTested) {
+        D3DDevice->SetRenderState(raster::kRsAlphaTestEnable, 0);
+        D3DDevice->SetRenderState(raster::kRsAlphaFunc, raster::kCmpAlways);
+        D3DDevice->SetRenderState(raster::kRsAlphaBlendEnable, 0);
+        D3DDevice->SetRenderState(raster::kRsSrcBlend, raster::kBlendOne);
+        D3DDevice->SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
+    }
+}
+
+bool CDropItem::LabelText(std::string* label, text::Colour* colour) const {
+    const CItemTable* table = TableMgr.GetItemTable();
+    const ItemRecord* record = TableMgr.FindItem(int(item.itemId) - 1);
+    char composed[128] = {};
+    const size_t half = table && table->ComposeName(&item, composed, sizeof composed) ? strnlen(composed, sizeof composed) / 2 : 0;
+    if (half >= 1 && record) {
+        *label = record->name;
+        *colour = half == 1 ? kOneOption : kMoreOptions;
+        return true;
+    }
+    if (item.itemId == ItemSlot::kMoneyId) {
+        char amount[16];
+        std::snprintf(amount, sizeof amount, "%u", item.count);   // an amount is never negative
+        *label = amount;
+        *colour = kMoney;
+        return true;
+    }
+    if (!record) return false;   // no record: no label
+    *label = record->name;
+    *colour = kPlain;
+    return true;
+}
+
+void CDropItem::DrawLabel() {
+    if (highlight != 1) return;
+    std::string label;
+    text::Colour colour = 0;
+    if (!LabelText(&label, &colour)) return;
+    const Vector3 at = MapRelative(worldPos);
+    const ScreenPoint p = ProjectToScreen(at.x + 200.0f, at.y + 100.0f, at.z - 200.0f);
+    DrawLabelColumn(int32_t(p.x), int32_t(p.y), label, colour, SceneLink().LabelFont());
+}
