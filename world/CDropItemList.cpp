@@ -6,6 +6,7 @@ namespace {
 bool SameTile(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 }  // namespace
 
+CDropItemList::CDropItemList() = default;
 CDropItemList::~CDropItemList() { Clear(); }
 
 void CDropItemList::Add(std::unique_ptr<CDropItem> item) {

@@ -13,7 +13,7 @@ class CDropItemList {
 public:
     static constexpr size_t kPickUpMax = 20;   // one pick-up collects at most this many
 
-    CDropItemList() = default;
+    CDropItemList();
     virtual ~CDropItemList();
     CDropItemList(const CDropItemList&) = delete;
     CDropItemList& operator=(const CDropItemList&) = delete;

@@ -47,6 +47,8 @@ T* FindFirstNear(const std::list<std::unique_ptr<T>>& list, const Vector3& tile,
 
 }  // namespace
 
+CObjectManager::CObjectManager() = default;
+
 CObjectManager::~CObjectManager() {
     ClearCharacters();
     ClearNpcs();

@@ -17,7 +17,7 @@ public:
     static constexpr int kDrawRadius = 16;    // tiles around the player for bodies and effects
     static constexpr int kLabelRadius = 13;   // and for labels
 
-    CObjectManager() = default;
+    CObjectManager();
     virtual ~CObjectManager();
     CObjectManager(const CObjectManager&) = delete;
     CObjectManager& operator=(const CObjectManager&) = delete;
