@@ -79,8 +79,12 @@ void COtherCharacter::Apply(const Appear& a, bool refresh) {
         destTile = tile;
     } else {
         PlaceAt(tile);
+        // The region's 400-unit grid; the walk grid is built to its size where no map is shown.
         const CWorldMap* map = SceneLink().Map();
-        const bool inside = map && a.x < map->CellsWide() && a.z < map->CellsHigh();
+        const CPathGrid* grid = ActiveGrid();
+        const uint32_t w2 = map ? map->CellsWide() : grid ? grid->Width() : 0;
+        const uint32_t h2 = map ? map->CellsHigh() : grid ? grid->Height() : 0;
+        const bool inside = a.x < w2 && a.z < h2;
         if (!inside) {
             // Drawn where the packet put it, but every tile test sees (1, 0, 1).
             const Vector3 shown = worldPos;
