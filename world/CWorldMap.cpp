@@ -1,5 +1,9 @@
 #include "world/CWorldMap.h"
 
+#include <algorithm>
+
+#include "gfx/CGraphicsDevice.h"
+#include "gfx/CMatrix4.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Files.h"
@@ -27,6 +31,14 @@ constexpr RegionFiles kRegions[4] = {
 };
 
 constexpr float kWaterPhasePerSecond = 20.0f;
+
+// 1 / 65535: a 16-bit depth value as the normalized depth.
+constexpr float kDepthScale = 1.5259022e-05f;
+// The float nearest 0.0025; with the product in double, an exact multiple of 400 falls into the
+// cell below it, as the walk grid and the object lists expect.
+constexpr float kCellsPerUnit = 0.0025f;
+
+float CellOf(float units) { return float(int32_t(double(units) * double(kCellsPerUnit))); }
 
 // The header of a region file, checked on its own and against the files read before it.
 bool ReadHeader(ByteReader& in, const MapHeader* expected, MapHeader& header) {
@@ -265,4 +277,49 @@ const MapCell* CWorldMap::Cell(int tileX, int tileZ) const {
     if (tileX < 0 || tileZ < 0 || tileX >= m_header.w || tileZ >= m_header.h) return nullptr;
     const size_t i = size_t(tileZ) * m_header.w + size_t(tileX);
     return i < m_cells.size() ? &m_cells[i] : nullptr;
+}
+
+Vector3* CWorldMap::UnprojectScreenPoint(Vector3* out, int32_t screenX, int32_t screenY) const {
+    *out = Vector3{};
+    const Raster* device = D3DDevice;
+    if (!device) return out;
+    const raster::Viewport viewport = device->GetViewport();
+    raster::Matrix view, projection;
+    device->GetTransform(raster::kTransformView, &view);
+    device->GetTransform(raster::kTransformProjection, &projection);
+    const CMatrix4 viewMatrix = FromRasterMatrix(view), projectionMatrix = FromRasterMatrix(projection);
+    CMatrix4 viewProjection, inverse;
+    viewMatrix.Multiply(&viewProjection, &projectionMatrix);
+    viewProjection.Inverse(&inverse);
+
+    // No depth to read (a lost or missing z-buffer): the far plane straight ahead.
+    float sx = 0.0f, sy = 0.0f, z = 1.0f;
+    Surface* depth = device->ZBuffer();
+    int pitch = 0;
+    if (const uint8_t* pixels = depth ? depth->Lock(&pitch) : nullptr) {
+        // The mouse may stand on the window's border, outside the 640 x 480 picture.
+        const int x = std::clamp(int(screenX), 0, depth->Width() - 1);
+        const int y = std::clamp(int(screenY), 0, depth->Height() - 1);
+        const uint16_t* row = reinterpret_cast<const uint16_t*>(pixels + size_t(y) * size_t(pitch));
+        z = float(row[x]) * kDepthScale;
+        depth->Unlock();
+        sx = (2.0f / float(viewport.width)) * float(x) - 1.0f;
+        sy = 1.0f - (2.0f / float(viewport.height)) * float(y);
+    }
+    const float px = sx * inverse._11 + sy * inverse._21 + z * inverse._31 + inverse._41;
+    const float py = sx * inverse._12 + sy * inverse._22 + z * inverse._32 + inverse._42;
+    const float pz = sx * inverse._13 + sy * inverse._23 + z * inverse._33 + inverse._43;
+    const float pw = sx * inverse._14 + sy * inverse._24 + z * inverse._34 + inverse._44;
+    *out = Vector3{px / pw, py / pw, pz / pw};
+    return out;
+}
+
+Vector3* CWorldMap::ViewToGridCell(Vector3* out, float x, float /*y*/, float z) const {
+    *out = Vector3{CellOf(float(m_originX) + x), 0.0f, CellOf(float(m_originZ) - z)};
+    return out;
+}
+
+Vector3* CWorldMap::ViewToWorld(Vector3* out, float x, float /*y*/, float z) const {
+    *out = Vector3{float(m_originX) + x, 0.0f, float(m_originZ) - z};
+    return out;
 }
