@@ -38,6 +38,23 @@ constexpr float kDepthScale = 1.5259022e-05f;
 // cell below it, as the walk grid and the object lists expect.
 constexpr float kCellsPerUnit = 0.0025f;
 
+constexpr int kViewTiles = 15;
+// The object-grid window: 33 cells a side, starting 6 cells into the drawn area.
+constexpr int kObjectWindowStart = 6, kObjectWindowCells = 33;
+constexpr uint8_t kDrawnMark = 0x80, kKeptFlag = 0x01;
+
+// A placement is drawn when its mark equals the frame parity; drawing flips the mark, so the other
+// cells that refer to it in the same frame pass it by.
+bool TakeForThisFrame(uint8_t& flags, uint8_t parity) {
+    if (((flags & kDrawnMark) != 0) != (parity != 0)) return false;
+    flags = parity == 0 ? uint8_t(flags | kDrawnMark) : uint8_t(flags & kKeptFlag);
+    return true;
+}
+
+// A placement's world position relative to the origin, z mirrored; any i32 of the file is allowed.
+float RenderX(int32_t x, int32_t ox) { return float(int64_t(x) - ox); }
+float RenderZ(int32_t z, int32_t oz) { return float(int64_t(oz) - z); }
+
 float CellOf(float units) { return float(int32_t(double(units) * double(kCellsPerUnit))); }
 
 // The header of a region file, checked on its own and against the files read before it.
@@ -130,6 +147,8 @@ bool CWorldMap::DropRegion() {
 }
 
 void CWorldMap::FreeMapData() {
+    // A new region's placements come unmarked: its first frame must draw them.
+    m_frameParity = 0;
     m_cells = {};
     m_walk = {};
     m_objectGrid = {};
@@ -277,6 +296,46 @@ const MapCell* CWorldMap::Cell(int tileX, int tileZ) const {
     if (tileX < 0 || tileZ < 0 || tileX >= m_header.w || tileZ >= m_header.h) return nullptr;
     const size_t i = size_t(tileZ) * m_header.w + size_t(tileX);
     return i < m_cells.size() ? &m_cells[i] : nullptr;
+}
+
+void CWorldMap::Draw() {
+    if (!m_terrain || !m_buildings || !m_natures) return;
+    const int32_t ox = m_originX, oz = m_originZ;
+    const int tx = ox / kTileUnits, tz = oz / kTileUnits;
+    const int rx = ox % kTileUnits, rz = oz % kTileUnits;
+    for (int r = 0; r < kViewTiles; ++r)
+        for (int c = 0; c < kViewTiles; ++c)
+            if (const MapCell* cell = Cell(tx + c, tz + r))
+                m_terrain->DrawTile(*cell, float(kTileUnits * c - rx), 0.0f, float(rz - kTileUnits * r));
+    // Water goes over all the ground, so that a blended pond shows the shore beneath it.
+    for (int r = 0; r < kViewTiles; ++r)
+        for (int c = 0; c < kViewTiles; ++c)
+            if (const MapCell* cell = Cell(tx + c, tz + r); cell && cell->waterTexture != 0)
+                m_terrain->DrawWater(*cell, float(kTileUnits * c - rx), 0.0f, float(rz - kTileUnits * r));
+
+    std::vector<BuildingPlacement>& buildings = m_buildings->Placements();
+    std::vector<NaturePlacement>& natures = m_natures->Placements();
+    const int gx0 = ox / kCellUnits + kObjectWindowStart, gz0 = oz / kCellUnits + kObjectWindowStart;
+    const int gx1 = std::min(gx0 + kObjectWindowCells, int(m_header.w2));
+    const int gz1 = std::min(gz0 + kObjectWindowCells, int(m_header.h2));
+    for (int gz = gz0; gz < gz1; ++gz)
+        for (int gx = gx0; gx < gx1; ++gx) {
+            const size_t at = size_t(gz) * m_header.w2 + size_t(gx);
+            const uint16_t value = at < m_objectGrid.size() ? m_objectGrid[at] : 0;
+            if (value == 0 || value > m_refs.size()) continue;
+            const PlacementRef& ref = m_refs[value - 1];
+            if (ref.building != 0 && ref.building <= buildings.size()) {
+                BuildingPlacement& p = buildings[ref.building - 1];
+                if (TakeForThisFrame(p.flags, m_frameParity))
+                    m_buildings->DrawPlacement(p, RenderX(p.x, ox), 0.0f, RenderZ(p.z, oz));
+            }
+            if (ref.nature != 0 && ref.nature <= natures.size()) {
+                NaturePlacement& p = natures[ref.nature - 1];
+                if (TakeForThisFrame(p.flags, m_frameParity))
+                    m_natures->DrawPlacement(p, RenderX(p.x, ox), 0.0f, RenderZ(p.z, oz));
+            }
+        }
+    m_frameParity ^= 1;
 }
 
 Vector3* CWorldMap::UnprojectScreenPoint(Vector3* out, int32_t screenX, int32_t screenY) const {
