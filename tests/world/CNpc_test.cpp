@@ -61,7 +61,7 @@ TEST_F(Npc, IdleLoopsPlayAGestureAboveEighty) {
     auto n = Make(1, 2, 2);
     const uint16_t idle = n->motion;
     sys::SetRandHook([] { return 81; });
-    FrameSeconds = 1.0f;   // past any sample motion in one update
+    FrameSeconds = 2.0f;   // past any sample motion in one update
     n->Update();
     EXPECT_EQ(n->motion, TableMgr.GetNpc(0)->motions[2]);   // odd: slot 3
     sys::SetRandHook([] { return 80; });

@@ -142,6 +142,21 @@ uint32_t SampleMotionFrames(SampleMotion motion) {
     return 20;
 }
 
+SampleMotion SampleMobSlotMotion(int slot) {
+    switch (slot) {
+    case 4: return SampleMotion::kWalk;
+    case 5: return SampleMotion::kRun;
+    case 6: case 7: return SampleMotion::kAttack;
+    case 8: case 9: return SampleMotion::kHit;
+    case 10: case 11: return SampleMotion::kDying;
+    default: return SampleMotion::kIdle;   // 2, and the unused 3
+    }
+}
+
+SampleMotion SampleNpcSlotMotion(int slot) {
+    return slot == 4 ? SampleMotion::kWalk : slot == 1 ? SampleMotion::kIdle : SampleMotion::kGesture;
+}
+
 uint16_t SampleMotionOfSlot(int slot) {
     switch (slot) {
     case 1: case 12: return 1;                    // idle, and its two variants

@@ -28,6 +28,12 @@ uint32_t SampleMotionFrames(SampleMotion motion);
 // The 1-based motion the sample kinds play for a motion slot 0..99 (every weapon style alike).
 uint16_t SampleMotionOfSlot(int slot);
 
+// What the sample monsters and npcs show in each of their motion slots: mob.tbl slots 2..11, npc.tbl
+// slots 1..4. Each kind has motions of its own (its figure's size differs).
+SampleMotion SampleMobSlotMotion(int slot);
+SampleMotion SampleNpcSlotMotion(int slot);
+constexpr int kSampleMobMotionsPerKind = 10, kSampleNpcMotionsPerKind = 4;
+
 // A motion of MakeFigureNxd's figure: idle sways, a walk leans to and fro, a run twice as far and
 // twice as often, an attack swings the arm bones, a hit jerks back, dying falls flat and stays, rest
 // sits bent, a gesture turns about the vertical.

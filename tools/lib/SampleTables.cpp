@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int kCharAni = kSampleCharMotions, kNpcAni = 8, kMobAni = 12, kWeapons = 24, kButtons = 6;
+constexpr int kNpcKinds = 4, kMobKinds = 5;
+constexpr int kCharAni = kSampleCharMotions, kNpcAni = kNpcKinds * kSampleNpcMotionsPerKind,
+              kMobAni = kMobKinds * kSampleMobMotionsPerKind, kWeapons = 24, kButtons = 6;
 
 AniRecord Motion(int index) {
     AniRecord r;
@@ -94,29 +96,35 @@ SampleTables MakeSampleTables(int scale) {
     }
     t.charAni = Motions(kCharAni);
     for (int i = 0; i < kCharAni; ++i) t.charAni[size_t(i)].lastFrame = uint16_t(SampleMotionFrames(SampleCharMotion(i)));
-    for (int kind = 1; kind <= 4; ++kind) {
+    for (int kind = 1; kind <= kNpcKinds; ++kind) {
         NpcRecord r;
         r.meshNumber = uint16_t(kind);
-        for (size_t s = 0; s < 4; ++s) r.motions[s] = uint16_t(1 + (2 * (kind - 1) + int(s)) % kNpcAni);
+        // Each kind its own motions, one per slot, in slot order.
+        for (size_t s = 0; s < 4; ++s) r.motions[s] = uint16_t(1 + (kind - 1) * kSampleNpcMotionsPerKind + int(s));
         r.textureNumber = uint16_t(kind);
         r.labelHeight = 180;
         t.npc.push_back(r);
     }
     t.npcAni = Motions(kNpcAni);
+    for (int i = 0; i < kNpcAni; ++i)
+        t.npcAni[size_t(i)].lastFrame = uint16_t(SampleMotionFrames(SampleNpcSlotMotion(1 + i % kSampleNpcMotionsPerKind)));
     const char* kMobNames[] = {"Grey Wolf", "Wild Boar", "Mountain Bandit", "Stone Golem", "Black Tiger"};
-    for (int i = 0; i < 5 * scale; ++i) {
+    for (int i = 0; i < kMobKinds * scale; ++i) {
         MobRecord r;
         r.name = kMobNames[i % 5] + (i < 5 ? std::string() : " " + std::to_string(i / 5));
         r.maxHp = 100 + 60 * i;
         r.meshNumber = uint16_t(1 + i % 5);
-        for (size_t s = 0; s < r.motions.size(); ++s) r.motions[s] = uint16_t(1 + (int(s) + i) % kMobAni);
+        for (size_t s = 0; s < r.motions.size(); ++s)
+            r.motions[s] = uint16_t(1 + (i % kMobKinds) * kSampleMobMotionsPerKind + int(s));
         r.textureNumber = uint16_t(1 + i % 5);
-        r.walkSpeed = 2;
-        r.runSpeed = 4;
+        r.walkSpeed = 20;   // a second a tile walking, half that running
+        r.runSpeed = 40;
         r.labelHeight = uint16_t(150 + 10 * (i % 5));
         t.mob.push_back(r);
     }
     t.mobAni = Motions(kMobAni);
+    for (int i = 0; i < kMobAni; ++i)
+        t.mobAni[size_t(i)].lastFrame = uint16_t(SampleMotionFrames(SampleMobSlotMotion(2 + i % kSampleMobMotionsPerKind)));
 
     // Items: equipment of every kind, a potion, the two return scrolls, a book, a stone, money and
     // one fixed item above 20000.
@@ -195,7 +203,7 @@ SampleTables MakeSampleTables(int scale) {
         r.trailColour = 0xFF80C0FFu;
         t.moogongSkills.push_back(r);
     }
-    for (int i = 0; i < 5 * scale; ++i) {
+    for (int i = 0; i < kMobKinds * scale; ++i) {
         DialogRecord d;
         d.buttonCount = uint8_t(1 + i % 5);
         for (size_t b = 0; b < d.buttonCount; ++b) d.buttonLabels[b] = uint16_t(1 + (i + int(b)) % kButtons);

@@ -1,6 +1,6 @@
 // The sample folder's models and the images the resource cache names: two character bodies with
-// their skeleton, a few worn parts, a weapon with its glow, every motion the kinds name, a ground
-// item, every start-screen and game-window image (the logo among them) and the glow images.
+// their skeleton, a few worn parts, a weapon with its glow, every motion the kinds name, every
+// start-screen and game-window image (the logo among them) and the glow images.
 #include <cmath>
 #include <set>
 #include <string>
@@ -98,7 +98,7 @@ bool WriteModels(const std::string& gameDir) {
     for (const std::string& p : paths.weaponMeshes)
         if (p.find("ch01_upper_01") != std::string::npos || p.find("ch01_lower_01") != std::string::npos)
             ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
-    ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
+    // The ground models of the items come with the world objects (tools/sample/WorldObjects.cpp).
 
     // The loading screen's two images come with the maps; the select scene's background and cursor
     // sheet from tools/sample/SelectScene.cpp.
