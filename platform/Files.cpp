@@ -160,6 +160,17 @@ bool CreateEmptyFile(const std::string& gamePath) {
     return close(fd) == 0;
 }
 
+NewFileResult WriteNewFile(const std::string& gamePath, const void* data, size_t size) {
+    std::string p = Resolve(gamePath);
+    if (p.empty()) return NewFileResult::kFailed;
+    int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == EEXIST ? NewFileResult::kExists : NewFileResult::kFailed;
+    const bool ok = WriteAll(fd, data, size);
+    if (close(fd) == 0 && ok) return NewFileResult::kWritten;
+    unlink(p.c_str());   // a half-written picture is no screenshot
+    return NewFileResult::kFailed;
+}
+
 DeleteResult DeleteFile(const std::string& gamePath) {
     std::string p = Resolve(gamePath);
     if (p.empty()) return DeleteResult::kFailed;

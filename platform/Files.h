@@ -29,6 +29,9 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& gamePath);
 bool WriteFileAtomic(const std::string& gamePath, const void* data, size_t size);
 bool AppendToFile(const std::string& gamePath, const void* data, size_t size);  // creates the file
 bool CreateEmptyFile(const std::string& gamePath);                              // truncates
+// Creates a file that must not exist yet and writes it whole; a failed write leaves no file.
+enum class NewFileResult { kWritten, kExists, kFailed };
+NewFileResult WriteNewFile(const std::string& gamePath, const void* data, size_t size);
 
 enum class DeleteResult { kDeleted, kMissing, kFailed };
 DeleteResult DeleteFile(const std::string& gamePath);
