@@ -37,11 +37,14 @@ public:
     uint32_t nextGlow = 1;
 };
 
-class WorldObjects : public ::testing::Test {
+// On any fixture base (the graphics fixture for pixel tests).
+template <typename Base>
+class WorldGround : public Base {
 protected:
     static constexpr uint32_t kSize = 32;
 
     void SetUp() override {
+        Base::SetUp();
         walk.assign(kSize * kSize, 1);
         grid.Build(walk.data(), kSize, kSize);
         SetActiveGrid(&grid);
@@ -56,6 +59,7 @@ protected:
         SetActiveGrid(nullptr);
         TableMgr.FreeAll();
         ResetFrameTimeForTests();
+        Base::TearDown();
     }
     void Load(const SampleTables& tables) {
         TableMgr.FreeAll();
@@ -78,3 +82,5 @@ protected:
     CPathGrid grid;
     ObjectScene scene;
 };
+
+using WorldObjects = WorldGround<::testing::Test>;
