@@ -3,7 +3,6 @@
 // sample tables (so listed characters get their models and equipment bonuses).
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
@@ -17,12 +16,7 @@ namespace {
 bool LoadSampleTables() {
     registry::SetFilePath("/nonexistent/orven-fuzz-registry");   // the stored last character is not read
     sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
-    static const auto contents = SampleTableContents(MakeSampleTables());
-    return TableMgr.LoadAll([](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-        auto it = contents.find(path);
-        if (it == contents.end()) return std::nullopt;
-        return it->second;
-    });
+    return TableMgr.LoadAll(SampleTableSource(MakeSampleTables()));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "data/CTableMgr.h"
@@ -25,12 +24,7 @@ constexpr uint32_t kSize = 64;
 
 bool LoadSampleTables() {
     sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
-    static const auto contents = SampleTableContents(MakeSampleTables());
-    return TableMgr.LoadAll([](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-        auto it = contents.find(path);
-        if (it == contents.end()) return std::nullopt;
-        return it->second;
-    });
+    return TableMgr.LoadAll(SampleTableSource(MakeSampleTables()));
 }
 
 template <typename T>

@@ -12,23 +12,16 @@
 #include "platform/ByteReader.h"
 #include "platform/System.h"
 #include "world/CSceneLink.h"
-#include "world/CWorldMap.h"
+#include "world/TilePlacement.h"
 #include "world/LabelColumn.h"
 
 namespace {
 
-constexpr float kTileUnits = 400.0f;
 constexpr int kSpread = 300, kSpreadTop = 150;   // offsets 150 - rand() % 300
 constexpr uint16_t kAlphaTested = 0x8000;
 constexpr text::Colour Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
 constexpr text::Colour kOneOption = Rgb(17, 152, 245), kMoreOptions = Rgb(248, 228, 88);
 constexpr text::Colour kMoney = Rgb(240, 200, 128), kPlain = Rgb(255, 255, 255);
-
-Vector3 MapRelative(const Vector3& world) {
-    const CWorldMap* map = SceneLink().Map();
-    const float ox = map ? float(map->OriginX()) : 0.0f, oz = map ? float(map->OriginZ()) : 0.0f;
-    return Vector3{world.x - ox, world.y, -(world.z - oz)};
-}
 
 }  // namespace
 
@@ -55,7 +48,7 @@ void CDropItem::OnRemove() {
 void CDropItem::Draw3D() {
     const ItemRecord* record = TableMgr.FindItem(int(item.itemId) - 1);
     if (!record) return;
-    const Vector3 at = MapRelative(worldPos);
+    const Vector3 at = RenderPositionOf(worldPos);
     SetTranslation(worldMatrix, at.x, at.y, at.z);
     CNxdMesh* mesh = record->groundModel ? ResourceCache.GetItemMesh(int(record->groundModel) - 1) : nullptr;
     if (!D3DDevice || !mesh) return;
@@ -109,7 +102,7 @@ void CDropItem::DrawLabel() {
     std::string label;
     text::Colour colour = 0;
     if (!LabelText(&label, &colour)) return;
-    const Vector3 at = MapRelative(worldPos);
+    const Vector3 at = RenderPositionOf(worldPos);
     const ScreenPoint p = ProjectToScreen(at.x + 200.0f, at.y + 100.0f, at.z - 200.0f);
     DrawLabelColumn(int32_t(p.x), int32_t(p.y), label, colour, SceneLink().LabelFont());
 }

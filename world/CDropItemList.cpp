@@ -1,10 +1,7 @@
 #include "world/CDropItemList.h"
 
 #include "world/CDropItem.h"
-
-namespace {
-bool SameTile(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-}  // namespace
+#include "world/TilePlacement.h"
 
 CDropItemList::CDropItemList() = default;
 CDropItemList::~CDropItemList() { Clear(); }

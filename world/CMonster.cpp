@@ -11,19 +11,15 @@
 #include "sound/SoundEffects.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"
-#include "world/CPathGrid.h"
 #include "world/CSceneLink.h"
-#include "world/CWorldMap.h"
+#include "world/TilePlacement.h"
 
 namespace {
 
-constexpr float kTileUnits = 400.0f, kTileCentre = 200.0f;
 constexpr float kFramesPerSecond = 20.0f;
 constexpr float kDirectionStep = 0.785397f;   // just below pi/4, as the data expects
 constexpr int32_t kFreshStepAge = 4;          // a step begun sooner after queuing walks at half speed
 constexpr int kIdleSlot = 2, kWalkSlot = 4, kRunSlot = 5, kAttackSlot = 6, kHitSlot = 8, kDeathSlot = 10;
-
-bool SameTile(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 CCharacter* FindTarget(uint16_t id) {
     CObjectManager* objects = SceneLink().Objects();
@@ -31,10 +27,6 @@ CCharacter* FindTarget(uint16_t id) {
 }
 
 }  // namespace
-
-CMonster::~CMonster() {
-    if (m_onGrid && ActiveGrid()) ActiveGrid()->Vacate(tilePos);
-}
 
 bool CMonster::ReadAppear(ByteReader& in, Appear& out) {
     out.kind = in.U8();
@@ -117,9 +109,7 @@ void CMonster::SetAction(int32_t a) {
         SetMotion(first ? kDeathSlot : kDeathSlot + 1);
         bloodFrame = 0.0f;
         hp = 0;
-        // Counted occupancy: only a tile still held is given back.
-        if (m_onGrid && ActiveGrid()) ActiveGrid()->Vacate(tilePos);
-        m_onGrid = false;
+        m_hold.Release();   // the dead lie where others may walk
         labelTimer = kLabelSeconds;
         break;
     default: break;
@@ -144,14 +134,9 @@ void CMonster::ApplyHit(int32_t value, int32_t remainingHp, uint8_t kindByte) {
 }
 
 void CMonster::SetTilePosition(float x, float y, float z) {
-    const Vector3 tile{x, y, z};
-    if (CPathGrid* grid = ActiveGrid()) {
-        if (m_onGrid) grid->Vacate(tilePos);
-        grid->Occupy(tile);
-        m_onGrid = true;
-    }
-    tilePos = tile;
-    worldPos = Vector3{x * kTileUnits + kTileCentre, y * kTileUnits, z * kTileUnits + kTileCentre};
+    tilePos = Vector3{x, y, z};
+    m_hold.MoveTo(tilePos);
+    worldPos = TileCentre(x, y, z);
 }
 
 void CMonster::SetDirection(uint8_t d) {
@@ -161,11 +146,7 @@ void CMonster::SetDirection(uint8_t d) {
     worldMatrix = ScaleMatrix(scale.x, scale.y, scale.z) * RotationMatrixOf(rotation);
 }
 
-uint8_t CMonster::DirectionTo(const Vector3& t) const {
-    if (t.x > tilePos.x) return t.z > tilePos.z ? 8 : t.z == tilePos.z ? 7 : 6;
-    if (t.x < tilePos.x) return t.z > tilePos.z ? 2 : t.z == tilePos.z ? 3 : 4;
-    return t.z < tilePos.z ? 5 : 1;
-}
+uint8_t CMonster::DirectionTo(const Vector3& t) const { return DirectionToward(tilePos, t); }
 
 void CMonster::FaceTile(const Vector3& tile) {
     stepTarget = tile;
@@ -192,9 +173,7 @@ bool CMonster::StepUpdate(float dt) {
     SetDirection(DirectionTo(stepTarget));
     stepElapsed += stepAge < kFreshStepAge ? dt * 0.5f : dt;
     if (stepElapsed <= secondsPerTile) {
-        const float share = stepElapsed / secondsPerTile;
-        worldPos.x = tilePos.x * kTileUnits + share * (stepTarget.x * kTileUnits - tilePos.x * kTileUnits) + kTileCentre;
-        worldPos.z = tilePos.z * kTileUnits + share * (stepTarget.z * kTileUnits - tilePos.z * kTileUnits) + kTileCentre;
+        PlaceBetween(worldPos, tilePos, stepTarget, stepElapsed / secondsPerTile);
         return true;
     }
     SetTilePosition(stepTarget.x, stepTarget.y, stepTarget.z);

@@ -9,6 +9,7 @@
 #include "gfx/CMatrix4.h"
 #include "gfx/Quaternion.h"
 #include "gfx/Vector3.h"
+#include "world/CGridHold.h"
 #include "world/CMoveQueue.h"
 
 class ByteReader;
@@ -26,7 +27,7 @@ public:
     static constexpr float kLabelSeconds = 5.0f;
 
     CMonster() = default;
-    ~CMonster() override;
+    ~CMonster() override = default;
     CMonster(const CMonster&) = delete;
     CMonster& operator=(const CMonster&) = delete;
 
@@ -103,5 +104,5 @@ private:
     uint16_t LastFrame() const;
 
     const MobRecord* m_record = nullptr;
-    bool m_onGrid = false;                       // holds tilePos on the walk grid
+    CGridHold m_hold;                            // its tile on the walk grid while alive
 };

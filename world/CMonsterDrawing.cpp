@@ -14,7 +14,7 @@
 #include "platform/FrameTime.h"
 #include "world/CMonster.h"
 #include "world/CSceneLink.h"
-#include "world/CWorldMap.h"
+#include "world/TilePlacement.h"
 #include "world/LabelColumn.h"
 
 namespace {
@@ -30,11 +30,7 @@ constexpr int kDamageOption = 5;
 
 }  // namespace
 
-Vector3 CMonster::RenderPosition() const {
-    const CWorldMap* map = SceneLink().Map();
-    const float ox = map ? float(map->OriginX()) : 0.0f, oz = map ? float(map->OriginZ()) : 0.0f;
-    return Vector3{worldPos.x - ox, worldPos.y, -(worldPos.z - oz)};
-}
+Vector3 CMonster::RenderPosition() const { return RenderPositionOf(worldPos); }
 
 int CMonster::HpBarWidth() const {
     const int32_t maxHp = m_record ? m_record->maxHp : 0;

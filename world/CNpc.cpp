@@ -10,14 +10,12 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
-#include "world/CPathGrid.h"
 #include "world/CSceneLink.h"
-#include "world/CWorldMap.h"
+#include "world/TilePlacement.h"
 #include "world/LabelColumn.h"
 
 namespace {
 
-constexpr float kTileUnits = 400.0f, kTileCentre = 200.0f;
 constexpr float kFramesPerSecond = 20.0f;
 constexpr float kDirectionStep = 0.785397f;
 constexpr int kIdleSlot = 1, kGestureSlot = 2, kWalkSlot = 4;
@@ -25,10 +23,6 @@ constexpr int kNameOption = 3;
 constexpr text::Colour kNameColour = 100 | 228 << 8 | 88u << 16;
 
 }  // namespace
-
-CNpc::~CNpc() {
-    if (m_onGrid && ActiveGrid()) ActiveGrid()->Vacate(tilePos);
-}
 
 bool CNpc::ReadAppear(ByteReader& in, Appear& out) {
     out.kind = in.U8();
@@ -80,14 +74,9 @@ void CNpc::SetAction(int32_t a) {
 }
 
 void CNpc::SetTilePosition(float x, float y, float z) {
-    const Vector3 tile{x, y, z};
-    if (CPathGrid* grid = ActiveGrid()) {
-        if (m_onGrid) grid->Vacate(tilePos);
-        grid->Occupy(tile);
-        m_onGrid = true;
-    }
-    tilePos = tile;
-    worldPos = Vector3{x * kTileUnits + kTileCentre, y * kTileUnits, z * kTileUnits + kTileCentre};
+    tilePos = Vector3{x, y, z};
+    m_hold.MoveTo(tilePos);
+    worldPos = TileCentre(x, y, z);
 }
 
 void CNpc::SetDirection(uint8_t d) {
@@ -96,11 +85,7 @@ void CNpc::SetDirection(uint8_t d) {
     worldMatrix = ScaleMatrix(scale.x, scale.y, scale.z) * RotationMatrixOf(rotation);
 }
 
-uint8_t CNpc::DirectionTo(const Vector3& t) const {
-    if (t.x > tilePos.x) return t.z > tilePos.z ? 8 : t.z == tilePos.z ? 7 : 6;
-    if (t.x < tilePos.x) return t.z > tilePos.z ? 2 : t.z == tilePos.z ? 3 : 4;
-    return t.z < tilePos.z ? 5 : 1;
-}
+uint8_t CNpc::DirectionTo(const Vector3& t) const { return DirectionToward(tilePos, t); }
 
 void CNpc::FaceTile(const Vector3& tile) {
     walkTarget = tile;
@@ -118,9 +103,7 @@ void CNpc::Update() {
     if (action == kWalking) {
         walkElapsed += dt;
         if (walkElapsed <= walkDuration) {
-            const float share = walkElapsed / walkDuration;
-            worldPos.x = tilePos.x * kTileUnits + share * (walkTarget.x * kTileUnits - tilePos.x * kTileUnits) + kTileCentre;
-            worldPos.z = tilePos.z * kTileUnits + share * (walkTarget.z * kTileUnits - tilePos.z * kTileUnits) + kTileCentre;
+            PlaceBetween(worldPos, tilePos, walkTarget, walkElapsed / walkDuration);
         } else {
             SetTilePosition(walkTarget.x, walkTarget.y, walkTarget.z);
             walkElapsed = 0.0f;
@@ -141,11 +124,7 @@ void CNpc::Update() {
     }
 }
 
-Vector3 CNpc::RenderPosition() const {
-    const CWorldMap* map = SceneLink().Map();
-    const float ox = map ? float(map->OriginX()) : 0.0f, oz = map ? float(map->OriginZ()) : 0.0f;
-    return Vector3{worldPos.x - ox, worldPos.y, -(worldPos.z - oz)};
-}
+Vector3 CNpc::RenderPosition() const { return RenderPositionOf(worldPos); }
 
 void CNpc::Draw3D() {
     CSceneLink& scene = SceneLink();

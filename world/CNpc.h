@@ -9,6 +9,7 @@
 #include "gfx/CMatrix4.h"
 #include "gfx/Quaternion.h"
 #include "gfx/Vector3.h"
+#include "world/CGridHold.h"
 
 class ByteReader;
 struct NpcRecord;
@@ -20,7 +21,7 @@ public:
     static constexpr int32_t kIdle = 1, kWalking = 2;   // NpcAction
 
     CNpc() = default;
-    ~CNpc() override;
+    ~CNpc() override = default;
     CNpc(const CNpc&) = delete;
     CNpc& operator=(const CNpc&) = delete;
 
@@ -73,5 +74,5 @@ private:
     void Apply(const Appear& a);
 
     const NpcRecord* m_record = nullptr;
-    bool m_onGrid = false;
+    CGridHold m_hold;
 };

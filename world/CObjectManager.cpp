@@ -5,10 +5,9 @@
 #include "world/CCharacter.h"
 #include "world/CMonster.h"
 #include "world/CNpc.h"
+#include "world/TilePlacement.h"
 
 namespace {
-
-bool SameTile(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 template <typename T>
 bool RemoveFirst(std::list<std::unique_ptr<T>>& list, uint16_t id) {

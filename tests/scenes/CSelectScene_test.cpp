@@ -25,12 +25,7 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegrees = 0.017453292f;
 
 bool LoadTables(const SampleTables& tables) {
-    auto contents = SampleTableContents(tables);
-    return TableMgr.LoadAll([contents](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-        auto it = contents.find(path);
-        if (it == contents.end()) return std::nullopt;
-        return it->second;
-    });
+    return TableMgr.LoadAll(SampleTableSource(tables));
 }
 
 struct TurnCase {

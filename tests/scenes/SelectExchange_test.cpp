@@ -91,12 +91,7 @@ void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 class SelectExchange : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto contents = SampleTableContents(MakeSampleTables());
-        ASSERT_TRUE(TableMgr.LoadAll([&](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-            auto it = contents.find(path);
-            if (it == contents.end()) return std::nullopt;
-            return it->second;
-        }));
+        ASSERT_TRUE(TableMgr.LoadAll(SampleTableSource(MakeSampleTables())));
         ASSERT_TRUE(server.Listen(0));
         registry::SetFilePath(dir.HostPath("registry"));   // tests of this program run side by side
         LoginTicket = kTicket;

@@ -14,24 +14,11 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
+#include "world/SampleArt.h"
 
 namespace {
 
-class SampleCharacterArt : public GraphicsFixture {
-protected:
-    void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
-        ResourceCache.SetPaths(DefaultResourcePaths());
-    }
-    void TearDown() override {
-        ResourceCache.SetPaths(DefaultResourcePaths());
-        TableMgr.FreeAll();
-        GraphicsFixture::TearDown();
-    }
-    ScratchDir dir;
-};
+using SampleCharacterArt = SampleArt;
 
 TEST_F(SampleCharacterArt, EveryMotionTheKindsNameHasAnAnimationAsLongAsItsRecord) {
     std::set<uint16_t> named;

@@ -13,22 +13,12 @@
 #include "gfx/GraphicsFixture.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
+#include "world/SampleArt.h"
 
 namespace {
 
-class SampleWorldObjects : public GraphicsFixture {
+class SampleWorldObjects : public SampleArt {
 protected:
-    void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
-        ResourceCache.SetPaths(DefaultResourcePaths());
-    }
-    void TearDown() override {
-        ResourceCache.SetPaths(DefaultResourcePaths());
-        TableMgr.FreeAll();
-        GraphicsFixture::TearDown();
-    }
     // The motion loads and plays at least as long as its record says.
     template <typename Get>
     static void ExpectMotion(uint16_t m, const AniRecord* ani, Get get) {
@@ -38,7 +28,6 @@ protected:
         ASSERT_NE(ani, nullptr) << "motion " << m;
         EXPECT_GE(anim->FrameCount(), ani->lastFrame) << "motion " << m;
     }
-    ScratchDir dir;
 };
 
 TEST_F(SampleWorldObjects, EveryMonsterKindHasItsMeshAndEveryMotion) {

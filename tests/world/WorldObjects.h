@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,12 +62,7 @@ protected:
     }
     void Load(const SampleTables& tables) {
         TableMgr.FreeAll();
-        auto contents = SampleTableContents(tables);
-        ASSERT_TRUE(TableMgr.LoadAll([contents](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-            auto it = contents.find(path);
-            if (it == contents.end()) return std::nullopt;
-            return it->second;
-        }));
+        ASSERT_TRUE(TableMgr.LoadAll(SampleTableSource(tables)));
     }
     // A reader over a packet the caller keeps's body after its type and id, as the dispatcher hands it on.
     static ByteReader AfterId(const std::vector<uint8_t>& packet) {

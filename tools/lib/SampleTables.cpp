@@ -1,6 +1,8 @@
 #include "tools/lib/SampleTables.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
@@ -265,4 +267,13 @@ bool WriteSampleTables(const std::string& gameDir, const SampleTables& tables, P
         if (!WritePackedTable(gameDir + "/" + host, content, mode)) return false;
     }
     return true;
+}
+
+TableSource SampleTableSource(const SampleTables& tables) {
+    auto contents = std::make_shared<const std::map<std::string, std::vector<uint8_t>>>(SampleTableContents(tables));
+    return [contents](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+        auto it = contents->find(path);
+        if (it == contents->end()) return std::nullopt;
+        return it->second;
+    };
 }

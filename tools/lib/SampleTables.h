@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordTable.h"
 #include "tools/lib/PackedFileWriter.h"
 #include "tools/lib/TableRecordWriter.h"
 
@@ -39,6 +40,9 @@ SampleTables MakeSampleTables(int scale = 1);
 
 // The content of every table file by its game path, in load order.
 std::map<std::string, std::vector<uint8_t>> SampleTableContents(const SampleTables& tables);
+
+// The tables as the table manager's source, without files: LoadAll(SampleTableSource(tables)).
+TableSource SampleTableSource(const SampleTables& tables);
 
 // Writes every table as a packed file into the game folder.
 bool WriteSampleTables(const std::string& gameDir, const SampleTables& tables, PackMode mode = PackMode::kPacked);
