@@ -1,5 +1,6 @@
 #include "scenes/GameState.h"
 #include "scenes/CLogoScene.h"
+#include "scenes/CGameScene.h"
 #include "scenes/CPlaceholderScene.h"
 
 std::unique_ptr<CScene> CreateSceneForState(int state) {
@@ -7,8 +8,9 @@ std::unique_ptr<CScene> CreateSceneForState(int state) {
     case kStateLogo:
         return std::make_unique<CLogoScene>();
     case kStateSelect:
-    case kStateWorld:
         return std::make_unique<CPlaceholderScene>(state);
+    case kStateWorld:
+        return std::make_unique<CGameScene>();
     default:
         return nullptr;   // no code asks for another state
     }
