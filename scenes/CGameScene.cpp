@@ -112,6 +112,15 @@ int CGameScene::Init() {
     const uint8_t optionsRequest[2] = {0x40, 0x07};
     NetClient.Send(optionsRequest, sizeof optionsRequest);
 
+    SendEnterGameRequest();
+
+    InGameFlag = 1;
+    return 1;
+}
+
+void CGameScene::SendEnterGameRequest() {
+    const CMyCharacter* player = LocalPlayer.get();
+    if (!player) return;
     ByteWriter enter;
     enter.U16(0x3E9);
     enter.U16(kClientVersion);
@@ -119,9 +128,6 @@ int CGameScene::Init() {
     enter.U16(player->mapNumber);
     enter.U32(LoginTicket);
     NetClient.Send(enter.Data().data(), enter.Size());
-
-    InGameFlag = 1;
-    return 1;
 }
 
 void CGameScene::Release() {

@@ -62,6 +62,7 @@ public:
     void ProcessPackets() override;
     void OnKeyDown(uintptr_t virtualKey) override;
 
+    void SendEnterGameRequest();   // 0x3E9: version, the record's name, the map, the ticket
     int  SetupLight();
     int  SetupMaterial();
     void HandleCameraKeys();
