@@ -395,9 +395,9 @@ bool CGameScene::OnSystemNotice(ByteReader& in) {
     } else if (kind == 2) {
         const std::string name = in.FixedString(CharacterRecord::kNameSize);
         if (!in.Ok() || !TextScript) return false;
-        char text[256];
+        char text[256] = {};
         TextScript->FormatChatBannedNotice(text, sizeof text, name);
-        notices.SetText(text, 0, nullptr);
+        if (text[0]) notices.SetText(text, 0, nullptr);
     } else if (kind == 3 || kind == 4) {
         const uint8_t n = in.U8();
         if (!in.Ok()) return false;

@@ -48,9 +48,9 @@ void CMyCharacter::SetFame(int32_t value) {
         const char* oldTitle = TitleText(oldGrade);
         const char* newTitle = TitleText(newGrade);
         if (oldTitle && newTitle && *oldTitle && *newTitle) {
-            char text[256];
+            char text[256] = {};
             TextScript->FormatTitleChanged(text, sizeof text, oldTitle, newTitle);
-            notices->SetText(text, 0, nullptr);
+            if (text[0]) notices->SetText(text, 0, nullptr);
         }
     }
     record.fame = value;
