@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LocalPlayer->record.equipment[0].durability = 3;
     {
         CGameScene scene;
-        LocalPlayer->notices = &scene.notices;
         // Entered: id 1 on tile (5, 5), a valid date.
         Receive({0xE9, 0x03, 1, 1, 0, 5, 0, 5, 0, 0xEA, 0x07, 1, 1, 0, 0, 0, 0, 0, 0});
         ByteReader in(data, size);

@@ -22,6 +22,7 @@
 #include "platform/Window.h"
 #include "scenes/CSubProcLoading.h"
 #include "sound/CSoundMgr.h"
+#include "world/CLoadProgress.h"
 #include "world/CMyCharacter.h"
 
 CGameScene* GameScene = nullptr;
@@ -51,12 +52,19 @@ const char* Line(int n) {
 
 }  // namespace
 
-CGameScene::CGameScene() { GameScene = this; }
+CGameScene::CGameScene() : CStandInSceneLink(&map) {
+    ready = 0;
+    SetSceneLink(this);
+    GameScene = this;
+}
 
 CGameScene::~CGameScene() {
     Release();
     GameScene = nullptr;
+    SetSceneLink(nullptr);
 }
+
+std::unique_ptr<CLoadProgress> CGameScene::NewLoadingScreen() { return std::make_unique<CSubProcLoading>(); }
 
 // ---------------------------------------------------------------------------------------------
 // Init: the reconnect, the region behind the loading screen, then the request to enter.
@@ -82,7 +90,6 @@ int CGameScene::Init() {
     loading->SetProgress(0.85f);
 
     notices.Init();
-    player->notices = &notices;
 
     SetupLight();
     SetupMaterial();
@@ -99,12 +106,23 @@ int CGameScene::Init() {
     BuildProjectionMatrix(&projection, kFieldOfView, kAspect, kNearPlane, kFarPlane);
     if (D3DDevice) D3DDevice->SetTransform(raster::kTransformProjection, ToDeviceMatrix(projection));
 
-    barImage = ResourceCache.GetGameMenuImage(5);
-    markImage = ResourceCache.GetGameMenuImage(2);
+    compass.Load();
+    for (CSceneEffectRecorder* e : std::initializer_list<CSceneEffectRecorder*>{&blood, &mugong, &levelUp, &shadow, &hoSin,
+                                                                             &hsDraw, &hsGs, &hsBo, &ban})
+        e->Load();
+    snow.Init(D3DDevice);
+
+    barImage = ResourceCache.GetGameMenuImage(kBarImage);
+    markImage = ResourceCache.GetGameMenuImage(kMarkImage);
     hudFont = text::CreateFont(12, 6, 100, "돋움");
 
     loading->SetProgress(0.9f);
     clock = GameClock{};
+
+    if (!effects.Init()) {
+        sys::MessageBox(window::MainWindow(), "HSEffectMgr Init Failed!!!", "error");
+        window::PostQuitMessage(0);
+    }
 
     loading->SetProgress(1.0f);
     loading.reset();
@@ -136,13 +154,14 @@ void CGameScene::Release() {
     npcTextures.Free();
     mobTextures.Free();
     itemTextures.Free();
+    snow.Release();
+    effects.Release();
     barImage = nullptr;
     markImage = nullptr;
     text::DeleteFont(hudFont);
     hudFont = text::kNoFont;
     loading.reset();
     if (ActiveGrid() == &grid) SetActiveGrid(nullptr);
-    if (LocalPlayer && LocalPlayer->notices == &notices) LocalPlayer->notices = nullptr;
 }
 
 int CGameScene::SetupLight() {
@@ -173,9 +192,12 @@ void CGameScene::Update() {
     notices.Update();
     if (flags.cursorHidden && InputDevice) InputDevice->SetMousePos(320, 240);
     HandleCameraKeys();
+    effects.Update();
     CMyCharacter* player = LocalPlayer.get();
     if (player) player->Update();
     if (player) map.Update(player->worldPos);
+    compass.Update();
+    if (player) snow.Update(player->worldPos);
     if (player && (player->action == 4 || player->action == 7)) return;   // dying or dead
     if (flags.restrictedMode) return;
     AdvanceClock();
@@ -187,11 +209,16 @@ void CGameScene::Draw() {
     if (D3DDevice) {
         D3DDevice->Clear(1, &whole, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
         if (D3DDevice->BeginScene()) {
+            map.Draw();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw3D();
+            if (LocalPlayer && !flags.restrictedMode) LocalPlayer->DrawStanceEffects();
+            effects.Draw();
+            snow.Draw();
             D3DDevice->EndScene();
         }
     }
     if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw2D();
+    compass.Draw();
     DrawHudText();
     notices.Draw();
 }

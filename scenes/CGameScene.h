@@ -8,10 +8,13 @@
 #include <memory>
 #include <span>
 
+#include "effects/CSnow.h"
 #include "gfx/CTexArchive.h"
 #include "platform/Text.h"
 #include "scenes/CScene.h"
+#include "scenes/CStandInSceneLink.h"
 #include "ui/CNoticeBox.h"
+#include "windows/items/CCompass.h"
 #include "world/CPathGrid.h"
 #include "world/CWorldMap.h"
 
@@ -19,6 +22,7 @@ class ByteReader;
 class CCharacter;
 class CNetPacket;
 class CSubProcLoading;
+struct MoogongSkillRecord;
 class Surface;
 
 // The game scene's four flag bytes.
@@ -35,7 +39,9 @@ struct GameClock {
     uint16_t year = 0;
 };
 
-class CGameScene : public CScene {
+// The scene is also the characters' link to it; the effect objects and the effect manager are the
+// link's, until the object lists and windows replace the rest of the stand-in.
+class CGameScene : public CScene, public CStandInSceneLink {
 public:
     // One row of the dispatcher's table: the payload length its handler needs at least (the type
     // included), checked before any field is read. The handler answers true to end the frame's loop.
@@ -79,12 +85,26 @@ public:
     static std::span<const PacketRow> PacketTable();
     static const PacketRow* FindPacketRow(uint16_t type);
 
-    // The character with an id: the local player, or null (other players come with the object lists).
-    CCharacter* FindAnyCharacter(uint16_t id);
+    // The link's answers this scene gives: the region, its picking, notices, readiness, the label
+    // art and font, and the local player (other players come with the object lists).
+    const CWorldMap* Map() override { return &map; }
+    Vector3* UnprojectScreenPoint(Vector3* out, int x, int y) override { return map.UnprojectScreenPoint(out, x, y); }
+    Vector3* ViewToGridCell(Vector3* out, float x, float y, float z) override { return map.ViewToGridCell(out, x, y, z); }
+    void ShowNotice(int textLine) override { Notice(textLine); }
+    void ShowNoticeText(const char* text) override { notices.SetText(text, 0, nullptr); }
+    void SetReady(uint32_t r) override { ready = r; }
+    std::unique_ptr<CLoadProgress> NewLoadingScreen() override;
+    Surface* BarImage() override { return barImage; }
+    Surface* MarkImage() override { return markImage; }
+    text::Font LabelFont() override { return hudFont; }
+    CCharacter* FindAnyCharacter(uint16_t id) override;
+    CCharacter* FindAnyCharacterAt(int tileX, int tileZ) override;
 
     CWorldMap map;
     CNoticeBox notices;
     CPathGrid grid;
+    CCompass compass;
+    CSnow snow;
     CSceneFlags flags;
     Surface* barImage = nullptr;         // game-menu image 5; owned by the resource cache
     Surface* markImage = nullptr;        // game-menu image 2; owned by the resource cache
@@ -96,7 +116,6 @@ public:
     CTexArchive mobTextures;
     CTexArchive itemTextures;
     uint32_t ready = 0;                  // 0 until the server placed the player
-    std::array<uint8_t, 17> gameOptions{};   // as 0x740 sent them, until the system window keeps them
 
     // The deferred world click.
     int32_t pendingClickTimer = kNoPendingClick;
@@ -137,7 +156,9 @@ private:
     bool OnLevel(ByteReader& in);
     bool OnSystemNotice(ByteReader& in);
     bool OnOptions(ByteReader& in);
+    bool OnSnow(ByteReader& in);
     void ApplyHit(uint16_t skill, uint8_t targetKind, uint16_t targetId);
+    void StartHitEffect(const MoogongSkillRecord& skill, const CCharacter& target);
 
     static const PacketRow kPacketTable[];
     static const size_t kPacketTableSize;

@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
 #include "sound/SoundEffects.h"
+#include "windows/items/GameOptions.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -30,6 +31,7 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x3E9, 19, &CGameScene::OnEnterGame, false},
     {0x3FC, 7, &CGameScene::OnPlacement, false},
     {0x3FD, 3, &CGameScene::OnChangeMap, false},
+    {0x3FF, 3, &CGameScene::OnSnow, false},
     {0x3E8, 2, &CGameScene::OnServerNotice, false},
     {0x452, 2, &CGameScene::OnExpNotice, false},
     {0x746, 2, &CGameScene::OnRestrict, false},
@@ -70,6 +72,12 @@ CCharacter* CGameScene::FindAnyCharacter(uint16_t id) {
     return nullptr;
 }
 
+CCharacter* CGameScene::FindAnyCharacterAt(int tileX, int tileZ) {
+    CMyCharacter* p = LocalPlayer.get();
+    if (p && p->isLocal && int(p->tilePos.x) == tileX && int(p->tilePos.z) == tileZ) return p;
+    return nullptr;
+}
+
 bool CGameScene::DispatchPacket(const CNetPacket& packet) {
     const PacketRow* row = FindPacketRow(packet.Type());
     if (!row) return false;                       // no row: dropped, it still counts
@@ -97,8 +105,7 @@ bool CGameScene::OnEnterGame(ByteReader& in) {
     const uint16_t id = in.U16(), x = in.U16(), z = in.U16(), year = in.U16();
     const uint8_t month = in.U8(), day = in.U8(), hour = in.U8(), minute = in.U8(), second = in.U8();
     const uint8_t stance = in.U8();
-    in.U8();   // snow state and display: the snow comes with the scene effects
-    in.U8();
+    const uint8_t snowState = in.U8(), snowDisplay = in.U8();
     if (!in.Ok()) return false;
     if (result == kEnterRefused) {
         // Shown once: the reply is deleted like any other, not met again in the next frame.
@@ -113,29 +120,29 @@ bool CGameScene::OnEnterGame(ByteReader& in) {
     SetClock(year, month, day, hour, minute, second);   // a calendar out of range leaves the clock
     CMyCharacter* player = LocalPlayer.get();
     if (player) {
-        player->tilePos = Vector3{float(x), 0, float(z)};
-        player->ForwardSetTilePosition(player->tilePos);
+        player->PlaceAt(Vector3{float(x), 0, float(z)});
         player->id = id;
         player->isLocal = 1;
-        player->direction = 1;
+        player->SetDirection(1);
         player->stance = stance;
         player->stance9Active = player->stance11Active = player->stance12Active = player->stance13Active = 1;
         player->record.markedMap = 0;
         player->record.markedX = player->record.markedZ = 0;
     }
+    snow.fillAtOnce = snowState;
+    if (snowState) snow.snowing = snowState;
+    if (snowDisplay != 3) snow.shown = 1;
     ready = 1;
     return false;
 }
 
 bool CGameScene::OnPlacement(ByteReader& in) {
     const uint16_t x = in.U16(), z = in.U16();
-    in.U8();   // snow display
+    const uint8_t snowDisplay = in.U8();
     if (!in.Ok()) return false;
     if (ImeInput.mode == 6) ImeInput.SetActive(false, 0, nullptr);
-    if (LocalPlayer) {
-        LocalPlayer->tilePos = Vector3{float(x), 0, float(z)};
-        LocalPlayer->ForwardSetTilePosition(LocalPlayer->tilePos);
-    }
+    if (LocalPlayer) LocalPlayer->PlaceAt(Vector3{float(x), 0, float(z)});
+    snow.shown = snowDisplay;
     ready = 1;
     return false;
 }
@@ -144,6 +151,17 @@ bool CGameScene::OnChangeMap(ByteReader& in) {
     const uint8_t mapNumber = in.U8();
     if (!in.Ok() || mapNumber > kMaxMap) return false;   // no region above 4
     return false;   // the map change comes with its own Part's code
+}
+
+bool CGameScene::OnSnow(ByteReader& in) {
+    const uint8_t state = in.U8();
+    if (!in.Ok()) return false;
+    snow.snowing = state;
+    if (state) {
+        snow.started = 0;
+        snow.refill = 0;
+    }
+    return false;
 }
 
 bool CGameScene::OnServerNotice(ByteReader&) { Notice(410); return false; }
@@ -172,6 +190,7 @@ bool CGameScene::OnReset(ByteReader& in) {
     player->record.hp = hp;
     player->action = 1;   // set directly: no action change runs
     player->combatMode = 0;
+    player->SetMotion(1);
     player->bloodFrame = player->restGlowFrame = player->levelUpFrame = 0;
     const uint8_t stanceType = player->GetStanceMoogongType();
     if (stanceType >= 9 && stanceType <= 13) player->stance = stanceType;
@@ -214,12 +233,19 @@ bool CGameScene::OnGuildName(ByteReader& in) {
 // ---------------------------------------------------------------------------------------------
 // Skill hits.
 
+void CGameScene::StartHitEffect(const MoogongSkillRecord& skill, const CCharacter& target) {
+    effects.StartEffect(skill.targetEffect, target.id, 0, int32_t(target.tilePos.x), int32_t(target.tilePos.z));
+}
+
 void CGameScene::ApplyHit(uint16_t skill, uint8_t targetKind, uint16_t targetId) {
     // The skill number comes from the wire: a number with no record hits nothing.
-    if (skill == 0 || !TableMgr.GetMoogongSkill(int(skill) - 1)) return;
+    const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+    if (!record) return;
     if (targetKind != kCharacterTarget) return;   // monsters come with the object lists
     CCharacter* target = FindAnyCharacter(targetId);
     if (!target) return;
+    StartHitEffect(*record, *target);
+    target->SetAction(5);
     target->bloodFrame = 1.0f;
 }
 
@@ -231,6 +257,10 @@ bool CGameScene::OnSkillHit(ByteReader& in) {
     const uint16_t target = in.U16();
     if (!in.Ok()) return false;
     if (!withKind) {
+        const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+        CCharacter* c = FindAnyCharacter(target);
+        if (!record || !c) return false;
+        StartHitEffect(*record, *c);
         if (skill == 88) PlaySoundEffect(407);
         else if (skill == 89) PlaySoundEffect(408);
         else if (skill == 90) PlaySoundEffect(409);
@@ -268,6 +298,7 @@ bool CGameScene::OnLife(ByteReader& in) {
     if (!in.Ok() || !LocalPlayer) return false;
     LocalPlayer->record.hp = hp;
     LocalPlayer->record.hpMax = hpMax;
+    if (hp == 0) LocalPlayer->SetAction(4);
     return false;
 }
 
@@ -288,6 +319,7 @@ bool CGameScene::OnLifeHit(ByteReader& in) {
     if (!in.Ok() || !LocalPlayer) return false;
     LocalPlayer->record.hp = hp;
     UpdateDurability(slot, in);
+    if (hp == 0) LocalPlayer->SetAction(4);
     return false;
 }
 
@@ -411,9 +443,9 @@ bool CGameScene::OnSystemNotice(ByteReader& in) {
 }
 
 bool CGameScene::OnOptions(ByteReader& in) {
-    std::array<uint8_t, 17> options{};
+    std::array<uint8_t, kGameOptionCount> options{};
     in.Bytes(options.data(), options.size());
     if (!in.Ok()) return false;
-    gameOptions = options;   // the quick slots that follow belong to the quick-slot bar
+    GameOptions = options;   // the quick slots that follow belong to the quick-slot bar
     return false;
 }

@@ -9,7 +9,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/System.h"
-#include "ui/CNoticeBox.h"
+#include "world/CSceneLink.h"
 #include "world/TitleGrade.h"
 
 std::unique_ptr<CMyCharacter> LocalPlayer;
@@ -44,13 +44,13 @@ int32_t SpecialSkillEnergy(uint8_t level, uint16_t cost) {
 
 void CMyCharacter::SetFame(int32_t value) {
     const uint8_t oldGrade = GetTitleGrade(uint32_t(record.fame)), newGrade = GetTitleGrade(uint32_t(value));
-    if (oldGrade != newGrade && notices && TextScript) {
+    if (oldGrade != newGrade && TextScript) {
         const char* oldTitle = TitleText(oldGrade);
         const char* newTitle = TitleText(newGrade);
         if (oldTitle && newTitle && *oldTitle && *newTitle) {
             char text[256] = {};
             TextScript->FormatTitleChanged(text, sizeof text, oldTitle, newTitle);
-            if (text[0]) notices->SetText(text, 0, nullptr);
+            if (text[0]) SceneLink().ShowNoticeText(text);
         }
     }
     record.fame = value;
@@ -106,11 +106,7 @@ void CMyCharacter::Update() {
     UpdatePkTimer();
 }
 
-void CMyCharacter::ShowNotice(int textLine) const {
-    if (!notices || !TextScript) return;
-    const char* text = TextScript->GetLine(textLine);
-    if (text) notices->SetText(text, 0, nullptr);
-}
+void CMyCharacter::ShowNotice(int textLine) const { SceneLink().ShowNotice(textLine); }
 
 void CMyCharacter::SendPkMode() const {
     ByteWriter out;

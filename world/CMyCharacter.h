@@ -9,8 +9,6 @@
 #include "gfx/Vector3.h"
 #include "world/CCharacter.h"
 
-class CNoticeBox;
-
 class CMyCharacter : public CCharacter {
 public:
     static constexpr uint32_t kPkTransitionMs = 30000;
@@ -27,7 +25,6 @@ public:
     void UpdatePkTimer();
 
     int32_t targetId = -1;                 // monster or character attacked or approached; -1 none
-    uint8_t mapNumber = 0;                 // region 1..4
     std::string gameServerAddress;         // dotted IPv4 text, at most 16 characters
     uint16_t gameServerPort = 0;
     int32_t pickedKind = -1;               // under the mouse: school - 1 of a character, 3 a monster
@@ -44,9 +41,6 @@ public:
     // May the player start skill s now (notices say why not); may an attack with it go on.
     bool CanUseSkill(uint16_t s) const;
     bool CanContinueSkill(uint16_t s) const;
-
-    // Where the local player's notices go; the game scene sets it while it runs.
-    CNoticeBox* notices = nullptr;
 
 private:
     void ShowNotice(int textLine) const;

@@ -58,7 +58,6 @@ protected:
         TextScript = std::make_unique<CTextScript>();
         for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
         LocalPlayer = std::make_unique<CMyCharacter>();
-        LocalPlayer->notices = &scene.notices;
         NetClient.Close();
         NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) { sent.emplace_back(f, f + n); });
         CGameScene::ClockAccumulator = 0;

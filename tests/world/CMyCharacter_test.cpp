@@ -11,7 +11,7 @@
 #include "platform/System.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleTables.h"
-#include "ui/CNoticeBox.h"
+#include "world/SceneRecorder.h"
 #include "world/TitleGrade.h"
 
 namespace {
@@ -20,30 +20,26 @@ namespace {
 class LocalPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TextScript = std::make_unique<CTextScript>();
-        for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
-        player.notices = &notices;
         NetClient.Close();
-        NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) {
-            sent.emplace_back(f + 4, f + n - 2);   // the payload inside the frame
-        });
         sys::SetTickCountHook([this] { return now; });
     }
-    void TearDown() override {
-        sys::SetTickCountHook({});
-        NetClient.SetOutgoingSink({});
-        TextScript.reset();
+    void TearDown() override { sys::SetTickCountHook({}); }
+    // The last notice shown: "line N", a formatted text, or "" for none.
+    std::string Notice() const {
+        for (auto it = scene.calls.rbegin(); it != scene.calls.rend(); ++it) {
+            if (it->rfind("notice text ", 0) == 0) return it->substr(12);
+            if (it->rfind("notice ", 0) == 0) return "line " + it->substr(7);
+        }
+        return "";
     }
-    std::string Notice() const { return notices.timedLine[0].text; }
 
-    CNoticeBox notices;
+    SceneRecorder scene;
     CMyCharacter player;
-    std::vector<std::vector<uint8_t>> sent;
+    std::vector<std::string>& sent = scene.sent;
     uint32_t now = 1000;
 };
 
-using Bytes = std::vector<uint8_t>;
-using Sent = std::vector<Bytes>;
+using Sent = std::vector<std::string>;
 
 TEST_F(LocalPlayerTest, BelowLevelThirtyTheKeyOnlyShowsLineEleven) {
     player.record.level = 29;
@@ -68,7 +64,7 @@ TEST_P(PkTimer, TurningOnTakesThirtySecondsAndTellsTheServerBothSteps) {
     now = GetParam().start;
     player.record.level = 30;
     player.SetPkMode(1);
-    EXPECT_EQ(sent, (Sent{{0x37, 0x07, 0x01}}));
+    EXPECT_EQ(sent, (Sent{"37 07 01"}));
     EXPECT_EQ(Notice(), "line 12");
     now += 29999;
     player.UpdatePkTimer();
@@ -76,7 +72,7 @@ TEST_P(PkTimer, TurningOnTakesThirtySecondsAndTellsTheServerBothSteps) {
     now += 1;
     player.UpdatePkTimer();
     EXPECT_EQ(player.pkMode, 2);
-    EXPECT_EQ(sent, (Sent{{0x37, 0x07, 0x01}, {0x37, 0x07, 0x02}}));
+    EXPECT_EQ(sent, (Sent{"37 07 01", "37 07 02"}));
     EXPECT_EQ(Notice(), "line 6");
     EXPECT_EQ(player.pkModeTick, 0u);
     now += 100000;
@@ -116,7 +112,7 @@ TEST_P(PkKeys, FollowTheModeTable) {
     player.SetPkMode(c.request);
     EXPECT_EQ(player.pkMode, c.newMode) << c.name;
     EXPECT_EQ(Notice(), c.notice) << c.name;
-    const Sent expected = c.sends ? Sent{{0x37, 0x07, c.newMode}} : Sent{};
+    const Sent expected = c.sends ? Sent{"37 07 0" + std::to_string(c.newMode)} : Sent{};
     EXPECT_EQ(sent, expected) << c.name;
 }
 
@@ -256,7 +252,7 @@ TEST_F(SkillChecks, ContinuingNeedsTheWeaponAndTheEnergyWithoutNotices) {
 }
 
 TEST_F(LocalPlayerTest, FameAcrossATitleShowsTheChangeOnce) {
-    TextScript->Clear();
+    TextScript = std::make_unique<CTextScript>();
     TextScript->LoadForLanguageId(0x412);   // Korean formats; there is no script file to read
     for (int i = 0; i < 600; ++i) TextScript->AddLine(("t" + std::to_string(i)).c_str());
     player.record.fame = 992;
@@ -265,6 +261,7 @@ TEST_F(LocalPlayerTest, FameAcrossATitleShowsTheChangeOnce) {
     player.SetFame(993);
     EXPECT_NE(Notice(), "");
     EXPECT_EQ(player.record.fame, 993);
+    TextScript.reset();
 }
 
 }  // namespace
