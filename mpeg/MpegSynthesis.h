@@ -15,9 +15,17 @@ public:
     // Filters one sample time; writes 32 >> shift samples to out, each stride samples apart.
     void Filter(const float* subbands, int16_t* out, int stride);
 
+    // The window's dot products and the rounding to PCM, by instruction set; the scalar form is the
+    // reference and the one other processors build.
+    enum class Kernel { Scalar, Sse2, Avx2 };
+    static bool Supported(Kernel kernel);
+    static Kernel Best();                             // the fastest one this processor runs
+    void SetKernel(Kernel kernel);                    // an unsupported one falls back to Best()
+
 private:
     alignas(32) std::array<float, 2048> m_v;         // the 1024-value history, kept twice for plain indexing
     std::array<float, 32> m_gains;
+    Kernel m_kernel = Best();
     int m_offset = 0;
     int m_shift = 0;
     bool m_hasGains = false;
