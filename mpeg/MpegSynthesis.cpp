@@ -200,6 +200,18 @@ void ConvertSse2(const float* sum, int16_t* out, int stride) {
         for (int j = 0; j < 32; ++j) out[j * stride] = pcm[j];
     }
 }
+void ConvertStereoSse2(const float* left, const float* right, int16_t* out) {
+    const __m128 top = _mm_set1_ps(32767.0f);
+#pragma GCC unroll 4
+    for (int j = 0; j < 32; j += 8) {
+        __m128i l = _mm_packs_epi32(_mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(left + j), top)),
+                                    _mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(left + j + 4), top)));
+        __m128i r = _mm_packs_epi32(_mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(right + j), top)),
+                                    _mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(right + j + 4), top)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j), _mm_unpacklo_epi16(l, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j + 8), _mm_unpackhi_epi16(l, r));
+    }
+}
 #endif
 
 } // namespace
@@ -233,6 +245,33 @@ MpegSynthesis::Kernel MpegSynthesis::Best() {
 void MpegSynthesis::SetKernel(Kernel kernel) { m_kernel = Supported(kernel) ? kernel : Best(); }
 
 void MpegSynthesis::Filter(const float* subbands, int16_t* out, int stride) {
+    alignas(32) float sum[32];
+    Window(subbands, sum);
+    if (m_shift == 0) {
+#if ORVEN_MPEG_X86
+        if (m_kernel != Kernel::Scalar) return ConvertSse2(sum, out, stride);
+#endif
+        ConvertScalar(sum, out, stride);
+    } else {
+        int step = 1 << m_shift;
+        for (int j = 0, o = 0; j < 32; j += step, ++o) out[o * stride] = TruncateSample(sum[j]);
+    }
+}
+
+void MpegSynthesis::FilterStereo(MpegSynthesis& left, const float* l, MpegSynthesis& right, const float* r, int16_t* out) {
+#if ORVEN_MPEG_X86
+    if (left.m_shift == 0 && right.m_shift == 0 && left.m_kernel != Kernel::Scalar && right.m_kernel != Kernel::Scalar) {
+        alignas(32) float ls[32], rs[32];
+        left.Window(l, ls);
+        right.Window(r, rs);
+        return ConvertStereoSse2(ls, rs, out);
+    }
+#endif
+    left.Filter(l, out, 2);
+    right.Filter(r, out + 1, 2);
+}
+
+void MpegSynthesis::Window(const float* subbands, float* sum) {
     const Tables& t = T();
     alignas(32) float s[32];
     if (m_hasGains)
@@ -257,21 +296,11 @@ void MpegSynthesis::Filter(const float* subbands, int16_t* out, int stride) {
     v[16] = 0.0f;
     std::memcpy(v + 1024, v, 64 * sizeof(float));
 
-    alignas(32) float sum[32];
     switch (m_kernel) {
 #if ORVEN_MPEG_X86
     case Kernel::Avx2: WindowAvx2(v, t.window, sum); break;
     case Kernel::Sse2: WindowSse2(v, t.window, sum); break;
 #endif
     default: WindowScalar(v, t.window, sum); break;
-    }
-    if (m_shift == 0) {
-#if ORVEN_MPEG_X86
-        if (m_kernel != Kernel::Scalar) return ConvertSse2(sum, out, stride);
-#endif
-        ConvertScalar(sum, out, stride);
-    } else {
-        int step = 1 << m_shift;
-        for (int j = 0, o = 0; j < 32; j += step, ++o) out[o * stride] = TruncateSample(sum[j]);
     }
 }

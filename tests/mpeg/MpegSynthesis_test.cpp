@@ -71,6 +71,46 @@ TEST_P(SynthesisKernel, MatchesTheScalarReference) {
 INSTANTIATE_TEST_SUITE_P(Kernels, SynthesisKernel, testing::ValuesIn(kKernelCases),
                          [](const testing::TestParamInfo<KernelCase>& info) { return "row" + std::to_string(info.index); });
 
+struct StereoCase {
+    const char* name;
+    Kernel kernel;
+    int shift;
+};
+const StereoCase kStereoCases[] = {
+    {"sse2 pairs swapped or out of order", Kernel::Sse2, 0},
+    {"avx2 pairs swapped or out of order", Kernel::Avx2, 0},
+    {"rate reduction leaves the pairs to the strided path", MpegSynthesis::Best(), 1},
+};
+
+class StereoPairs : public testing::TestWithParam<StereoCase> {};
+
+TEST_P(StereoPairs, MatchTwoStridedChannels) {
+    const StereoCase& c = GetParam();
+    if (!MpegSynthesis::Supported(c.kernel)) GTEST_SKIP() << "the processor lacks " << c.name;
+    MpegSynthesis refLeft, refRight, left, right;
+    refLeft.SetKernel(Kernel::Scalar);
+    refRight.SetKernel(Kernel::Scalar);
+    left.SetKernel(c.kernel);
+    right.SetKernel(c.kernel);
+    for (MpegSynthesis* s : {&refLeft, &refRight, &left, &right}) s->SetShift(c.shift);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> sample(-0.4f, 0.4f);
+    const int perTime = 2 * (32 >> c.shift);
+    std::vector<int16_t> a(size_t(perTime * 64)), b(a.size());
+    for (int t = 0; t < 64; ++t) {
+        float l[32], r[32];
+        for (float& v : l) v = sample(random);
+        for (float& v : r) v = 0.5f * sample(random);   // the channels differ in level
+        refLeft.Filter(l, a.data() + t * perTime, 2);
+        refRight.Filter(r, a.data() + t * perTime + 1, 2);
+        MpegSynthesis::FilterStereo(left, l, right, r, b.data() + t * perTime);
+    }
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_LE(std::abs(a[i] - b[i]), 1) << c.name << " at " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, StereoPairs, testing::ValuesIn(kStereoCases),
+                         [](const testing::TestParamInfo<StereoCase>& info) { return "row" + std::to_string(info.index); });
+
 TEST(SynthesisKernel, UnsupportedFallsBackToTheBest) {
     EXPECT_TRUE(MpegSynthesis::Supported(Kernel::Scalar));
     EXPECT_TRUE(MpegSynthesis::Supported(MpegSynthesis::Best()));
