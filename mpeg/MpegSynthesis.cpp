@@ -86,20 +86,22 @@ template <int N, class V> [[gnu::always_inline]] inline void Dct(const V* x, V* 
     }
 }
 
-// Interleaves the even outputs of one transform with neighbour sums of the odd one (Lee's last step);
-// odd holds a zero after its half values.
-template <int Half> [[gnu::always_inline]] inline void Merge(const float* even, const float* odd, float* out) {
+// Interleaves the even outputs of one transform with neighbour sums of the odd one (Lee's last
+// step), all in registers: n vectors each of even and odd values give 2n vectors.
+template <int N> [[gnu::always_inline]] inline void Merge(const Float4* even, const Float4* odd, Float4* out) {
 #pragma GCC unroll 4
-    for (int m = 0; m < Half; m += 4) {
-        Float4 e = Load4(even + m), o = Load4(odd + m) + Load4(odd + m + 1);
-        Store4(out + 2 * m, __builtin_shuffle(e, o, Int4{0, 4, 1, 5}));
-        Store4(out + 2 * m + 4, __builtin_shuffle(e, o, Int4{2, 6, 3, 7}));
+    for (int i = 0; i < N; ++i) {
+        const Float4 next = i + 1 < N ? odd[i + 1] : Float4{};
+        const Float4 sum = odd[i] + __builtin_shuffle(odd[i], next, Int4{1, 2, 3, 4});
+        out[2 * i] = __builtin_shuffle(even[i], sum, Int4{0, 4, 1, 5});
+        out[2 * i + 1] = __builtin_shuffle(even[i], sum, Int4{2, 6, 3, 7});
     }
 }
 
 // The 32-point DCT: the first two stages of Lee's factorisation in vectors along the input, which
-// leaves four 8-point transforms; those run side by side, one in each lane.
-void Dct32(const float* s, float* out, const float* twiddle) {
+// leaves four 8-point transforms; those run side by side, one in each lane. Answers a[0..31] as
+// eight vectors.
+[[gnu::always_inline]] inline void Dct32(const float* s, Float4* out, const float* twiddle) {
     Float4 e[4], o[4];
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
@@ -122,13 +124,11 @@ void Dct32(const float* s, float* out, const float* twiddle) {
     Dct<8>(in, y, twiddle);
     Transpose4(y[0], y[1], y[2], y[3]);
     Transpose4(y[4], y[5], y[6], y[7]);
-    alignas(16) float ee[8], eo[12], oe[8], oo[12], even[16], odd[20];
-    Store4(ee, y[0]); Store4(eo, y[1]); Store4(oe, y[2]); Store4(oo, y[3]);
-    Store4(ee + 4, y[4]); Store4(eo + 4, y[5]); Store4(oe + 4, y[6]); Store4(oo + 4, y[7]);
-    eo[8] = oo[8] = odd[16] = 0.0f;
-    Merge<8>(ee, eo, even);
-    Merge<8>(oe, oo, odd);
-    Merge<16>(even, odd, out);
+    const Float4 ee[2] = {y[0], y[4]}, eo[2] = {y[1], y[5]}, oe[2] = {y[2], y[6]}, oo[2] = {y[3], y[7]};
+    Float4 even[4], odd[4];
+    Merge<2>(ee, eo, even);
+    Merge<2>(oe, oo, odd);
+    Merge<4>(even, odd, out);
 }
 
 inline int16_t RoundSample(float v) {
@@ -280,21 +280,23 @@ void MpegSynthesis::Window(const float* subbands, float* sum) {
         std::memcpy(s, subbands, sizeof s);
 
     // The 64 new history values are the DCT reflected: v[i] = a[16 + i] for i < 16, v[16] = 0,
-    // v[16 + j] = -a[32 - j], v[48 + i] = -a[i].
-    alignas(16) float a[36];
+    // v[16 + j] = -a[32 - j], v[48 + i] = -a[i]; the history is kept twice, 1024 values apart.
+    Float4 a[9];
     Dct32(s, a, t.twiddle);
-    a[32] = 0.0f;
+    a[8] = Float4{};
     m_offset = (m_offset + 1024 - 64) & 1023;
     float* v = m_v.data() + m_offset;
+    auto put = [v](int i, Float4 x) {
+        Store4(v + i, x);
+        Store4(v + 1024 + i, x);
+    };
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
-        Store4(v + 4 * q, Load4(a + 16 + 4 * q));
-        Store4(v + 48 + 4 * q, -Load4(a + 4 * q));
+        put(4 * q, a[4 + q]);
+        put(48 + 4 * q, -a[q]);
     }
 #pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) Store4(v + 16 + 4 * q, -Reverse4(Load4(a + 29 - 4 * q)));
-    v[16] = 0.0f;
-    std::memcpy(v + 1024, v, 64 * sizeof(float));
+    for (int q = 0; q < 8; ++q) put(16 + 4 * q, -Reverse4(__builtin_shuffle(a[7 - q], a[8 - q], Int4{1, 2, 3, 4})));
 
     switch (m_kernel) {
 #if ORVEN_MPEG_X86
