@@ -328,12 +328,8 @@ int MpegLayer3Decoder::DecodeHuffman(MpegBitReader& reader, const Granule& g, si
                 for (; line < bigEnd; ++line) is[line] = 0;
                 return line;
             }
-            int v = h.Decode(r);
-            int x = v >> 4, y = v & 15;
-            if (linbits && x == 15) x += int(r.Get(linbits));
-            if (x && r.Get(1)) x = -x;
-            if (linbits && y == 15) y += int(r.Get(linbits));
-            if (y && r.Get(1)) y = -y;
+            int x, y;
+            h.DecodePair(r, linbits, x, y);
             is[line] = x;
             is[line + 1] = y;
         }
@@ -341,10 +337,8 @@ int MpegLayer3Decoder::DecodeHuffman(MpegBitReader& reader, const Granule& g, si
     line = bigEnd;
     const MpegHuffman& q = MpegHuffman::Table(g.count1Table ? 33 : 32);
     while (line + 4 <= 576 && r.Position() < endBit) {
-        int v = q.Decode(r);
-        int vals[4] = {(v >> 3) & 1, (v >> 2) & 1, (v >> 1) & 1, v & 1};
-        for (int& a : vals)
-            if (a && r.Get(1)) a = -1;
+        int vals[4];
+        q.DecodeQuad(r, vals);
         if (r.Position() > endBit) {   // a quadruple that runs past the granule is dropped
             r.SetPosition(endBit);
             break;
