@@ -1,6 +1,7 @@
 #include "mpeg/MpegLayer3Decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -362,9 +363,11 @@ void MpegLayer3Decoder::Requantize(const Granule& g, int ch, int table, bool mid
         const float gain = t.pow2q[std::clamp(q, 0, kPowOffset + 63)];
         to = std::min(to, decoded);
         for (int i = from; i < to; ++i) {
-            int v = is[i];
-            float m = t.pow43[size_t(std::min(v < 0 ? -v : v, kMaxValue))] * gain;
-            xr[i] = v < 0 ? -m : m;
+            // The sign goes on as a bit: a branch on it would be mispredicted half the time.
+            const int v = is[i];
+            const uint32_t sign = uint32_t(v) & 0x80000000u;
+            const float m = t.pow43[size_t(std::min(v < 0 ? -v : v, kMaxValue))] * gain;
+            xr[i] = std::bit_cast<float>(std::bit_cast<uint32_t>(m) | sign);
         }
     };
     const uint16_t* sl = kSfbLong[table];
