@@ -142,6 +142,31 @@ inline int16_t TruncateSample(float v) {
     return int16_t(v);
 }
 
+// Runs the DCT of one sample time into the history (kept twice, 1024 values apart, for plain
+// indexing) and answers the 64 new values' place.
+[[gnu::always_inline]] inline float* PushHistory(const float* s, float* history, int& offset, const float* twiddle) {
+    // The 64 new values are the DCT reflected: v[i] = a[16 + i] for i < 16, v[16] = 0,
+    // v[16 + j] = -a[32 - j], v[48 + i] = -a[i].
+    Float4 a[9];
+    Dct32(s, a, twiddle);
+    a[8] = Float4{};
+    offset = (offset + 1024 - 64) & 1023;
+    float* v = history + offset;
+    auto put = [v](int i, Float4 x) {
+        Store4(v + i, x);
+        Store4(v + 1024 + i, x);
+    };
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        put(4 * q, a[4 + q]);
+        put(48 + 4 * q, -a[q]);
+    }
+#pragma GCC unroll 8
+    for (int q = 0; q < 8; ++q) put(16 + 4 * q, -Reverse4(__builtin_shuffle(a[7 - q], a[8 - q], Int4{1, 2, 3, 4})));
+
+    return v;
+}
+
 // The 512-tap window over the history: sixteen blocks of 32 history values, block b at
 // 128 (b / 2) + 96 (b % 2), each against 32 window values.
 void WindowScalar(const float* v, const float* d, float* sum) {
@@ -170,7 +195,7 @@ void WindowSse2(const float* v, const float* d, float* sum) {
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) _mm_store_ps(sum + 4 * q, c[q]);
 }
-__attribute__((target("avx2,fma"))) void WindowAvx2(const float* v, const float* d, float* sum) {
+[[gnu::always_inline]] inline __attribute__((target("avx2,fma"))) void WindowAvx2(const float* v, const float* d, float* sum) {
     __m256 c[4];
     for (__m256& a : c) a = _mm256_setzero_ps();
 #pragma GCC unroll 16
@@ -182,6 +207,10 @@ __attribute__((target("avx2,fma"))) void WindowAvx2(const float* v, const float*
     }
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) _mm256_store_ps(sum + 8 * q, c[q]);
+}
+// The DCT compiled for the same processor, so its shuffles use the three-operand forms.
+__attribute__((target("avx2,fma"))) void SynthesizeAvx2(const float* s, float* history, int& offset, const Tables& t, float* sum) {
+    WindowAvx2(PushHistory(s, history, offset, t.twiddle), t.window, sum);
 }
 // cvtps2dq rounds to nearest, halfway to even; packs saturates. Values beyond 2^31 would convert to
 // the integer minimum, so the top is clamped first (a NaN takes the clamp's bound too).
@@ -278,31 +307,11 @@ void MpegSynthesis::Window(const float* subbands, float* sum) {
         for (int k = 0; k < 32; ++k) s[k] = subbands[k] * m_gains[size_t(k)];
     else
         std::memcpy(s, subbands, sizeof s);
-
-    // The 64 new history values are the DCT reflected: v[i] = a[16 + i] for i < 16, v[16] = 0,
-    // v[16 + j] = -a[32 - j], v[48 + i] = -a[i]; the history is kept twice, 1024 values apart.
-    Float4 a[9];
-    Dct32(s, a, t.twiddle);
-    a[8] = Float4{};
-    m_offset = (m_offset + 1024 - 64) & 1023;
-    float* v = m_v.data() + m_offset;
-    auto put = [v](int i, Float4 x) {
-        Store4(v + i, x);
-        Store4(v + 1024 + i, x);
-    };
-#pragma GCC unroll 4
-    for (int q = 0; q < 4; ++q) {
-        put(4 * q, a[4 + q]);
-        put(48 + 4 * q, -a[q]);
-    }
-#pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) put(16 + 4 * q, -Reverse4(__builtin_shuffle(a[7 - q], a[8 - q], Int4{1, 2, 3, 4})));
-
     switch (m_kernel) {
 #if ORVEN_MPEG_X86
-    case Kernel::Avx2: WindowAvx2(v, t.window, sum); break;
-    case Kernel::Sse2: WindowSse2(v, t.window, sum); break;
+    case Kernel::Avx2: return SynthesizeAvx2(s, m_v.data(), m_offset, t, sum);
+    case Kernel::Sse2: return WindowSse2(PushHistory(s, m_v.data(), m_offset, t.twiddle), t.window, sum);
 #endif
-    default: WindowScalar(v, t.window, sum); break;
+    default: return WindowScalar(PushHistory(s, m_v.data(), m_offset, t.twiddle), t.window, sum);
     }
 }
