@@ -463,7 +463,7 @@ void MpegLayer3Decoder::Hybrid(const Granule& g, int ch, int limit, MpegSubbands
             Float4 zl[36];
             Imdct36(x, t.window[0], zl, t);
             Imdct12x3(x, z, t);
-            for (int i = 0; i < 36; ++i) z[i] = longLanes ? zl[i] : z[i];
+            for (int i = 0; i < 36; ++i) z[i] = Select4(longLanes, zl[i], z[i]);
         } else {
             Imdct12x3(x, z, t);
         }

@@ -92,9 +92,9 @@ template <int N> [[gnu::always_inline]] inline void Merge(const Float4* even, co
 #pragma GCC unroll 4
     for (int i = 0; i < N; ++i) {
         const Float4 next = i + 1 < N ? odd[i + 1] : Float4{};
-        const Float4 sum = odd[i] + __builtin_shuffle(odd[i], next, Int4{1, 2, 3, 4});
-        out[2 * i] = __builtin_shuffle(even[i], sum, Int4{0, 4, 1, 5});
-        out[2 * i + 1] = __builtin_shuffle(even[i], sum, Int4{2, 6, 3, 7});
+        const Float4 sum = odd[i] + Shuffle4<1, 2, 3, 4>(odd[i], next);
+        out[2 * i] = Shuffle4<0, 4, 1, 5>(even[i], sum);
+        out[2 * i + 1] = Shuffle4<2, 6, 3, 7>(even[i], sum);
     }
 }
 
@@ -162,7 +162,7 @@ inline int16_t TruncateSample(float v) {
         put(48 + 4 * q, -a[q]);
     }
 #pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) put(16 + 4 * q, -Reverse4(__builtin_shuffle(a[7 - q], a[8 - q], Int4{1, 2, 3, 4})));
+    for (int q = 0; q < 8; ++q) put(16 + 4 * q, -Reverse4(Shuffle4<1, 2, 3, 4>(a[7 - q], a[8 - q])));
 
     return v;
 }
