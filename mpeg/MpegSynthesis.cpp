@@ -167,12 +167,14 @@ inline int16_t TruncateSample(float v) {
     return v;
 }
 
-// The 512-tap window over the history: sixteen blocks of 32 history values, block b at
-// 128 (b / 2) + 96 (b % 2), each against 32 window values.
+// The 512-tap window over the history: sixteen blocks of 32 history values, each against 32
+// window values. Block b of the history starts here.
+constexpr int HistoryBlock(int b) { return 128 * (b >> 1) + 96 * (b & 1); }
+
 void WindowScalar(const float* v, const float* d, float* sum) {
     for (int j = 0; j < 32; ++j) sum[j] = 0.0f;
     for (int b = 0; b < 16; ++b) {
-        const float* vb = v + 128 * (b >> 1) + 96 * (b & 1);
+        const float* vb = v + HistoryBlock(b);
         const float* db = d + 32 * b;
         for (int j = 0; j < 32; ++j) sum[j] += vb[j] * db[j];
     }
@@ -187,7 +189,7 @@ void WindowSse2(const float* v, const float* d, float* sum) {
     for (__m128& a : c) a = _mm_setzero_ps();
 #pragma GCC unroll 16
     for (int b = 0; b < 16; ++b) {
-        const float* vb = v + 128 * (b >> 1) + 96 * (b & 1);
+        const float* vb = v + HistoryBlock(b);
         const float* db = d + 32 * b;
 #pragma GCC unroll 8
         for (int q = 0; q < 8; ++q) c[q] = _mm_add_ps(c[q], _mm_mul_ps(_mm_loadu_ps(vb + 4 * q), _mm_load_ps(db + 4 * q)));
@@ -200,7 +202,7 @@ void WindowSse2(const float* v, const float* d, float* sum) {
     for (__m256& a : c) a = _mm256_setzero_ps();
 #pragma GCC unroll 16
     for (int b = 0; b < 16; ++b) {
-        const float* vb = v + 128 * (b >> 1) + 96 * (b & 1);
+        const float* vb = v + HistoryBlock(b);
         const float* db = d + 32 * b;
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) c[q] = _mm256_fmadd_ps(_mm256_loadu_ps(vb + 8 * q), _mm256_load_ps(db + 8 * q), c[q]);
