@@ -196,6 +196,11 @@ int MpegLayer12Decoder::DecodeLayer2(const MpegFrameReader& reader, int shift, M
                     default: Ungroup<9>(code, codes); break;
                     }
                     if (codes[2] >= q.levels) return kDecoderLostSync;   // beyond the quantiser
+                } else if (q.bits <= 10) {   // all three codes in one read
+                    const uint32_t all = r.Get(3 * q.bits), mask = (1u << q.bits) - 1;
+                    codes[0] = all >> (2 * q.bits);
+                    codes[1] = (all >> q.bits) & mask;
+                    codes[2] = all & mask;
                 } else {
                     for (uint32_t& v : codes) v = r.Get(q.bits);
                 }
