@@ -262,7 +262,9 @@ bool MpegSynthesis::Supported(Kernel kernel) {
     case Kernel::Scalar: return true;
 #if ORVEN_MPEG_X86
     case Kernel::Sse2: return true;
-    case Kernel::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case Kernel::Avx2:
+        __builtin_cpu_init();   // a decoder made during static construction may ask before the runtime did
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #endif
     default: return false;
     }
