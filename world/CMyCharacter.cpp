@@ -1,10 +1,9 @@
 #include "world/CMyCharacter.h"
 
-#include <cmath>
+#include <cstdlib>
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
-#include "data/ItemRecord.h"
 #include "data/MoogongSkillRecord.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
@@ -17,27 +16,11 @@ std::unique_ptr<CMyCharacter> LocalPlayer;
 namespace {
 
 constexpr uint16_t kPkModePacket = 0x737;
-constexpr size_t kWeaponSlot = 6;
 
 // The title text of a grade 0..13: lines 21..29, then 562..566.
 const char* TitleText(uint8_t grade) {
     if (!TextScript) return nullptr;
     return TextScript->GetLine(grade <= 8 ? 21 + grade : 562 + (grade - 9));
-}
-
-// The skill record of a number from the tables or the wire; null for 0 or a number without one.
-const MoogongSkillRecord* SkillRecord(uint16_t s) {
-    return s == 0 ? nullptr : TableMgr.GetMoogongSkill(int(s) - 1);
-}
-
-const ItemRecord* WeaponItem(const CharacterRecord& r) {
-    const uint16_t itemId = r.equipment[kWeaponSlot].itemId;
-    return itemId ? TableMgr.FindItem(int(itemId) - 1) : nullptr;
-}
-
-// What a skill of type 15 and above costs at a level: ceil((level + 130) x 0.01 x cost).
-int32_t SpecialSkillEnergy(uint8_t level, uint16_t cost) {
-    return int32_t(std::ceil((int(level) + 130) * 0.01 * cost));
 }
 
 }  // namespace
@@ -56,48 +39,6 @@ void CMyCharacter::SetFame(int32_t value) {
     record.fame = value;
 }
 
-bool CMyCharacter::CanUseSkill(uint16_t s) const {
-    const MoogongSkillRecord* skill = SkillRecord(s);
-    if (!skill) return false;
-    if (skill->type == 8) {
-        if (action == 1 && combatMode == 1) { ShowNotice(1); return false; }
-        if (record.energy < record.energyMax) return true;
-        ShowNotice(2);
-        return false;
-    }
-    if (skill->energyCost > record.energy) { ShowNotice(5); return false; }
-    if (skill->type >= 15 && record.energy < SpecialSkillEnergy(record.level, skill->energyCost)) {
-        ShowNotice(5);
-        return false;
-    }
-    if (skill->type == 14) {
-        // The division truncates toward zero, below level 40 too.
-        if (record.energy < (int(record.level) - 40) / 5 * 2 + 10) { ShowNotice(5); return false; }
-        return true;
-    }
-    if (skill->weaponType == 0) return false;
-    if (record.equipment[kWeaponSlot].itemId == 0) { ShowNotice(3); return false; }
-    const ItemRecord* weapon = WeaponItem(record);
-    if (!weapon) return false;
-    if (weapon->weaponType == skill->weaponType) return true;
-    ShowNotice(4);
-    return false;
-}
-
-bool CMyCharacter::CanContinueSkill(uint16_t s) const {
-    const MoogongSkillRecord* skill = SkillRecord(s);
-    if (!skill) return false;
-    if (skill->type == 8) return !((action == 1 && combatMode == 1) || record.energy >= record.energyMax);
-    const ItemRecord* weapon = record.equipment[kWeaponSlot].itemId ? WeaponItem(record) : nullptr;
-    if (!weapon || weapon->weaponType != skill->weaponType || record.energy < skill->energyCost) return false;
-    if (skill->type >= 15 && record.energy < SpecialSkillEnergy(record.level, skill->energyCost)) return false;
-    return true;
-}
-
-namespace {
-
-}  // namespace
-
 CMyCharacter::CMyCharacter() = default;
 CMyCharacter::~CMyCharacter() = default;
 
@@ -108,12 +49,7 @@ void CMyCharacter::Update() {
 
 void CMyCharacter::ShowNotice(int textLine) const { SceneLink().ShowNotice(textLine); }
 
-void CMyCharacter::SendPkMode() const {
-    ByteWriter out;
-    out.U16(kPkModePacket);
-    out.U8(pkMode);
-    NetClient.Send(out.Data().data(), out.Size());
-}
+void CMyCharacter::SendPkMode() const { SendAction(kPkModePacket, {pkMode}); }
 
 void CMyCharacter::UpdatePkTimer() {
     if (pkMode == 0 || sys::GetTickCount() - pkModeTick < kPkTransitionMs) return;
@@ -168,4 +104,145 @@ bool IsCharacterHostile(const CCharacter& a, const CCharacter& b) {
     case 6: return false;
     default: return true;   // 5 and any value above 6
     }
+}
+
+namespace {
+
+constexpr uint8_t kAimedSkill = 14, kFlyingSkill = 15;
+constexpr int kFlyingReach = 6;
+
+}  // namespace
+
+void CMyCharacter::ToggleCombatMode() {
+    if (action == 1) {
+        combatMode = combatMode ? 0 : 1;
+        SetAction(9);
+    } else if (action == 2) {
+        combatMode = combatMode ? 0 : 1;
+        SendAction(0x454, {combatMode});
+    }
+}
+
+void CMyCharacter::TurnToward(const Vector3& tile) {
+    const uint8_t d = DirectionTo(tile.x, tile.y, tile.z);
+    if (d == direction) return;
+    SendAction(0x738, {d});
+    SetDirection(d);
+}
+
+void CMyCharacter::StartAttack(int k) {
+    const uint8_t s = k == 0 ? record.activeMoogongSlot : record.stanceMoogongSlot;
+    const uint16_t skill = record.MoogongAt(s);
+    uint8_t t = 0;
+    if (s != 0 && skill != 0 && record.school != 0) {
+        const MoogongSkillRecord* r = TableMgr.GetMoogongSkill(int(skill) - 1);
+        if (!CanUseSkill(skill)) {
+            if (r && (r->type == kFlyingSkill || r->type == kAimedSkill)) {
+                targetId = -1;
+                SendAction(0x44C, {});
+                SetAction(1);
+                return;
+            }
+        } else if (r) {
+            t = r->type;
+        }
+    }
+    if (t != moveMode || action != 3) {
+        moveMode = t;
+        SetAction(16);
+    }
+}
+
+void CMyCharacter::ApproachTile(const Vector3& target, int n) {
+    WalkTo(OffsetInDirection(DirectionTo(target.x, target.y, target.z), target, n));
+}
+
+void CMyCharacter::ClickCharacter(CCharacter* x) {
+    if (!x) return;
+    if (combatMode != 1) {
+        ShowNotice(10);
+        return;
+    }
+    if (action == 3) return;
+    TurnToward(x->tilePos);
+    const uint8_t type = GetMoogongType(0);
+    if (type != kAimedSkill && x->record.pkValue == 0) {
+        const uint8_t theirs = x->pkMode;
+        bool refused = false;
+        switch (pkMode) {
+        case 0: refused = theirs <= 3; break;
+        case 1:
+        case 2:
+        case 3: refused = theirs == 0; break;
+        case 4:
+        case 6: refused = true; break;
+        default: break;   // 5 allows
+        }
+        if (refused) return;
+    }
+    if (type == kFlyingSkill) {
+        targetId = x->id;
+        if (IsWithinSixTiles(x->tilePos)) StartAttack(0);
+        else ApproachTile(x->tilePos, kFlyingReach);
+        return;
+    }
+    if (IsInRange(x->tilePos)) {
+        StartAttack(0);
+        return;
+    }
+    targetId = x->id;
+    ApproachTile(x->tilePos, 1);
+}
+
+void CMyCharacter::UseSkillOnCharacter(const Vector3& tile) {
+    CCharacter* x = SceneLink().FindAnyCharacterAt(int(tile.x), int(tile.z));
+    if (GetMoogongType(1) == kAimedSkill) {
+        if (!x) return;
+        if (combatMode != 1) {
+            ShowNotice(502);
+            return;
+        }
+        targetId = x->id;
+        if (IsInRange(x->tilePos)) StartAttack(1);
+        else ApproachTile(x->tilePos, 1);
+        return;
+    }
+    if (action == 1 && record.stanceMoogongSlot != 0 && CanUseSkill(record.MoogongAt(record.stanceMoogongSlot)))
+        SetAction(13);
+}
+
+void CMyCharacter::AttackPosition(const Vector3& tile) {
+    if (combatMode != 1) {
+        ShowNotice(10);
+        return;
+    }
+    TurnToward(tile);
+    if (GetMoogongType(0) == kFlyingSkill) return;
+    groundTarget = tile;
+    StartAttack(0);
+}
+
+void CMyCharacter::TalkToNpc(uint16_t npcId) {
+    // The NPC window resets its own lists before this once it is built.
+    SendAction(0x70C, {uint8_t(npcId), uint8_t(npcId >> 8), uint8_t(dialogId), uint8_t(dialogId >> 8), 0, 0});
+}
+
+int CMyCharacter::IsWithinSixTiles(const Vector3& tile) const {
+    return std::abs(int(tilePos.x - tile.x)) <= kFlyingReach && std::abs(int(tilePos.z - tile.z)) <= kFlyingReach ? 1 : 0;
+}
+
+Vector3 CMyCharacter::OffsetInDirection(uint8_t d, Vector3 tile, int n) {
+    const float f = float(n);
+    switch (d) {
+    case 1: tile.z -= f; break;
+    case 2: tile.x += f; tile.z -= f; break;
+    case 3: tile.x += f; break;
+    case 4: tile.x += f; tile.z += f; break;
+    case 5: tile.z += f; break;
+    case 6: tile.x -= f; tile.z += f; break;
+    case 7: tile.x -= f; break;
+    case 8: tile.x -= f; tile.z -= f; break;
+    default: break;
+    }
+    return tile;
 }

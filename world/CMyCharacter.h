@@ -36,15 +36,33 @@ public:
     Vector3 groundTarget;
     uint8_t clickMode = 0;                 // 1 after a left click, 2 after a right click
 
+    int32_t AttackTargetId() const override { return targetId; }
+    void SetAttackTargetId(int32_t id) override { targetId = id; }
+    Vector3 GroundTarget() const override { return groundTarget; }
+
+    // The combat key: standing it changes stance through action 9, walking it tells the server.
+    void ToggleCombatMode();
+    // Faces a tile without moving; the server is told of a new direction.
+    void TurnToward(const Vector3& tile);
+    // An attack with the active (k = 0) or stance (k = 1) slot's skill, or a plain one.
+    void StartAttack(int k);
+    // The click reactions on characters and the ground.
+    void ClickCharacter(CCharacter* x);
+    void UseSkillOnCharacter(const Vector3& tile);
+    void AttackPosition(const Vector3& tile);
+    void TalkToNpc(uint16_t npcId);
+    int IsWithinSixTiles(const Vector3& tile) const;
+    // The tile n tiles against direction d from a tile: the tile in front of a target, on our side.
+    static Vector3 OffsetInDirection(uint8_t d, Vector3 tile, int n);
+
     // 0x644's fame: a new title grade shows the title change as a notice.
     void SetFame(int32_t value);
-    // May the player start skill s now (notices say why not); may an attack with it go on.
-    bool CanUseSkill(uint16_t s) const;
-    bool CanContinueSkill(uint16_t s) const;
 
 private:
     void ShowNotice(int textLine) const;
     void SendPkMode() const;
+    // Walks to the tile n steps before a target tile on the player's side.
+    void ApproachTile(const Vector3& target, int n);
 };
 
 // May character a attack character b, by a's player-killing mode and b's mode and PK value.

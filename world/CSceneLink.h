@@ -61,6 +61,7 @@ public:
     // Scripted effects.
     virtual bool StartEffect(uint8_t /*number*/, uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) { return false; }
     virtual void SetEffectTarget(uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) {}
+    virtual void SetEffectTargetId(uint16_t /*owner*/, uint16_t /*target*/, uint8_t /*kind*/) {}
     virtual void StopOwnerEffects(uint16_t /*owner*/) {}
     virtual void OnOwnerUpdate(uint16_t /*owner*/) {}
 
