@@ -265,3 +265,21 @@ TEST_F(LocalPlayerTest, FameAcrossATitleShowsTheChangeOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkillChecks, AFlyingSkillThatCannotStartStopsWithTheEndOfAttack) {
+    player.record.school = 1;
+    player.record.moogong[1] = 1;   // type 15, cost 100
+    player.record.activeMoogongSlot = 1;
+    player.record.energy = 50;
+    player.targetId = 9;
+    player.action = 3;
+    player.StartAttack(0);
+    EXPECT_EQ(sent, Sent{"4C 04"});
+    EXPECT_EQ(player.action, 1u);
+    EXPECT_EQ(player.targetId, -1);
+    EXPECT_EQ(Notice(), "line 5");
+}
+
+}  // namespace
