@@ -61,8 +61,9 @@ SampleTables MakeSampleTables(int scale) {
     }
     for (int i = 0; i < 5; ++i) {   // kinds 4 and 5 are the opaque waters
         WaterRecord r;
-        r.surfaceHeight = int16_t(20 + 10 * i);
-        r.waveRow = uint16_t(3 + i);
+        // A corner rises and sinks by 20 x (1 +- 2 x row); the surface stays above the ground below it.
+        r.waveRow = uint16_t(1 + i % 2);
+        r.surfaceHeight = int16_t(20 + 40 * r.waveRow);
         r.swayFactor = 2;
         t.water.push_back(r);
     }
