@@ -27,6 +27,7 @@
 #include "world/CCharacter.h"
 #include "world/CTerrainSet.h"
 #include "world/CWorldMap.h"
+#include "world/SampleCharacter.h"
 #include "world/SceneRecorder.h"
 
 namespace {
@@ -404,23 +405,14 @@ protected:
         scene.font = text::CreateFont(12, 6, 100, "돋움");
         scene.options[3] = 1;
         const SampleCell spawn = SampleSpawnTile(1);
-        Make(hong, 1, "Hong", spawn.x, spawn.z);
-        Make(baek, 4, "Baek", spawn.x + 2, spawn.z);
+        MakeSampleCharacter(hong, 1, "Hong", float(spawn.x), float(spawn.z));
+        MakeSampleCharacter(baek, 4, "Baek", float(spawn.x + 2), float(spawn.z));
     }
     void TearDown() override {
         ResourceCache.SetPaths(DefaultResourcePaths());
         FreeCharacterTextureArchives();
         FreeColorTables();
         WorldFrame::TearDown();
-    }
-    static void Make(CCharacter& c, uint8_t kind, const char* name, int cellX, int cellZ) {
-        CharacterRecord r;
-        r.kind = kind;
-        r.school = SchoolOfKind(kind);
-        r.bodyType = kind <= 3 ? 1 : 2;
-        r.SetName(name);
-        c.LoadAppearance(&r);
-        c.PlaceAt({float(cellX), 0, float(cellZ)});
     }
     void DrawWorld(bool withCharacters) {
         D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
