@@ -191,6 +191,30 @@ TEST_F(Scenery, OpaqueWaterKindsHideWhatIsBelowTheOthersBlendOverIt) {
             }
 }
 
+class WaterSheet : public Scenery, public ::testing::WithParamInterface<float> {};
+
+TEST_P(WaterSheet, NeighbouringTilesShareTheirCornersAtAnyPhase) {
+    tables.water[3].swayFactor = 30;   // kind 4, opaque: corners move up to 150 units along x and z
+    Load();
+    terrain.waterPhase = GetParam();
+    CMatrix4 view;
+    const Vector3 eye{0, 9000, 0}, target{0, 0, 0}, up{0, 0, 1};
+    ASSERT_TRUE(BuildViewMatrix(&view, &eye, &target, &up));
+    D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+    // Three by three tiles from (-1800, 1800), corners on both sides of x = 0 and z = 0.
+    const MapCell water = Cell(0, 0, 0, 0, 4, 6);
+    Frame([&] {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) terrain.DrawWater(water, -1800.0f + 1200.0f * float(c), 0, 1800.0f - 1200.0f * float(r));
+    });
+    int holes = 0;
+    for (float z = -1600; z <= 1600; z += 25)
+        for (float x = -1600; x <= 1600; x += 25) holes += PixelAt(x, 150, z) == 0;
+    EXPECT_EQ(holes, 0) << "the sheet opens between tiles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenery, WaterSheet, ::testing::Values(0.0f, 3.7f, 117.25f, 2000.0f));
+
 TEST_F(Scenery, BuildingDrawsAtMostTheSixteenObjectsItsRecordNames) {
     for (uint16_t& t : tables.building[0].objectTextures) t = 1;
     Load();
