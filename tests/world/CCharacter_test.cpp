@@ -6,6 +6,7 @@
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/ResourcePaths.h"
+#include "gfx/CNxaAnim.h"
 #include "gfx/CTexArchive.h"
 #include "gfx/ColorTables.h"
 #include "gfx/GraphicsFixture.h"
@@ -174,6 +175,11 @@ TEST_F(Character, EverySampleKindWearsEverySampleItemWithoutABox) {
             EXPECT_NE(c.part5TextureOverride, nullptr) << what;
             EXPECT_NE(c.weaponTexture, nullptr) << what;
         }
+        for (uint16_t m : TableMgr.GetChar(kind - 1)->motions) {
+            const CNxaAnim* anim = ResourceCache.GetCharAnim(m - 1);
+            ASSERT_NE(anim, nullptr) << "motion " << m;
+            EXPECT_GT(anim->FrameCount(), 0u) << "motion " << m;
+        }
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
@@ -232,6 +238,8 @@ TEST_F(Character, ModelAndTextureNumbersBeyondTheirArchivesLeaveThePartEmpty) {
     tables.chars[0].bodyTexture = 500;
     tables.chars[0].defaultParts = {0, 9000, 25, 0xFFFF};
     tables.chars[0].defaultPart5 = 0;
+    tables.chars[1].meshNumber = 0;      // kind 2: no body mesh
+    tables.chars[2].meshNumber = 200;    // kind 3: past the body meshes
     tables.weapons[0].textureNumber = 0;     // model 1: no texture
     tables.weapons[1].meshNumber = 60000;    // model 2: no mesh slot
     tables.items[0].weaponModels[0] = 1;
@@ -254,6 +262,13 @@ TEST_F(Character, ModelAndTextureNumbersBeyondTheirArchivesLeaveThePartEmpty) {
     EXPECT_EQ(c.weaponTexture, nullptr);
     EXPECT_EQ(c.partMesh1, nullptr);
     EXPECT_EQ(c.body.Channel(CCharacter::kPart1Channel).part, nullptr);
+    for (uint8_t kind : {2, 3}) {
+        CCharacter bodiless;
+        CharacterRecord b = Record(kind);
+        bodiless.LoadAppearance(&b);
+        EXPECT_TRUE(bodiless.body.Bones().empty()) << "kind " << int(kind);
+        EXPECT_EQ(bodiless.kindRecord, TableMgr.GetChar(kind - 1));
+    }
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -268,6 +283,17 @@ TEST_F(Character, AnItemSwapDoesNotLeaveTheOldLookBehind) {
     EXPECT_EQ(c.partMesh1, nullptr);
     EXPECT_EQ(c.body.Channel(CCharacter::kPart1Channel).part, nullptr);
     for (uint16_t v : Pixels(c.partTexture[1].get())) ASSERT_EQ(v, 0);
+}
+
+TEST_F(Character, TheArchivesAreLoadedOnceForTheRun) {
+    CTexArchive* characters = CharacterTextures.get();
+    CTexArchive* weapons = WeaponTextures.get();
+    ASSERT_NE(characters, nullptr);
+    EXPECT_EQ(characters->Count(), 6);
+    EXPECT_EQ(weapons->Count(), 24);
+    LoadCharacterTextureArchives();   // a later select scene
+    EXPECT_EQ(CharacterTextures.get(), characters);
+    EXPECT_EQ(WeaponTextures.get(), weapons);
 }
 
 TEST_F(Character, TwoCharactersOfOneKindBothWearTheSharedParts) {

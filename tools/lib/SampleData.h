@@ -1,10 +1,14 @@
 #pragma once
 // The sample game folder is written by writers that each subsystem's files register (one
 // tools/sample/*.cpp a subsystem), so orven-sample-data grows without a shared list.
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
+
+// The select scene's background (start-screen image 1) and cursor sheet (game-menu image 12), drawn
+// by tools/sample/SelectScene.cpp rather than as plain frames.
+constexpr size_t kSelectBackgroundImage = 1, kCursorSheetImage = 12;
+// The world overlay's label sheets: health bar (5) and player-killing marks (2), one sheet holding both.
+constexpr size_t kLabelBarImage = 5, kLabelMarkImage = 2;
 
 using SampleWriter = std::function<bool(const std::string& gameDir)>;
 
@@ -12,5 +16,3 @@ using SampleWriter = std::function<bool(const std::string& gameDir)>;
 bool RegisterSampleWriter(const std::string& name, SampleWriter writer);
 // Runs every registered writer into gameDir; false (with a line on stderr) when one fails.
 bool WriteSampleData(const std::string& gameDir);
-// Writes a file at a game path ('\\' or '/' separated) under gameDir, creating its folders.
-bool WriteSampleFile(const std::string& gameDir, const std::string& gamePath, const std::vector<uint8_t>& bytes);

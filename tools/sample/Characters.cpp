@@ -1,12 +1,13 @@
 // The sample folder's character art: the body textures of char.tbl's kinds ("character.tex"), the
-// textures of every weapon.tbl model ("weapon.tex") and the meshes those models name, so that every
-// kind can wear every sample item.
+// textures of every weapon.tbl model ("weapon.tex"), the meshes those models name and the motions
+// the kinds name, so that every kind can wear every sample item and move.
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/ResourcePaths.h"
+#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
@@ -64,15 +65,26 @@ bool WriteCharacterArt(const std::string& gameDir) {
                                       : narrow.count(model) ? GreyTexture(32, 64, number)
                                                             : GreyTexture(64, 64, number);
     }
-    bool ok = WriteSampleFile(gameDir, "save\\character\\character.tex", WriteTexFile(bodies, uint16_t(bodies.size())));
-    ok &= WriteSampleFile(gameDir, "save\\weapon\\weapon.tex", WriteTexFile(weapons, uint16_t(weapons.size())));
+    bool ok = WriteGameFile(gameDir, "save\\character\\character.tex", WriteTexFile(bodies, uint16_t(bodies.size())));
+    ok &= WriteGameFile(gameDir, "save\\weapon\\weapon.tex", WriteTexFile(weapons, uint16_t(weapons.size())));
 
     const std::vector<uint8_t> part = WriteNxd(WornPartNxd()), blade = WriteNxd(MakeBladeNxd());
     for (size_t i = 0; i < tables.weapons.size(); ++i) {
         const int slot = int(tables.weapons[i].meshNumber) - 1;
         // Slot 0 is the glowing blade of the models writer.
         if (slot <= 0 || size_t(slot) >= paths.weaponMeshes.size()) continue;
-        ok &= WriteSampleFile(gameDir, paths.weaponMeshes[size_t(slot)], worn.count(int(i) + 1) ? part : blade);
+        ok &= WriteGameFile(gameDir, paths.weaponMeshes[size_t(slot)], worn.count(int(i) + 1) ? part : blade);
+    }
+
+    // Every motion a kind names, each showing its kind (idle, walk, run, attack, hit, dying, rest,
+    // gesture), as long as char_ani.tbl says.
+    std::set<int> motions;
+    for (const CharRecord& c : tables.chars) motions.insert(c.motions.begin(), c.motions.end());
+    const std::vector<std::string> bones = FigureBoneNames(kSampleBodyBones);
+    for (int m : motions) {
+        if (m < 1 || size_t(m) > paths.charAnims.size() || size_t(m) > tables.charAni.size()) continue;
+        ok &= WriteGameFile(gameDir, paths.charAnims[size_t(m - 1)],
+                            WriteNxa(MakeMotionNxa(bones, SampleCharMotion(m - 1), 30.0f)));
     }
     return ok;
 }

@@ -1,9 +1,8 @@
 // The sample folder's models and the images the resource cache names: two character bodies with
-// their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the stage
-// archive, every start-screen and game-window image (the logo among them) and the glow images.
+// their skeleton, a few worn parts, a weapon with its glow, every motion the kinds name, a ground
+// item, every start-screen and game-window image (the logo among them) and the glow images.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,13 @@
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/GlwWriter.h"
-#include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
+#include "tools/lib/SampleTables.h"
 
 namespace {
 
-constexpr int kBodyBones = 12;
+constexpr int kBodyBones = kSampleBodyBones;
 
 bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
     return WriteGameFile(gameDir, std::move(path), bytes);
@@ -64,10 +63,25 @@ std::vector<uint8_t> Glow(uint32_t colour) {
     return WriteBmp24(32, 32, p);
 }
 
-std::vector<ObjVertex> Square(float size) {
-    const ObjVertex a{0, 0, 0, 0, 1, 0, 0, 0}, b{size, 0, 0, 0, 1, 0, 1, 0}, c{0, 0, size, 0, 1, 0, 0, 1},
-                    d{size, 0, size, 0, 1, 0, 1, 1};
-    return {a, c, b, b, c, d};
+// The label sheet of the world's overlay: the health bar's frame and fill and the four
+// player-killing marks at the places the characters cut them from.
+std::vector<uint8_t> LabelSheet() {
+    constexpr int w = 640, h = 240;
+    std::vector<uint32_t> p(size_t(w) * h, 0);
+    auto box = [&](int l, int t, int r, int b, uint32_t c) {
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) p[size_t(y) * w + x] = c;
+    };
+    box(572, 210, 614, 216, 0x202020);   // bar frame: a dark case with a grey track
+    box(573, 211, 613, 215, 0x808080);
+    box(572, 90, 611, 93, 0xE02020);     // bar fill, red
+    struct Mark { int x, y; uint32_t colour; };
+    const Mark kMarks[] = {{327, 23, 0xFF9020}, {287, 23, 0xFF2020}, {327, 75, 0xB040FF}, {287, 75, 0xFFE040}};
+    for (const Mark& m : kMarks) {
+        box(m.x, m.y, m.x + 16, m.y + 16, 0x101010);
+        box(m.x + 3, m.y + 3, m.x + 13, m.y + 13, m.colour);
+    }
+    return WriteBmp24(w, h, p);
 }
 
 bool WriteModels(const std::string& gameDir) {
@@ -75,7 +89,7 @@ bool WriteModels(const std::string& gameDir) {
     bool ok = true;
     const std::vector<uint8_t> body = WriteNxd(MakeFigureNxd(kBodyBones, 1, 8.0f, 30.0f));
     for (const std::string& p : paths.charMeshes) ok &= Put(gameDir, p, body);
-    ok &= Put(gameDir, paths.charAnims[0], WriteNxa(MakeSwingNxa(FigureBoneNames(kBodyBones), 20, 0.3f, 30.0f)));
+    // The motions the kinds name come with the character art (tools/sample/Characters.cpp).
 
     // Weapon slot 0 glows from its tip; the worn parts share the body's skeleton names.
     const std::string& weapon = paths.weaponMeshes[0];
@@ -86,15 +100,16 @@ bool WriteModels(const std::string& gameDir) {
             ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
     ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
 
-    std::vector<ObjGroup> stage = {MakeObjGroup("floor", Square(1200), -600, 0, -600),
-                                   MakeObjGroup("pillar", Square(200), 300, 0, 300, std::vector<uint32_t>(6, 0x806040))};
-    ok &= Put(gameDir, "save\\extern_menu\\extern_menu.obj", WriteObjArchive(stage));
-
+    // The loading screen's two images come with the maps; the select scene's background and cursor
+    // sheet from tools/sample/SelectScene.cpp.
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
-        if (i != 5 && i != 6)   // the loading screen's two come with the maps
+        if (i != 5 && i != 6 && i != kSelectBackgroundImage)
             ok &= Put(gameDir, paths.externMenuImages[i],
                       i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
-    for (const std::string& p : paths.gameMenuImages) ok &= Put(gameDir, p, Frame(64, 64, 0xC0A060));
+    for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
+        if (i != kCursorSheetImage)
+            ok &= Put(gameDir, paths.gameMenuImages[i],
+                      i == kLabelBarImage || i == kLabelMarkImage ? LabelSheet() : Frame(64, 64, 0xC0A060));
     const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",
                                 "m_glowimage_kwon"};
     const uint32_t kGlowColours[] = {0x40A0FF, 0xFF6040, 0x60FF60, 0x40A0FF, 0xFF6040, 0x60FF60};
