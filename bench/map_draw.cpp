@@ -4,43 +4,24 @@
 // where next to nothing is filled. The reference frame of the raster benchmarks runs beside them.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "bench/RasterScene.h"
-#include "data/CTableMgr.h"
 #include "gfx/CGraphicsDevice.h"
-#include "platform/Files.h"
-#include "tools/lib/SampleMaps.h"
-#include "tools/lib/SampleTables.h"
 #include "tools/lib/SampleView.h"
+#include "tools/lib/SampleWorld.h"
 #include "world/CWorldMap.h"
 
 namespace {
 
-// The sample folder, the graphics device, the tables and region 1, made once for the run.
+// The sample folder with its device and tables, and region 1 loaded from it, made once for the run.
 struct World {
-    std::string folder = (std::filesystem::temp_directory_path() / ("orven-bench-draw-" + std::to_string(getpid()))).string();
-    CGraphicsDevice device;
+    SampleWorld sample;
     CWorldMap map;
     bool ok = false;
 
     World() {
-        ok = WriteSampleMaps(folder) && WriteSampleTables(folder, MakeSampleTables());
-        files::SetRoot(folder);
-        CGraphicsDevice::SetDesktopBitsForTests(16);
-        ok = ok && device.Init(1, nullptr, 640, 480) == 1 && TableMgr.LoadAll() && map.LoadMap(1, nullptr);
+        ok = sample.Ok() && map.LoadMap(1, nullptr);
         SetUpWorldDevice();
         LookAtSampleSpawn(map, 1);
-    }
-    ~World() {
-        map.Release();
-        TableMgr.FreeAll();
-        device.Release();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 };
 
@@ -65,6 +46,14 @@ void DrawFrames(benchmark::State& state, bool tinyViewport) {
         w.map.Draw();
         D3DDevice->EndScene();
     }
+    // How much of the last frame the map covered, so that a view of nothing cannot pass for a fast one.
+    int pitch = 0, covered = 0;
+    if (const uint8_t* p = tinyViewport ? nullptr : BackBuffer->Lock(&pitch)) {
+        for (int y = 0; y < BackBuffer->Height(); ++y)
+            for (int x = 0; x < BackBuffer->Width(); ++x) covered += reinterpret_cast<const uint16_t*>(p + y * pitch)[x] != 0;
+        BackBuffer->Unlock();
+    }
+    if (!tinyViewport) state.counters["covered_pixels"] = covered;
     D3DDevice->SetViewport(full);
 }
 
