@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "gfx/CMatrix4.h"
 #include "gfx/GraphicsFixture.h"
 #include "gfx/MatrixUtil.h"
+#include "support/RowName.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/SampleTables.h"
@@ -26,13 +26,6 @@
 namespace {
 
 constexpr int kW = 640, kH = 480;
-
-std::string RowName(const char* name) {
-    std::string n = name;
-    for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
-}
 
 // The sample scenery and tables (changed by the test before Load), the world's device set-up, and a
 // camera 8000 above the render origin looking down a little from -z.
@@ -215,39 +208,46 @@ TEST_P(WaterSheet, NeighbouringTilesShareTheirCornersAtAnyPhase) {
 
 INSTANTIATE_TEST_SUITE_P(Scenery, WaterSheet, ::testing::Values(0.0f, 3.7f, 117.25f, 2000.0f));
 
-TEST_F(Scenery, BuildingDrawsAtMostTheSixteenObjectsItsRecordNames) {
+struct ObjectLimitCase {
+    const char* name;
+    size_t limit;    // the objects the record has arrays for
+    size_t object;   // the group's object copied past the limit
+    float height;    // a height on that object
+};
+
+// Objects past the limit would read the record's next field as their texture: set to texture 1.
+const ObjectLimitCase kObjectLimits[] = {
+    {"a building draws at most the sixteen objects its record names", 16, 1, 600},
+    {"a tree draws at most the twenty-one objects its record names", 21, 0, 150},
+};
+
+class ObjectLimit : public Scenery, public ::testing::WithParamInterface<ObjectLimitCase> {};
+
+TEST_P(ObjectLimit, ObjectsPastTheRecordsArraysAreNotDrawn) {
+    const ObjectLimitCase& c = GetParam();
+    const bool building = c.limit == 16;
     for (uint16_t& t : tables.building[0].objectTextures) t = 1;
+    for (uint16_t& t : tables.nature[0].objectTextures) t = 1;
+    tables.nature[0].bytes[0] = 1;   // what lies past the 21 texture words
     Load();
-    // Group 1 grown to 17 objects: the 16th and the 17th are roofs standing apart, 2000 to each side.
-    std::vector<ObjMesh>& objects = buildings.Archive().Groups()[0].objects;
+    // Group 1 grown past the limit: the last object within it and the first past it stand apart,
+    // 2000 to each side of the others.
+    std::vector<ObjMesh>& objects = (building ? buildings.Archive() : natures.Archive()).Groups()[0].objects;
     ASSERT_EQ(objects.size(), 2u);
-    const ObjMesh roof = objects[1];
-    while (objects.size() < 17) objects.push_back(roof);
-    Shift(objects[15], -2000, 0);
-    Shift(objects[16], 2000, 0);
-    BuildingPlacement p;
-    p.kind = 1;
-    Frame([&] { buildings.DrawPlacement(p, 0, 0, 0); });
-    EXPECT_NE(PixelAt(-2000, 600, 0), 0u) << "the 16th object";
-    EXPECT_EQ(PixelAt(2000, 600, 0), 0u) << "a 17th object has no texture of its own in the record";
+    const ObjMesh copy = objects[c.object];
+    while (objects.size() < c.limit + 1) objects.push_back(copy);
+    Shift(objects[c.limit - 1], -2000, 0);
+    Shift(objects[c.limit], 2000, 0);
+    BuildingPlacement b;
+    b.kind = 1;
+    NaturePlacement n;
+    n.kind = 1;
+    Frame([&] { building ? buildings.DrawPlacement(b, 0, 0, 0) : natures.DrawPlacement(n, 0, 0, 0); });
+    EXPECT_NE(PixelAt(-2000, c.height, 0), 0u) << "the last object the record names";
+    EXPECT_EQ(PixelAt(2000, c.height, 0), 0u) << "an object past the record's arrays";
 }
 
-TEST_F(Scenery, NatureDrawsAtMostTheTwentyOneObjectsItsRecordNames) {
-    for (uint16_t& t : tables.nature[0].objectTextures) t = 1;
-    tables.nature[0].bytes[0] = 1;   // what lies past the 21 texture words in the record
-    Load();
-    std::vector<ObjMesh>& objects = natures.Archive().Groups()[0].objects;
-    ASSERT_EQ(objects.size(), 2u);
-    const ObjMesh trunk = objects[0];
-    while (objects.size() < 22) objects.push_back(trunk);
-    Shift(objects[20], -2000, 0);
-    Shift(objects[21], 2000, 0);
-    NaturePlacement p;
-    p.kind = 1;
-    Frame([&] { natures.DrawPlacement(p, 0, 0, 0); });
-    EXPECT_NE(PixelAt(-2000, 150, 0), 0u) << "the 21st object";
-    EXPECT_EQ(PixelAt(2000, 150, 0), 0u) << "a 22nd object has no texture word in the record";
-}
+INSTANTIATE_TEST_SUITE_P(Scenery, ObjectLimit, ::testing::ValuesIn(kObjectLimits), [](const auto& info) { return RowName(info.param.name); });
 
 TEST_F(Scenery, PlacementOfAKindOrGroupThatIsNotThereDrawsNothing) {
     tables.building[1].groupNumber = 0;
