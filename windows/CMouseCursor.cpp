@@ -32,6 +32,12 @@ void CMouseCursor::SetManager(CMenuManager* m) {
 void CMouseCursor::Init() {
     sheet = ResourceCache.GetGameMenuImage(kCursorImage);
     SetSurfaceColorKey(sheet, 0);
+    LayOutShapes();
+    overWindow = 0;
+    shape = 0;
+}
+
+void CMouseCursor::LayOutShapes() {
     framesA = std::make_unique<Rect[]>(kFramesA);
     for (int k = 0; k < kFramesA; ++k) framesA[k] = {44 * k, 225, 44 * k + 44, 248};
     framesB = std::make_unique<Rect[]>(kFramesB);
@@ -44,8 +50,6 @@ void CMouseCursor::Init() {
     staticRect = {37, 18, 59, 42};
     dragFrameRect = {234, 104, 240, 110};
     upgradeFrameRect = {141, 22, 156, 37};
-    overWindow = 0;
-    shape = 0;
 }
 
 void CMouseCursor::Release() {

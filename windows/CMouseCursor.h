@@ -24,6 +24,7 @@ public:
 
     void SetManager(CMenuManager* m);   // the manager also learns of its cursor
     void Init();
+    void LayOutShapes();   // the frame tables and shape rectangles Init sets, without the art
     void Release();
     void SetShape(uint8_t s) { shape = s; }
     void SetDragIcon(uint16_t id) { dragIcon = id; }

@@ -22,14 +22,18 @@ text::Font MSGBoxOkCencelInput::Create() {
     sheets[1] = ResourceCache.GetExternMenuImage(kDeleteCheckImage);
     SetSurfaceColorKey(sheets[0], 0);
     SetSurfaceColorKey(sheets[1], 0);
+    LayOutControls();
+    return f;
+}
+
+void MSGBoxOkCencelInput::LayOutControls() {
     bodySrc = boxRect = {165, 130, 475, 222};
     shadeSrc = messageSrc = shadeRect = messagePos = {};
     ClearControls();
     SetButton(0, {320, 196, 377, 211}, {}, {12, 15, 69, 30}, {12, 44, 69, 59}, 0);
     SetButton(1, {383, 196, 440, 211}, {}, {86, 15, 143, 30}, {86, 44, 143, 59}, 0);
     SetButton(kFieldControl, {210, 197, 306, 210}, {}, {}, {}, 0);
-    controls[kFieldControl].kind = kLabelControl;
-    return f;
+    if (controls) controls[kFieldControl].kind = kLabelControl;
 }
 
 void MSGBoxOkCencelInput::Open(uint8_t boxKind) {
@@ -53,7 +57,7 @@ void MSGBoxOkCencelInput::Open(uint8_t boxKind) {
         messagePos = {155, 186, 155, 186};
         const Rect field{200, 141, 365, 158};
         SetButton(kFieldControl, {173, 236, 338, 253}, field, field, field, 1);
-        controls[kFieldControl].kind = kLabelControl;
+        if (controls) controls[kFieldControl].kind = kLabelControl;
         SetButton(0, {345, 236, 390, 253}, {372, 141, 417, 158}, {494, 43, 539, 61}, {494, 62, 539, 80}, 1);
         SetButton(1, {395, 236, 440, 253}, {422, 141, 467, 158}, {567, 42, 612, 60}, {567, 61, 612, 79}, 1);
     }

@@ -56,6 +56,11 @@ text::Font MSGBoxOkCencelText::Create() {
     sheets[1] = ResourceCache.GetGameMenuImage(kUseImage);
     SetSurfaceColorKey(sheets[0], 0);
     SetSurfaceColorKey(sheets[1], 0);
+    LayOutControls();
+    return f;
+}
+
+void MSGBoxOkCencelText::LayOutControls() {
     bodySrc = boxRect = {165, 130, 475, 222};
     messageSrc = shadeSrc = messagePos = shadeRect = {};
     ClearControls();
@@ -63,7 +68,6 @@ text::Font MSGBoxOkCencelText::Create() {
     SetButton(1, {323, 196, 380, 211}, {}, {566, 15, 623, 30}, {566, 46, 623, 61}, 0);
     SetLabel(2, {}, nullptr);
     SetLabel(3, {}, nullptr);
-    return f;
 }
 
 void MSGBoxOkCencelText::Layout(uint8_t boxKind, const char* textA, const char* textB) {

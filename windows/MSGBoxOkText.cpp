@@ -34,12 +34,16 @@ text::Font MSGBoxOkText::Create() {
     sheets[1] = ResourceCache.GetGameMenuImage(kItemImage);
     SetSurfaceColorKey(sheets[0], 0);
     SetSurfaceColorKey(sheets[1], 0);
+    LayOutControls();
+    return f;
+}
+
+void MSGBoxOkText::LayOutControls() {
     bodySrc = boxRect = {165, 130, 475, 222};
     messageSrc = shadeSrc = messagePos = shadeRect = {};
     ClearControls();
     SetButton(0, {291, 195, 350, 212}, {}, {507, 130, 566, 147}, {507, 163, 566, 180}, 0);
     SetLabel(1, {}, nullptr);
-    return f;
 }
 
 void MSGBoxOkText::Open(uint8_t boxKind, const char* text) {

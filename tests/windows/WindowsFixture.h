@@ -44,8 +44,10 @@ protected:
             if (n >= 6) sent.emplace_back(frame + 4, frame + n - 2);
         });
         EditBox_Create(nullptr);
+        PrepareFolder();
         menus.Init(&scene);
     }
+    virtual void PrepareFolder() {}   // the game folder the manager loads from
     void TearDown() override {
         menus.Release();
         ImeInput.SetActive(false, 0xFF, nullptr);
