@@ -153,3 +153,9 @@ void CMsgBoxBase::DrawLabel(uint8_t control) {
 void CMsgBoxBase::Blit(uint8_t sheet, const Rect& source, int32_t x, int32_t y) {
     if (sheet < 10) BltFastToBackBuffer(x, y, sheets[sheet], &source, kBltFastKeyedWait);
 }
+
+void CMsgBoxBase::TakeSheet(uint8_t index, Surface* art) {
+    if (index >= 10) return;
+    sheets[index] = art;
+    SetSurfaceColorKey(art, 0);
+}

@@ -53,4 +53,5 @@ protected:
     void DrawLabel(uint8_t control);                             // centred, when it holds a text
     const char* LabelText(uint8_t control) const;
     void Blit(uint8_t sheet, const Rect& source, int32_t x, int32_t y);
+    void TakeSheet(uint8_t index, Surface* art);   // borrowed, keyed with colour 0
 };

@@ -20,8 +20,7 @@ constexpr Rect kNextHover{209, 258, 218, 273}, kNextPressed{209, 294, 218, 309};
 
 text::Font MSGBoxOkCencelCombo::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kArtImage);
-    SetSurfaceColorKey(sheets[0], 0);
+    TakeSheet(0, ResourceCache.GetGameMenuImage(kArtImage));
     ClearControls();
     for (uint8_t i = 0; i < controlCount; ++i) {
         controls[i].state = kControlNormal;

@@ -18,10 +18,8 @@ constexpr uint8_t kFieldControl = 2;
 
 text::Font MSGBoxOkCencelInput::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kArtImage);
-    sheets[1] = ResourceCache.GetExternMenuImage(kDeleteCheckImage);
-    SetSurfaceColorKey(sheets[0], 0);
-    SetSurfaceColorKey(sheets[1], 0);
+    TakeSheet(0, ResourceCache.GetGameMenuImage(kArtImage));
+    TakeSheet(1, ResourceCache.GetExternMenuImage(kDeleteCheckImage));
     LayOutControls();
     return f;
 }

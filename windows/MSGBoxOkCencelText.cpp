@@ -52,10 +52,8 @@ bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 text::Font MSGBoxOkCencelText::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kQuestionImage);
-    sheets[1] = ResourceCache.GetGameMenuImage(kUseImage);
-    SetSurfaceColorKey(sheets[0], 0);
-    SetSurfaceColorKey(sheets[1], 0);
+    TakeSheet(0, ResourceCache.GetGameMenuImage(kQuestionImage));
+    TakeSheet(1, ResourceCache.GetGameMenuImage(kUseImage));
     LayOutControls();
     return f;
 }

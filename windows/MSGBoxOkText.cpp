@@ -30,10 +30,8 @@ constexpr float kAutoOkSeconds = 10.0f;
 
 text::Font MSGBoxOkText::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kOkImage);
-    sheets[1] = ResourceCache.GetGameMenuImage(kItemImage);
-    SetSurfaceColorKey(sheets[0], 0);
-    SetSurfaceColorKey(sheets[1], 0);
+    TakeSheet(0, ResourceCache.GetGameMenuImage(kOkImage));
+    TakeSheet(1, ResourceCache.GetGameMenuImage(kItemImage));
     LayOutControls();
     return f;
 }

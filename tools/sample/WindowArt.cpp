@@ -57,6 +57,15 @@ void Prepare(Box& box) {
     box.controls.reset(new UIControl[box.controlCount]());
 }
 
+// A box laid out as its Create does, its body and buttons drawn on its first sheet.
+template <class Box>
+void LayOut(Box& box, SampleCanvas& sheet) {
+    Prepare(box);
+    box.LayOutControls();
+    Panel(sheet, box.bodySrc, kBody, kBodyEdge);
+    Buttons(sheet, box, 0, box.controlCount);
+}
+
 // The arrow at the sheet's place of a shape: a wedge widening downwards, then a short stem; its tip
 // is the top-left corner.
 void Arrow(SampleCanvas& c, const Rect& r, uint32_t fill, uint32_t edge) {
@@ -98,11 +107,8 @@ SampleCanvas CursorSheet() {
 // Image 27 (kinds 0 to 9) and image 30 (kinds 10 to 20) of the message box.
 void OkSheets(SampleCanvas& first, SampleCanvas& second) {
     MSGBoxOkText box;
-    Prepare(box);
-    box.LayOutControls();
-    Panel(first, box.bodySrc, kBody, kBodyEdge);
+    LayOut(box, first);
     Panel(second, box.bodySrc, kBody, kBodyEdge);
-    Buttons(first, box, 0, box.controlCount);
     for (uint8_t kind = 0; kind <= MSGBoxOkText::kLastKind; ++kind) {
         box.Open(kind, nullptr);
         Message(kind >= 10 ? second : first, box.messageSrc, kind);
@@ -112,10 +118,7 @@ void OkSheets(SampleCanvas& first, SampleCanvas& second) {
 // Image 23 (every kind but 15 and 16) and image 18 (kinds 15 and 16) of the question box.
 void QuestionSheets(SampleCanvas& first, SampleCanvas& second) {
     MSGBoxOkCencelText box;
-    Prepare(box);
-    box.LayOutControls();
-    Panel(first, box.bodySrc, kBody, kBodyEdge);
-    Buttons(first, box, 0, box.controlCount);
+    LayOut(box, first);
     for (uint8_t kind = 1; kind <= MSGBoxOkCencelText::kLastKind; ++kind) {
         box.Open(kind);
         Message(kind == 15 || kind == 16 ? second : first, box.messageSrc, kind);
@@ -141,10 +144,7 @@ SampleCanvas ComboSheet() {
 // Image 25 for kinds 0 and 1, start-screen image 2 for the delete check (kind 2).
 void InputSheets(SampleCanvas& first, SampleCanvas& check) {
     MSGBoxOkCencelInput box;
-    Prepare(box);
-    box.LayOutControls();
-    Panel(first, box.bodySrc, kBody, kBodyEdge);
-    Buttons(first, box, 0, box.controlCount);
+    LayOut(box, first);
     for (uint8_t kind = 0; kind <= 1; ++kind) {
         box.Open(kind);
         Message(first, box.messageSrc, kind);

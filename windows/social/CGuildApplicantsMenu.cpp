@@ -1,9 +1,8 @@
 #include "windows/social/CGuildApplicantsMenu.h"
 
-#include <cstring>
-#include <string>
+#include <vector>
 
-#include "platform/ByteReader.h"
+#include "windows/social/CGuildData.h"
 
 CGuildApplicantsMenu::CGuildApplicantsMenu() {
     openId = 0;
@@ -17,10 +16,8 @@ namespace {
 
 bool SendNamed(CUIWindow& window, uint16_t type, const char* name) {
     if (!name || !name[0]) return false;
-    ByteWriter out;
-    out.U16(type);
-    out.FixedString(std::string(name, strnlen(name, 14)), 14);
-    return window.SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    std::vector<uint8_t> p = GuildNameRequest(type, name, nullptr);
+    return window.SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 }  // namespace

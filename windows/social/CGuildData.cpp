@@ -1,8 +1,10 @@
 #include "windows/social/CGuildData.h"
 
 #include <cstring>
+#include <string>
 
 #include "data/CTextScript.h"
+#include "platform/ByteReader.h"
 
 namespace {
 
@@ -48,4 +50,12 @@ void GetGuildRankText(uint8_t rank, char* out, size_t size) {
 void GetTitleText(uint8_t grade, char* out, size_t size) {
     if (grade >= 1 && grade <= 9) CopyLine(20 + grade, out, size);
     else if (grade >= 10 && grade <= 14) CopyLine(552 + grade, out, size);
+}
+
+std::vector<uint8_t> GuildNameRequest(uint16_t type, const char* name, const uint8_t* value) {
+    ByteWriter out;
+    out.U16(type);
+    out.FixedString(name ? std::string(name, strnlen(name, 14)) : std::string(), 14);
+    if (value) out.U8(*value);
+    return out.Data();
 }

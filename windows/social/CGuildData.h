@@ -41,6 +41,9 @@ public:
     std::optional<std::vector<GuildCandidateRow>> rows;
 };
 
+// [u16 type][the name in 14 bytes, cut or padded][u8 value when given]: the guild windows' requests.
+std::vector<uint8_t> GuildNameRequest(uint16_t type, const char* name, const uint8_t* value);
+
 // Text-script line 31 + rank for ranks 1..13 into out (size bytes with the terminator); other
 // ranks leave out as it was.
 void GetGuildRankText(uint8_t rank, char* out, size_t size);

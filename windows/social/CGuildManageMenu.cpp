@@ -1,13 +1,12 @@
 #include "windows/social/CGuildManageMenu.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
+#include "windows/social/CGuildData.h"
 #include "world/CharacterRecord.h"
 
 CGuildManageMenu::CGuildManageMenu() {
@@ -18,28 +17,15 @@ CGuildManageMenu::CGuildManageMenu() {
 
 void CGuildManageMenu::Open() { openId = kId; }
 
-namespace {
-
-// [u16 type][14-byte name][u8 value]: the name cut or padded to its field.
-std::vector<uint8_t> NameRequest(uint16_t type, const char* name, const uint8_t* value) {
-    ByteWriter out;
-    out.U16(type);
-    out.FixedString(std::string(name, strnlen(name, 14)), 14);
-    if (value) out.U8(*value);
-    return out.Data();
-}
-
-}  // namespace
-
 bool CGuildManageMenu::SendSetRank(const char* name, uint8_t rank) {
     if (!name || !name[0]) return false;
-    std::vector<uint8_t> p = NameRequest(0x774, name, &rank);
+    std::vector<uint8_t> p = GuildNameRequest(0x774, name, &rank);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 bool CGuildManageMenu::SendRemoveMember(const char* name, uint8_t expel) {
     if (!name || !name[0]) return false;
-    std::vector<uint8_t> p = NameRequest(0x776, name, &expel);
+    std::vector<uint8_t> p = GuildNameRequest(0x776, name, &expel);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
@@ -47,7 +33,7 @@ bool CGuildManageMenu::SendDisband() {
     const CharacterRecord* player = manager && manager->scene ? manager->scene->PlayerRecord() : nullptr;
     if (!player) return false;
     std::string guild = player->GuildName();
-    std::vector<uint8_t> p = NameRequest(0x777, guild.c_str(), nullptr);
+    std::vector<uint8_t> p = GuildNameRequest(0x777, guild.c_str(), nullptr);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 

@@ -1,9 +1,8 @@
 #include "windows/social/CGuildNameMenu.h"
 
-#include <cstring>
-#include <string>
+#include <vector>
 
-#include "platform/ByteReader.h"
+#include "windows/social/CGuildData.h"
 
 CGuildNameMenu::CGuildNameMenu() {
     openId = 0;
@@ -15,8 +14,6 @@ void CGuildNameMenu::Open() { openId = kId; }
 
 bool CGuildNameMenu::SendApply() {
     if (!lookedUpName[0]) return false;
-    ByteWriter out;
-    out.U16(0x771);
-    out.FixedString(std::string(lookedUpName, strnlen(lookedUpName, sizeof lookedUpName)), sizeof lookedUpName);
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    std::vector<uint8_t> p = GuildNameRequest(0x771, lookedUpName, nullptr);
+    return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
