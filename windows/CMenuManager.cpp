@@ -14,6 +14,7 @@
 #include "windows/MSGBoxOkCencelInput.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
+#include "windows/items/GameOptions.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ void CMenuManager::DrawItemFullIcon(uint16_t itemId, int32_t x, int32_t y, Surfa
 }
 
 void CMenuManager::ShowHelpText(uint16_t x, uint16_t y, const char* text) {
-    if (!text || !text[0] || x > ScreenWidth || y > ScreenHeight || systemMenu.gameOptions[0] == 0) return;
+    if (!text || !text[0] || x > ScreenWidth || y > ScreenHeight || GameOptions[0] == 0) return;
     systemMenu.DrawTextToWorkSurface(x, y + ScreenHeight - 480, text, kHelpTextColour);
 }
 

@@ -8,6 +8,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "windows/CMenuManager.h"
 #include "windows/MSGBoxOkCencelText.h"
+#include "windows/social/GuildRankText.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void MSGBoxOkCencelCombo::ShowChoice() {
     char text[81] = {};
     if (kind == 0) {
         const uint8_t* code = guild ? guild->GetRankCode(choice) : nullptr;
-        if (code) GetGuildRankText(*code, text, sizeof text);
+        if (code) GetGuildRankText(*code, text, unsigned(sizeof text));
         SetLabel(6, controls ? controls[6].rect : Rect{}, text);
     } else if (kind == 1) {
         const GuildCandidateRow* row = guild ? guild->GetRow(choice) : nullptr;
@@ -119,7 +120,7 @@ bool MSGBoxOkCencelCombo::OkAction() {
         const char* name = LabelText(4);
         if (!manager->guildManageMenu.SendSetRank(name, *code)) return false;
         char rank[81] = {};
-        GetGuildRankText(*code, rank, sizeof rank);
+        GetGuildRankText(*code, rank, unsigned(sizeof rank));
         char notice[256] = {};
         if (TextScript) TextScript->FormatGuildRankAppointed(notice, sizeof notice, name, rank);
         ShowNotice(notice);

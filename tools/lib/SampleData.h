@@ -12,6 +12,8 @@ constexpr size_t kSelectBackgroundImage = 1, kCursorSheetImage = 12;
 constexpr size_t kWindowArtImages[] = {kCursorSheetImage, 18, 23, 24, 25, 27, 30};
 constexpr size_t kDeleteCheckImage = 2;
 bool IsWindowArtImage(size_t gameMenuImage);
+// The world overlay's label sheets: health bar (5) and player-killing marks (2), one sheet holding both.
+constexpr size_t kLabelBarImage = 5, kLabelMarkImage = 2;
 
 using SampleWriter = std::function<bool(const std::string& gameDir)>;
 

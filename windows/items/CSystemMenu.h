@@ -1,7 +1,6 @@
 #pragma once
 // The system window and the game options (window id 14). A member of the menu manager; until its own
 // working is built it shows nothing and takes no input.
-#include <array>
 #include <cstdint>
 
 #include "ui/CUIWindow.h"
@@ -12,6 +11,4 @@ public:
 
     CSystemMenu();
     void Open();   // writes the id into openId
-
-    std::array<uint8_t, 17> gameOptions{};   // from the server; byte 0 switches the help texts
 };

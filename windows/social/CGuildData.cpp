@@ -43,10 +43,6 @@ const GuildCandidateRow* CGuildData::GetRow(uint8_t i) const {
     return &(*rows)[i < rows->size() ? i : 0];
 }
 
-void GetGuildRankText(uint8_t rank, char* out, size_t size) {
-    if (rank >= 1 && rank <= 13) CopyLine(31 + rank, out, size);
-}
-
 void GetTitleText(uint8_t grade, char* out, size_t size) {
     if (grade >= 1 && grade <= 9) CopyLine(20 + grade, out, size);
     else if (grade >= 10 && grade <= 14) CopyLine(552 + grade, out, size);

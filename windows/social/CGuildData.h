@@ -44,8 +44,5 @@ public:
 // [u16 type][the name in 14 bytes, cut or padded][u8 value when given]: the guild windows' requests.
 std::vector<uint8_t> GuildNameRequest(uint16_t type, const char* name, const uint8_t* value);
 
-// Text-script line 31 + rank for ranks 1..13 into out (size bytes with the terminator); other
-// ranks leave out as it was.
-void GetGuildRankText(uint8_t rank, char* out, size_t size);
 // The title of grade 1..14: lines 20 + grade for 1..9, 552 + grade for 10..14.
 void GetTitleText(uint8_t grade, char* out, size_t size);

@@ -7,3 +7,10 @@ CPartyMenu::CPartyMenu() {
 }
 
 void CPartyMenu::Open() { openId = kId; }
+
+const PartyMember* CPartyMenu::FindMember(const uint16_t* id) const {
+    if (!id) return nullptr;
+    for (const PartyMember& m : members)
+        if (m.id == *id) return &m;
+    return nullptr;
+}
