@@ -110,6 +110,26 @@ TEST_F(Boxes, CentringKeepsAScreenWideBoxAndMovesControlsWithIt) {
     EXPECT_EQ(input().messagePos.left, 155) << "the message keeps its place";
 }
 
+TEST_F(Boxes, MessageLabelsShowTheirTextOnlyForTheKindsThatHaveOne) {
+    struct Case { const char* name; uint8_t kind; const char* want; Rect at; };
+    const Case cases[] = {
+        {"kind 4 shows the name", 4, "Lotus", {190, 149, 265, 164}},
+        {"kind 6 shows the name", 6, "Lotus", {209, 150, 284, 165}},
+        {"kind 5 shows no name even if one is passed", 5, "", {}},
+        {"a kind above 20 lays out nothing", 21, "", {}},
+    };
+    for (const auto& c : cases) {
+        okText().Open(4, "stale");
+        okText().Open(c.kind, "Lotus");
+        EXPECT_STREQ(okText().controls[1].tooltip, c.want) << c.name;
+        if (c.want[0]) {
+            EXPECT_EQ(okText().controls[1].rect.left, c.at.left) << c.name;
+            EXPECT_EQ(okText().controls[1].rect.bottom, c.at.bottom) << c.name;
+        }
+    }
+    ModalKind = 0;
+}
+
 TEST_F(Boxes, KindNineSavesTheLastPlayerAndQuitsAfterTenSeconds) {
     scene.chosen = 2;
     scene.record.SetName("Hero");
