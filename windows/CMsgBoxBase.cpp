@@ -6,7 +6,6 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/PixelFormatCode.h"
-#include "gfx/Textures.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 
@@ -52,7 +51,8 @@ bool CMsgBoxBase::DrawTranslucent(Surface* destination, int32_t x, int32_t y, Su
     if (!destination || !source || !sourceRect) return false;
     const uint16_t mask = DisplayPixelFormat == kPixelRgb555 ? 0x3DEF : 0x7BEF;
     std::unique_ptr<Surface>& scratch = Scratch();
-    if (!scratch) scratch = CreateOffscreenSurface(640, 480, 0);
+    if (scratch && scratch->Format() != destination->Format()) scratch.reset();
+    if (!scratch) scratch = Surface::Create(640, 480, destination->Format());
     if (!scratch) return false;
     Rect src = *sourceRect;
     ClipRectToScreen(&x, &y, &src);
