@@ -32,6 +32,8 @@ public:
     CStandInSceneLink& operator=(const CStandInSceneLink&) = delete;
 
     const CWorldMap* Map() override { return m_map; }
+    Vector3* UnprojectScreenPoint(Vector3* out, int x, int y) override;
+    Vector3* ViewToGridCell(Vector3* out, float x, float y, float z) override;
     void SetMap(const CWorldMap* map) { m_map = map; }
 
     uint8_t CurrentMenu() override { return currentMenu; }
@@ -41,6 +43,9 @@ public:
 
     bool StartEffect(uint8_t number, uint16_t owner, int32_t tileX, int32_t tileZ) override;
     void SetEffectTarget(uint16_t owner, int32_t tileX, int32_t tileZ) override;
+    void SetEffectTargetId(uint16_t owner, uint16_t target, uint8_t kind) override {
+        effects.SetEffectTargetId(owner, target, kind);
+    }
     void StopOwnerEffects(uint16_t owner) override { effects.StopOwnerEffects(owner); }
     void OnOwnerUpdate(uint16_t owner) override { effects.OnOwnerUpdate(owner); }
 

@@ -7,6 +7,7 @@
 #include "data/MoogongSkillRecord.h"
 #include "data/WeaponRecord.h"
 #include "gfx/ModelMath.h"
+#include "gfx/Quaternion.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
@@ -22,7 +23,6 @@ constexpr uint8_t kNpcMenu = 15, kTradeMenu = 20, kDeathDialog = 21;
 constexpr int kRestSlot = 31, kHeldPoseEndSlot = 58;
 constexpr float kHeldPoseFrame = 30.0f;
 constexpr int kRestGlowLastFrame = 21, kStance11LastFrame = 20;
-
 
 // Front tile offsets of directions 1..8.
 constexpr int kFront[8][2] = {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}};
@@ -58,8 +58,7 @@ void CCharacter::SetMotion(int slot) {
 void CCharacter::SetDirection(uint8_t d) {
     if (d == 0) d = 1;
     direction = d;
-    const float half = float(d - 1) * kDirectionStep * 0.5f;
-    rotation = Quaternion{0.0f, std::sin(half), 0.0f, std::cos(half)};
+    rotation = QuaternionRotationY(float(d - 1) * kDirectionStep);
     UpdateWorldMatrix();
 }
 
@@ -162,8 +161,12 @@ void CCharacter::SetAction(uint32_t newAction) {
         restGlowFrame = 1.0f;
         if (isLocal) SendAction(0x458, {moveMode});
         break;
+    case 3:
+    case 16:
+        StartAttackMotion();
+        break;
     default:
-        break;   // 0, 3 and 16 (the attack cycle), 6, 11, 12, 15 and unknown numbers keep the motion
+        break;   // 0, 6, 11, 12, 15 and unknown numbers keep the motion
     }
     action = newAction == 16 ? 3 : newAction;
     body.SetTrailVisible(false);
@@ -209,7 +212,8 @@ void CCharacter::UpdateState() {
         if (StepUpdate()) return;
         break;
     case 3:
-        TickEffectClocks();   // the attack cycle drives its own motion
+        UpdateAttack();   // the attack cycle drives its own motion
+        TickEffectClocks();
         return;
     case 4:
         UpdateDying();
