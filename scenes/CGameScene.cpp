@@ -196,10 +196,13 @@ void CGameScene::Update() {
     CMyCharacter* player = LocalPlayer.get();
     if (player) player->Update();
     if (player) map.Update(player->worldPos);
+    objects.SetPlayer(player);
+    objects.UpdateAll();
     compass.Update();
     if (player) snow.Update(player->worldPos);
     if (player && (player->action == 4 || player->action == 7)) return;   // dying or dead
     if (flags.restrictedMode) return;
+    UpdateWorldMouse();
     AdvanceClock();
 }
 
@@ -210,14 +213,19 @@ void CGameScene::Draw() {
         D3DDevice->Clear(1, &whole, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
         if (D3DDevice->BeginScene()) {
             map.Draw();
+            groundItems.DrawAll();
+            objects.DrawAll3D();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw3D();
+            objects.DrawCharacterEffects();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->DrawStanceEffects();
             effects.Draw();
             snow.Draw();
             D3DDevice->EndScene();
         }
     }
+    objects.DrawLabels();
     if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw2D();
+    groundItems.DrawLabels();
     compass.Draw();
     DrawHudText();
     notices.Draw();
@@ -322,7 +330,7 @@ void CGameScene::OnKeyDown(uintptr_t key) {
     if (!LocalPlayer) return;
     if (key == kVkK) LocalPlayer->SetPkMode(2);
     else if (key == kVkW) LocalPlayer->SetPkMode(1);
-    else if (key == kVkPause) {}   // the screenshot comes with the map-change Part's tools
+    else if (key == kVkPause) SaveScreenshot();
 }
 
 void CGameScene::Notice(int textLine) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "effects/CSnow.h"
 #include "gfx/CTexArchive.h"
@@ -15,6 +17,8 @@
 #include "scenes/CStandInSceneLink.h"
 #include "ui/CNoticeBox.h"
 #include "windows/items/CCompass.h"
+#include "world/CDropItemList.h"
+#include "world/CObjectManager.h"
 #include "world/CPathGrid.h"
 #include "world/CWorldMap.h"
 
@@ -99,8 +103,35 @@ public:
     text::Font LabelFont() override { return hudFont; }
     CCharacter* FindAnyCharacter(uint16_t id) override;
     CCharacter* FindAnyCharacterAt(int tileX, int tileZ) override;
+    CCharacter* FindCharacterAt(int tileX, int tileZ) override;
+    bool MonsterAt(int tileX, int tileZ) override;
+    bool CharacterAt(int tileX, int tileZ) override;
+    bool ItemAt(int tileX, int tileZ) override;
+    void PickUpItemsHere() override;
+    CObjectManager* Objects() override { return &objects; }
+    CDropItemList* GroundItems() override { return &groundItems; }
+    uint32_t StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) override;
+    void StopGlow(uint32_t handle) override;
+    Surface* ObjectTexture(ObjectTextures set, uint16_t number) override;
+
+    // Map change, screenshot and the render position of sounds.
+    void ChangeMap(uint8_t mapNumber);   // 0 reloads the current map and tells the server
+    void SaveScreenshot();
+    Vector3 WorldToRender(const Vector3& world) const;
+
+    // The world mouse: the hover, the click and the walk fallback.
+    void PickTarget(const Vector3& point);
+    int IsPickable(uint32_t left, uint32_t ctrl, const Vector3& point);
+    void HandleClick(uint32_t left, uint32_t ctrl, uint32_t right, uint32_t dbl, const Vector3& point);
+    // From target tile a toward tile b, the first tile walkable and free; a when none is.
+    Vector3* LastFreeCellOnLine(Vector3* out, const Vector3& a, const Vector3& b);
+    // After the hover: the click at once, or deferred while a player killer attacks.
+    void UpdateWorldMouse();   // the mouse's world point, the hover, then the click
+    void UpdateWorldClick(uint32_t left, uint32_t ctrl, uint32_t right, uint32_t dbl, const Vector3& point);
 
     CWorldMap map;
+    CObjectManager objects;
+    CDropItemList groundItems;
     CNoticeBox notices;
     CPathGrid grid;
     CCompass compass;
@@ -119,8 +150,10 @@ public:
 
     // The deferred world click.
     int32_t pendingClickTimer = kNoPendingClick;
-    float pendingClickPoint[3] = {};
+    Vector3 pendingClickPoint;
     uint32_t pendingLeft = 0, pendingCtrl = 0, pendingDouble = 0, pendingRight = 0, pendingTick = 0;
+
+    uint8_t cursorShape = 0;             // the shape the hover asked for this frame (0 the arrow)
 
     static float ClockAccumulator;      // real seconds towards the next clock step
 
@@ -158,7 +191,53 @@ private:
     bool OnOptions(ByteReader& in);
     bool OnSnow(ByteReader& in);
     void ApplyHit(uint16_t skill, uint8_t targetKind, uint16_t targetId);
+
+    // The world's objects (CGameSceneObjects.cpp).
+    bool OnCharacterAppear(ByteReader& in);
+    bool OnCharacterLeave(ByteReader& in);
+    bool OnCharacterMove(ByteReader& in);
+    bool OnCharacterStand(ByteReader& in);
+    bool OnCharacterAttack(ByteReader& in);
+    bool OnCharacterDying(ByteReader& in);
+    bool OnCharacterCombat(ByteReader& in);
+    bool OnCharacterGesture(ByteReader& in);
+    bool OnCharacterRestStart(ByteReader& in);
+    bool OnCharacterRestEnd(ByteReader& in);
+    bool RestAction(ByteReader& in, uint32_t action);
+    bool OnStance(ByteReader& in);
+    bool OnPkModeOf(ByteReader& in);
+    bool OnDirectionOf(ByteReader& in);
+    bool OnStanceFade(ByteReader& in);
+    bool OnNpcAppear(ByteReader& in);
+    bool OnNpcLeave(ByteReader& in);
+    bool OnNpcIdle(ByteReader& in);
+    bool OnNpcWalk(ByteReader& in);
+    bool OnMonsterAppear(ByteReader& in);
+    bool OnMonsterLeave(ByteReader& in);
+    bool OnMonsterIdle(ByteReader& in);
+    bool OnMonsterStep(ByteReader& in);
+    bool OnMonsterAttack(ByteReader& in);
+    bool OnMonsterDeath(ByteReader& in);
+    bool OnMonsterHit(ByteReader& in);
+    bool OnGroundItemAppear(ByteReader& in);
+    bool OnGroundItemLeave(ByteReader& in);
+
+    // The world mouse's lookups at the point's tile (CGameSceneWorld.cpp).
+    struct WorldPick {
+        Vector3 tile, world;
+        CMonster* monster = nullptr;
+        CNpc* npc = nullptr;
+        CDropItem* item = nullptr;
+        CCharacter* character = nullptr;
+    };
+    WorldPick LookUp(const Vector3& point);
+    void GroundPlaneTile(const Vector3& point, Vector3& tile) const;
+    void WalkToward(const Vector3& tile);
+    void ClearPendingClick();
     void StartHitEffect(const MoogongSkillRecord& skill, const CCharacter& target);
+
+    std::vector<std::pair<uint32_t, uint16_t>> m_glows;   // the ground items' glows: handle, owner
+    uint32_t m_lastGlow = 0;
 
     static const PacketRow kPacketTable[];
     static const size_t kPacketTableSize;

@@ -15,6 +15,7 @@
 #include "scenes/CGameScene.h"
 #include "sound/SoundEffects.h"
 #include "windows/items/GameOptions.h"
+#include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr uint8_t kMaxMap = 4;
 constexpr int32_t kMaxDerivedValue = 10000;
 constexpr size_t kNoticeTextSize = 200;   // kinds 3 and 4: up to 199 bytes and the NUL
 constexpr uint8_t kCharacterTarget = 3;
+constexpr uint8_t kNpcMenu = 15;
 
 }  // namespace
 
@@ -56,6 +58,34 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x7D7, 19, &CGameScene::OnGuildName, false},
     {0x73B, 3, &CGameScene::OnSystemNotice, false},
     {0x740, 19, &CGameScene::OnOptions, false},
+    {0x3EB, 206, &CGameScene::OnCharacterAppear, false},
+    {0x3EC, 4, &CGameScene::OnCharacterLeave, false},
+    {0x44E, 9, &CGameScene::OnCharacterMove, false},
+    {0x44C, 4, &CGameScene::OnCharacterStand, false},
+    {0x457, 4, &CGameScene::OnCharacterStand, false},
+    {0x44F, 5, &CGameScene::OnCharacterAttack, false},
+    {0x451, 4, &CGameScene::OnCharacterDying, false},
+    {0x454, 5, &CGameScene::OnCharacterCombat, false},
+    {0x455, 6, &CGameScene::OnCharacterGesture, false},
+    {0x458, 5, &CGameScene::OnCharacterRestStart, false},
+    {0x459, 5, &CGameScene::OnCharacterRestEnd, false},
+    {0x45C, 5, &CGameScene::OnStance, false},
+    {0x737, 5, &CGameScene::OnPkModeOf, false},
+    {0x738, 5, &CGameScene::OnDirectionOf, false},
+    {0x649, 4, &CGameScene::OnStanceFade, false},
+    {0x514, 30, &CGameScene::OnNpcAppear, false},
+    {0x515, 4, &CGameScene::OnNpcLeave, false},
+    {0x516, 4, &CGameScene::OnNpcIdle, false},
+    {0x517, 12, &CGameScene::OnNpcWalk, false},
+    {0x578, 14, &CGameScene::OnMonsterAppear, false},
+    {0x579, 4, &CGameScene::OnMonsterLeave, false},
+    {0x57B, 4, &CGameScene::OnMonsterIdle, false},
+    {0x57C, 13, &CGameScene::OnMonsterStep, false},
+    {0x57D, 7, &CGameScene::OnMonsterAttack, false},
+    {0x57F, 5, &CGameScene::OnMonsterDeath, false},    // END only for a listed monster
+    {0x643, 14, &CGameScene::OnMonsterHit, false},     // END only for a listed monster
+    {0x6A4, 32, &CGameScene::OnGroundItemAppear, false},
+    {0x6A5, 4, &CGameScene::OnGroundItemLeave, true},
 };
 const size_t CGameScene::kPacketTableSize = std::size(CGameScene::kPacketTable);
 
@@ -67,16 +97,6 @@ const CGameScene::PacketRow* CGameScene::FindPacketRow(uint16_t type) {
     return nullptr;
 }
 
-CCharacter* CGameScene::FindAnyCharacter(uint16_t id) {
-    if (LocalPlayer && LocalPlayer->isLocal && LocalPlayer->id == id) return LocalPlayer.get();
-    return nullptr;
-}
-
-CCharacter* CGameScene::FindAnyCharacterAt(int tileX, int tileZ) {
-    CMyCharacter* p = LocalPlayer.get();
-    if (p && p->isLocal && int(p->tilePos.x) == tileX && int(p->tilePos.z) == tileZ) return p;
-    return nullptr;
-}
 
 bool CGameScene::DispatchPacket(const CNetPacket& packet) {
     const PacketRow* row = FindPacketRow(packet.Type());
@@ -150,7 +170,8 @@ bool CGameScene::OnPlacement(ByteReader& in) {
 bool CGameScene::OnChangeMap(ByteReader& in) {
     const uint8_t mapNumber = in.U8();
     if (!in.Ok() || mapNumber > kMaxMap) return false;   // no region above 4
-    return false;   // the map change comes with its own Part's code
+    ChangeMap(mapNumber);
+    return false;
 }
 
 bool CGameScene::OnSnow(ByteReader& in) {
@@ -183,6 +204,10 @@ bool CGameScene::OnReset(ByteReader& in) {
     const uint16_t x = in.U16(), z = in.U16();
     const int32_t hp = in.I32();
     if (!in.Ok()) return false;
+    objects.ClearMonsters();
+    objects.ClearNpcs();
+    objects.ClearCharacters();
+    if (currentMenu == kNpcMenu) currentMenu = 0;
     if (ImeInput.mode == 6) ImeInput.SetActive(false, 0, nullptr);
     CMyCharacter* player = LocalPlayer.get();
     if (!player) return false;
@@ -241,7 +266,14 @@ void CGameScene::ApplyHit(uint16_t skill, uint8_t targetKind, uint16_t targetId)
     // The skill number comes from the wire: a number with no record hits nothing.
     const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
     if (!record) return;
-    if (targetKind != kCharacterTarget) return;   // monsters come with the object lists
+    if (targetKind != kCharacterTarget) {
+        CMonster* m = objects.FindMonster(targetId);
+        if (!m) return;
+        effects.StartEffect(record->targetEffect, m->id, 0, int32_t(m->tilePos.x), int32_t(m->tilePos.z));
+        if (m->action != kMonsterAttacking) m->SetAction(kMonsterHit);
+        m->bloodFrame = 1.0f;
+        return;
+    }
     CCharacter* target = FindAnyCharacter(targetId);
     if (!target) return;
     StartHitEffect(*record, *target);

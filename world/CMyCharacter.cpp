@@ -8,7 +8,11 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/System.h"
+#include "world/CMonster.h"
+#include "world/CNpc.h"
+#include "world/CPathGrid.h"
 #include "world/CSceneLink.h"
+#include "world/TilePlacement.h"
 #include "world/TitleGrade.h"
 
 std::unique_ptr<CMyCharacter> LocalPlayer;
@@ -192,6 +196,65 @@ void CMyCharacter::ClickCharacter(CCharacter* x) {
     }
     targetId = x->id;
     ApproachTile(x->tilePos, 1);
+}
+
+void CMyCharacter::StepOff() {
+    const CPathGrid* grid = ActiveGrid();
+    if (!grid) return;
+    for (uint8_t d = 1; d <= 8; ++d) {
+        const Vector3 t = OffsetInDirection(d, tilePos, 1);
+        if (grid->IsWalkableAndFree(int(t.x), int(t.z))) {
+            WalkTo(t);
+            return;
+        }
+    }
+}
+
+void CMyCharacter::ClickMonster(CMonster* m) {
+    if (!m) return;
+    if (combatMode != 1) {
+        ShowNotice(10);
+        return;
+    }
+    if (SameTile(tilePos, m->tilePos)) {
+        StepOff();
+        return;
+    }
+    if (GetMoogongType(0) == kFlyingSkill) {
+        TurnToward(m->tilePos);
+        if (!IsWithinSixTiles(m->tilePos)) {
+            targetId = m->id;
+            ApproachTile(m->tilePos, kFlyingReach);
+            return;
+        }
+    } else if (!IsInRange(m->tilePos)) {
+        targetId = m->id;
+        ApproachTile(m->tilePos, 1);
+        return;
+    }
+    targetId = m->id;
+    StartAttack(0);
+}
+
+void CMyCharacter::ClickNpc(CNpc* n) {
+    if (!n || action == 3 || action == 8) return;
+    TurnToward(n->tilePos);
+    if (SameTile(tilePos, n->tilePos)) {
+        StepOff();
+        npcTargetId = n->id;
+        return;
+    }
+    if (!IsInRange(n->tilePos)) {
+        ApproachTile(n->tilePos, 1);
+        npcTargetId = n->id;   // the talk follows on arrival
+        return;
+    }
+    TalkToNpc(npcTargetId);
+    npcTargetId = 0;
+    npcTalkState = 0;
+    targetId = -1;
+    SetDirection(DirectionTo(n->tilePos.x, n->tilePos.y, n->tilePos.z));
+    SetAction(1);
 }
 
 void CMyCharacter::UseSkillOnCharacter(const Vector3& tile) {

@@ -9,6 +9,9 @@
 #include "gfx/Vector3.h"
 #include "world/CCharacter.h"
 
+class CMonster;
+class CNpc;
+
 class CMyCharacter : public CCharacter {
 public:
     static constexpr uint32_t kPkTransitionMs = 30000;
@@ -48,6 +51,8 @@ public:
     void StartAttack(int k);
     // The click reactions on characters and the ground.
     void ClickCharacter(CCharacter* x);
+    void ClickMonster(CMonster* m);
+    void ClickNpc(CNpc* n);
     void UseSkillOnCharacter(const Vector3& tile);
     void AttackPosition(const Vector3& tile);
     void TalkToNpc(uint16_t npcId);
@@ -63,6 +68,8 @@ private:
     void SendPkMode() const;
     // Walks to the tile n steps before a target tile on the player's side.
     void ApproachTile(const Vector3& target, int n);
+    // Off a tile shared with a target: to the first walkable, free neighbour, if any.
+    void StepOff();
 };
 
 // May character a attack character b, by a's player-killing mode and b's mode and PK value.

@@ -1,0 +1,312 @@
+// The dispatcher's rows for the world's objects: other players, npcs, monsters and ground items
+// appear, move, act and leave.
+#include "data/ItemSlot.h"
+#include "effects/CHSEffectInstance.h"
+#include "platform/ByteReader.h"
+#include "scenes/CGameScene.h"
+#include "world/CDropItem.h"
+#include "world/CMonster.h"
+#include "world/CMyCharacter.h"
+#include "world/CNpc.h"
+#include "world/COtherCharacter.h"
+
+namespace {
+constexpr uint32_t kStanding = 1;
+constexpr uint8_t kGlowEffect = 34;
+
+Vector3 Tile(int x, int z) { return Vector3{float(x), 0.0f, float(z)}; }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The link's object queries: the local player first where the find names it.
+
+CCharacter* CGameScene::FindAnyCharacter(uint16_t id) {
+    objects.SetPlayer(LocalPlayer.get());
+    return objects.FindAnyCharacter(id);
+}
+
+CCharacter* CGameScene::FindAnyCharacterAt(int tileX, int tileZ) {
+    objects.SetPlayer(LocalPlayer.get());
+    return objects.FindAnyCharacterAt(Tile(tileX, tileZ));
+}
+
+CCharacter* CGameScene::FindCharacterAt(int tileX, int tileZ) { return objects.FindCharacterAt(Tile(tileX, tileZ)); }
+bool CGameScene::MonsterAt(int tileX, int tileZ) { return objects.FindMonsterAt(Tile(tileX, tileZ)) != nullptr; }
+bool CGameScene::CharacterAt(int tileX, int tileZ) { return objects.FindCharacterAt(Tile(tileX, tileZ)) != nullptr; }
+bool CGameScene::ItemAt(int tileX, int tileZ) { return groundItems.FindAt(Tile(tileX, tileZ)) != nullptr; }
+
+uint32_t CGameScene::StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) {
+    CHSEffectInstance* glow = effects.StartEffect(kGlowEffect, owner, 0, tileX, tileZ);
+    if (!glow) return 0;
+    glow->offsetX = offsetX;   // the glow sits on the item, not on the tile's centre
+    glow->offsetZ = offsetZ;
+    m_glows.push_back({++m_lastGlow, owner});
+    return m_lastGlow;
+}
+
+void CGameScene::StopGlow(uint32_t handle) {
+    for (auto it = m_glows.begin(); it != m_glows.end(); ++it) {
+        if (it->first != handle) continue;
+        effects.StopEffect(it->second);
+        m_glows.erase(it);
+        return;
+    }
+}
+
+Surface* CGameScene::ObjectTexture(ObjectTextures set, uint16_t number) {
+    const CTexArchive& archive = set == ObjectTextures::kMob ? mobTextures : set == ObjectTextures::kNpc ? npcTextures : itemTextures;
+    return number ? archive.TextureAt(size_t(number) - 1) : nullptr;
+}
+
+bool CGameScene::OnCharacterAppear(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok() || (LocalPlayer && id == LocalPlayer->id)) return false;
+    if (CCharacter* listed = objects.FindCharacter(id)) {
+        static_cast<COtherCharacter*>(listed)->Refresh(in);
+        return false;
+    }
+    std::unique_ptr<COtherCharacter> c = COtherCharacter::CreateFromPacket(in);
+    if (!c) return false;   // short, or a kind without a record
+    c->id = id;
+    if (party.HasParty() && party.FindMember(&id)) c->partyMember = 1;
+    objects.AddCharacter(std::move(c));
+    return false;
+}
+
+bool CGameScene::OnCharacterLeave(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (in.Ok()) objects.RemoveCharacter(id);
+    return false;
+}
+
+bool CGameScene::OnCharacterMove(ByteReader& in) {
+    const uint16_t id = in.U16(), x = in.U16(), z = in.U16();
+    const uint8_t mode = in.U8();
+    if (!in.Ok()) return false;
+    if (auto* c = static_cast<COtherCharacter*>(objects.FindCharacter(id))) c->MoveByPacket(x, z, mode);
+    return false;
+}
+
+bool CGameScene::OnNpcAppear(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok()) return false;
+    if (CNpc* listed = objects.FindNpc(id)) {
+        listed->Refresh(in);
+        return false;
+    }
+    std::unique_ptr<CNpc> npc = CNpc::CreateFromPacket(in);
+    if (!npc) return false;
+    npc->id = id;
+    objects.AddNpc(std::move(npc));
+    return false;
+}
+
+bool CGameScene::OnNpcLeave(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (in.Ok()) objects.RemoveNpc(id);
+    return false;
+}
+
+bool CGameScene::OnNpcIdle(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok()) return false;
+    if (CNpc* npc = objects.FindNpc(id)) npc->SetAction(CNpc::kIdle);
+    return false;
+}
+
+bool CGameScene::OnNpcWalk(ByteReader& in) {
+    const uint16_t id = in.U16(), x = in.U16(), z = in.U16(), x2 = in.U16(), z2 = in.U16();
+    if (!in.Ok()) return false;
+    if (CNpc* npc = objects.FindNpc(id)) npc->StartWalk({float(x), 0, float(z)}, {float(x2), 0, float(z2)});
+    return false;
+}
+
+bool CGameScene::OnMonsterAppear(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok()) return false;
+    if (CMonster* listed = objects.FindMonster(id)) {
+        listed->Refresh(in);
+        return false;
+    }
+    std::unique_ptr<CMonster> m = CMonster::CreateFromPacket(in);
+    if (!m) return false;
+    m->id = id;
+    objects.AddMonster(std::move(m));
+    return false;
+}
+
+bool CGameScene::OnMonsterLeave(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (in.Ok()) objects.RemoveMonster(id);
+    return false;
+}
+
+bool CGameScene::OnMonsterIdle(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok()) return false;
+    if (CMonster* m = objects.FindMonster(id)) m->SetAction(kMonsterIdle2);
+    return false;
+}
+
+bool CGameScene::OnMonsterStep(ByteReader& in) {
+    const uint16_t id = in.U16(), x = in.U16(), z = in.U16(), x2 = in.U16(), z2 = in.U16();
+    const uint8_t kind = in.U8();
+    if (!in.Ok()) return false;
+    if (CMonster* m = objects.FindMonster(id)) m->QueueStep({float(x), 0, float(z)}, {float(x2), 0, float(z2)}, kind);
+    return false;
+}
+
+bool CGameScene::OnMonsterAttack(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t variant = in.U8();
+    const uint16_t target = in.U16();
+    if (!in.Ok()) return false;
+    CMonster* m = objects.FindMonster(id);
+    if (!m) return false;
+    m->motionVariant = variant;
+    m->attackTarget = target;
+    m->AttackCharacter(target);
+    return false;
+}
+
+bool CGameScene::OnMonsterDeath(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t variant = in.U8();
+    if (!in.Ok()) return false;
+    CMonster* m = objects.FindMonster(id);
+    if (!m) return false;   // not listed: the frame's loop goes on
+    m->motionVariant = variant;
+    m->SetAction(kMonsterDead);
+    return true;
+}
+
+bool CGameScene::OnMonsterHit(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint32_t damage = in.U32(), remaining = in.U32();
+    const uint8_t slot = in.U8(), hitKind = in.U8();
+    if (!in.Ok()) return false;
+    CMonster* m = objects.FindMonster(id);
+    if (!m) return false;   // not listed: the frame's loop goes on
+    m->ApplyHit(int32_t(damage), int32_t(remaining), hitKind);
+    UpdateDurability(slot, in);
+    return true;
+}
+
+bool CGameScene::OnGroundItemAppear(ByteReader& in) {
+    const uint16_t groundId = in.U16();
+    if (!in.Ok() || groundItems.FindById(groundId)) return false;
+    std::unique_ptr<CDropItem> item = CDropItem::CreateFromPacket(in);
+    if (!item) return false;
+    item->groundId = groundId;
+    groundItems.Add(std::move(item));
+    return false;
+}
+
+bool CGameScene::OnGroundItemLeave(ByteReader& in) {
+    const uint16_t groundId = in.U16();
+    if (in.Ok()) groundItems.RemoveById(groundId);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other players' actions; "any character" rows include the local player.
+
+bool CGameScene::OnCharacterStand(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = objects.FindCharacter(id)) c->SetAction(kStanding);
+    return false;
+}
+
+bool CGameScene::OnCharacterAttack(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t mode = in.U8(), slot = in.U8();
+    const uint16_t skill = slot ? in.U16() : 0;   // present only with a slot
+    if (!in.Ok()) return false;
+    CCharacter* c = objects.FindCharacter(id);
+    if (!c) return false;
+    if (slot >= CharacterRecord::kFirstMoogongSlot && slot <= CharacterRecord::kLastMoogongSlot) {
+        c->record.activeMoogongSlot = slot;
+        c->record.moogong[slot] = skill;
+    }
+    c->SetMoveMode(mode);
+    c->SetAction(16);
+    return false;
+}
+
+bool CGameScene::OnCharacterDying(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = objects.FindCharacter(id)) c->SetAction(4);
+    return false;
+}
+
+bool CGameScene::OnCharacterCombat(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t combat = in.U8();
+    if (!in.Ok()) return false;
+    CCharacter* c = objects.FindCharacter(id);
+    if (!c) return false;
+    c->combatMode = combat == 1 ? 1 : 0;
+    c->SetMotion(combat == 1 ? 12 : 1);
+    c->SetAction(9);
+    return false;
+}
+
+bool CGameScene::OnCharacterGesture(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t mode = in.U8(), direction = in.U8();
+    if (!in.Ok()) return false;
+    CCharacter* c = objects.FindAnyCharacter(id);
+    if (!c) return false;
+    c->SetMoveMode(mode);
+    c->SetDirection(direction);
+    c->SetAction(10);
+    return false;
+}
+
+bool CGameScene::OnCharacterRestStart(ByteReader& in) { return RestAction(in, 13); }
+bool CGameScene::OnCharacterRestEnd(ByteReader& in) { return RestAction(in, 14); }
+
+bool CGameScene::RestAction(ByteReader& in, uint32_t action) {
+    const uint16_t id = in.U16();
+    const uint8_t mode = in.U8();
+    if (!in.Ok()) return false;
+    CCharacter* c = objects.FindCharacter(id);
+    if (!c) return false;
+    c->SetMoveMode(mode);
+    c->SetAction(action);
+    return false;
+}
+
+bool CGameScene::OnStance(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t stance = in.U8();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = objects.FindAnyCharacter(id)) c->stance = stance;
+    return false;
+}
+
+bool CGameScene::OnPkModeOf(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t mode = in.U8();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = objects.FindCharacter(id)) c->pkMode = mode;
+    return false;
+}
+
+bool CGameScene::OnDirectionOf(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t d = in.U8();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = objects.FindCharacter(id)) c->SetDirection(d);
+    return false;
+}
+
+bool CGameScene::OnStanceFade(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = objects.FindCharacter(id)) c->ResetStanceFade();
+    else if (LocalPlayer && LocalPlayer->id == id) LocalPlayer->ResetStanceFade();
+    return false;
+}
