@@ -11,24 +11,10 @@
 #include "platform/FrameTime.h"
 #include "platform/Window.h"
 #include "support/MessageBoxes.h"
+#include "scenes/GameSceneFixture.h"
 #include "world/CMyCharacter.h"
 
 namespace {
-
-std::vector<uint8_t> Frame(const std::vector<uint8_t>& payload) {
-    ByteWriter out;
-    out.U16(kFrameStart);
-    out.U16(uint16_t(payload.size() + 6));
-    out.Bytes(payload.data(), payload.size());
-    out.U16(kFrameEnd);
-    return out.Data();
-}
-
-std::vector<uint8_t> Payload(uint16_t type, std::vector<uint8_t> body = {}) {
-    std::vector<uint8_t> p{uint8_t(type), uint8_t(type >> 8)};
-    p.insert(p.end(), body.begin(), body.end());
-    return p;
-}
 
 // An enter-game reply: result, id 7, tile (12, 34), 2026-01-31 23:59:50, stance 0, snow off.
 std::vector<uint8_t> EnterReply(uint8_t result, uint8_t month = 1, uint8_t day = 31) {
@@ -42,43 +28,6 @@ std::vector<uint8_t> EnterReply(uint8_t result, uint8_t month = 1, uint8_t day =
     for (uint8_t v : {month, day, uint8_t(23), uint8_t(59), uint8_t(50), uint8_t(0), uint8_t(0), uint8_t(0)}) b.U8(v);
     return b.Data();
 }
-
-bool QuitWasPosted() {
-    window::Message m;
-    bool posted = false;
-    while (window::PeekMessage(m))
-        if (m.message == window::WM_QUIT) posted = true;
-    return posted;
-}
-
-// A scene that is not initialised (no server, no region): the dispatcher and the clock only.
-class GameScene : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TextScript = std::make_unique<CTextScript>();
-        for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
-        LocalPlayer = std::make_unique<CMyCharacter>();
-        NetClient.Close();
-        NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) { sent.emplace_back(f, f + n); });
-        CGameScene::ClockAccumulator = 0;
-        QuitWasPosted();
-    }
-    void TearDown() override {
-        NetClient.Close();
-        NetClient.SetOutgoingSink({});
-        LocalPlayer.reset();
-        TextScript.reset();
-        QuitWasPosted();
-    }
-    void Queue(const std::vector<uint8_t>& payload) {
-        const std::vector<uint8_t> f = Frame(payload);
-        NetClient.ReceiveBytesForTests(f.data(), f.size());
-    }
-    std::string Notice() const { return scene.notices.timedLine[0].text; }
-
-    CGameScene scene;
-    std::vector<std::vector<uint8_t>> sent;
-};
 
 // ---------------------------------------------------------------------------------------------
 // The frame rule.
