@@ -113,6 +113,11 @@ public:
     uint32_t StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) override;
     void StopGlow(uint32_t handle) override;
     Surface* ObjectTexture(ObjectTextures set, uint16_t number) override;
+    StepTarget TargetAfterStep() override;
+    void ClickTargetMonster() override;
+    void UseSkillOnTargetCharacter() override;
+    bool NpcTargetTile(Vector3& tile) override;
+    void TalkToNpc() override;
 
     // Map change, screenshot and the render position of sounds.
     void ChangeMap(uint8_t mapNumber);   // 0 reloads the current map and tells the server

@@ -209,6 +209,46 @@ bool CGameScene::OnGroundItemLeave(ByteReader& in) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// What the local player aims at again after a step, and the npc it walks up to.
+
+StepTarget CGameScene::TargetAfterStep() {
+    const CMyCharacter* player = LocalPlayer.get();
+    if (!player || player->targetId < 0) return StepTarget::kNone;
+    const uint16_t id = uint16_t(player->targetId);
+    if (const CMonster* m = objects.FindMonster(id); m && m->action != kMonsterDead) return StepTarget::kMonster;
+    const CCharacter* c = objects.FindCharacter(id);
+    if (player->clickMode == 2 && c && c->action != 4 && c->action != 7) return StepTarget::kCharacter;
+    return StepTarget::kNone;
+}
+
+void CGameScene::ClickTargetMonster() {
+    CMyCharacter* player = LocalPlayer.get();
+    if (player && player->targetId >= 0) player->ClickMonster(objects.FindMonster(uint16_t(player->targetId)));
+}
+
+void CGameScene::UseSkillOnTargetCharacter() {
+    CMyCharacter* player = LocalPlayer.get();
+    if (!player || player->targetId < 0) return;
+    if (const CCharacter* c = objects.FindCharacter(uint16_t(player->targetId))) player->UseSkillOnCharacter(c->tilePos);
+}
+
+bool CGameScene::NpcTargetTile(Vector3& tile) {
+    const CMyCharacter* player = LocalPlayer.get();
+    const CNpc* npc = player && player->npcTargetId ? objects.FindNpc(player->npcTargetId) : nullptr;
+    if (!npc) return false;
+    tile = npc->tilePos;
+    return true;
+}
+
+void CGameScene::TalkToNpc() {
+    CMyCharacter* player = LocalPlayer.get();
+    if (!player) return;
+    player->TalkToNpc(player->npcTargetId);
+    player->npcTargetId = 0;
+    player->npcTalkState = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Other players' actions; "any character" rows include the local player.
 
 bool CGameScene::OnCharacterStand(ByteReader& in) {

@@ -11,7 +11,9 @@
 #include "platform/FrameTime.h"
 #include "sound/SoundEffects.h"
 #include "world/CCharacter.h"
+#include "world/CMonster.h"
 #include "world/CMyCharacter.h"
+#include "world/CObjectManager.h"
 #include "world/CSceneLink.h"
 
 namespace {
@@ -39,6 +41,11 @@ const ItemRecord* WeaponItem(const CharacterRecord& r) {
 int32_t SpecialSkillEnergy(uint8_t level, uint16_t cost) { return int32_t(std::ceil((int(level) + 130) * 0.01 * cost)); }
 
 bool Alive(const CCharacter* c) { return c && c->action != 4 && c->action != 7; }
+
+CMonster* MonsterOn(CSceneLink& scene, int x, int z) {
+    CObjectManager* objects = scene.Objects();
+    return objects ? objects->FindMonsterAt(Vector3{float(x), 0.0f, float(z)}) : nullptr;
+}
 
 void Send(const ByteWriter& out) { NetClient.Send(out.Data().data(), out.Size()); }
 
@@ -104,6 +111,22 @@ void CCharacter::UpdateAttack() {
         }
     }
 
+    // The local player's target monster: followed, turned to, or clicked again when out of reach.
+    CMonster* M = nullptr;
+    if (isLocal && scene.Objects() && AttackTargetId() >= 0) M = scene.Objects()->FindMonster(uint16_t(AttackTargetId()));
+    if (M) {
+        auto* me = static_cast<CMyCharacter*>(this);
+        const bool reach = m == kFlyingSkill ? me->IsWithinSixTiles(M->tilePos) != 0
+                                             : IsInRange(M->tilePos) && !(M->tilePos.x == tilePos.x && M->tilePos.z == tilePos.z &&
+                                                                          M->action != kMonsterMoving);
+        if (!reach) {
+            me->ClickMonster(M);
+            AnimateDefault();
+            return;
+        }
+        me->TurnToward(M->tilePos);
+    }
+
     if (shownFrame != lastHitFrame && IsHitFrame(shownFrame)) {
         const int32_t targetId = AttackTargetId();
         if (isLocal && m == kFlyingSkill) {
@@ -116,6 +139,11 @@ void CCharacter::UpdateAttack() {
                 aimed = true;
             } else if (const Vector3 g = GroundTarget(); g.x != 0 && g.z != 0 && targetId == -1) {
                 aim = g;
+                aimed = true;
+            }
+            if (M) {
+                scene.SetEffectTargetId(id, M->id, kMonsterTarget);
+                aim = M->tilePos;
                 aimed = true;
             }
             if (aimed) scene.SetEffectTarget(id, int32_t(aim.x), int32_t(aim.z));
@@ -131,8 +159,21 @@ void CCharacter::UpdateAttack() {
         } else {
             CCharacter* c = targetId != -1 && m == kAimedSkill ? scene.FindAnyCharacter(uint16_t(targetId))
                                                                 : scene.FindAnyCharacterAt(int(front.x), int(front.z));
-            // Monsters come with the object lists: until then the front character is the target.
-            if (Alive(c) && c != this) {
+            CMonster* struck = M;
+            if (!struck && m != kAimedSkill) struck = MonsterOn(scene, tx, tz);
+            if (!struck) struck = MonsterOn(scene, int(front.x), int(front.z));
+            if (struck) {
+                if (isLocal) {
+                    ByteWriter out;
+                    out.U16(0x45A);
+                    out.U8(kMonsterTarget);
+                    out.U16(struck->id);
+                    Send(out);
+                }
+                if (struck->action != kMonsterAttacking) struck->SetAction(kMonsterHit);
+                struck->bloodFrame = 1.0f;
+                PlayWeaponSound(kDefaultWeaponSound, 0);
+            } else if (Alive(c) && c != this) {
                 if (m == kAimedSkill) {
                     if (isLocal) {
                         ByteWriter out;
@@ -179,7 +220,10 @@ void CCharacter::UpdateAttack() {
         if (c == this) c = nullptr;   // other players only
     }
     if (!c) c = scene.FindCharacterAt(int(front.x), int(front.z));
-    const bool monsterAlive = false;   // no monster lists yet
+    CMonster* monster = M;
+    if (!monster && m != kFlyingSkill) monster = MonsterOn(scene, tx, tz);
+    if (!monster) monster = MonsterOn(scene, int(front.x), int(front.z));
+    const bool monsterAlive = monster && monster->action != kMonsterDead;
     if (!monsterAlive && !Alive(c)) {
         if (m != kAreaSkill || !IsAnyNeighbourTaken()) stop();
     }
@@ -199,7 +243,11 @@ bool CCharacter::SendAreaHits() {
     uint8_t n = 0;
     for (const auto& d : kAreaOrder) {
         const int x = int(tilePos.x) + d[0], z = int(tilePos.z) + d[1];
-        // Monsters come with the object lists.
+        if (CMonster* monster = MonsterOn(scene, x, z); monster && monster->action != kMonsterDead && n < kMaxAreaEntries) {
+            out.U8(kMonsterTarget);
+            out.U16(monster->id);
+            ++n;
+        }
         CCharacter* c = scene.FindCharacterAt(x, z);
         if (c && IsCharacterHostile(*this, *c) && Alive(c) && n < kMaxAreaEntries) {
             out.U8(kCharacterTarget);

@@ -6,6 +6,7 @@
 #include "data/CTableMgr.h"
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
+#include "platform/FrameTime.h"
 #include "scenes/GameSceneFixture.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
@@ -235,6 +236,61 @@ TEST_F(MapChange, AFailedLoadShowsItsBoxAndQuits) {
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown().back(), "error: MapLoadfailed");   // after the loader's own report
     EXPECT_TRUE(QuitWasPosted());
+}
+
+}  // namespace
+
+namespace {
+
+// The player in combat mode next to a monster: the click starts an attack whose hit frames report
+// the monster and make it flinch.
+TEST_F(SceneObjects, ClickedMonsterInReachIsAttackedAndReported) {
+    FrameSeconds = 0.02f;
+    LocalPlayer->record.kind = 1;
+    LocalPlayer->record.school = 1;
+    LocalPlayer->kindRecord = TableMgr.GetChar(0);
+    LocalPlayer->combatMode = 1;
+    Queue(MonsterAppearPacket(40, 1, 6, 5, 50, 1));
+    scene.ProcessPackets();
+    CMonster* m = scene.objects.FindMonster(40);
+    ASSERT_TRUE(m);
+    sent.clear();
+    LocalPlayer->ClickMonster(m);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(Hex(sent[0]), "4F 04 01 00 00 00 00");
+    EXPECT_EQ(LocalPlayer->targetId, 40);
+    bool reported = false;
+    for (int i = 0; i < 200 && !reported; ++i) {
+        LocalPlayer->Update();
+        for (const auto& f : sent) reported |= Hex(f) == "5A 04 02 28 00";
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_GE(m->bloodFrame, 1.0f);
+    ResetFrameTimeForTests();
+}
+
+TEST_F(SceneObjects, AttackEndsOnceTheMonsterIsDead) {
+    FrameSeconds = 0.05f;
+    LocalPlayer->record.kind = 1;
+    LocalPlayer->record.school = 1;
+    LocalPlayer->kindRecord = TableMgr.GetChar(0);
+    LocalPlayer->combatMode = 1;
+    Queue(MonsterAppearPacket(40, 1, 6, 5, 50, 1));
+    scene.ProcessPackets();
+    LocalPlayer->ClickMonster(scene.objects.FindMonster(40));
+    Queue(Ids(0x57F, 40, {1}));
+    scene.ProcessPackets();
+    sent.clear();
+    for (int i = 0; i < 200 && LocalPlayer->action == 3; ++i) {
+        LocalPlayer->Update();
+        scene.objects.UpdateAll();
+    }
+    EXPECT_EQ(LocalPlayer->action, 1u);
+    int stops = 0;
+    for (const auto& f : sent) stops += Hex(f) == "4C 04";
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(LocalPlayer->targetId, -1);
+    ResetFrameTimeForTests();
 }
 
 }  // namespace
