@@ -1,5 +1,6 @@
 #include "tools/lib/GameResponder.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/ByteReader.h"
@@ -49,11 +50,11 @@ std::vector<uint8_t> GameResponder::EnterReply(const LoginResponder::Entry& entr
     return out.Data();
 }
 
-std::vector<std::vector<uint8_t>> GameResponder::Answer(const std::vector<uint8_t>& request) {
+GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request) {
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     if (type == kOptionsType) return {OptionsReply()};
-    if (type != kEnterType) return {};
+    if (type != kEnterType) return m_world.Answer(request, Now());
     const uint16_t version = in.U16();
     const std::string name = in.FixedString(CharacterRecord::kNameSize);
     const uint16_t map = in.U16();
@@ -62,7 +63,9 @@ std::vector<std::vector<uint8_t>> GameResponder::Answer(const std::vector<uint8_
     for (const LoginResponder::Entry& e : m_account.Entries()) {
         if (e.record.Name() != name || e.map != map) continue;
         m_placed = true;
-        return {EnterReply(e)};
+        Packets out{EnterReply(e)};
+        for (auto& p : m_world.Populate(e.map, Now())) out.push_back(std::move(p));
+        return out;
     }
     return {Refused()};
 }
@@ -88,6 +91,12 @@ std::string GameResponder::Describe(const std::vector<uint8_t>& request) {
     return line;
 }
 
+uint32_t GameResponder::Now() const {
+    if (m_clock) return m_clock();
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 void GameResponder::ServeFrames(LoopbackServer& game) {
     LoopbackServer::Frame f;
     while (game.HasClient() && game.ReadFrame(f, 10)) {
@@ -102,4 +111,6 @@ void GameResponder::ServeFrames(LoopbackServer& game) {
             if (!game.RunScript(m_script, &error)) std::fprintf(stderr, "game script failed: %s\n", error.c_str());
         }
     }
+    if (game.HasClient())
+        for (const auto& p : m_world.Tick(Now())) game.SendPayload(p);
 }

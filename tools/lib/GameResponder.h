@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
 
 class LoopbackServer;
 
 class GameResponder {
 public:
+    using Packets = std::vector<std::vector<uint8_t>>;
     static constexpr uint16_t kPlayerIdBase = 100;   // the player of slot s gets id 100 + s
     static constexpr uint16_t kYear = 2026;
     static constexpr uint8_t kMonth = 3, kDay = 1, kHour = 12;
@@ -37,6 +39,10 @@ public:
     void ServeFrames(LoopbackServer& game);
 
     bool Placed() const { return m_placed; }
+    // The world around the player, populated at the placement.
+    GameWorld& World() { return m_world; }
+    // Milliseconds for the world's schedule; the steady clock unless a test sets one.
+    void SetClock(std::function<uint32_t()> clock) { m_clock = std::move(clock); }
     // Where the lines of Describe go.
     void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
 
@@ -46,4 +52,7 @@ private:
     bool m_scriptRun = false;
     bool m_placed = false;
     std::function<void(const std::string&)> m_log;
+    std::function<uint32_t()> m_clock;
+    GameWorld m_world;
+    uint32_t Now() const;
 };

@@ -1,0 +1,206 @@
+#include "tools/lib/GameWorld.h"
+
+#include "data/ItemSlot.h"
+#include "platform/ByteReader.h"
+#include "tools/lib/SampleMaps.h"
+#include "tools/lib/WorldPackets.h"
+
+namespace {
+
+constexpr uint16_t kHitRequest = 0x45A, kPickUpRequest = 0x452, kTalkRequest = 0x70C, kWarpRequest = 0x3F6,
+                   kMapReloaded = 0x3FC;
+constexpr uint8_t kMonsterTarget = 2, kWalkStep = 1, kFirstVariant = 1, kSnowHidden = 3;
+constexpr int kWander = 2;   // tiles a monster strays from its home on each axis
+constexpr uint16_t kGlowingItem = 1, kNpcDialog = 1;
+
+// The circuit of the other player: a square of four tiles a side west of the spawn.
+constexpr int kCircuit[4][2] = {{-6, -2}, {-2, -2}, {-2, 2}, {-6, 2}};
+
+std::vector<uint8_t> Ids(uint16_t type, std::initializer_list<uint16_t> words) {
+    ByteWriter w;
+    w.U16(type);
+    for (uint16_t v : words) w.U16(v);
+    return w.Data();
+}
+
+bool Due(uint32_t now, uint32_t at) { return int32_t(now - at) >= 0; }   // across the tick wrap
+
+}  // namespace
+
+std::vector<uint8_t> GameWorld::MonsterAppear(const Monster& m) const {
+    return MonsterAppearPacket(m.id, m.kind, uint16_t(m.x), uint16_t(m.z), m.hp, 1);
+}
+
+GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
+    m_map = mapNumber;
+    const SampleCell spawn = SampleSpawnTile(mapNumber);
+    m_spawnX = spawn.x;
+    m_spawnZ = spawn.z;
+    Packets out;
+    m_monsters.clear();
+    const int kHomes[kMonsterCount][2] = {{4, 0}, {0, 4}, {-4, 0}, {0, -4}, {4, 4}};
+    for (int i = 0; i < kMonsterCount; ++i) {
+        Monster m{uint16_t(kFirstMonsterId + i), uint8_t(1 + i), spawn.x + kHomes[i][0], spawn.z + kHomes[i][1], 0, 0,
+                  kMonsterHp, false, now + kStepMs + uint32_t(i) * 200, 0, 0, false};
+        m.x = m.homeX;
+        m.z = m.homeZ;
+        m_monsters.push_back(m);
+        out.push_back(MonsterAppear(m));
+    }
+    out.push_back(NpcAppearPacket(kNpcId, 1, uint16_t(spawn.x + 2), uint16_t(spawn.z - 2), 1, "Merchant Bo"));
+    m_npcOut = false;
+    m_nextNpcWalk = now + kNpcWalkMs;
+
+    // Money one tile east of the spawn, a glowing weapon on the tile south-east.
+    m_items = {{kFirstGroundId, spawn.x + 1, spawn.z}, {uint16_t(kFirstGroundId + 1), spawn.x + 1, spawn.z + 1}};
+    ItemSlot money;
+    money.itemId = ItemSlot::kMoneyId;
+    money.count = 1500;
+    ItemSlot glowing;
+    glowing.itemId = kGlowingItem;
+    glowing.count = 1;
+    glowing.durability = 10;
+    glowing.optionType[0] = 3;
+    glowing.optionLevel[0] = 20;
+    out.push_back(GroundItemAppearPacket(m_items[0].id, uint16_t(m_items[0].x), uint16_t(m_items[0].z), money));
+    out.push_back(GroundItemAppearPacket(m_items[1].id, uint16_t(m_items[1].x), uint16_t(m_items[1].z), glowing));
+
+    CharacterAppearFields other;
+    other.id = kOtherPlayerId;
+    other.kind = 2;
+    other.x = uint16_t(spawn.x + kCircuit[0][0]);
+    other.z = uint16_t(spawn.z + kCircuit[0][1]);
+    other.name = "Wanderer";
+    other.guildName = "Mist";
+    other.guildRank = 2;
+    out.push_back(CharacterAppearPacket(other));
+    m_circuitStep = 0;
+    m_nextCircuit = now + kCircuitStepMs;
+    return out;
+}
+
+GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32_t now) {
+    ByteReader in(request.data(), request.size());
+    const uint16_t type = in.U16();
+    if (type == kHitRequest) {
+        const uint8_t kind = in.U8();
+        const uint16_t id = in.U16();
+        if (!in.Ok() || kind != kMonsterTarget) return {};
+        for (Monster& m : m_monsters) {
+            if (m.id != id || m.dead || m.removed) continue;
+            m.hp = m.hp > kDamage ? m.hp - kDamage : 0;
+            ByteWriter hit;
+            hit.U16(0x643);
+            hit.U16(m.id);
+            hit.U32(uint32_t(kDamage));
+            hit.U32(uint32_t(m.hp));
+            hit.U8(0);   // no equipment slot: no durability follows
+            hit.U8(0);
+            Packets out{hit.Data()};
+            if (m.hp == 0) {
+                m.dead = true;
+                m.removeAt = now + kRemoveAfterMs;
+                ByteWriter death;
+                death.U16(0x57F);
+                death.U16(m.id);
+                death.U8(kFirstVariant);
+                out.push_back(death.Data());
+            }
+            return out;
+        }
+        return {};
+    }
+    if (type == kPickUpRequest) {
+        const uint16_t x = in.U16(), z = in.U16(), id = in.U16();
+        if (!in.Ok()) return {};
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].id != id || m_items[i].x != x || m_items[i].z != z) continue;
+            m_items.erase(m_items.begin() + long(i));
+            return {Ids(0x6A5, {id})};
+        }
+        return {};
+    }
+    if (type == kTalkRequest) {
+        const uint16_t npc = in.U16();
+        if (!in.Ok() || npc != kNpcId) return {};
+        return {Ids(0x70D, {npc, kNpcDialog})};
+    }
+    if (type == kWarpRequest) {
+        const uint16_t map = in.U16();
+        if (!in.Ok() || map < 1 || map > 4) return {};
+        ByteWriter w;
+        w.U16(0x3FD);
+        w.U8(0);   // the client has taken the new map number itself: it reloads and tells us
+        return {w.Data()};
+    }
+    if (type == kMapReloaded) {
+        const uint16_t map = in.U16();
+        if (!in.Ok() || map < 1 || map > 4) return {};
+        const SampleCell spawn = SampleSpawnTile(map);
+        ByteWriter place;
+        place.U16(0x3FC);
+        place.U16(uint16_t(spawn.x));
+        place.U16(uint16_t(spawn.z));
+        place.U8(kSnowHidden);
+        Packets out{place.Data()};
+        for (auto& p : Populate(map, now)) out.push_back(std::move(p));
+        return out;
+    }
+    return {};
+}
+
+GameWorld::Packets GameWorld::Tick(uint32_t now) {
+    Packets out;
+    if (!m_map) return out;
+    for (Monster& m : m_monsters) {
+        if (m.removed) {
+            if (!Due(now, m.respawnAt)) continue;
+            m.removed = m.dead = false;
+            m.hp = kMonsterHp;
+            m.x = m.homeX;
+            m.z = m.homeZ;
+            m.nextStep = now + kStepMs;
+            out.push_back(MonsterAppear(m));
+            continue;
+        }
+        if (m.dead) {
+            if (!Due(now, m.removeAt)) continue;
+            m.removed = true;
+            m.respawnAt = now + kRespawnAfterMs;
+            out.push_back(Ids(0x579, {m.id}));
+            continue;
+        }
+        if (!Due(now, m.nextStep)) continue;
+        m.nextStep = now + kStepMs;
+        m_random = m_random * 1103515245u + 12345u;
+        const int dx = int((m_random >> 16) % 3) - 1, dz = int((m_random >> 20) % 3) - 1;
+        const int x = m.x + dx, z = m.z + dz;
+        if ((dx == 0 && dz == 0) || x < m.homeX - kWander || x > m.homeX + kWander || z < m.homeZ - kWander ||
+            z > m.homeZ + kWander)
+            continue;
+        m.x = x;
+        m.z = z;
+        ByteWriter step;
+        step.U16(0x57C);
+        step.U16(m.id);
+        step.U16(uint16_t(x));
+        step.U16(uint16_t(z));
+        step.U16(uint16_t(x));
+        step.U16(uint16_t(z));
+        step.U8(kWalkStep);
+        out.push_back(step.Data());
+    }
+    if (Due(now, m_nextNpcWalk)) {
+        m_nextNpcWalk = now + kNpcWalkMs;
+        m_npcOut = !m_npcOut;
+        const uint16_t x = uint16_t(m_spawnX + (m_npcOut ? 3 : 2)), z = uint16_t(m_spawnZ - 2);
+        out.push_back(Ids(0x517, {kNpcId, x, z, x, z}));
+    }
+    if (Due(now, m_nextCircuit)) {
+        m_nextCircuit = now + kCircuitStepMs;
+        m_circuitStep = (m_circuitStep + 1) % 4;
+        out.push_back(CharacterMovePacket(kOtherPlayerId, uint16_t(m_spawnX + kCircuit[m_circuitStep][0]),
+                                          uint16_t(m_spawnZ + kCircuit[m_circuitStep][1]), 1));
+    }
+    return out;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The loopback server's world around the player: monsters of the sample kinds that wander by single
+// steps near the spawn tile, an npc that walks to and fro and answers a talk, ground items (one of
+// them glowing) and another player walking a circuit. It answers hits, kills and removes monsters
+// and brings them back, hands over picked-up items and carries the player through a warp gate.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GameWorld {
+public:
+    using Packets = std::vector<std::vector<uint8_t>>;
+
+    static constexpr uint16_t kFirstMonsterId = 1000, kNpcId = 3000, kOtherPlayerId = 200, kFirstGroundId = 5000;
+    static constexpr int kMonsterCount = 5;          // one of each sample kind
+    static constexpr int32_t kMonsterHp = 90, kDamage = 30;
+    static constexpr uint32_t kStepMs = 1500, kNpcWalkMs = 3000, kCircuitStepMs = 1000;
+    static constexpr uint32_t kRemoveAfterMs = 3000, kRespawnAfterMs = 2000;
+
+    // Everything shown on a map's spawn surroundings, and the schedule started at `now` (ms).
+    Packets Populate(int mapNumber, uint32_t now);
+    // The answers to a request: hits (0x45A), pick-ups (0x452), talks (0x70C), the warp (0x3F6) and
+    // the reloaded map (0x3FC); none for anything else.
+    Packets Answer(const std::vector<uint8_t>& request, uint32_t now);
+    // What happens by itself up to `now`: wandering steps, the npc's walk, the circuit, removals and
+    // respawns.
+    Packets Tick(uint32_t now);
+
+    bool Populated() const { return m_map != 0; }
+    int MapNumber() const { return m_map; }
+
+private:
+    struct Monster {
+        uint16_t id;
+        uint8_t kind;
+        int homeX, homeZ, x, z;
+        int32_t hp;
+        bool dead;
+        uint32_t nextStep, removeAt, respawnAt;
+        bool removed;
+    };
+    struct GroundItem {
+        uint16_t id;
+        int x, z;
+    };
+
+    std::vector<uint8_t> MonsterAppear(const Monster& m) const;
+
+    int m_map = 0;
+    int m_spawnX = 0, m_spawnZ = 0;
+    std::vector<Monster> m_monsters;
+    std::vector<GroundItem> m_items;
+    uint32_t m_nextNpcWalk = 0;
+    bool m_npcOut = false;
+    uint32_t m_nextCircuit = 0;
+    int m_circuitStep = 0;
+    uint32_t m_random = 12345;   // the wandering's own sequence, the same every run
+};
