@@ -11,7 +11,10 @@
 #include "scenes/GameState.h"
 #include "support/GameHarness.h"
 #include "tools/lib/SampleMaps.h"
+#include "platform/Files.h"
+#include "world/CMonster.h"
 #include "world/CMyCharacter.h"
+#include "tools/lib/GameWorld.h"
 
 namespace {
 
@@ -93,6 +96,51 @@ TEST(GameEndToEnd, FromTheCharacterListIntoTheWorldAndWalking) {
     // Ten seconds on, the client's keep-alive.
     h.now += 10000;
     EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x7D4).empty(); }, 100));
+}
+
+// The world the game side shows around the player: monsters, an npc, ground items and another
+// player appear, the monsters and the player walk, Pause writes a screenshot and a gate leads to map 4.
+TEST(GameEndToEnd, TheWorldAroundThePlayer) {
+    GameHarness h;
+    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
+    ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600));
+    h.StartSlot(0);
+    ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600));
+    CGameScene& scene = *GameScene;
+    ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    EXPECT_EQ(scene.objects.Npcs().size(), 1u);
+    EXPECT_EQ(scene.objects.Characters().size(), 1u);
+    EXPECT_EQ(scene.groundItems.Count(), 2u);
+
+    // The monsters wander and the other player walks its circuit.
+    CCharacter* other = scene.objects.FindCharacter(GameWorld::kOtherPlayerId);
+    ASSERT_TRUE(other);
+    const Vector3 otherStart = other->tilePos;
+    auto anyMonsterMoved = [&] {
+        for (const auto& m : scene.objects.Monsters())
+            if (m->action == kMonsterMoving) return true;
+        return false;
+    };
+    EXPECT_TRUE(h.RunUntil(anyMonsterMoved, 150)) << "a monster takes a step";
+    EXPECT_TRUE(h.RunUntil([&] { return other->tilePos.x != otherStart.x || other->tilePos.z != otherStart.z; }, 150));
+
+    // Pause writes the first screenshot into the game folder.
+    scene.OnKeyDown(0x13);
+    EXPECT_TRUE(files::Exists("Screen/Screen01.bmp"));
+
+    // The gate of map 1 leads to map 4: the request, the reload, the answer and the placement.
+    if (LocalPlayer->mapNumber == 1) {
+        LocalPlayer->record.level = 30;
+        LocalPlayer->PlaceAt(Vector3{604, 0, 505});
+        LocalPlayer->WalkTo(Vector3{605, 0, 505});
+        EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x3F6).empty(); }, 300)) << "the gate asks";
+        EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x3FC).empty() && scene.ready == 1; }, 600)) << "placed";
+        EXPECT_EQ(LocalPlayer->mapNumber, 4);
+        const SampleCell there = SampleSpawnTile(4);
+        EXPECT_EQ(int(LocalPlayer->tilePos.x), there.x);
+        EXPECT_EQ(int(LocalPlayer->tilePos.z), there.z);
+        EXPECT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    }
 }
 
 }  // namespace
