@@ -24,6 +24,7 @@ constexpr uint8_t kMaxMap = 4;
 constexpr int32_t kMaxDerivedValue = 10000;
 constexpr size_t kNoticeTextSize = 200;   // kinds 3 and 4: up to 199 bytes and the NUL
 constexpr uint8_t kCharacterTarget = 3;
+constexpr uint8_t kInventoryMenu = 10;
 
 }  // namespace
 
@@ -170,6 +171,7 @@ bool CGameScene::OnExpNotice(ByteReader&) { Notice(361); return false; }
 bool CGameScene::OnRestrict(ByteReader&) {
     flags.restrictedMode = 1;
     flags.cursorHidden = 1;
+    if (CurrentMenu() == kInventoryMenu) OpenMenu(kInventoryMenu);   // opening it again closes it
     return false;
 }
 

@@ -152,6 +152,27 @@ TEST_F(GameScene, EnteredPlacesTheLocalPlayerAndSetsTheClock) {
     EXPECT_EQ(scene.clock.year, 2026);
     EXPECT_EQ(scene.clock.month, 1);
     EXPECT_EQ(scene.clock.day, 31);
+    EXPECT_EQ(scene.snow.shown, 1) << "display 0 is not 3: the snow shows";
+    EXPECT_EQ(scene.snow.snowing, 0) << "snow state 0";
+}
+
+TEST_F(GameScene, WeatherAndRestrictionPackets) {
+    scene.snow.started = 1;
+    scene.snow.refill = 3;
+    scene.currentMenu = 10;   // the inventory is open
+    Queue(Payload(0x3FF, {2}));
+    Queue(Payload(0x746));
+    scene.ProcessPackets();
+    EXPECT_EQ(scene.snow.snowing, 2);
+    EXPECT_EQ(scene.snow.started, 0);
+    EXPECT_EQ(scene.snow.refill, 0.0f);
+    EXPECT_EQ(scene.flags.restrictedMode, 1);
+    EXPECT_EQ(scene.flags.cursorHidden, 1);
+    EXPECT_EQ(scene.openedMenus, std::vector<uint8_t>{10}) << "the inventory is closed by opening it again";
+    Queue(Payload(0x747));
+    scene.ProcessPackets();
+    EXPECT_EQ(scene.flags.restrictedMode, 0);
+    EXPECT_EQ(scene.flags.cursorHidden, 1) << "0x747 leaves the cursor hidden";
 }
 
 TEST_F(GameScene, ResultTwoSetsReadyWithoutPlacingThePlayer) {
