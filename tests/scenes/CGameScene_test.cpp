@@ -7,6 +7,8 @@
 
 #include "data/CTextScript.h"
 #include "gfx/CCamera.h"
+#include "gfx/CGameGraphicsDevice.h"
+#include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
@@ -484,6 +486,27 @@ TEST_F(GameScene, TheClockStandsInRestrictedModeAndWhileThePlayerIsDead) {
     for (int i = 0; i < 3; ++i) scene.Update();
     EXPECT_EQ(scene.clock.second, 22);
     ResetFrameTimeForTests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScene, BeforeTheReplyAFrameDrawsNothing) {
+    auto device = std::make_unique<CGameGraphicsDevice>();
+    ASSERT_EQ(device->Init(1, nullptr, 640, 480), 1);
+    BltFx picture;   // what the loading screen left
+    picture.fillColor = 0x1234;
+    BackBuffer->Blt(nullptr, nullptr, nullptr, kBltColorFill, &picture);
+    scene.Draw();
+    int pitch = 0;
+    const uint8_t* p = BackBuffer->Lock(&pitch);
+    int changed = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) changed += reinterpret_cast<const uint16_t*>(p + y * pitch)[x] != 0x1234;
+    BackBuffer->Unlock();
+    EXPECT_EQ(changed, 0);
+    device->Release();
 }
 
 }  // namespace
