@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/FrameTime.h"
-#include "platform/RegistryAccess.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
+#include "support/ClientChecks.h"
 #include "support/GameHarness.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
@@ -67,10 +67,9 @@ TEST(GameWindowsEndToEnd, ARefusedEntryQuitsAfterTenSecondsHavingSavedTheLastPla
     EXPECT_EQ(ModalKind, kModalNone) << "OK by itself";
     EXPECT_GT(seconds, 9.5f);
     EXPECT_LT(seconds, 10.7f);
-    char saved[16] = {};
-    uint32_t size = sizeof saved;
-    ASSERT_EQ(RegReadUserValue("SOFTWARE\\QELSTAR\\Orven\\PlayerData", "LastPlayerName", REG_SZ, saved, &size), 1);
-    EXPECT_EQ(std::string(saved, size), name);
+    const LastPlayer saved = ReadLastPlayer();
+    ASSERT_TRUE(saved.saved);
+    EXPECT_EQ(saved.name, name);
 }
 
 }  // namespace

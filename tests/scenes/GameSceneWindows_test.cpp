@@ -11,33 +11,16 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
-#include "platform/RegistryAccess.h"
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
+#include "support/ClientChecks.h"
 #include "support/MessageBoxes.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
 #include "world/CMyCharacter.h"
 
 namespace {
-
-std::vector<uint8_t> NetFrame(const std::vector<uint8_t>& payload) {
-    ByteWriter out;
-    out.U16(kFrameStart);
-    out.U16(uint16_t(payload.size() + 6));
-    out.Bytes(payload.data(), payload.size());
-    out.U16(kFrameEnd);
-    return out.Data();
-}
-
-bool QuitWasPosted() {
-    window::Message m;
-    bool posted = false;
-    while (window::PeekMessage(m))
-        if (m.message == window::WM_QUIT) posted = true;
-    return posted;
-}
 
 // A scene placed and ready, its windows made, the mouse of an input device that tests set.
 class SceneWindows : public ::testing::Test {
@@ -130,13 +113,10 @@ TEST_F(SceneWindows, ARefusedEntryQuitsAfterTenSecondsHavingWrittenTheLastPlayer
     for (int i = 0; i < 10; ++i) Frame(5, 5, 0);
     FrameSeconds = 0.033333f;
     EXPECT_TRUE(QuitWasPosted());
-    uint32_t slot = 0, size = 4;
-    ASSERT_EQ(RegReadUserValue("SOFTWARE\\QELSTAR\\Orven\\PlayerData", "LastPlayerPos", REG_DWORD, &slot, &size), 1);
-    EXPECT_EQ(slot, 2u);
-    char name[16] = {};
-    size = sizeof name;
-    ASSERT_EQ(RegReadUserValue("SOFTWARE\\QELSTAR\\Orven\\PlayerData", "LastPlayerName", REG_SZ, name, &size), 1);
-    EXPECT_EQ(std::string(name, size), "Hero");
+    const LastPlayer saved = ReadLastPlayer();
+    ASSERT_TRUE(saved.saved);
+    EXPECT_EQ(saved.slot, 2u);
+    EXPECT_EQ(saved.name, "Hero");
     ChosenSlot = 0;
 }
 
