@@ -94,7 +94,7 @@ TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
             }
         EXPECT_GT(stage, 5000) << "the pedestals";
         EXPECT_GT(characters, 500) << "the two characters and the ring";
-        EXPECT_EQ(panel, 0);
+        EXPECT_GT(panel, 0) << "the information panel of the selected character";
     }
     // Coming back to selection keeps the character and weapon archives of the first visit.
     const CTexArchive* characters = CharacterTextures.get();

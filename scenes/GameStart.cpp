@@ -1,0 +1,3 @@
+#include "scenes/GameStart.h"
+
+GameStart StartedCharacter;
