@@ -7,6 +7,8 @@
 // The select scene's background (start-screen image 1) and cursor sheet (game-menu image 12), drawn
 // by tools/sample/SelectScene.cpp rather than as plain frames.
 constexpr size_t kSelectBackgroundImage = 1, kCursorSheetImage = 12;
+// The world overlay's label sheets: health bar (5) and player-killing marks (2), one sheet holding both.
+constexpr size_t kLabelBarImage = 5, kLabelMarkImage = 2;
 
 using SampleWriter = std::function<bool(const std::string& gameDir)>;
 
