@@ -6,13 +6,13 @@
 
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
-#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/System.h"
 #include "scenes/CSelectScene.h"
+#include "scenes/ControlTable.h"
 
 namespace {
 
@@ -28,11 +28,6 @@ constexpr size_t kCreateTail = 58;   // after the record: no content of its own
 constexpr int32_t kSlide[kMaxSlide + 1] = {0,   38,  76,  114, 152, 190, 228, 266, 304, 342, 380,
                                            342, 304, 266, 228, 190, 152, 114, 76,  38,  38};
 
-struct ControlSpec {
-    Rect rect, srcNormal, srcHover, srcPressed;
-    uint8_t sheet, state;
-    int tooltipLine;   // -1 none
-};
 
 const ControlSpec kControls[] = {
     {{53, 124, 169, 136}, {53, 124, 169, 136}, {53, 124, 169, 136}, {53, 124, 169, 136}, 0, 1, -1},
@@ -110,20 +105,7 @@ text::Font CCharCreateMenu::Create() {
     digitSheet = ResourceCache.GetExternMenuImage(5);
     for (Surface* s : {sheets[0], sheets[1], digitSheet})
         if (s) SetSurfaceColorKey(s, 0);
-    for (uint8_t i = 0; i < controlCount && controls; ++i) {
-        const ControlSpec& s = kControls[i];
-        UIControl& c = controls[i];
-        c.id = i;
-        c.rect = s.rect;
-        c.srcNormal = s.srcNormal;
-        c.srcHover = s.srcHover;
-        c.srcPressed = s.srcPressed;
-        c.sheet = s.sheet;
-        c.state = s.state;
-        c.ownRects = 1;
-        const char* line = s.tooltipLine >= 0 && TextScript ? TextScript->GetLine(s.tooltipLine) : nullptr;
-        if (line) std::strncpy(c.tooltip, line, sizeof c.tooltip - 1);
-    }
+    FillControls(*this, kControls, std::size(kControls));
     messageDialog.Create();
     return f;
 }

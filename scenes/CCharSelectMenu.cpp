@@ -7,13 +7,13 @@
 #include "data/CItemTable.h"
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
-#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/RegistryAccess.h"
 #include "scenes/CCharCreateMenu.h"
 #include "scenes/CSelectScene.h"
+#include "scenes/ControlTable.h"
 #include "scenes/GameStart.h"
 #include "scenes/GameState.h"
 
@@ -24,7 +24,6 @@ namespace {
 constexpr float kRestAngle = 90.0f, kEndAngle = 270.0f;
 constexpr float kPanelTravel = 192.0f;
 constexpr uint8_t kRowSheet = 10;   // rows are never drawn: their sheet names none
-constexpr uint8_t kSheetCount = 1;
 constexpr uint8_t kDeleteCheckKind = 2;
 constexpr uint8_t kFrontMotion = 32, kIdleMotion = 1;
 constexpr int32_t kTurnDirection = 6;
@@ -32,37 +31,31 @@ constexpr uint8_t kTurnSteps = 20;
 constexpr uint8_t kMessageStartEmpty = 6, kMessageDeleted = 3, kMessageRefused = 2, kMessageOtherRefusal = 4;
 constexpr uint8_t kReasonNameTaken = 3;
 
-struct ControlSpec {
-    Rect rect, srcNormal, srcHover, srcPressed;
-    int tooltipLine;
-};
-
 // Buttons 0..5 (state 1): an empty normal look is part of the tray. Rows 6..19 (state 0): hit-tested
 // only, for their tooltips; the top-left of srcNormal is where the row's value goes.
 const ControlSpec kControls[] = {
-    {{48, 385, 132, 400}, {48, 385, 132, 400}, {504, 330, 588, 345}, {507, 427, 591, 442}, 386},
-    {{48, 339, 132, 354}, {48, 339, 132, 354}, {504, 298, 588, 313}, {507, 395, 591, 410}, 385},
-    {{48, 355, 132, 370}, {48, 355, 132, 370}, {504, 314, 588, 329}, {507, 411, 591, 426}, 384},
-    {{374, 415, 391, 432}, {}, {272, 244, 289, 261}, {272, 262, 289, 279}, 387},
-    {{396, 413, 444, 434}, {}, {387, 298, 435, 319}, {387, 320, 435, 341}, 388},
-    {{448, 415, 465, 432}, {}, {290, 244, 307, 261}, {290, 262, 307, 279}, 387},
-    {{24, 160, 153, 171}, {54, 160, 153, 171}, {}, {}, 188},
-    {{24, 175, 153, 186}, {54, 175, 153, 186}, {}, {}, 189},
-    {{24, 190, 96, 201}, {54, 190, 96, 201}, {}, {}, 192},
-    {{107, 190, 153, 201}, {107, 190, 153, 201}, {}, {}, 193},
-    {{24, 205, 96, 216}, {54, 205, 96, 216}, {}, {}, 194},
-    {{107, 205, 153, 216}, {107, 205, 153, 216}, {}, {}, 195},
-    {{24, 246, 153, 257}, {54, 246, 153, 257}, {}, {}, 196},
-    {{24, 261, 153, 272}, {54, 261, 153, 272}, {}, {}, 200},
-    {{24, 276, 153, 287}, {54, 276, 153, 287}, {}, {}, 198},
-    {{24, 291, 153, 302}, {54, 291, 153, 302}, {}, {}, 201},
-    {{24, 306, 153, 317}, {54, 306, 153, 317}, {}, {}, 392},
-    {{24, 115, 153, 126}, {54, 115, 153, 126}, {}, {}, 389},
-    {{24, 130, 153, 141}, {24, 130, 153, 141}, {}, {}, 186},
-    {{24, 145, 153, 156}, {54, 145, 153, 156}, {}, {}, 187},
+    {{48, 385, 132, 400}, {48, 385, 132, 400}, {504, 330, 588, 345}, {507, 427, 591, 442}, 0, kControlNormal, 386},
+    {{48, 339, 132, 354}, {48, 339, 132, 354}, {504, 298, 588, 313}, {507, 395, 591, 410}, 0, kControlNormal, 385},
+    {{48, 355, 132, 370}, {48, 355, 132, 370}, {504, 314, 588, 329}, {507, 411, 591, 426}, 0, kControlNormal, 384},
+    {{374, 415, 391, 432}, {}, {272, 244, 289, 261}, {272, 262, 289, 279}, 0, kControlNormal, 387},
+    {{396, 413, 444, 434}, {}, {387, 298, 435, 319}, {387, 320, 435, 341}, 0, kControlNormal, 388},
+    {{448, 415, 465, 432}, {}, {290, 244, 307, 261}, {290, 262, 307, 279}, 0, kControlNormal, 387},
+    {{24, 160, 153, 171}, {54, 160, 153, 171}, {}, {}, kRowSheet, kControlDisabled, 188},
+    {{24, 175, 153, 186}, {54, 175, 153, 186}, {}, {}, kRowSheet, kControlDisabled, 189},
+    {{24, 190, 96, 201}, {54, 190, 96, 201}, {}, {}, kRowSheet, kControlDisabled, 192},
+    {{107, 190, 153, 201}, {107, 190, 153, 201}, {}, {}, kRowSheet, kControlDisabled, 193},
+    {{24, 205, 96, 216}, {54, 205, 96, 216}, {}, {}, kRowSheet, kControlDisabled, 194},
+    {{107, 205, 153, 216}, {107, 205, 153, 216}, {}, {}, kRowSheet, kControlDisabled, 195},
+    {{24, 246, 153, 257}, {54, 246, 153, 257}, {}, {}, kRowSheet, kControlDisabled, 196},
+    {{24, 261, 153, 272}, {54, 261, 153, 272}, {}, {}, kRowSheet, kControlDisabled, 200},
+    {{24, 276, 153, 287}, {54, 276, 153, 287}, {}, {}, kRowSheet, kControlDisabled, 198},
+    {{24, 291, 153, 302}, {54, 291, 153, 302}, {}, {}, kRowSheet, kControlDisabled, 201},
+    {{24, 306, 153, 317}, {54, 306, 153, 317}, {}, {}, kRowSheet, kControlDisabled, 392},
+    {{24, 115, 153, 126}, {54, 115, 153, 126}, {}, {}, kRowSheet, kControlDisabled, 389},
+    {{24, 130, 153, 141}, {24, 130, 153, 141}, {}, {}, kRowSheet, kControlDisabled, 186},
+    {{24, 145, 153, 156}, {54, 145, 153, 156}, {}, {}, kRowSheet, kControlDisabled, 187},
 };
-constexpr uint8_t kButtonCount = 6;
-constexpr uint8_t kLevelRow = 7, kFirstStatRow = 12;
+constexpr uint8_t kLevelRow = 7;
 
 struct FameTierSpec {
     uint32_t from;
@@ -96,24 +89,11 @@ CSelectScene* CCharSelectMenu::Scene() const { return static_cast<CSelectScene*>
 
 text::Font CCharSelectMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (uint8_t i = 0; i < kSheetCount; ++i) sheets[i] = ResourceCache.GetExternMenuImage(4);
+    sheets[0] = ResourceCache.GetExternMenuImage(4);
     digitSheet = ResourceCache.GetExternMenuImage(5);
     if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
     if (digitSheet) SetSurfaceColorKey(digitSheet, 0);
-    for (uint8_t i = 0; i < controlCount && controls; ++i) {
-        const ControlSpec& s = kControls[i];
-        UIControl& c = controls[i];
-        c.id = i;
-        c.rect = s.rect;
-        c.srcNormal = s.srcNormal;
-        c.srcHover = s.srcHover;
-        c.srcPressed = s.srcPressed;
-        c.state = i < kButtonCount ? kControlNormal : kControlDisabled;
-        c.sheet = i < kButtonCount ? 0 : kRowSheet;
-        c.ownRects = 1;
-        const char* line = TextScript ? TextScript->GetLine(s.tooltipLine) : nullptr;
-        if (line) std::strncpy(c.tooltip, line, sizeof c.tooltip - 1);
-    }
+    FillControls(*this, kControls, std::size(kControls));
     confirmDialog.Create();
     confirmDialog.SetOwner(static_cast<CDeleteTarget*>(this));
     messageDialog.Create();

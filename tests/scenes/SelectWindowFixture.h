@@ -11,6 +11,7 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
+#include "gfx/GraphicsFixture.h"
 #include "gfx/Textures.h"
 #include "net/CNetClient.h"
 #include "platform/Registry.h"
@@ -20,13 +21,12 @@
 #include "tools/lib/SampleTables.h"
 #include "windows/CMsgBoxBase.h"
 
-class SelectWindows : public ::testing::Test {
+class SelectWindows : public GraphicsFixture {
 protected:
     static constexpr uint32_t kTicket = 0xA1B2C3D4;
 
     void SetUp() override {
-        sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // no menu art here
-        ASSERT_EQ(device.Init(1, nullptr, 640, 480), 1);
+        GraphicsFixture::SetUp();   // boxes: no menu art here
         auto contents = SampleTableContents(MakeSampleTables());
         ASSERT_TRUE(TableMgr.LoadAll([&](const std::string& path) -> std::optional<std::vector<uint8_t>> {
             auto it = contents.find(path);
@@ -59,22 +59,8 @@ protected:
         SelectedSlot = 0;
         SelectSubScreen = 0;
         ModalKind = kModalNone;
-        device.Release();
-        sys::SetMessageBoxHook({});
+        GraphicsFixture::TearDown();
     }
-
-    // A 640 x 480 sheet whose pixel at (x, y) is Where(x, y), never 0.
-    static std::unique_ptr<Surface> WhereSheet() {
-        auto s = CreateOffscreenSurface(640, 480, 0);
-        int pitch = 0;
-        uint8_t* p = s->Lock(&pitch);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) reinterpret_cast<uint16_t*>(p + size_t(y) * pitch)[x] = Where(x, y);
-        s->Unlock();
-        SetSurfaceColorKey(s.get(), 0);
-        return s;
-    }
-    static uint16_t Where(int x, int y) { return uint16_t(((y & 0x7F) << 9 | (x & 0x1FF)) | 0x8000); }
 
     static uint16_t Px(int x, int y) {
         int pitch = 0;
@@ -104,7 +90,6 @@ protected:
         slot.map = uint16_t(2 + s % 2);
     }
 
-    CGraphicsDevice device;
     ScratchDir dir;
     std::unique_ptr<CSelectScene> scene;
     std::unique_ptr<Surface> sheet;

@@ -15,19 +15,6 @@
 
 namespace {
 
-uint16_t Where(int x, int y) { return uint16_t(((y & 0x7F) << 9 | (x & 0x1FF)) | 0x8000); }
-
-std::unique_ptr<Surface> WhereSheet() {
-    auto s = CreateOffscreenSurface(640, 480, 0);
-    int pitch = 0;
-    uint8_t* p = s->Lock(&pitch);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) reinterpret_cast<uint16_t*>(p + size_t(y) * pitch)[x] = Where(x, y);
-    s->Unlock();
-    SetSurfaceColorKey(s.get(), 0);
-    return s;
-}
-
 // A sheet of one colour, told apart from the others by its value.
 std::unique_ptr<Surface> Plain(uint16_t value) {
     auto s = CreateOffscreenSurface(640, 480, 0);
