@@ -40,10 +40,7 @@ text::Font CConfirmDialog::Create() {
     sheets[3] = ResourceCache.GetExternMenuImage(0);
     for (int i = 0; i < 4; ++i)
         if (sheets[i]) SetSurfaceColorKey(sheets[i], 0);
-    bodySrc = login_dialog::kBodySrc;
-    shadeSrc = login_dialog::kShadeSrc;
-    boxRect = shadeRect = login_dialog::kBox;
-    messageSrc = messagePos = Rect{};
+    login_dialog::LayOut(*this);
     SetButton(0, {261, 236, 306, 253}, login_dialog::kOkNormal, login_dialog::kOkHover, login_dialog::kOkPressed, 0);
     SetButton(1, {314, 236, 359, 253}, {579, 298, 624, 315}, {567, 42, 612, 60}, {567, 61, 612, 79}, 0);
     return f;

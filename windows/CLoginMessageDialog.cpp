@@ -34,10 +34,7 @@ text::Font CLoginMessageDialog::Create() {
         sheets[i] = ResourceCache.GetExternMenuImage(kExternSheets[i]);
         if (sheets[i]) SetSurfaceColorKey(sheets[i], 0);
     }
-    bodySrc = login_dialog::kBodySrc;
-    shadeSrc = login_dialog::kShadeSrc;
-    boxRect = shadeRect = login_dialog::kBox;
-    messageSrc = messagePos = Rect{};
+    login_dialog::LayOut(*this);
     SetButton(0, {286, 236, 331, 253}, login_dialog::kOkNormal, login_dialog::kOkHover, login_dialog::kOkPressed, 0);
     return f;
 }

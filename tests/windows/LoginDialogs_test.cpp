@@ -25,6 +25,14 @@ std::unique_ptr<Surface> Plain(uint16_t value) {
     return s;
 }
 
+struct MessageCase {
+    const char* name;
+    uint8_t kind;
+    int sheet;               // the sheet the image comes from
+    int srcX, srcY, w, h;    // its source
+    int x, y;                // its place
+};
+
 class LoginDialogs : public GraphicsFixture {
 protected:
     void SetUp() override {
@@ -48,16 +56,18 @@ protected:
         box.OnMouse(x, y, kMouseLeftUp);
     }
 
+    // The image's corners land at its place, and the row below it is not from the image.
+    static void ExpectImage(CMsgBoxBase& d, const MessageCase& c) {
+        Fill(BackBuffer, 0);
+        d.Draw();
+        auto px = [](int x, int y) { return Px(BackBuffer, x, y); };
+        EXPECT_EQ(px(c.x, c.y), Where(c.srcX, c.srcY)) << c.name;
+        EXPECT_EQ(px(c.x + c.w - 1, c.y + c.h - 1), Where(c.srcX + c.w - 1, c.srcY + c.h - 1)) << c.name;
+        EXPECT_NE(px(c.x + c.w - 1, c.y + c.h), Where(c.srcX + c.w - 1, c.srcY + c.h)) << c.name;
+    }
+
     std::unique_ptr<Surface> plain[4], where;
     std::vector<std::vector<uint8_t>> sent;
-};
-
-struct MessageCase {
-    const char* name;
-    uint8_t kind;
-    int sheet;               // the sheet the image comes from
-    int srcX, srcY, w, h;    // its source
-    int x, y;                // its place
 };
 
 TEST_F(LoginDialogs, MessageImagesByKind) {
@@ -74,11 +84,7 @@ TEST_F(LoginDialogs, MessageImagesByKind) {
         Sheets(d, 3, c.sheet);
         d.Show(c.kind);
         EXPECT_EQ(ModalKind, kModalText) << c.name;
-        Fill(BackBuffer, 0);
-        d.Draw();
-        EXPECT_EQ(Px(BackBuffer, c.x, c.y), Where(c.srcX, c.srcY)) << c.name;
-        EXPECT_EQ(Px(BackBuffer, c.x + c.w - 1, c.y + c.h - 1), Where(c.srcX + c.w - 1, c.srcY + c.h - 1)) << c.name;
-        EXPECT_NE(Px(BackBuffer, c.x + c.w - 1, c.y + c.h), Where(c.srcX + c.w - 1, c.srcY + c.h)) << c.name;
+        ExpectImage(d, c);
         // The body comes from sheet 0 at the box's corner.
         EXPECT_EQ(Px(BackBuffer, 133, 179), c.sheet == 0 ? Where(132, 178) : 0x1000) << c.name;
     }
@@ -162,10 +168,7 @@ TEST_F(LoginDialogs, QuestionImagesByKind) {
         Sheets(d, 4, c.sheet);
         d.Show(c.kind);
         EXPECT_EQ(ModalKind, kModalConfirm) << c.name;
-        Fill(BackBuffer, 0);
-        d.Draw();
-        EXPECT_EQ(Px(BackBuffer, c.x, c.y), Where(c.srcX, c.srcY)) << c.name;
-        EXPECT_EQ(Px(BackBuffer, c.x + c.w - 1, c.y + c.h - 1), Where(c.srcX + c.w - 1, c.srcY + c.h - 1)) << c.name;
+        ExpectImage(d, c);
     }
 }
 
