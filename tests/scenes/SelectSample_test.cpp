@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "data/CResourceCache.h"
@@ -12,9 +13,11 @@
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CTexArchive.h"
 #include "gfx/ColorTables.h"
+#include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
 #include "support/MessageBoxes.h"
@@ -35,30 +38,43 @@ std::vector<uint16_t> Screen() {
     return out;
 }
 
-TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
-    MessageBoxes boxes;
-    ScratchDir dir;
-    ASSERT_TRUE(WriteSampleData(dir.Path()));
-    registry::SetFilePath(dir.HostPath("registry"));
-    ResourceCache.SetPaths(DefaultResourcePaths());
-    CGraphicsDevice device;
-    ASSERT_EQ(device.Init(1, nullptr, 640, 480), 1);
-    ASSERT_TRUE(TableMgr.LoadAll());
-    BuildColorTables("etc\\pal.kxb");
+class SelectSample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleData(dir.Path()));
+        registry::SetFilePath(dir.HostPath("registry"));
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        ASSERT_EQ(device.Init(1, nullptr, 640, 480), 1);
+        ASSERT_TRUE(TableMgr.LoadAll());
+        BuildColorTables("etc\\pal.kxb");
+        ASSERT_TRUE(login.Listen(0));
+        ASSERT_TRUE(game.Listen(0));
+        responder = std::make_unique<LoginResponder>(dir.HostPath(LoginResponder::kAccountFile), game.Port());
+        ASSERT_TRUE(responder->Load());
+        serverSide = std::thread([&] { responder->Serve(login, game, stop); });
+        ASSERT_EQ(NetClient.Connect(nullptr, "127.0.0.1", login.Port()), 1);
+        SelectedSlot = 0;
+        SelectSubScreen = 0;
+    }
+    void TearDown() override {
+        stop = true;
+        if (serverSide.joinable()) serverSide.join();
+        NetClient.Close();
+        FreeCharacterTextureArchives();
+        FreeColorTables();
+        TableMgr.FreeAll();
+        ResourceCache.FreeMenuImages();
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        registry::SetFilePath("");
+        device.Release();
+        SelectedSlot = 0;
+        SelectSubScreen = 0;
+        ModalKind = kModalNone;
+    }
 
-    LoopbackServer login, game;
-    ASSERT_TRUE(login.Listen(0));
-    ASSERT_TRUE(game.Listen(0));
-    LoginResponder responder(dir.HostPath(LoginResponder::kAccountFile), game.Port());
-    ASSERT_TRUE(responder.Load());
-    std::atomic<bool> stop{false};
-    std::thread serverSide([&] { responder.Serve(login, game, stop); });
-
-    ASSERT_EQ(NetClient.Connect(nullptr, "127.0.0.1", login.Port()), 1);
-    SelectedSlot = 0;
-    {
-        CSelectScene scene;
-        scene.Init();
+    // Reads what the server sent until a packet is queued (or about three seconds pass), then lets
+    // the scene take it.
+    static void Pump(CSelectScene& scene) {
         for (int i = 0; i < 600 && NetClient.PacketCount() == 0; ++i) {
             window::Message m;
             while (window::PeekMessage(m))
@@ -66,6 +82,28 @@ TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         scene.ProcessPackets();
+    }
+    // A press and a release over (x, y), as two frames of the mouse.
+    static void Click(CUIWindow& window, int x, int y) {
+        window.OnMouse(x, y, kMouseLeftDown);
+        window.OnMouse(x, y, kMouseLeftUp);
+        window.OnMouse(x, y, 0);
+    }
+
+    MessageBoxes boxes;
+    ScratchDir dir;
+    CGraphicsDevice device;
+    LoopbackServer login, game;
+    std::unique_ptr<LoginResponder> responder;
+    std::atomic<bool> stop{false};
+    std::thread serverSide;
+};
+
+TEST_F(SelectSample, SampleFolderShowsTheStageWithoutABox) {
+    {
+        CSelectScene scene;
+        scene.Init();
+        Pump(scene);
         ASSERT_EQ(scene.selectWindow.openId, CCharSelectMenu::kListArrived);
         ASSERT_NE(scene.previews[0], nullptr);
         ASSERT_NE(scene.previews[2], nullptr);
@@ -107,17 +145,57 @@ TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
         EXPECT_EQ(WeaponTextures.get(), weapons);
     }
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+}
 
-    stop = true;
-    serverSide.join();
-    NetClient.Close();
-    FreeCharacterTextureArchives();
-    FreeColorTables();
-    TableMgr.FreeAll();
-    ResourceCache.FreeMenuImages();
-    ResourceCache.SetPaths(DefaultResourcePaths());
-    registry::SetFilePath("");
-    device.Release();
+// A character created in the free slot with the mouse (name, check, create) is listed by the login
+// server at the next visit.
+TEST_F(SelectSample, ACreatedCharacterIsThereAtTheNextVisit) {
+    uint32_t now = 100000;
+    sys::SetTickCountHook([&] { return now; });
+    {
+        CSelectScene scene;
+        scene.Init();
+        Pump(scene);
+        ASSERT_EQ(scene.slots[1].slotNumber, 0);
+        SelectedSlot = 1;
+        Click(scene.selectWindow, 60, 345);   // create
+        ASSERT_EQ(SelectSubScreen, 1);
+        CCharCreateMenu& w = scene.createWindow;
+        for (int i = 0; i < 12 && w.sliding; ++i) {
+            now += 51;
+            w.OnMouse(600, 470, 0);
+        }
+        ASSERT_EQ(w.sliding, 0u);
+        Click(w, 60, 130);   // the name field
+        ASSERT_EQ(ImeInput.fieldId, kPlainEntryField);
+        ImeInput.SetActive(true, 12, "Maehwa");   // as if typed
+        w.OnMouse(600, 470, 0);
+        EXPECT_EQ(scene.slots[1].record.Name(), "Maehwa");
+        Click(w, 100, 150);   // check
+        Pump(scene);
+        EXPECT_EQ(w.messageDialog.kind, 1) << "the name is free";
+        EXPECT_EQ(ModalKind, kModalText);
+        Click(w, 300, 244);   // its OK
+        EXPECT_EQ(ModalKind, kModalNone);
+        Click(w, 240, 120);   // school 1 is chosen already; school 3 then
+        Click(w, 244, 162);
+        EXPECT_EQ(scene.slots[1].record.school, 3);
+        Click(w, 80, 355);    // create
+        Pump(scene);
+        EXPECT_EQ(SelectSubScreen, 0);
+        EXPECT_EQ(scene.slots[1].slotNumber, 2);
+        EXPECT_STREQ(scene.slots[1].serverAddress, "127.0.0.1");
+    }
+    sys::SetTickCountHook({});
+    CSelectScene again;
+    again.Init();
+    Pump(again);
+    EXPECT_EQ(again.slots[1].slotNumber, 2);
+    EXPECT_EQ(again.slots[1].record.Name(), "Maehwa");
+    EXPECT_EQ(again.slots[1].record.school, 3);
+    EXPECT_EQ(again.slots[1].record.bag[1].itemId, 39);
+    EXPECT_EQ(again.slots[0].record.Name(), "Hwarang");
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 
 }  // namespace
