@@ -38,6 +38,24 @@ public:
             x += 4 * scale;
         }
     }
+    // Digits of a 5 x 7 font, one dot a pixel, for the 9 x 9 cells of the panel's numbers.
+    void Digit(int x, int y, int d, uint32_t colour) {
+        static const char* kFont[10][7] = {
+            {"01110", "10001", "10011", "10101", "11001", "10001", "01110"},
+            {"00100", "01100", "00100", "00100", "00100", "00100", "01110"},
+            {"01110", "10001", "00001", "00110", "01000", "10000", "11111"},
+            {"11110", "00001", "00001", "01110", "00001", "00001", "11110"},
+            {"00010", "00110", "01010", "10010", "11111", "00010", "00010"},
+            {"11111", "10000", "11110", "00001", "00001", "10001", "01110"},
+            {"00110", "01000", "10000", "11110", "10001", "10001", "01110"},
+            {"11111", "00001", "00010", "00100", "01000", "01000", "01000"},
+            {"01110", "10001", "10001", "01110", "10001", "10001", "01110"},
+            {"01110", "10001", "10001", "01111", "00001", "00010", "01100"},
+        };
+        for (int r = 0; r < 7; ++r)
+            for (int k = 0; k < 5; ++k)
+                if (kFont[d][r][k] == '1') Put(x + k, y + r, colour);
+    }
     // A message or question strip: dark with a border and its kind number at the left.
     void Message(Box b, int kind, uint32_t accent) {
         Piece(b, 0x202838, accent);
@@ -141,7 +159,7 @@ std::vector<uint32_t> MessageSheet() {
 // Image 5: the digits of the panel's numbers, messages 1 and 6 and question 1.
 std::vector<uint32_t> DigitSheet() {
     Canvas c;
-    for (int d = 0; d < 10; ++d) c.Number(401 + 10 * d + 2, 441 + 2, std::to_string(d), 1, 0xF0E0B0);
+    for (int d = 0; d < 10; ++d) c.Digit(401 + 10 * d + 2, 441 + 1, d, 0xF0E0B0);
     c.Message({27, 337, 300, 355}, 1, 0x6C8A9C);
     c.Message({27, 297, 300, 315}, 6, 0x6C8A9C);
     c.Message({27, 318, 300, 335}, 1, 0xE0A040);
