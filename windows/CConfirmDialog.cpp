@@ -9,7 +9,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/Window.h"
-#include "windows/CSystemMenu.h"
+#include "windows/items/CSystemMenu.h"
 #include "windows/LoginDialogLayout.h"
 
 namespace {

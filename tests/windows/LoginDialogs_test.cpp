@@ -11,7 +11,7 @@
 #include "net/CNetClient.h"
 #include "windows/CConfirmDialog.h"
 #include "windows/CLoginMessageDialog.h"
-#include "windows/CSystemMenu.h"
+#include "windows/items/CSystemMenu.h"
 
 namespace {
 

@@ -1,14 +1,17 @@
 #pragma once
-// The in-game system window. Only the call the quit question makes is here yet: the window itself,
-// its options and its answers come with the in-game windows.
+// The system window and the game options (window id 14). A member of the menu manager; until its own
+// working is built it shows nothing and takes no input.
 #include <cstdint>
 
 #include "ui/CUIWindow.h"
 
 class CSystemMenu : public CUIWindow {
 public:
+    static constexpr uint8_t kId = 14;
     static constexpr uint16_t kQuitRequest = 0x03F0, kReturnToSelectRequest = 0x03EA;
 
+    CSystemMenu();
+    void Open();   // writes the id into openId
     // The type alone as a request, through SendRequestOnce (dropped while one is pending).
     void SendBareRequest(uint16_t type);
 };
