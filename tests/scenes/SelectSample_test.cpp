@@ -198,4 +198,37 @@ TEST_F(SelectSample, ACreatedCharacterIsThereAtTheNextVisit) {
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 
+struct ArtCase {
+    const char* name;
+    int image, x, y;   // a point inside the piece (its border counts)
+};
+
+// Every piece the character screens cut from the menu art is there in the sample folder, on a sheet
+// of the key colour elsewhere.
+TEST_F(SelectSample, CharacterScreenArtIsWhereTheWindowsCutIt) {
+    const ArtCase cases[] = {
+        {"select panel", 4, 5, 5}, {"quit hover", 4, 506, 332}, {"quit pressed", 4, 509, 429},
+        {"tray", 4, 306, 152}, {"turn hover", 4, 274, 246}, {"start pressed", 4, 389, 322},
+        {"body type 2 mark", 4, 299, 317}, {"body type 1 mark", 4, 313, 317}, {"school 3 label", 4, 219, 203},
+        {"first fame title", 4, 222, 320}, {"last fame title", 4, 222, 463}, {"appearance hover", 4, 385, 23},
+        {"creation panel", 3, 5, 5}, {"name check hover", 3, 402, 399}, {"school 3 hover", 3, 579, 57},
+        {"back pressed", 3, 482, 91}, {"dialog body", 2, 134, 180}, {"dialog OK hover", 2, 496, 45},
+        {"dialog Cancel pressed", 2, 569, 63}, {"question 3", 2, 135, 371}, {"delete check question", 2, 135, 296},
+        {"message 0", 0, 18, 253}, {"message 4", 0, 331, 328}, {"message 7", 0, 15, 18}, {"question 0", 0, 331, 288},
+        {"digit 8", 5, 481 + 4, 441 + 4}, {"message 1", 5, 29, 339}, {"message 6", 5, 29, 299},
+        {"question 1", 5, 29, 320}, {"the loading bar beside them", 5, 50, 399},
+    };
+    for (const ArtCase& c : cases) {
+        Surface* sheet = ResourceCache.GetExternMenuImage(c.image);
+        ASSERT_NE(sheet, nullptr) << c.name;
+        int pitch = 0;
+        const uint8_t* p = sheet->Lock(&pitch);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(reinterpret_cast<const uint16_t*>(p + size_t(c.y) * pitch)[c.x], 0) << c.name;
+        EXPECT_EQ(reinterpret_cast<const uint16_t*>(p + size_t(475) * pitch)[635], 0) << c.name << ": key colour";
+        sheet->Unlock();
+    }
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+}
+
 }  // namespace

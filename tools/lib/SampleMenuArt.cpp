@@ -132,7 +132,7 @@ std::vector<uint32_t> CreateSheet() {
     return c.p;
 }
 
-// Image 2: the dialogs' body, backdrop, OK and Cancel, and delete question 3.
+// Image 2: the dialogs' body, backdrop, OK and Cancel, delete question 3 and the delete check.
 std::vector<uint32_t> DialogSheet() {
     Canvas c;
     c.Piece({132, 178, 487, 264}, 0x202838, 0x6C8A9C);
@@ -140,6 +140,12 @@ std::vector<uint32_t> DialogSheet() {
     c.Button({511, 298, 556, 315}, {494, 43, 539, 61}, {494, 62, 539, 80}, 0x40C060);   // OK
     c.Button({579, 298, 624, 315}, {567, 42, 612, 60}, {567, 61, 612, 79}, 0xC04040);   // Cancel
     c.Message({133, 369, 441, 415}, 3, 0xE0A040);
+    // The delete check's text box shares the sheet: its question, field and the normal looks of its
+    // OK and Cancel.
+    c.Message({133, 294, 441, 340}, 2, 0xE0A040);
+    c.Piece({200, 141, 365, 158}, 0x080808, 0x6C8A9C);
+    c.Piece({372, 141, 417, 158}, Canvas::Dim(0x40C060, 2), Canvas::Dim(0x40C060, 1));
+    c.Piece({422, 141, 467, 158}, Canvas::Dim(0xC04040, 2), Canvas::Dim(0xC04040, 1));
     return c.p;
 }
 
