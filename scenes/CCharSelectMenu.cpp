@@ -14,8 +14,8 @@
 #include "scenes/CCharCreateMenu.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/ControlTable.h"
-#include "scenes/GameStart.h"
 #include "scenes/GameState.h"
+#include "world/CMyCharacter.h"
 
 float SelectPanelAngle = 90.0f;
 
@@ -272,10 +272,15 @@ void CCharSelectMenu::OnControlClick(uint8_t control) {
 
 void CCharSelectMenu::StartGame() {
     const CharacterSlot& slot = Scene()->slots[SelectedSlot];
-    StartedCharacter.record = slot.record;
-    StartedCharacter.mapNumber = uint8_t(slot.map & 0xFF);
-    StartedCharacter.gameServerAddress.assign(slot.serverAddress, strnlen(slot.serverAddress, sizeof slot.serverAddress));
-    StartedCharacter.gameServerPort = slot.port;
+    if (CMyCharacter* player = LocalPlayer.get()) {
+        player->LoadAppearance(&slot.record);
+        player->mapNumber = uint8_t(slot.map & 0xFF);
+        player->gameServerAddress.assign(slot.serverAddress, strnlen(slot.serverAddress, sizeof slot.serverAddress));
+        player->gameServerPort = slot.port;
+        player->combatMode = 0;
+        player->SetMotion(1);
+        player->pkMode = 0;
+    }
     ChosenSlot = uint8_t(SelectedSlot);
     const uint32_t position = uint32_t(SelectedSlot);
     RegWriteUserValue(CSelectScene::kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, sizeof position);

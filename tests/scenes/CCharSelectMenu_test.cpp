@@ -7,9 +7,9 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/RegistryAccess.h"
-#include "scenes/GameStart.h"
 #include "scenes/SelectWindowFixture.h"
 #include "tools/lib/LoginResponder.h"
+#include "world/CMyCharacter.h"
 
 namespace {
 
@@ -178,15 +178,21 @@ TEST_F(SelectWindows, ReturnOnAnEmptySlotShowsMessageSix) {
 TEST_F(SelectWindows, StartHandsTheSlotToTheGameAndStoresTheName) {
     Occupy(1, "Seolhwa");
     SelectedSlot = 1;
+    LocalPlayer = std::make_unique<CMyCharacter>();
+    LocalPlayer->combatMode = 1;
+    LocalPlayer->pkMode = 3;
     CCharSelectMenu& w = scene->selectWindow;
     w.focus = CCharSelectMenu::kStart;
     w.OnKeyDown(CCharSelectMenu::kVkReturn);
     EXPECT_EQ(CurrentGameState, kStateWorld);
     EXPECT_EQ(ChosenSlot, 1);
-    EXPECT_EQ(StartedCharacter.record.Name(), "Seolhwa");
-    EXPECT_EQ(StartedCharacter.mapNumber, 3);
-    EXPECT_EQ(StartedCharacter.gameServerAddress, "127.0.0.9");
-    EXPECT_EQ(StartedCharacter.gameServerPort, 4321);
+    EXPECT_EQ(LocalPlayer->record.Name(), "Seolhwa");
+    EXPECT_EQ(LocalPlayer->mapNumber, 3);
+    EXPECT_EQ(LocalPlayer->gameServerAddress, "127.0.0.9");
+    EXPECT_EQ(LocalPlayer->gameServerPort, 4321);
+    EXPECT_EQ(LocalPlayer->combatMode, 0);
+    EXPECT_EQ(LocalPlayer->pkMode, 0);
+    LocalPlayer.reset();
 
     uint32_t position = 0, size = sizeof position;
     ASSERT_TRUE(RegReadUserValue(CSelectScene::kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, &size));

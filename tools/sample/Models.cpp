@@ -101,15 +101,15 @@ bool WriteModels(const std::string& gameDir) {
             ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
     ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
 
-    // The character screens' art (images 0, 2 to 4; 5 with the loading bar); the loading screen's two
-    // images come with the maps; the select scene's background and cursor
-    // sheet from tools/sample/SelectScene.cpp.
+    // The character screens' art: images 0, 3 and 4 here, 2 with the message boxes'
+    // (tools/sample/WindowArt.cpp), 5 with the loading bar; the loading screen's two images come with
+    // the maps; the select scene's background from tools/sample/SelectScene.cpp.
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
         if (i == 7) ok &= Put(gameDir, paths.externMenuImages[i], WriteBmp24(640, 480, LogoPixels()));
-        else if (i != 5 && i != 6 && i != kSelectBackgroundImage)
+        else if (i != 5 && i != 6 && i != kSelectBackgroundImage && i != kDeleteCheckImage)
             ok &= Put(gameDir, paths.externMenuImages[i], WriteBmp24(640, 480, SampleExternMenuArt(int(i))));
     for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
-        if (i != kCursorSheetImage)
+        if (!IsWindowArtImage(i))
             ok &= Put(gameDir, paths.gameMenuImages[i],
                       i == kLabelBarImage || i == kLabelMarkImage ? LabelSheet() : Frame(64, 64, 0xC0A060));
     const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",

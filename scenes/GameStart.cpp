@@ -1,3 +1,0 @@
-#include "scenes/GameStart.h"
-
-GameStart StartedCharacter;
