@@ -198,6 +198,41 @@ TEST_F(SelectSample, ACreatedCharacterIsThereAtTheNextVisit) {
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 
+// Deletion as a player does it: Delete, the check word in the text box, OK, then the question's OK;
+// the slot is empty at the next visit.
+TEST_F(SelectSample, ACharacterDeletedWithTheCheckWordIsGoneAtTheNextVisit) {
+    {
+        CSelectScene scene;
+        scene.Init();
+        Pump(scene);
+        ASSERT_EQ(scene.slots[0].record.Name(), "Hwarang");
+        SelectedSlot = 0;
+        CCharSelectMenu& w = scene.selectWindow;
+        Click(w, 60, 362);   // delete
+        ASSERT_EQ(ModalKind, kModalInput);
+        Click(w, 200, 244);   // the text field
+        ASSERT_EQ(ImeInput.fieldId, kPlainEntryField);
+        ImeInput.SetActive(true, 7, LoginResponder::kCheckWord);   // as if typed
+        w.OnMouse(600, 470, 0);
+        Click(w, 360, 244);   // the box's OK sends the check
+        Pump(scene);
+        ASSERT_EQ(ModalKind, kModalConfirm) << "the check word opens the question";
+        EXPECT_EQ(w.confirmDialog.kind, CConfirmDialog::kDeleteKind);
+        Click(w, 280, 244);   // its OK
+        Pump(scene);
+        EXPECT_EQ(scene.slots[0].slotNumber, 0);
+        EXPECT_EQ(w.messageDialog.kind, 3);
+        Click(w, 300, 244);
+        EXPECT_EQ(ModalKind, kModalNone);
+    }
+    CSelectScene again;
+    again.Init();
+    Pump(again);
+    EXPECT_EQ(again.slots[0].slotNumber, 0);
+    EXPECT_EQ(again.slots[2].record.Name(), "Seolhwa");
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+}
+
 struct ArtCase {
     const char* name;
     int image, x, y;   // a point inside the piece (its border counts)
