@@ -16,11 +16,9 @@
 
 namespace {
 
-constexpr uint8_t kRowSheet = 10;
 constexpr uint32_t kTextColour = 0xDFF2FF;
 constexpr uint32_t kStepMs = 50;
 constexpr int32_t kMaxSlide = 20;
-constexpr uint8_t kFrontMotion = 32;
 constexpr uint8_t kMessageEmpty = 0, kMessageFree = 1, kMessageTaken = 2, kMessageRefused = 4, kMessageBadName = 5;
 constexpr uint8_t kReasonNameTaken = 3, kReasonSlotTaken = 4;
 constexpr size_t kNameBytes = 14;
@@ -263,7 +261,7 @@ void CCharCreateMenu::RebuildPreview(CharacterRecord record) {
     CCharPreview& preview = *scene->previews[SelectedSlot];
     const float frame = preview.frame;   // the animation goes on where it was
     preview.Build(record, 0);
-    preview.SetMotion(kFrontMotion);
+    preview.SetMotion(CSelectScene::kFrontMotion);
     preview.frame = frame;
 }
 

@@ -23,9 +23,7 @@ namespace {
 
 constexpr float kRestAngle = 90.0f, kEndAngle = 270.0f;
 constexpr float kPanelTravel = 192.0f;
-constexpr uint8_t kRowSheet = 10;   // rows are never drawn: their sheet names none
 constexpr uint8_t kDeleteCheckKind = 2;
-constexpr uint8_t kFrontMotion = 32, kIdleMotion = 1;
 constexpr int32_t kTurnDirection = 6;
 constexpr uint8_t kTurnSteps = 20;
 constexpr uint8_t kMessageStartEmpty = 6, kMessageDeleted = 3, kMessageRefused = 2, kMessageOtherRefusal = 4;
@@ -242,7 +240,7 @@ void CCharSelectMenu::OnControlClick(uint8_t control) {
         r.stats = {12, 8, 8, 12, 15};
         scene->previews[SelectedSlot] = std::make_unique<CCharPreview>();
         scene->previews[SelectedSlot]->Build(r, 1);
-        scene->previews[SelectedSlot]->SetMotion(kFrontMotion);
+        scene->previews[SelectedSlot]->SetMotion(CSelectScene::kFrontMotion);
         StartTimer();
         focus = kStart;
         scene->MoveCamera(0, 750, -1800, 0, 400, 0);
@@ -259,7 +257,7 @@ void CCharSelectMenu::OnControlClick(uint8_t control) {
         StartTimer();
         scene->carouselSteps = kTurnSteps;
         scene->carouselDirection = control == kTurnLeft ? -kTurnDirection : kTurnDirection;
-        scene->SetPreviewMotion(SelectedSlot, kIdleMotion);
+        scene->SetPreviewMotion(SelectedSlot, CSelectScene::kIdleMotion);
         break;
     case kStart:
         if (slot.slotNumber == 0) messageDialog.Show(kMessageStartEmpty);

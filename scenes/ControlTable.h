@@ -6,6 +6,8 @@
 
 #include "ui/CUIWindow.h"
 
+constexpr uint8_t kRowSheet = 10;   // a row that is hit-tested for its tooltip but never drawn
+
 struct ControlSpec {
     Rect rect, srcNormal, srcHover, srcPressed;
     uint8_t sheet, state;
