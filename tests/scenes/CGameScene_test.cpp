@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Window.h"
 #include "support/MessageBoxes.h"
+#include "support/RowName.h"
+#include "tools/lib/SampleTables.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -275,6 +279,54 @@ TEST_P(Hostile, IsReadWithinItsBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Hostile, ::testing::ValuesIn(kHostile));
+
+// Skill hits on the local player (id 7): the type, not the body's length, says whether a kind comes first.
+struct SkillHitCase {
+    const char* name;
+    std::vector<uint8_t> payload;   // skill 1 in every row
+    bool started;                   // the skill's hit effect starts on the player
+};
+
+const SkillHitCase kSkillHits[] = {
+    {"0x45D names the character", Payload(0x45D, {1, 0, 7, 0}), true},
+    {"0x45D with a byte after its fields is not read as a kind and a target", Payload(0x45D, {1, 0, 7, 0, 0}), true},
+    {"0x460 of kind 3 names the character", Payload(0x460, {1, 0, 3, 7, 0}), true},
+    {"0x460 of another kind names no character", Payload(0x460, {1, 0, 1, 7, 0}), false},
+};
+
+void PrintTo(const SkillHitCase& c, std::ostream* os) { *os << c.name; }
+
+class SkillHit : public GameScene, public ::testing::WithParamInterface<SkillHitCase> {
+protected:
+    void SetUp() override {
+        GameScene::SetUp();
+        auto contents = SampleTableContents(MakeSampleTables());
+        ASSERT_TRUE(TableMgr.LoadAll([&](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+            auto it = contents.find(path);
+            if (it == contents.end()) return std::nullopt;
+            return it->second;
+        }));
+    }
+    void TearDown() override {
+        TableMgr.FreeAll();
+        GameScene::TearDown();
+    }
+};
+
+TEST_P(SkillHit, StartsTheEffectOnTheNamedCharacter) {
+    const MoogongSkillRecord* skill = TableMgr.GetMoogongSkill(0);
+    ASSERT_NE(skill, nullptr);
+    LocalPlayer->id = 7;
+    LocalPlayer->isLocal = 1;
+    Queue(GetParam().payload);
+    scene.ProcessPackets();
+    const std::vector<std::string> started = {"start " + std::to_string(skill->targetEffect) + " 7 0 0"};
+    EXPECT_EQ(scene.effects.calls, GetParam().started ? started : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SkillHit, ::testing::ValuesIn(kSkillHits), [](const auto& info) {
+    return RowName(info.param.name);
+});
 
 // Every row's packet one byte short of its minimum is dropped whole: no value of the player, the
 // scene or the clock changes, and no notice shows.
