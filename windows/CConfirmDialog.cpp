@@ -9,7 +9,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/Window.h"
-#include "windows/items/CSystemMenu.h"
+#include "windows/CMenuManager.h"
 #include "windows/LoginDialogLayout.h"
 
 namespace {
@@ -102,7 +102,7 @@ bool CConfirmDialog::OnOk() {
         return false;
     case kWorldQuitKind:
         // Stays open until the server's answer ends the game.
-        if (owner) static_cast<CSystemMenu*>(owner)->SendBareRequest(CSystemMenu::kQuitRequest);
+        if (manager) manager->systemMenu.SendBareRequest(CSystemMenu::kQuitRequest);
         return false;
     default:
         return false;

@@ -30,7 +30,7 @@ public:
     void OnControlClick(uint8_t control) override;
 
     // Opens the dialog with question 0..3. The delete kinds need an owner that is a CDeleteTarget
-    // (set with SetOwner); kind 2's owner is the CSystemMenu that opens it.
+    // (set with SetOwner); kind 2 needs the menu manager (SetManager), whose system window asks.
     void Show(uint8_t questionKind);
     bool OnOk();   // true when the dialog closes
     void DrawText();

@@ -11,7 +11,7 @@
 #include "net/CNetClient.h"
 #include "windows/CConfirmDialog.h"
 #include "windows/CLoginMessageDialog.h"
-#include "windows/items/CSystemMenu.h"
+#include "windows/CMenuManager.h"
 
 namespace {
 
@@ -173,10 +173,10 @@ TEST_F(LoginDialogs, QuestionImagesByKind) {
 }
 
 TEST_F(LoginDialogs, WorldQuitAsksTheServerAndStaysOpen) {
-    CSystemMenu system;
+    CMenuManager menus;
     CConfirmDialog d;
     d.Create();
-    d.SetOwner(&system);
+    d.SetManager(&menus);
     d.Show(CConfirmDialog::kWorldQuitKind);
     EXPECT_EQ(d.boxRect.left, 205);
     EXPECT_EQ(d.boxRect.right, 435);
