@@ -68,7 +68,7 @@ bool CGameScene::OnCharacterAppear(ByteReader& in) {
     std::unique_ptr<COtherCharacter> c = COtherCharacter::CreateFromPacket(in);
     if (!c) return false;   // short, or a kind without a record
     c->id = id;
-    if (party.HasParty() && party.FindMember(&id)) c->partyMember = 1;
+    if (menus.partyMenu.HasParty() && menus.partyMenu.FindMember(&id)) c->partyMember = 1;
     objects.AddCharacter(std::move(c));
     return false;
 }

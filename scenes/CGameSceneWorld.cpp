@@ -40,7 +40,7 @@ bool Dying(const CCharacter& c) { return c.action == 4 || c.action == 7; }
 void CGameScene::ChangeMap(uint8_t mapNumber) {
     ready = 0;
     const bool mapWindowOpen = CurrentMenu() == kMapMenu;
-    if (mapWindowOpen) currentMenu = 0;   // closed for the load, opened again after it
+    if (mapWindowOpen) menus.CloseMenu(kMapMenu);   // closed for the load, opened again after it
     objects.ClearMonsters();
     objects.ClearNpcs();
     objects.ClearCharacters();
@@ -256,8 +256,8 @@ void CGameScene::WalkToward(const Vector3& tile) {
         player->deferredAction = 0;
     }
     switch (CurrentMenu()) {
-    case kTradeMenu: trade.SendTradeStep(3); break;
-    case kNpcMenu: case kGuildNameMenu: case kGuildListMenu: case kWarehouseMenu: currentMenu = 0; break;
+    case kTradeMenu: menus.tradeMenu.SendTradeStep(3); break;
+    case kNpcMenu: case kGuildNameMenu: case kGuildListMenu: case kWarehouseMenu: menus.CloseMenu(CurrentMenu()); break;
     default: break;
     }
 }

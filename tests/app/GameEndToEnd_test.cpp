@@ -98,14 +98,20 @@ TEST(GameEndToEnd, FromTheCharacterListIntoTheWorldAndWalking) {
     EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x7D4).empty(); }, 100));
 }
 
+TEST(GameEndToEnd, TheGameScriptRunsOncePlacedAndItsPacketsReachTheScene) {
+    // A centred notice "hello", then a skill slot set and a level up.
+    GameHarness h("send 3B07 04 05 68656C6C6F\nsend 2C07 03 2A00\nsend D307 0A\n");
+    ASSERT_TRUE(h.EnterWorld(0));
+    EXPECT_TRUE(h.RunUntil([] { return std::string(GameScene->notices.timedLine[0].text) == "hello"; }, 200));
+    EXPECT_TRUE(h.RunUntil([] { return LocalPlayer->record.moogong[3] == 42; }, 200));
+    EXPECT_TRUE(h.RunUntil([] { return LocalPlayer->record.level == 10; }, 200));
+}
+
 // The world the game side shows around the player: monsters, an npc, ground items and another
 // player appear, the monsters and the player walk, Pause writes a screenshot and a gate leads to map 4.
 TEST(GameEndToEnd, TheWorldAroundThePlayer) {
     GameHarness h;
-    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-    ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600));
-    h.StartSlot(0);
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600));
+    ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
     ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
     EXPECT_EQ(scene.objects.Npcs().size(), 1u);

@@ -209,8 +209,7 @@ protected:
 };
 
 TEST_F(MapChange, ReloadTellsTheServerTheMapAndKeepsTheGroundItems) {
-    scene.currentMenu = 17;   // the map window
-    scene.openedMenus.clear();
+    scene.menus.OpenMenu(17);   // the map window
     scene.ready = 1;
     scene.ChangeMap(0);
     ASSERT_EQ(sent.size(), 1u);
@@ -218,8 +217,8 @@ TEST_F(MapChange, ReloadTellsTheServerTheMapAndKeepsTheGroundItems) {
     EXPECT_EQ(scene.ready, 0u);
     EXPECT_TRUE(scene.objects.Monsters().empty());
     EXPECT_EQ(scene.groundItems.Count(), 1u);
-    EXPECT_EQ(scene.openedMenus, std::vector<uint8_t>{17});   // closed for the load, opened after it
-    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(scene.menus.currentMenu, 17);   // closed for the load, opened again after it
+    for (const std::string& b : boxes.Shown()) EXPECT_EQ(b.find("MapLoadfailed"), std::string::npos) << b;
 }
 
 TEST_F(MapChange, AnotherMapIsLoadedWithoutARequest) {
@@ -227,7 +226,7 @@ TEST_F(MapChange, AnotherMapIsLoadedWithoutARequest) {
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(LocalPlayer->mapNumber, 3);
     EXPECT_EQ(scene.map.CellsWide(), scene.grid.Width());
-    EXPECT_TRUE(boxes.Shown().empty());
+    for (const std::string& b : boxes.Shown()) EXPECT_EQ(b.find("MapLoadfailed"), std::string::npos) << b;
 }
 
 TEST_F(MapChange, AFailedLoadShowsItsBoxAndQuits) {

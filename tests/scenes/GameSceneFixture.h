@@ -12,29 +12,13 @@
 #include "platform/ByteReader.h"
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
+#include "support/ClientChecks.h"
 #include "world/CMyCharacter.h"
-
-inline std::vector<uint8_t> Frame(const std::vector<uint8_t>& payload) {
-    ByteWriter out;
-    out.U16(kFrameStart);
-    out.U16(uint16_t(payload.size() + 6));
-    out.Bytes(payload.data(), payload.size());
-    out.U16(kFrameEnd);
-    return out.Data();
-}
 
 inline std::vector<uint8_t> Payload(uint16_t type, std::vector<uint8_t> body = {}) {
     std::vector<uint8_t> p{uint8_t(type), uint8_t(type >> 8)};
     p.insert(p.end(), body.begin(), body.end());
     return p;
-}
-
-inline bool QuitWasPosted() {
-    window::Message m;
-    bool posted = false;
-    while (window::PeekMessage(m))
-        if (m.message == window::WM_QUIT) posted = true;
-    return posted;
 }
 
 class GameScene : public ::testing::Test {
@@ -56,7 +40,7 @@ protected:
         QuitWasPosted();
     }
     void Queue(const std::vector<uint8_t>& payload) {
-        const std::vector<uint8_t> f = Frame(payload);
+        const std::vector<uint8_t> f = NetFrame(payload);
         NetClient.ReceiveBytesForTests(f.data(), f.size());
     }
     std::string Notice() const { return scene.notices.timedLine[0].text; }

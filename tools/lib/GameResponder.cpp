@@ -63,9 +63,8 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     for (const LoginResponder::Entry& e : m_account.Entries()) {
         if (e.record.Name() != name || e.map != map) continue;
         m_placed = true;
-        Packets out{EnterReply(e)};
-        for (auto& p : m_world.Populate(e.map, Now())) out.push_back(std::move(p));
-        return out;
+        m_populateMap = e.map;   // the world follows the answer
+        return {EnterReply(e)};
     }
     return {Refused()};
 }
@@ -105,6 +104,10 @@ void GameResponder::ServeFrames(LoopbackServer& game) {
             if (!line.empty()) m_log(line);
         }
         for (const auto& answer : Answer(f.payload)) game.SendPayload(answer);
+        if (m_populateMap) {
+            for (const auto& p : m_world.Populate(m_populateMap, Now())) game.SendPayload(p);
+            m_populateMap = 0;
+        }
         if (m_placed && !m_scriptRun && !m_script.empty()) {
             m_scriptRun = true;
             std::string error;

@@ -54,5 +54,6 @@ private:
     std::function<void(const std::string&)> m_log;
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
+    int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };

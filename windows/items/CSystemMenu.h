@@ -8,7 +8,10 @@
 class CSystemMenu : public CUIWindow {
 public:
     static constexpr uint8_t kId = 14;
+    static constexpr uint16_t kQuitRequest = 0x03F0, kReturnToSelectRequest = 0x03EA;
 
     CSystemMenu();
     void Open();   // writes the id into openId
+    // The type alone as a request, through SendRequestOnce (dropped while one is pending).
+    void SendBareRequest(uint16_t type);
 };
