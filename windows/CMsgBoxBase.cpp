@@ -1,0 +1,3 @@
+#include "windows/CMsgBoxBase.h"
+
+uint8_t ModalKind = 0;
