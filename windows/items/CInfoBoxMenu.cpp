@@ -9,6 +9,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
+#include "windows/CMenuManager.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ text::Font CInfoBoxMenu::Create() {
 }
 
 void CInfoBoxMenu::SetDrawPosition() {
-    if (link->CurrentMenu() == kWarehouseId) {
-        drawX = link->WarehouseLeft() - PieceWidth(0);
+    if (manager && manager->currentMenu == kWarehouseId) {
+        drawX = manager->warehouseMenu.rect.left - PieceWidth(0);
         drawY = 0;
     } else {
         drawX = kDefaultX;
@@ -181,7 +182,7 @@ void CInfoBoxMenu::DrawItemView() {
     LinePoint name{x + 30, y + 25};
     DrawItemName(&name, 117, kLineHeight);
     Piece(ItemHasOption3Level20(*item) ? 55 : 1, x + 9, y + 56);
-    link->DrawItemFullIcon(item->itemId, x + 11, y + 58);
+    if (manager) manager->DrawItemFullIcon(item->itemId, x + 11, y + 58, BackBuffer);
     LinePoint requirements{x + 62, y + 70};
     DrawRequirementLines(&requirements, 106, kLineHeight);
     LinePoint properties{x + 9, y + 189};
@@ -319,9 +320,9 @@ void CInfoBoxMenu::DrawMoogongView() {
     const int32_t x = drawX, y = drawY;
     DrawBackdrop();
     Piece(0, x, y);
-    link->DrawNamePlate(kind, skill, x + 41, y + 28);
+    // The name plate at (x + 41, y + 28) is drawn by the martial-skill windows, which come later.
     Piece(56, x + 8, y + 67);
-    link->DrawSkillIcon(skill, x + 16, y + 74);
+    if (manager) manager->DrawSkillIcon(skill, x + 16, y + 74, BackBuffer);
     // A skill the table does not hold shows only its header.
     const MoogongSkillRecord* r = TableMgr.GetMoogongSkill(skill - 1);
     if (!r) return;

@@ -8,7 +8,6 @@
 
 #include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
-#include "windows/items/CInfoBoxLink.h"
 
 struct LinePoint {
     int32_t x = 0, y = 0;   // bottom-left corner of the next line
@@ -59,14 +58,11 @@ public:
     static std::string ItemNameText(const ItemSlot& slot);
     static uint32_t ItemNameColour(const ItemSlot& slot, std::string* optionNames);
 
-    void SetLink(CInfoBoxLink* l) { link = l ? l : &m_noLink; }
-
     int32_t drawX = 0, drawY = 0;
     ItemSlot* item = nullptr;
     uint32_t price = 0;
     uint8_t kind = 0;          // 0 item view, 1 ordinary martial skill, 2 special martial skill
     uint16_t skill = 0;
-    CInfoBoxLink* link = &m_noLink;
 
 private:
     void SetDrawPosition();
@@ -74,8 +70,6 @@ private:
     void Piece(uint8_t piece, int32_t x, int32_t y);
     int32_t PieceWidth(uint8_t piece) const;
     void LineNumber(const LinePoint& point, int32_t w, int32_t h, uint32_t value);
-
-    CInfoBoxLink m_noLink;
 };
 
 // The plate piece, school and sub-school of a martial skill id; zeros for ids outside 1..117.

@@ -12,7 +12,11 @@
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "sound/SoundEffects.h"
+#include "windows/CGameSceneLink.h"
+#include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/MSGBoxOkText.h"
+#include "windows/items/SaveLastPlayerAndQuit.h"
 
 std::array<uint8_t, kGameOptionCount> GameOptions{};
 
@@ -219,13 +223,16 @@ void CSystemMenu::UpdateOptionButtons() {
 void CSystemMenu::OnControlClick(uint8_t control) {
     if (control >= kControlCount || !controls || controls[control].state != kControlClicked) return;
     switch (control) {
-    case 0: link->CloseMenu(kId); break;
+    case 0: if (manager) manager->CloseMenu(kId); break;
     case 1: page = 1; SetTabs(); break;
     case 2: page = 2; SetTabs(); break;
-    case 3: link->OpenMenu(kHelpMenuId); break;
+    case 3: if (manager) manager->OpenMenu(kHelpMenuId); break;
     case 4:
-        link->BlockInventoryRequests();
-        link->CancelDrags();
+        if (manager) {
+            manager->inventoryMenu.requestPending = 1;   // nothing more may leave the inventory
+            manager->CancelDrag();
+            manager->ClearSavedDrag();
+        }
         SendBareRequest(this, kReturnRequest, link->InGameFlag());
         SaveSoundVolume();
         break;
@@ -288,8 +295,8 @@ void CSystemMenu::Draw() {
         }
         DrawControl(c);
     }
-    if (hovered != kNoControl && controls && hovered < kControlCount)
-        link->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
+    if (manager && hovered != kNoControl && controls && hovered < kControlCount)
+        manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
     if (ModalKind == kModalConfirm) confirmDialog.Draw();
     UpdateOptionButtons();
 }
@@ -304,8 +311,10 @@ void CSystemMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
         break;
     }
     case kReturnRequest: returnRequested = 1; break;
-    case kQuitRequest: SaveLastPlayerAndQuit(); break;
-    case kServerQuitNotice: link->OpenOkText(kServerQuitBox); break;
+    case kQuitRequest: SaveLastPlayerAndQuit(manager ? manager->scene : nullptr); break;
+    case kServerQuitNotice:
+        if (manager && manager->msgBoxes && manager->msgBoxes->okText) manager->msgBoxes->okText->Open(kServerQuitBox, nullptr);
+        break;
     default: break;
     }
 }
@@ -323,7 +332,7 @@ void CSystemMenu::Close() {
 
 void CSystemMenu::PollReturnToSelect() {
     if (!returnRequested) return;
-    uint32_t slot = link->ChosenSlot();
+    uint32_t slot = manager && manager->scene ? manager->scene->ChosenSlot() : 0;
     RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, 4);
     if (!NetClient.Connect(window::MainWindow(), LoginServerAddress.c_str(), LoginServerPort)) {
         sys::MessageBox(window::MainWindow(), kReconnectFailed, "Error");
@@ -331,14 +340,6 @@ void CSystemMenu::PollReturnToSelect() {
     }
     returnRequested = 0;
     link->SetGameState(1);
-}
-
-void CSystemMenu::SaveLastPlayerAndQuit() {
-    uint32_t slot = link->ChosenSlot();
-    RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, 4);
-    std::string name = link->PlayerName();
-    RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name.c_str(), uint32_t(name.size()));
-    window::PostQuitMessage(0);
 }
 
 void CSystemMenu::SaveSoundVolume() {

@@ -55,7 +55,6 @@ public:
     void OnOptionButton(uint8_t control);
     void UpdateOptionButtons();
     void PollReturnToSelect();
-    void SaveLastPlayerAndQuit();
     void SaveSoundVolume();
     static uint8_t VolumeToSliderStep(int32_t volume);
 

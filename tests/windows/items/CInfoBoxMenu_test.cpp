@@ -10,7 +10,7 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
-#include "gfx/GraphicsFixture.h"
+#include "windows/WindowsFixture.h"
 #include "gfx/Textures.h"
 #include "tools/lib/SampleTables.h"
 
@@ -21,18 +21,10 @@ constexpr uint16_t kWeapon = 7101, kPotion = 7102, kNameless = 7103;
 // Each piece painted in its own colour: piece p is 0x0800 + p.
 uint16_t PieceColour(int piece) { return uint16_t(0x0800 + piece); }
 
-class WarehouseAt : public CInfoBoxLink {
-public:
-    uint8_t current = 0;
-    int32_t left = 0;
-    uint8_t CurrentMenu() override { return current; }
-    int32_t WarehouseLeft() override { return left; }
-};
-
-class Box : public GraphicsFixture {
+class Box : public WindowsFixture {
 protected:
     void SetUp() override {
-        GraphicsFixture::SetUp();
+        WindowsFixture::SetUp();
         SampleTables t = MakeSampleTables();
         ItemRecord weapon;
         weapon.id = kWeapon; weapon.kind = 7; weapon.name = "Name"; weapon.effectValues = {12, 20, 0};
@@ -55,7 +47,6 @@ protected:
             if (it == contents.end()) return std::nullopt;
             return it->second;
         }));
-        box.Create();
         for (int s = 0; s < 2; ++s) {
             art[s] = CreateOffscreenSurface(512, 512, 0);
             ASSERT_TRUE(art[s]);
@@ -71,15 +62,14 @@ protected:
         box.sheets[1] = art[1].get();
         SetSurfaceColorKey(art[0].get(), 0);
         SetSurfaceColorKey(art[1].get(), 0);
-        box.SetLink(&warehouse);
         Fill(BackBuffer, 0);
     }
     void TearDown() override {
-        box.Release();
+        box.sheets[0] = box.sheets[1] = nullptr;
         art[0].reset();
         art[1].reset();
         TableMgr.FreeAll();
-        GraphicsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     static ItemSlot Slot(uint16_t id) {
         ItemSlot s;
@@ -90,8 +80,7 @@ protected:
 
     std::map<std::string, std::vector<uint8_t>> contents;
     std::unique_ptr<Surface> art[2];
-    WarehouseAt warehouse;
-    CInfoBoxMenu box;
+    CInfoBoxMenu& box = menus.infoBoxMenu;
 };
 
 TEST_F(Box, NameLineCarriesTheUpgradeSum) {
@@ -126,8 +115,8 @@ TEST_F(Box, NameColourFollowsTheOptionNames) {
 
 TEST_F(Box, StandsLeftOfTheWarehouseOrAtTheFixedPlace) {
     ItemSlot s = Slot(kPotion);
-    warehouse.current = CInfoBoxMenu::kWarehouseId;
-    warehouse.left = 453;
+    menus.currentMenu = CInfoBoxMenu::kWarehouseId;
+    menus.warehouseMenu.rect = {453, 0, 640, 370};
     box.ShowItem(500, 300, &s, 0);
     box.Draw();
     EXPECT_EQ(box.drawX, 453 - 177);
@@ -139,7 +128,7 @@ TEST_F(Box, StandsLeftOfTheWarehouseOrAtTheFixedPlace) {
 
     Fill(BackBuffer, 0);
     ItemSlot other = Slot(kPotion);
-    warehouse.current = 10;
+    menus.currentMenu = 10;
     box.ShowItem(0, 0, &other, 0);
     box.Draw();
     EXPECT_EQ(Px(BackBuffer, 287, 0), PieceColour(0));

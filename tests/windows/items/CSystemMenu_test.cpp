@@ -5,49 +5,42 @@
 #include <string>
 #include <vector>
 
-#include "gfx/GraphicsFixture.h"
 #include "net/CNetClient.h"
 #include "platform/Registry.h"
 #include "platform/RegistryAccess.h"
 #include "sound/SoundEffects.h"
 #include "support/ScratchDir.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/MSGBoxOkText.h"
+#include "windows/WindowsFixture.h"
 
 namespace {
 
 class SceneSide : public CSystemMenuLink {
 public:
     uint32_t* InGameFlag() override { return &inGame; }
-    uint32_t ChosenSlot() override { return 2; }
-    std::string PlayerName() override { return "abc"; }
-    void BlockInventoryRequests() override { calls.push_back("block inventory"); }
-    void CancelDrags() override { calls.push_back("cancel drags"); }
-    void OpenOkText(uint8_t kind) override { calls.push_back("ok box " + std::to_string(kind)); }
-    void SetGameState(int state) override { calls.push_back("state " + std::to_string(state)); }
+    void SetGameState(int state) override { states.push_back(state); }
 
     uint32_t inGame = 1;
-    std::vector<std::string> calls;
+    std::vector<int> states;
 };
 
-class System : public GraphicsFixture {
+class System : public WindowsFixture {
 protected:
     void SetUp() override {
-        GraphicsFixture::SetUp();
+        WindowsFixture::SetUp();
         registry::SetFilePath(dir.HostPath("registry"));
         SoundVolume = 0;
-        menu.Create();
-        menu.SetLink(&scene);
+        scene.chosen = 2;
+        scene.record.SetName("abc");
+        menu.SetLink(&side);
         menu.Open();
         menu.options = {};
-        NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) { sent.emplace_back(f + 4, f + n - 2); });
     }
     void TearDown() override {
-        NetClient.SetOutgoingSink(nullptr);
-        menu.Release();
-        ModalKind = kModalNone;
         SoundVolume = 0;
         registry::SetFilePath("");
-        GraphicsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     // Press and release over a control, as two frames.
     void Click(uint8_t control) {
@@ -58,9 +51,8 @@ protected:
     static std::vector<uint8_t> Bare(uint16_t type) { return {uint8_t(type), uint8_t(type >> 8)}; }
 
     ScratchDir dir;
-    SceneSide scene;
-    CSystemMenu menu;
-    std::vector<std::vector<uint8_t>> sent;
+    SceneSide side;
+    CSystemMenu& menu = menus.systemMenu;
 };
 
 TEST_F(System, SliderPicksTheStepByTheMouseX) {
@@ -191,16 +183,16 @@ TEST_F(System, ReturnButtonSendsOnceAndSavesTheVolumeOnlyUnderTheConfigKey) {
     Click(4);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Bare(0x3EA));
-    EXPECT_EQ(scene.inGame, 0u);
-    EXPECT_EQ(scene.calls, (std::vector<std::string>{"block inventory", "cancel drags"}));
+    EXPECT_EQ(side.inGame, 0u);
+    EXPECT_EQ(menus.inventoryMenu.requestPending, 1u) << "nothing more leaves the inventory";
     uint32_t stored = 0, size = 4;
     EXPECT_EQ(RegReadUserValue(CSystemMenu::kConfigKey, "Sound Volume", REG_DWORD, &stored, &size), 0)
         << "no Config key, no write";
 
-    scene.inGame = 1;
+    side.inGame = 1;
     menu.SendOption(0, 0);   // still pending: nothing leaves
-    EXPECT_FALSE(SendBareRequest(&menu, 0x3EA, &scene.inGame));
-    EXPECT_EQ(scene.inGame, 1u) << "the flag stays while the request was dropped";
+    EXPECT_FALSE(SendBareRequest(&menu, 0x3EA, &side.inGame));
+    EXPECT_EQ(side.inGame, 1u) << "the flag stays while the request was dropped";
 
     uint32_t zero = 0;
     ASSERT_EQ(RegWriteUserValue(CSystemMenu::kConfigKey, "Other", REG_DWORD, &zero, 4), 1);
@@ -214,7 +206,9 @@ TEST_F(System, ServerAnswersAndNotice) {
     menu.OnPacket(0x3EA, nullptr, 0);
     EXPECT_EQ(menu.returnRequested, 1u);
     menu.OnPacket(0x3FE, nullptr, 0);
-    EXPECT_EQ(scene.calls, (std::vector<std::string>{"ok box 8"}));
+    EXPECT_EQ(ModalKind, kModalOkText);
+    ASSERT_TRUE(menus.msgBoxes && menus.msgBoxes->okText);
+    EXPECT_EQ(menus.msgBoxes->okText->kind, 8);
 }
 
 TEST_F(System, ClosingAlsoClosesTheOpenBox) {
