@@ -12,6 +12,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "windows/WindowsFixture.h"
 #include "gfx/Textures.h"
+#include "support/MemoryTables.h"
 #include "tools/lib/SampleTables.h"
 
 namespace {
@@ -41,12 +42,7 @@ protected:
         t.itemOptions.push_back(o);
         o.optionType = 7; o.level = 1; o.value = 9; o.name = "CD";
         t.itemOptions.push_back(o);
-        contents = SampleTableContents(t);
-        ASSERT_TRUE(TableMgr.LoadAll([this](const std::string& p) -> std::optional<std::vector<uint8_t>> {
-            auto it = contents.find(p);
-            if (it == contents.end()) return std::nullopt;
-            return it->second;
-        }));
+        ASSERT_TRUE(LoadTables(t));
         for (int s = 0; s < 2; ++s) {
             art[s] = CreateOffscreenSurface(512, 512, 0);
             ASSERT_TRUE(art[s]);
@@ -78,7 +74,6 @@ protected:
         return s;
     }
 
-    std::map<std::string, std::vector<uint8_t>> contents;
     std::unique_ptr<Surface> art[2];
     CInfoBoxMenu& box = menus.infoBoxMenu;
 };

@@ -11,6 +11,7 @@
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "support/MemoryTables.h"
 #include "tools/lib/SampleTables.h"
 #include "ui/CNoticeBox.h"
 #include "world/CCharacter.h"
@@ -81,12 +82,7 @@ protected:
         ItemRecord extra = Item(kExtraBook, 19);
         extra.effectValues[0] = 16;
         t.items.push_back(extra);
-        contents = SampleTableContents(t);
-        ASSERT_TRUE(TableMgr.LoadAll([this](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-            auto it = contents.find(path);
-            if (it == contents.end()) return std::nullopt;
-            return it->second;
-        }));
+        ASSERT_TRUE(LoadTables(t));
 
         TextScript = std::make_unique<CTextScript>();
         for (int n = 0; n < 600; ++n) TextScript->AddLine(("line " + std::to_string(n)).c_str());
@@ -119,7 +115,6 @@ protected:
     ItemSlot& Bag(int slot) { return player.record.bag[size_t(slot - 1)]; }
 
     uint16_t firstSkill = 0;
-    std::map<std::string, std::vector<uint8_t>> contents;
     CCharacter player;
     CNoticeBox notices;
     uint32_t inGame = 1;
@@ -148,13 +143,7 @@ TEST_F(Rules, CanUseItemGivesTheLastFailingCheck) {
         r.classRequirement = c.classMark;
         r.requirements = c.req;
         t.items.push_back(r);
-        auto own = SampleTableContents(t);
-        TableMgr.FreeAll();
-        ASSERT_TRUE(TableMgr.LoadAll([&own](const std::string& p) -> std::optional<std::vector<uint8_t>> {
-            auto it = own.find(p);
-            if (it == own.end()) return std::nullopt;
-            return it->second;
-        }));
+        ASSERT_TRUE(LoadTables(t));
         player.record.stats[0] = c.stat0;
         ItemSlot s = Slot(kPlain);
         s.optionType = {};
@@ -313,13 +302,7 @@ TEST_F(Rules, UseBagItemByUseKind) {
 TEST_F(Rules, BindOnMapFourWhateverTheSchool) {
     SampleTables t = MakeSampleTables();
     t.items.push_back(UseItem(kBind, 11, 4));
-    auto own = SampleTableContents(t);
-    TableMgr.FreeAll();
-    ASSERT_TRUE(TableMgr.LoadAll([&own](const std::string& p) -> std::optional<std::vector<uint8_t>> {
-        auto it = own.find(p);
-        if (it == own.end()) return std::nullopt;
-        return it->second;
-    }));
+    ASSERT_TRUE(LoadTables(t));
     player.mapNumber = 4;
     player.record.school = 2;
     player.worldPos = {1234.9f, 0.0f, 567.2f};
