@@ -259,6 +259,7 @@ void CSystemMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     DragVolumeSlider();
     if (hovered != kNoControl && ModalKind == kModalNone && !requestPending && (flags & kMouseLeftUp))
         OnControlClick(hovered);
+    if (manager && manager->dragActive && IsLeftReleasedInside()) manager->CancelDrag();   // a drop nothing took
     if (ModalKind == kModalConfirm) confirmDialog.OnMouse(x, y, flags);
 }
 

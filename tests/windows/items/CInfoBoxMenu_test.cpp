@@ -12,7 +12,9 @@
 #include "gfx/CGraphicsDevice.h"
 #include "windows/WindowsFixture.h"
 #include "gfx/Textures.h"
+#include "platform/Files.h"
 #include "support/MemoryTables.h"
+#include "support/ScratchDir.h"
 #include "tools/lib/SampleTables.h"
 
 namespace {
@@ -178,6 +180,25 @@ TEST_F(Box, ShowingTheSameThingAgainChangesNothing) {
     box.Draw();
     EXPECT_EQ(box.openId, 0);
     EXPECT_EQ(Px(BackBuffer, 300, 10), 0u) << "nothing drawn";
+}
+
+TEST_F(Box, CreateRemovesTheObsoleteArtAndOnlyAnEmptyFolder) {
+    struct LeftoverCase { const char* name; bool otherFile; bool folderStays; };
+    const LeftoverCase cases[] = {
+        {"the old copy alone: file and folder go", false, false},
+        {"another file keeps the folder", true, true},
+    };
+    for (const LeftoverCase& c : cases) {
+        ScratchDir game;
+        game.Write("menu/gamemenu2_2/gmu14_cord14.kxb", std::string("old"));
+        if (c.otherFile) game.Write("menu/gamemenu2_2/keep.txt", std::string("mine"));
+        box.Create();
+        EXPECT_FALSE(files::Exists(CInfoBoxMenu::kObsoleteArt)) << c.name;
+        EXPECT_EQ(files::Exists(CInfoBoxMenu::kObsoleteFolder), c.folderStays) << c.name;
+        if (c.otherFile) {
+            EXPECT_TRUE(files::Exists("menu\\gamemenu2_2\\keep.txt")) << c.name;
+        }
+    }
 }
 
 TEST(MoogongCategory, PlatesSchoolsAndSubSchools) {
