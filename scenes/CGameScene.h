@@ -141,6 +141,7 @@ private:
     bool OnGuildName(ByteReader& in);
     bool OnFameOf(ByteReader& in);
     bool OnPkValueOf(ByteReader& in);
+    bool OnSkillEffect(ByteReader& in);
     bool OnSkillHit(ByteReader& in);
     bool OnAreaSkillHits(ByteReader& in);
     bool OnLife(ByteReader& in);
