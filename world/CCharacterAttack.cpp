@@ -49,6 +49,15 @@ CMonster* MonsterOn(CSceneLink& scene, int x, int z) {
 
 void Send(const ByteWriter& out) { NetClient.Send(out.Data().data(), out.Size()); }
 
+// 0x45A: a melee hit on a monster (kind 2) or a character (kind 3).
+void SendMeleeHit(uint8_t kind, uint16_t id) {
+    ByteWriter out;
+    out.U16(0x45A);
+    out.U8(kind);
+    out.U16(id);
+    Send(out);
+}
+
 // The attack motion of a move mode; 0 where the mode keeps the motion it has.
 int AttackMotionSlot(uint8_t mode) {
     if (mode <= 7) return 23 + mode;
@@ -163,13 +172,7 @@ void CCharacter::UpdateAttack() {
             if (!struck && m != kAimedSkill) struck = MonsterOn(scene, tx, tz);
             if (!struck) struck = MonsterOn(scene, int(front.x), int(front.z));
             if (struck) {
-                if (isLocal) {
-                    ByteWriter out;
-                    out.U16(0x45A);
-                    out.U8(kMonsterTarget);
-                    out.U16(struck->id);
-                    Send(out);
-                }
+                if (isLocal) SendMeleeHit(kMonsterTarget, struck->id);
                 if (struck->action != kMonsterAttacking) struck->SetAction(kMonsterHit);
                 struck->bloodFrame = 1.0f;
                 PlayWeaponSound(kDefaultWeaponSound, 0);
@@ -182,13 +185,7 @@ void CCharacter::UpdateAttack() {
                         Send(out);
                     }
                 } else {
-                    if (isLocal) {
-                        ByteWriter out;
-                        out.U16(0x45A);
-                        out.U8(kCharacterTarget);
-                        out.U16(c->id);
-                        Send(out);
-                    }
+                    if (isLocal) SendMeleeHit(kCharacterTarget, c->id);
                     c->SetAction(5);
                     c->bloodFrame = 1.0f;
                     PlayWeaponSound(kDefaultWeaponSound, 0);

@@ -241,16 +241,23 @@ TEST_F(MapChange, AFailedLoadShowsItsBoxAndQuits) {
 
 namespace {
 
-// The player in combat mode next to a monster: the click starts an attack whose hit frames report
-// the monster and make it flinch.
-TEST_F(SceneObjects, ClickedMonsterInReachIsAttackedAndReported) {
+// The player of kind 1 in combat mode, monster 40 on the tile east of it.
+class Attack : public SceneObjects {
+protected:
+    void ArmPlayerBesideMonster() {
+        LocalPlayer->record.kind = 1;
+        LocalPlayer->record.school = 1;
+        LocalPlayer->kindRecord = TableMgr.GetChar(0);
+        LocalPlayer->combatMode = 1;
+        Queue(MonsterAppearPacket(40, 1, 6, 5, 50, 1));
+        scene.ProcessPackets();
+    }
+};
+
+// The click starts an attack whose hit frames report the monster and make it flinch.
+TEST_F(Attack, ClickedMonsterInReachIsAttackedAndReported) {
     FrameSeconds = 0.02f;
-    LocalPlayer->record.kind = 1;
-    LocalPlayer->record.school = 1;
-    LocalPlayer->kindRecord = TableMgr.GetChar(0);
-    LocalPlayer->combatMode = 1;
-    Queue(MonsterAppearPacket(40, 1, 6, 5, 50, 1));
-    scene.ProcessPackets();
+    ArmPlayerBesideMonster();
     CMonster* m = scene.objects.FindMonster(40);
     ASSERT_TRUE(m);
     sent.clear();
@@ -268,14 +275,9 @@ TEST_F(SceneObjects, ClickedMonsterInReachIsAttackedAndReported) {
     ResetFrameTimeForTests();
 }
 
-TEST_F(SceneObjects, AttackEndsOnceTheMonsterIsDead) {
+TEST_F(Attack, AttackEndsOnceTheMonsterIsDead) {
     FrameSeconds = 0.05f;
-    LocalPlayer->record.kind = 1;
-    LocalPlayer->record.school = 1;
-    LocalPlayer->kindRecord = TableMgr.GetChar(0);
-    LocalPlayer->combatMode = 1;
-    Queue(MonsterAppearPacket(40, 1, 6, 5, 50, 1));
-    scene.ProcessPackets();
+    ArmPlayerBesideMonster();
     LocalPlayer->ClickMonster(scene.objects.FindMonster(40));
     Queue(Ids(0x57F, 40, {1}));
     scene.ProcessPackets();
