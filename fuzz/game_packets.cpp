@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +21,7 @@ namespace {
 
 bool Setup() {
     sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
-    static const auto contents = SampleTableContents(MakeSampleTables());
-    if (!TableMgr.LoadAll([](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-            auto it = contents.find(path);
-            if (it == contents.end()) return std::nullopt;
-            return it->second;
-        }))
-        return false;
+    if (!TableMgr.LoadAll(SampleTableSource(MakeSampleTables()))) return false;
     TextScript = std::make_unique<CTextScript>();
     TextScript->LoadForLanguageId(0x412);
     for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
