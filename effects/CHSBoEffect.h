@@ -1,9 +1,33 @@
 #pragma once
-// The ground effect of the type-13 stance at the body's root.
-// A stand-in until the scene effects are built: it records its draws and draws nothing.
-#include "effects/CSceneEffectRecorder.h"
+// The ground plane of a stance under the character: one plane mesh placed on the ground at the position the caller writes.
+// Each school has its own texture animation; the school index 0..2 picks it.
+#include <cstdint>
+#include <vector>
 
-class CHSBoEffect : public CSceneEffectRecorder {
+#include "effects/StancePlanes.h"
+#include "gfx/Vector3.h"
+
+class CNxdMesh;
+
+class CHSBoEffect {
 public:
-    void Draw(int frame, int schoolIndex) { Record("draw", frame, schoolIndex); }
+    static constexpr int kEffectMesh = 0;
+    static constexpr int kFrames = 9;
+    static constexpr const char* kPattern = "save2/HighSkill/Tex/%s/ef08_%s_bo/ef08_%s_bo%02d.tga";
+
+    CHSBoEffect() = default;
+    virtual ~CHSBoEffect();
+    CHSBoEffect(const CHSBoEffect&) = delete;
+    CHSBoEffect& operator=(const CHSBoEffect&) = delete;
+
+    bool Load();
+    void Draw(int frame, uint8_t school);
+    int FrameCount(int schoolIndex) const {
+        return schoolIndex >= 0 && schoolIndex < stance_planes::kSchools ? animations[size_t(schoolIndex)].FrameCount() : 0;
+    }
+
+    std::vector<CNxdMesh*> parts;   // not owned; a missing mesh stays null
+    stance_planes::SchoolFrames animations;
+    uint16_t partCount = 0;
+    Vector3 position;   // x and z place the plane; y is not used
 };

@@ -1,9 +1,32 @@
 #pragma once
-// The effect of the running stance (type 9).
-// A stand-in until the scene effects are built: it records its draws and draws nothing.
-#include "effects/CSceneEffectRecorder.h"
+// The last stance plane, drawn in the character's own frame over what is there.
+// Each school has its own texture animation; the school index 0..2 picks it.
+#include <cstdint>
+#include <vector>
 
-class CHSGsEffect : public CSceneEffectRecorder {
+#include "effects/StancePlanes.h"
+#include "gfx/Vector3.h"
+
+class CNxdMesh;
+
+class CHSGsEffect {
 public:
-    void Draw(int frame, int schoolIndex) { Record("draw", frame, schoolIndex); }
+    static constexpr int kEffectMesh = 2;
+    static constexpr int kFrames = 10;
+    static constexpr const char* kPattern = "save2/HighSkill/Tex/%s/ef09_%s_gs/ef09_%s_gs%02d.tga";
+
+    CHSGsEffect() = default;
+    virtual ~CHSGsEffect();
+    CHSGsEffect(const CHSGsEffect&) = delete;
+    CHSGsEffect& operator=(const CHSGsEffect&) = delete;
+
+    bool Load();
+    void Draw(int frame, uint8_t school);
+    int FrameCount(int schoolIndex) const {
+        return schoolIndex >= 0 && schoolIndex < stance_planes::kSchools ? animations[size_t(schoolIndex)].FrameCount() : 0;
+    }
+
+    std::vector<CNxdMesh*> parts;   // not owned; a missing mesh stays null
+    stance_planes::SchoolFrames animations;
+    uint16_t partCount = 0;
 };

@@ -49,7 +49,7 @@ public:
     void DrawEffect(SceneEffect effect, int frame, int schoolIndex, const Vector3& at) override;
     void AttachShells(CNxdMesh& body) override { ban.AttachParts(body); }
     void DetachShells(CNxdMesh& body) override { ban.DetachParts(body); }
-    void SetShellBlend(bool on) override { ban.SetBlendState(on); }
+    void SetShellBlend(bool on) override { CHSBanEffect::SetBlendState(on); }
 
     uint8_t GameOption(int k) override;
     std::string GuildRankText(uint8_t rank) override;
@@ -81,8 +81,6 @@ public:
     uint32_t ready = 1;
 
 private:
-    CSceneEffectRecorder* Effect(SceneEffect effect);
-
     const CWorldMap* m_map = nullptr;
     text::Font m_font = text::kNoFont;
 };
