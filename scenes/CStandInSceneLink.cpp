@@ -3,8 +3,17 @@
 #include "data/CResourceCache.h"
 #include "windows/items/GameOptions.h"
 #include "windows/social/GuildRankText.h"
+#include "world/CWorldMap.h"
 
 CStandInSceneLink::~CStandInSceneLink() { text::DeleteFont(m_font); }
+
+Vector3* CStandInSceneLink::UnprojectScreenPoint(Vector3* out, int x, int y) {
+    return m_map ? m_map->UnprojectScreenPoint(out, x, y) : nullptr;
+}
+
+Vector3* CStandInSceneLink::ViewToGridCell(Vector3* out, float x, float y, float z) {
+    return m_map ? m_map->ViewToGridCell(out, x, y, z) : nullptr;
+}
 
 void CStandInSceneLink::OpenMenu(uint8_t id) {
     openedMenus.push_back(id);

@@ -32,6 +32,8 @@ public:
     CStandInSceneLink& operator=(const CStandInSceneLink&) = delete;
 
     const CWorldMap* Map() override { return m_map; }
+    Vector3* UnprojectScreenPoint(Vector3* out, int x, int y) override;
+    Vector3* ViewToGridCell(Vector3* out, float x, float y, float z) override;
     void SetMap(const CWorldMap* map) { m_map = map; }
 
     uint8_t CurrentMenu() override { return currentMenu; }

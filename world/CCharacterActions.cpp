@@ -7,6 +7,7 @@
 #include "data/MoogongSkillRecord.h"
 #include "data/WeaponRecord.h"
 #include "gfx/ModelMath.h"
+#include "gfx/Quaternion.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
@@ -22,21 +23,6 @@ constexpr uint8_t kNpcMenu = 15, kTradeMenu = 20, kDeathDialog = 21;
 constexpr int kRestSlot = 31, kHeldPoseEndSlot = 58;
 constexpr float kHeldPoseFrame = 30.0f;
 constexpr int kRestGlowLastFrame = 21, kStance11LastFrame = 20;
-
-// The rotation matrix of a unit quaternion, for row vectors.
-CMatrix4 QuaternionMatrix(const Quaternion& q) {
-    CMatrix4 m = kIdentityMatrix;
-    m._11 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    m._12 = 2 * (q.x * q.y + q.z * q.w);
-    m._13 = 2 * (q.x * q.z - q.y * q.w);
-    m._21 = 2 * (q.x * q.y - q.z * q.w);
-    m._22 = 1 - 2 * (q.x * q.x + q.z * q.z);
-    m._23 = 2 * (q.y * q.z + q.x * q.w);
-    m._31 = 2 * (q.x * q.z + q.y * q.w);
-    m._32 = 2 * (q.y * q.z - q.x * q.w);
-    m._33 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    return m;
-}
 
 // Front tile offsets of directions 1..8.
 constexpr int kFront[8][2] = {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}};
@@ -72,14 +58,13 @@ void CCharacter::SetMotion(int slot) {
 void CCharacter::SetDirection(uint8_t d) {
     if (d == 0) d = 1;
     direction = d;
-    const float half = float(d - 1) * kDirectionStep * 0.5f;
-    rotation = Quaternion{0.0f, std::sin(half), 0.0f, std::cos(half)};
+    rotation = QuaternionRotationY(float(d - 1) * kDirectionStep);
     UpdateWorldMatrix();
 }
 
 void CCharacter::UpdateWorldMatrix() {
     worldMatrix = ScaleMatrix(scale.x, scale.y, scale.z);
-    if (rotation.w != 0.0f) worldMatrix = worldMatrix * QuaternionMatrix(rotation);
+    if (rotation.w != 0.0f) worldMatrix = worldMatrix * RotationMatrixOf(rotation);
 }
 
 uint8_t CCharacter::DirectionTo(float x, float, float z) const {

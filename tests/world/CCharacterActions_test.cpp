@@ -13,6 +13,7 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
 #include "world/CCharacter.h"
+#include "world/CPathGrid.h"
 #include "world/SceneRecorder.h"
 
 namespace {
@@ -353,6 +354,81 @@ TEST_F(Actions, ResetActionClearsTheLocalPlayersStepAndAction) {
     EXPECT_EQ(c.deferredAction, 0u);
     EXPECT_FLOAT_EQ(c.stepTimer, 0.0f);
     EXPECT_FLOAT_EQ(c.stepDuration, 0.0f);
+}
+
+TEST_F(Actions, AHeldPoseFreezesOnFrameThirtyUntilAWalkEndsIt) {
+    CCharacter c;
+    Make(c, true);
+    c.action = 1;
+    c.moveMode = CCharacter::kHeldPose;
+    c.tilePos = c.destTile = {7, 0, 9};
+    c.SetAction(10);
+    ASSERT_EQ(c.motion, Slot(c, 32 + CCharacter::kHeldPose));
+    ASSERT_GT(LastFrame(c), 31) << "the sample gesture runs past frame 30";
+    for (int i = 0; i < 200; ++i) c.Update();
+    EXPECT_FLOAT_EQ(c.animFrame, 30.0f);
+    EXPECT_EQ(c.action, 10u);
+    CPathGrid grid;
+    std::vector<uint8_t> walk(32 * 32, 1);
+    grid.Build(walk.data(), 32, 32);
+    SetActiveGrid(&grid);
+    scene.sent.clear();
+    EXPECT_EQ(c.WalkTo({9, 0, 9}), 0) << "the walk does not start";
+    EXPECT_EQ(scene.sent, std::vector<std::string>{"4D 04 07 00 09 00 07 00 09 00 19"}) << "but ends the pose";
+    c.Update();
+    EXPECT_EQ(c.moveMode, 0);
+    EXPECT_EQ(c.motion, Slot(c, 58)) << "the pose's end plays";
+    PlayOut(c);
+    EXPECT_EQ(c.action, 1u);
+    SetActiveGrid(nullptr);
+}
+
+TEST_F(Actions, TheRunningStanceShortensARunningStepAndRunsItsClock) {
+    struct Row { const char* name; uint8_t moveMode; uint32_t action; float duration; bool clock; };
+    const Row kRows[] = {
+        {"a run", 2, 2, 0.145f, true},
+        {"a combat run", 4, 2, 0.145f, true},
+        {"a walk keeps its time", 1, 2, 0.5f, false},
+        {"standing stops the clock", 2, 1, 0.5f, false},
+    };
+    for (const Row& r : kRows) {
+        CCharacter c;
+        Make(c, false);
+        c.stance = 9;
+        c.action = r.action;
+        c.moveMode = r.moveMode;
+        c.tilePos = {5, 0, 5};
+        c.destTile = r.action == 2 ? Vector3{5, 0, 6} : c.tilePos;
+        c.stepDuration = 0.5f;
+        c.Update();
+        EXPECT_NEAR(c.stepDuration, r.duration, 1e-6f) << r.name;
+        EXPECT_EQ(c.stance9Frame >= 1.0f, r.clock) << r.name;
+    }
+}
+
+TEST_F(Actions, StandingBesideTheTargetedNpcTalksToIt) {
+    struct Scene : SceneRecorder {
+        Vector3 npc{6, 0, 6};
+        bool NpcTargetTile(Vector3& tile) override { tile = npc; return true; }
+        void TalkToNpc() override { calls.push_back("talk"); }
+    };
+    struct Row { const char* name; Vector3 npc; uint8_t menu; bool talks; };
+    const Row kRows[] = {
+        {"a diagonal neighbour", {6, 0, 6}, 0, true},
+        {"two tiles off", {7, 0, 5}, 0, false},
+        {"the NPC window already open", {5, 0, 6}, 15, false},
+    };
+    for (const Row& r : kRows) {
+        Scene talk;
+        talk.npc = r.npc;
+        talk.menu = r.menu;
+        CCharacter c;
+        Make(c, true);
+        c.action = 9;
+        c.tilePos = {5, 0, 5};
+        c.SetAction(1);
+        EXPECT_EQ(talk.calls == std::vector<std::string>{"talk"}, r.talks) << r.name;
+    }
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
+#include "data/ResourcePaths.h"
 #include "gfx/CCamera.h"
 #include "gfx/CMatrix4.h"
+#include "gfx/CTexArchive.h"
+#include "gfx/ColorTables.h"
 #include "gfx/GraphicsFixture.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/MapFileWriter.h"
@@ -20,8 +24,11 @@
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/SampleView.h"
 #include "world/CBuildingSet.h"
+#include "world/CCharacter.h"
 #include "world/CTerrainSet.h"
 #include "world/CWorldMap.h"
+#include "world/SampleCharacter.h"
+#include "world/SceneRecorder.h"
 
 namespace {
 
@@ -379,6 +386,86 @@ TEST_F(OwnRegionFrame, EveryStateSetForWaterFadesAndLeavesIsRestored) {
     uint32_t alphaOp = 0;
     D3DDevice->GetTextureStageState(0, raster::kTssAlphaOp, &alphaOp);
     EXPECT_EQ(alphaOp, raster::kTopSelectArg1) << "stage 0 alpha SELECTARG1";
+}
+
+// ---- sample region 1 with two characters ----
+
+// The world as the game shows it: the region around the spawn, then two characters standing on the
+// spawn cell and two cells east of it, their bodies in the 3D pass and their names above them.
+class SampleRegionWithCharacters : public WorldFrame {
+protected:
+    void SetUp() override {
+        WorldFrame::SetUp();
+        ASSERT_TRUE(map.LoadMap(1, nullptr));
+        BuildColorTables("etc\\pal.kxb");
+        LoadCharacterTextureArchives();
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        LookAtSampleSpawn(map, 1);
+        scene.map = &map;
+        scene.font = text::CreateFont(12, 6, 100, "돋움");
+        scene.options[3] = 1;
+        const SampleCell spawn = SampleSpawnTile(1);
+        MakeSampleCharacter(hong, 1, "Hong", float(spawn.x), float(spawn.z));
+        MakeSampleCharacter(baek, 4, "Baek", float(spawn.x + 2), float(spawn.z));
+    }
+    void TearDown() override {
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        FreeCharacterTextureArchives();
+        FreeColorTables();
+        WorldFrame::TearDown();
+    }
+    void DrawWorld(bool withCharacters) {
+        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        ASSERT_TRUE(D3DDevice->BeginScene());
+        map.Draw();
+        if (withCharacters) {
+            hong.Draw3D();
+            baek.Draw3D();
+        }
+        ASSERT_TRUE(D3DDevice->EndScene());
+        if (withCharacters) {
+            hong.Draw2D();
+            baek.Draw2D();
+        }
+    }
+
+    // The scene link a render needs: the region and the label font.
+    struct Scene : SceneRecorder {
+        const CWorldMap* map = nullptr;
+        const CWorldMap* Map() override { return map; }
+    } scene;
+    CCharacter hong, baek;
+};
+
+TEST_F(SampleRegionWithCharacters, BodiesStandOnTheirCellsWithTheirNamesAbove) {
+    DrawWorld(false);
+    const std::vector<uint16_t> ground = Frame();
+    DrawWorld(true);
+    const std::vector<uint16_t> world = Frame();
+    ASSERT_GT(std::count_if(ground.begin(), ground.end(), [](uint16_t v) { return v != 0; }), kW * kH / 2)
+        << "the region is drawn";
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    for (CCharacter* c : {&hong, &baek}) {
+        const Vector3 feet = c->RenderPosition();
+        const ScreenPoint base = ProjectToScreen(feet.x, feet.y, feet.z);
+        const ScreenPoint head = ProjectToScreen(feet.x, feet.y + 300.0f, feet.z);
+        int body = 0, below = 0;
+        for (int y = std::max(0, int(head.y)); y < std::min(kH, int(base.y)); ++y)
+            for (int x = std::max(0, int(base.x) - 10); x < std::min(kW, int(base.x) + 10); ++x)
+                body += world[size_t(y) * kW + x] != ground[size_t(y) * kW + x];
+        for (int y = std::max(0, int(base.y) + 30); y < std::min(kH, int(base.y) + 60); ++y)
+            for (int x = std::max(0, int(base.x) - 40); x < std::min(kW, int(base.x) + 40); ++x)
+                below += world[size_t(y) * kW + x] != ground[size_t(y) * kW + x];
+        EXPECT_GT(body, 50) << c->record.Name() << ": the body stands on its cell";
+        EXPECT_EQ(below, 0) << c->record.Name() << ": the ground below its feet is untouched";
+        if (text::FontCellHeight(scene.font) == 0) continue;
+        const ScreenPoint anchor = ProjectToScreen(feet.x, feet.y + 100.0f + float(c->kindRecord->labelHeight), feet.z);
+        int white = 0;
+        for (int y = std::max(0, int(anchor.y) - 14); y < std::min(kH, int(anchor.y)); ++y)
+            for (int x = std::max(0, int(anchor.x) - 60); x < std::min(kW, int(anchor.x) + 60); ++x)
+                white += world[size_t(y) * kW + x] == 0xFFFF && ground[size_t(y) * kW + x] != 0xFFFF;
+        EXPECT_GT(white, 10) << c->record.Name() << ": its name line above it";
+    }
 }
 
 }  // namespace

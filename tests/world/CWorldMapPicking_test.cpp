@@ -2,7 +2,6 @@
 // render point turned into a world position and a 400-unit cell.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "gfx/CMatrix4.h"
 #include "gfx/GraphicsFixture.h"
 #include "gfx/MatrixUtil.h"
+#include "support/RowName.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/MapFileWriter.h"
 #include "world/CWorldMap.h"
@@ -72,12 +72,7 @@ TEST_P(Conversion, GivesWorldPositionAndCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Picking, Conversion, ::testing::ValuesIn(kConversions),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+                         [](const auto& info) { return RowName(info.param.name); });
 
 // The game's projection and a camera looking down at the ground as the game scene places it.
 class Unproject : public GraphicsFixture {

@@ -15,6 +15,7 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
 #include "world/CCharacter.h"
+#include "world/SampleCharacter.h"
 #include "world/SceneRecorder.h"
 
 namespace {
@@ -48,15 +49,6 @@ protected:
         TableMgr.FreeAll();
         GraphicsFixture::TearDown();
     }
-    static void Make(CCharacter& c, uint8_t kind, const char* name, float tileX, float tileZ) {
-        CharacterRecord r;
-        r.kind = kind;
-        r.school = SchoolOfKind(kind);
-        r.bodyType = kind <= 3 ? 1 : 2;
-        r.SetName(name);
-        c.LoadAppearance(&r);
-        c.PlaceAt({tileX, 0, tileZ});
-    }
     // Pixels of the box that equal (or, with equal false, differ from) the value.
     static int CountIn(int x0, int y0, int x1, int y1, uint32_t value, bool equal) {
         int n = 0;
@@ -72,8 +64,8 @@ protected:
 
 TEST_F(CharacterRender, TwoCharactersStandWhereTheirTilesAreWithTheirNamesAbove) {
     CCharacter a, b;
-    Make(a, 1, "Hong", 5, 5);
-    Make(b, 4, "Baek", 8, 5);
+    MakeSampleCharacter(a, 1, "Hong", 5, 5);
+    MakeSampleCharacter(b, 4, "Baek", 8, 5);
     const uint32_t sky = Px(BackBuffer, 0, 0);
     D3DDevice->BeginScene();
     a.Draw3D();

@@ -1,6 +1,8 @@
 #include "tools/lib/SampleModels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -43,6 +45,32 @@ void OneMaterial(NxdFile& f, const char* texture) {
     m.firstFace = 0;
     m.faceCount = int32_t(f.faces.size());
     f.materials.push_back(m);
+}
+
+// Every bone of the figure keyed at its bind offset, rotated per frame by rotation(bone, t) with t
+// running 0..1 over the motion.
+NxaFile FigureMotion(const std::vector<std::string>& boneNames, uint32_t frames, float step,
+                     const std::function<Vector3(size_t, float)>& rotation) {
+    NxaFile a;
+    a.frameCount = frames;
+    for (size_t i = 0; i < boneNames.size(); ++i) {
+        NxaNode n;
+        n.name = boneNames[i];
+        n.positionTrack = int32_t(2 * i);
+        n.rotationTrack = int32_t(2 * i + 1);
+        a.nodes.push_back(n);
+        NxaTrack pos, rot;
+        rot.order = 1;
+        for (uint32_t k = 0; k < frames; ++k) {
+            // Position keys are stored negated; the Hips key carries the 10-unit drop.
+            pos.keys.push_back({0, 0, i == 0 ? -10.0f : -step});
+            const Vector3 r = rotation(i, frames > 1 ? float(k) / float(frames - 1) : 0.0f);
+            rot.keys.push_back({r.x, r.y, r.z});
+        }
+        a.tracks.push_back(pos);
+        a.tracks.push_back(rot);
+    }
+    return a;
 }
 
 }  // namespace
@@ -91,27 +119,7 @@ NxdFile MakeBladeNxd() {
 }
 
 NxaFile MakeSwingNxa(const std::vector<std::string>& boneNames, uint32_t frames, float swing, float step) {
-    NxaFile a;
-    a.frameCount = frames;
-    for (size_t i = 0; i < boneNames.size(); ++i) {
-        NxaNode n;
-        n.name = boneNames[i];
-        n.positionTrack = int32_t(2 * i);
-        n.rotationTrack = int32_t(2 * i + 1);
-        a.nodes.push_back(n);
-        NxaTrack pos, rot;
-        rot.order = 1;
-        for (uint32_t k = 0; k < frames; ++k) {
-            // Position keys are stored negated; the Hips key carries the 10-unit drop.
-            float z = i == 0 ? 0.0f : step;
-            pos.keys.push_back({0, 0, i == 0 ? -10.0f : -z});
-            float t = frames > 1 ? float(k) / float(frames - 1) : 0.0f;
-            rot.keys.push_back({0, 0, swing * t});
-        }
-        a.tracks.push_back(pos);
-        a.tracks.push_back(rot);
-    }
-    return a;
+    return FigureMotion(boneNames, frames, step, [swing](size_t, float t) { return Vector3{0, 0, swing * t}; });
 }
 
 SampleMotion SampleCharMotion(int index) {
@@ -163,38 +171,20 @@ uint16_t SampleMotionOfSlot(int slot) {
 }
 
 NxaFile MakeMotionNxa(const std::vector<std::string>& boneNames, SampleMotion motion, float step) {
-    const uint32_t frames = SampleMotionFrames(motion);
-    NxaFile a;
-    a.frameCount = frames;
     const float pi = std::numbers::pi_v<float>;
-    for (size_t i = 0; i < boneNames.size(); ++i) {
-        NxaNode n;
-        n.name = boneNames[i];
-        n.positionTrack = int32_t(2 * i);
-        n.rotationTrack = int32_t(2 * i + 1);
-        a.nodes.push_back(n);
-        NxaTrack pos, rot;
-        rot.order = 1;
+    return FigureMotion(boneNames, SampleMotionFrames(motion), step, [motion, pi](size_t i, float t) {
         const bool arm = i >= 2 && i <= 7;
-        for (uint32_t k = 0; k < frames; ++k) {
-            const float t = frames > 1 ? float(k) / float(frames - 1) : 0.0f;
-            const float wave = std::sin(2 * pi * t);
-            pos.keys.push_back({0, 0, i == 0 ? -10.0f : -step});   // stored negated, as MakeSwingNxa
-            Vector3 r{0, 0, 0};
-            switch (motion) {
-            case SampleMotion::kIdle: r.z = 0.05f * wave; break;
-            case SampleMotion::kWalk: r.x = i == 1 ? 0.25f * wave : 0.0f; break;
-            case SampleMotion::kRun: r.x = i == 1 ? 0.5f * std::sin(4 * pi * t) : 0.0f; break;
-            case SampleMotion::kAttack: r.z = arm ? 1.2f * std::sin(pi * t) : 0.0f; break;
-            case SampleMotion::kHit: r.x = i == 1 ? -0.4f * std::sin(pi * t) : 0.0f; break;
-            case SampleMotion::kDying: r.x = i == 0 ? 0.5f * pi * std::min(1.0f, 1.5f * t) : 0.0f; break;
-            case SampleMotion::kRest: r.x = i == 1 ? 0.8f : i == 8 || i == 10 ? -1.2f : 0.0f; break;
-            case SampleMotion::kGesture: r.y = i == 0 ? 2 * pi * t : 0.0f; r.z = arm ? 0.6f : 0.0f; break;
-            }
-            rot.keys.push_back({r.x, r.y, r.z});
+        Vector3 r{0, 0, 0};
+        switch (motion) {
+        case SampleMotion::kIdle: r.z = 0.05f * std::sin(2 * pi * t); break;
+        case SampleMotion::kWalk: r.x = i == 1 ? 0.25f * std::sin(2 * pi * t) : 0.0f; break;
+        case SampleMotion::kRun: r.x = i == 1 ? 0.5f * std::sin(4 * pi * t) : 0.0f; break;
+        case SampleMotion::kAttack: r.z = arm ? 1.2f * std::sin(pi * t) : 0.0f; break;
+        case SampleMotion::kHit: r.x = i == 1 ? -0.4f * std::sin(pi * t) : 0.0f; break;
+        case SampleMotion::kDying: r.x = i == 0 ? 0.5f * pi * std::min(1.0f, 1.5f * t) : 0.0f; break;
+        case SampleMotion::kRest: r.x = i == 1 ? 0.8f : i == 8 || i == 10 ? -1.2f : 0.0f; break;
+        case SampleMotion::kGesture: r.y = i == 0 ? 2 * pi * t : 0.0f; r.z = arm ? 0.6f : 0.0f; break;
         }
-        a.tracks.push_back(pos);
-        a.tracks.push_back(rot);
-    }
-    return a;
+        return r;
+    });
 }
