@@ -105,7 +105,7 @@ NxdFile MakeEffectPlaneNxd(float half) {
     f.bones = {root};
     const float corners[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
     for (const auto& c : corners) {
-        f.vertices.push_back({0, {c[0], 0, c[1]}});
+        f.vertices.push_back({0, {c[0], c[1], 0}});   // the file's z is the drawing's height
         f.normals.push_back({0, {0, 1, 0}});
     }
     f.texCoords = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -159,7 +159,7 @@ std::vector<SampleFile> SampleSceneEffectImages() {
     out.push_back({"save3/SEffect/Shadow_Character.kx2", GlowTga(0x000000, 1.2f)});
     for (int s = 1; s <= 4; ++s)
         for (int f = 1; f <= 7; ++f)
-            out.push_back({Format("save3\\SEffect\\PickEffect\\bmp\\ef04_sl%02d_%02d.bmp", s, f),
+            out.push_back({Format("save3/SEffect/PickEffect/bmp/ef04_sl%02d_%02d.bmp", s, f),
                            RingBmp(s <= 3 ? kSchoolColours[s - 1] : 0xFF3030, 4 + f, 14)});
     out.push_back({"etc/snow.kxt", GlowTga(0xFFFFFF, 2.0f)});
     return out;
@@ -168,7 +168,10 @@ std::vector<SampleFile> SampleSceneEffectImages() {
 std::vector<SampleFile> SampleEffectMeshes() {
     const ResourcePaths& paths = DefaultResourcePaths();
     std::vector<SampleFile> out;
-    for (size_t i = 0; i < paths.effectMeshes.size(); ++i)
-        out.push_back({paths.effectMeshes[i], WriteNxd(i < 3 ? MakeEffectPlaneNxd(i == 0 ? 300.0f : 220.0f) : MakeShellNxd(14.0f))});
+    for (size_t i = 0; i < paths.effectMeshes.size(); ++i) {
+        std::string path = paths.effectMeshes[i];
+        std::replace(path.begin(), path.end(), '\\', '/');
+        out.push_back({path, WriteNxd(i < 3 ? MakeEffectPlaneNxd(i == 0 ? 300.0f : 220.0f) : MakeShellNxd(14.0f))});
+    }
     return out;
 }
