@@ -43,6 +43,9 @@ public:
 
     bool StartEffect(uint8_t number, uint16_t owner, int32_t tileX, int32_t tileZ) override;
     void SetEffectTarget(uint16_t owner, int32_t tileX, int32_t tileZ) override;
+    void SetEffectTargetId(uint16_t owner, uint16_t target, uint8_t kind) override {
+        effects.SetEffectTargetId(owner, target, kind);
+    }
     void StopOwnerEffects(uint16_t owner) override { effects.StopOwnerEffects(owner); }
     void OnOwnerUpdate(uint16_t owner) override { effects.OnOwnerUpdate(owner); }
 

@@ -88,6 +88,21 @@ public:
     void ToggleRun() { runFlag = runFlag ? 0 : 1; }
     int IsInRange(const Vector3& tile) const;    // within one tile on both axes
 
+    // The attack cycle: the motion and request of a starting attack, the per-update hits and the
+    // end of each motion; the skill checks of the local player.
+    void StartAttackMotion();
+    void UpdateAttack();
+    bool SendAreaHits();
+    bool IsAnyNeighbourTaken() const;
+    void PlayWeaponSound(uint16_t defaultSound, int k) const;
+    bool CanUseSkill(uint16_t s) const;          // shows the notice of a refusal
+    bool CanContinueSkill(uint16_t s) const;     // no notices
+    bool IsHitFrame(int frame) const;            // the motion's hit list holds frame + 1
+    // The local player's aim: the character or monster id attacked (-1 none) and the ground tile.
+    virtual int32_t AttackTargetId() const { return -1; }
+    virtual void SetAttackTargetId(int32_t) {}
+    virtual Vector3 GroundTarget() const { return Vector3{}; }
+
     // Drawing: the shadow and state effects inside the 3D pass; the name colour (0 unless flag is 1).
     void DrawStanceEffects();
     text::Colour GetNameColour(int flag) const;
@@ -162,7 +177,11 @@ private:
     void StanceClocks();
     void TickEffectClocks();
     bool StanceSkillAffordable() const;    // inner energy above the stance skill's cost
-    void SendAction(uint16_t type, std::initializer_list<uint8_t> body) const;
+
+protected:
+    void SendAction(uint16_t type, std::initializer_list<uint8_t> body) const;   // the u16 type, then the bytes
+
+private:
     void SendStep(const Vector3& from, const Vector3& to, uint8_t mode) const;
     void DrawBars(int32_t x, int32_t y);
     void DrawLabels(int32_t x, int32_t y);

@@ -161,8 +161,12 @@ void CCharacter::SetAction(uint32_t newAction) {
         restGlowFrame = 1.0f;
         if (isLocal) SendAction(0x458, {moveMode});
         break;
+    case 3:
+    case 16:
+        StartAttackMotion();
+        break;
     default:
-        break;   // 0, 3 and 16 (the attack cycle), 6, 11, 12, 15 and unknown numbers keep the motion
+        break;   // 0, 6, 11, 12, 15 and unknown numbers keep the motion
     }
     action = newAction == 16 ? 3 : newAction;
     body.SetTrailVisible(false);
@@ -208,7 +212,8 @@ void CCharacter::UpdateState() {
         if (StepUpdate()) return;
         break;
     case 3:
-        TickEffectClocks();   // the attack cycle drives its own motion
+        UpdateAttack();   // the attack cycle drives its own motion
+        TickEffectClocks();
         return;
     case 4:
         UpdateDying();

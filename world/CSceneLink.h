@@ -30,6 +30,11 @@ public:
     virtual bool MonsterAt(int /*tileX*/, int /*tileZ*/) { return false; }
     virtual bool CharacterAt(int /*tileX*/, int /*tileZ*/) { return false; }
     virtual bool ItemAt(int /*tileX*/, int /*tileZ*/) { return false; }
+    // The character with an id, the local player included; the one on a tile, the local player
+    // included (Any) or other players only.
+    virtual CCharacter* FindAnyCharacter(uint16_t /*id*/) { return nullptr; }
+    virtual CCharacter* FindAnyCharacterAt(int /*tileX*/, int /*tileZ*/) { return nullptr; }
+    virtual CCharacter* FindCharacterAt(int /*tileX*/, int /*tileZ*/) { return nullptr; }
     virtual void PickUpItemsHere() {}
 
     // The local player's targets: what to aim at after a step, and the calls that aim.
@@ -49,12 +54,14 @@ public:
     virtual uint8_t CurrentMenu() { return 0; }
     virtual void OpenMenu(uint8_t /*id*/) {}
     virtual void ShowNotice(int /*textLine*/) {}
+    virtual void ShowNoticeText(const char* /*text*/) {}   // a formatted notice on line 0
     virtual void SetReady(uint32_t /*ready*/) {}
     virtual std::unique_ptr<CLoadProgress> NewLoadingScreen();
 
     // Scripted effects.
     virtual bool StartEffect(uint8_t /*number*/, uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) { return false; }
     virtual void SetEffectTarget(uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) {}
+    virtual void SetEffectTargetId(uint16_t /*owner*/, uint16_t /*target*/, uint8_t /*kind*/) {}
     virtual void StopOwnerEffects(uint16_t /*owner*/) {}
     virtual void OnOwnerUpdate(uint16_t /*owner*/) {}
 

@@ -1,5 +1,6 @@
 // The whole client loop against a hostile or stalled server on 127.0.0.1: what the server can make
 // it hold stays bounded, garbage is consumed at speed, and frames keep being drawn.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -153,7 +154,11 @@ TEST_P(HostileServer, ClientStaysBoundedInStepAndDrawing) {
     if (c.maxSeconds && kOptimisedBuild) {
         EXPECT_LE(seconds, c.maxSeconds);
     }
-    EXPECT_GE(presentsServing, uint64_t(c.minFramesServing)) << "frames drawn while the server ran";
+    // Under the sanitizers cutting a frame's share takes ten times as long, and a loaded machine
+    // stretches it again: there it is enough that frames keep coming at all (an unbounded pump drew
+    // one or two in the whole flood).
+    const int minFrames = kOptimisedBuild ? c.minFramesServing : std::min(c.minFramesServing, 4);
+    EXPECT_GE(presentsServing, uint64_t(minFrames)) << "frames drawn while the server ran";
     if (c.minFramesServing) {
         EXPECT_GT(watch->packets, 0u);
     }

@@ -52,6 +52,7 @@ public:
     uint8_t CurrentMenu() override { return menu; }
     void OpenMenu(uint8_t id) override { calls.push_back("open menu " + std::to_string(id)); }
     void ShowNotice(int line) override { calls.push_back("notice " + std::to_string(line)); }
+    void ShowNoticeText(const char* text) override { calls.push_back(std::string("notice text ") + text); }
     void SetReady(uint32_t r) override { calls.push_back("ready " + std::to_string(r)); }
     std::unique_ptr<CLoadProgress> NewLoadingScreen() override { return std::make_unique<Loading>(*this); }
     bool StartEffect(uint8_t n, uint16_t owner, int32_t x, int32_t z) override {

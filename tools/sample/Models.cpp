@@ -100,14 +100,14 @@ bool WriteModels(const std::string& gameDir) {
             ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
     ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
 
-    // The loading screen's two images come with the maps; the select scene's background and cursor
-    // sheet from tools/sample/SelectScene.cpp.
+    // The loading screen's two images come with the maps; the select scene's background from
+    // tools/sample/SelectScene.cpp; the cursor and message-box art from tools/sample/WindowArt.cpp.
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
-        if (i != 5 && i != 6 && i != kSelectBackgroundImage)
+        if (i != 5 && i != 6 && i != kSelectBackgroundImage && i != kDeleteCheckImage)
             ok &= Put(gameDir, paths.externMenuImages[i],
                       i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
     for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
-        if (i != kCursorSheetImage)
+        if (!IsWindowArtImage(i))
             ok &= Put(gameDir, paths.gameMenuImages[i],
                       i == kLabelBarImage || i == kLabelMarkImage ? LabelSheet() : Frame(64, 64, 0xC0A060));
     const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",
