@@ -21,5 +21,5 @@ public:
     virtual bool LocalPlayerPosition(Vector3& /*world*/) { return false; }
     virtual bool FindMonster(uint16_t /*id*/, EffectActor& /*out*/) { return false; }
     // Any character, the local player's id included.
-    virtual bool FindAnyCharacter(uint16_t /*id*/, EffectActor& /*out*/) { return false; }
+    virtual bool FindCharacter(uint16_t /*id*/, EffectActor& /*out*/) { return false; }
 };

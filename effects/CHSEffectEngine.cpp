@@ -219,7 +219,7 @@ void CHSEffectEngine::UpdateOwnerPositions() {
             continue;
         }
         EffectActor owner;
-        if (m_world && m_world->FindAnyCharacter(it->ownerId, owner)) {
+        if (m_world && m_world->FindCharacter(it->ownerId, owner)) {
             aura->ownerX = owner.worldX;
             aura->ownerZ = owner.worldZ;
         }

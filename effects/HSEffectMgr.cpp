@@ -190,7 +190,7 @@ void HSEffectMgr::ReportHit(const CHSEffectInstance& instance) {
         kind = kTargetMonster;
     } else if (instance.targetCharacterId >= 0) {
         id = uint16_t(instance.targetCharacterId);
-        if (id == m_world->LocalPlayerId() || !m_world->FindAnyCharacter(id, target) || target.down || !target.hostile)
+        if (id == m_world->LocalPlayerId() || !m_world->FindCharacter(id, target) || target.down || !target.hostile)
             return;
         kind = kTargetCharacter;
     } else {
@@ -208,7 +208,7 @@ void HSEffectMgr::Home(CHSEffectInstance& instance) {
             instance.SetTarget(target.tileX, target.tileZ);
     } else if (instance.targetCharacterId >= 0) {
         const uint16_t id = uint16_t(instance.targetCharacterId);
-        if (id != m_world->LocalPlayerId() && m_world->FindAnyCharacter(id, target) && !target.down)
+        if (id != m_world->LocalPlayerId() && m_world->FindCharacter(id, target) && !target.down)
             instance.SetTarget(target.tileX, target.tileZ);
     }
 }

@@ -107,10 +107,17 @@ int CGameScene::Init() {
     if (D3DDevice) D3DDevice->SetTransform(raster::kTransformProjection, ToDeviceMatrix(projection));
 
     compass.Load();
-    for (CSceneEffectRecorder* e : std::initializer_list<CSceneEffectRecorder*>{&blood, &mugong, &levelUp, &shadow, &hoSin,
-                                                                             &hsDraw, &hsGs, &hsBo, &ban})
-        e->Load();
-    snow.Init(D3DDevice);
+    blood.Load();
+    mugong.Load();
+    levelUp.Load();
+    shadow.Load();
+    hoSin.Load();
+    hsDraw.Load();
+    hsGs.Load();
+    hsBo.Load();
+    ban.Load();
+    pick.Load(600, 600);
+    snow.Init();
 
     barImage = ResourceCache.GetGameMenuImage(kBarImage);
     markImage = ResourceCache.GetGameMenuImage(kMarkImage);
@@ -194,13 +201,28 @@ void CGameScene::Update() {
     HandleCameraKeys();
     effects.Update();
     CMyCharacter* player = LocalPlayer.get();
+    PickTarget();
     if (player) player->Update();
+    if (player) pick.Animate();
     if (player) map.Update(player->worldPos);
     compass.Update();
     if (player) snow.Update(player->worldPos);
     if (player && (player->action == 4 || player->action == 7)) return;   // dying or dead
     if (flags.restrictedMode) return;
     AdvanceClock();
+}
+
+// The world's picking gives a ground cell; whoever stands on it is under the mouse.
+void CGameScene::PickTarget() {
+    pick.style = CPickEffect::kHidden;
+    if (!InputDevice) return;
+    Vector3 ground, cell;
+    if (!map.UnprojectScreenPoint(&ground, InputDevice->cursor.x, InputDevice->cursor.y)) return;
+    if (!map.ViewToGridCell(&cell, ground.x, ground.y, ground.z)) return;
+    const CCharacter* c = FindAnyCharacterAt(int(cell.x), int(cell.z));
+    if (!c) return;
+    pick.position = c->worldPos;
+    pick.ShowForSchool(c->record.school);
 }
 
 void CGameScene::Draw() {
@@ -211,6 +233,7 @@ void CGameScene::Draw() {
         if (D3DDevice->BeginScene()) {
             map.Draw();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw3D();
+            if (LocalPlayer && !flags.restrictedMode) pick.Draw();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->DrawStanceEffects();
             effects.Draw();
             snow.Draw();

@@ -72,6 +72,8 @@ public:
     int  SetupLight();
     int  SetupMaterial();
     void HandleCameraKeys();
+    // Hides the pick marker, then shows it under the character on the ground cell under the mouse.
+    void PickTarget();
     void AdvanceClock();
     void DrawHudText();
 
@@ -143,6 +145,8 @@ private:
     bool OnPkValueOf(ByteReader& in);
     bool OnSkillHit(ByteReader& in);
     bool OnAreaSkillHits(ByteReader& in);
+    bool OnEffectAim(ByteReader& in);
+    bool OnPotionAura(ByteReader& in);
     bool OnLife(ByteReader& in);
     bool OnLifeAndPk(ByteReader& in);
     bool OnLifeHit(ByteReader& in);

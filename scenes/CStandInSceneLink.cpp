@@ -3,6 +3,7 @@
 #include "data/CResourceCache.h"
 #include "windows/items/GameOptions.h"
 #include "windows/social/GuildRankText.h"
+#include "world/CMyCharacter.h"
 #include "world/CWorldMap.h"
 
 CStandInSceneLink::~CStandInSceneLink() { text::DeleteFont(m_font); }
@@ -78,6 +79,27 @@ bool CStandInSceneLink::PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax
     if (!m) return false;
     hp = m->hp;
     hpMax = m->hpMax;
+    return true;
+}
+
+uint16_t CStandInSceneLink::LocalPlayerId() { return LocalPlayer ? LocalPlayer->id : 0; }
+
+bool CStandInSceneLink::LocalPlayerPosition(Vector3& world) {
+    if (!LocalPlayer) return false;
+    world = LocalPlayer->worldPos;
+    return true;
+}
+
+bool CStandInSceneLink::FindCharacter(uint16_t id, EffectActor& out) {
+    const CCharacter* c = FindAnyCharacter(id);
+    if (!c) return false;
+    out.worldX = c->worldPos.x;
+    out.worldY = c->worldPos.y;
+    out.worldZ = c->worldPos.z;
+    out.tileX = int32_t(c->tilePos.x);
+    out.tileZ = int32_t(c->tilePos.z);
+    out.down = c->action == 4;
+    out.hostile = LocalPlayer && c != LocalPlayer.get() && IsCharacterHostile(*LocalPlayer, *c);
     return true;
 }
 

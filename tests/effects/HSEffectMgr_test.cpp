@@ -37,7 +37,7 @@ public:
         return true;
     }
     bool FindMonster(uint16_t id, EffectActor& out) override { return Find(monsters, id, out); }
-    bool FindAnyCharacter(uint16_t id, EffectActor& out) override { return Find(characters, id, out); }
+    bool FindCharacter(uint16_t id, EffectActor& out) override { return Find(characters, id, out); }
 
     Vector3 player{100, 50, 200};
     std::map<uint16_t, EffectActor> monsters, characters;
