@@ -56,11 +56,13 @@ CGameScene::CGameScene() : CStandInSceneLink(&map) {
     ready = 0;
     SetSceneLink(this);
     GameScene = this;
+    CCamera::RestrictedMode = [] { return GameScene && GameScene->flags.restrictedMode != 0; };
 }
 
 CGameScene::~CGameScene() {
     Release();
     GameScene = nullptr;
+    CCamera::RestrictedMode = nullptr;
     SetSceneLink(nullptr);
 }
 

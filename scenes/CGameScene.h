@@ -143,6 +143,7 @@ private:
     bool OnGuildName(ByteReader& in);
     bool OnFameOf(ByteReader& in);
     bool OnPkValueOf(ByteReader& in);
+    bool OnSkillEffect(ByteReader& in);
     bool OnSkillHit(ByteReader& in);
     bool OnAreaSkillHits(ByteReader& in);
     bool OnEffectAim(ByteReader& in);

@@ -24,6 +24,7 @@ constexpr uint8_t kMaxMap = 4;
 constexpr int32_t kMaxDerivedValue = 10000;
 constexpr size_t kNoticeTextSize = 200;   // kinds 3 and 4: up to 199 bytes and the NUL
 constexpr uint8_t kCharacterTarget = 3;
+constexpr uint8_t kInventoryMenu = 10;
 
 }  // namespace
 
@@ -37,7 +38,7 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x746, 2, &CGameScene::OnRestrict, false},
     {0x747, 2, &CGameScene::OnUnrestrict, false},
     {0x5DC, 10, &CGameScene::OnReset, false},
-    {0x45D, 6, &CGameScene::OnSkillHit, false},
+    {0x45D, 6, &CGameScene::OnSkillEffect, false},
     {0x460, 7, &CGameScene::OnSkillHit, false},
     {0x45F, 5, &CGameScene::OnAreaSkillHits, false},
     {0x45E, 4, &CGameScene::OnEffectAim, false},
@@ -172,6 +173,7 @@ bool CGameScene::OnExpNotice(ByteReader&) { Notice(361); return false; }
 bool CGameScene::OnRestrict(ByteReader&) {
     flags.restrictedMode = 1;
     flags.cursorHidden = 1;
+    if (CurrentMenu() == kInventoryMenu) OpenMenu(kInventoryMenu);   // opening it again closes it
     return false;
 }
 
@@ -251,23 +253,25 @@ void CGameScene::ApplyHit(uint16_t skill, uint8_t targetKind, uint16_t targetId)
     target->bloodFrame = 1.0f;
 }
 
+// The type decides the layout, not the length: a longer 0x45D is still a skill and a character.
+bool CGameScene::OnSkillEffect(ByteReader& in) {
+    const uint16_t skill = in.U16(), target = in.U16();
+    if (!in.Ok()) return false;
+    const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+    CCharacter* c = FindAnyCharacter(target);
+    if (!record || !c) return false;
+    StartHitEffect(*record, *c);
+    if (skill == 88) PlaySoundEffect(407);
+    else if (skill == 89) PlaySoundEffect(408);
+    else if (skill == 90) PlaySoundEffect(409);
+    return false;
+}
+
 bool CGameScene::OnSkillHit(ByteReader& in) {
     const uint16_t skill = in.U16();
-    // 0x45D names a character; 0x460 a target kind first.
-    const bool withKind = in.Size() >= 5;
-    const uint8_t kind = withKind ? in.U8() : kCharacterTarget;
+    const uint8_t kind = in.U8();
     const uint16_t target = in.U16();
     if (!in.Ok()) return false;
-    if (!withKind) {
-        const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
-        CCharacter* c = FindAnyCharacter(target);
-        if (!record || !c) return false;
-        StartHitEffect(*record, *c);
-        if (skill == 88) PlaySoundEffect(407);
-        else if (skill == 89) PlaySoundEffect(408);
-        else if (skill == 90) PlaySoundEffect(409);
-        return false;
-    }
     ApplyHit(skill, kind, target);
     return false;
 }

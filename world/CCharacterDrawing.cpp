@@ -1,6 +1,7 @@
 // CCharacter: the body in the 3D pass, its shadow and state effects, and the 2D overlay above the
 // head (health bars, chat balloon, guild line, name, player-killing mark).
 #include <algorithm>
+#include <cmath>
 
 #include "data/CResourceCache.h"
 #include "data/CharRecord.h"
@@ -158,6 +159,9 @@ void CCharacter::Draw2D() {
     anchor.y += kLabelLift;
     if (action != 4 && kindRecord) anchor.y += float(kindRecord->labelHeight);   // the fallen body keeps no height
     const ScreenPoint p = ProjectToScreen(anchor.x, anchor.y, anchor.z);
+    // A character far off the region (a server may place one on any tile) projects past any pixel.
+    constexpr float kFarOff = 1.0e6f;
+    if (!(std::fabs(p.x) < kFarOff && std::fabs(p.y) < kFarOff)) return;
     const int32_t x = int32_t(p.x), y = int32_t(p.y);
 
     DrawBars(x, y);
@@ -181,7 +185,8 @@ void CCharacter::DrawBars(int32_t x, int32_t y) {
     BlitClipped(x - 21, y + 1, image, kBarFrame);
     // No maximum, or no life left, leaves the bar empty.
     if (hpMax <= 0 || hp <= 0) return;
-    const int32_t w = std::min<int32_t>(kBarFillWidth, int32_t(double(hp) / double(hpMax) * kBarFillWidth));
+    // Cut to the bar before the conversion: a life far above its maximum is a full bar.
+    const int32_t w = int32_t(std::min<double>(kBarFillWidth, double(hp) / double(hpMax) * kBarFillWidth));
     Rect fill = kBarFill;
     fill.right = fill.left + w;
     BlitClipped(x - 19, y + 3, image, fill);

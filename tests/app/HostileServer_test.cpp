@@ -53,7 +53,7 @@ const HostileCase kCases[] = {
      "flood 0 1500 EF03 0800 3412 ED03\nprobe\nexpect 0000 20000", 0, 64, true, 0, 10},
 };
 
-// Watches the loop from inside: each frame drains the queue like the placeholder scenes, samples
+// Watches the loop from inside: each frame drains the whole queue, samples
 // memory, and ends the loop a few frames after the server is done.
 class WatchScene : public CScene {
 public:

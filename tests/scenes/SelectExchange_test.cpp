@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -54,6 +55,12 @@ Payload WithPotion(Payload list) {
     const size_t at = 3 + 22 + 148 + 24;
     list[at] = uint8_t(kPotionId);
     list[at + 1] = 0;
+    return list;
+}
+
+Payload WithHpMax(Payload list, int32_t hpMax) {
+    const size_t at = 3 + 22 + 76;   // the first entry's record, its maximum life
+    for (int i = 0; i < 4; ++i) list[at + size_t(i)] = uint8_t(uint32_t(hpMax) >> (8 * i));
     return list;
 }
 
@@ -260,7 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         ListCase{"an equipped item's life bonus is added to the maximum", WithPotion(List({Character(0, "One")})),
                  std::nullopt,
-                 [](const CSelectScene& s) { EXPECT_EQ(s.slots[0].record.hpMax, 40 + 6 * 20 + 50); }}),
+                 [](const CSelectScene& s) { EXPECT_EQ(s.slots[0].record.hpMax, 40 + 6 * 20 + 50); }},
+        ListCase{"a maximum life at the top of its range wraps with the bonus, it does not overflow",
+                 WithPotion(WithHpMax(List({Character(0, "One")}), INT32_MAX)), std::nullopt,
+                 [](const CSelectScene& s) { EXPECT_EQ(s.slots[0].record.hpMax, INT32_MIN + 49); }}),
     [](const auto& info) {
         std::string n;
         for (const char* c = info.param.name; *c; ++c) n += std::isalnum(uint8_t(*c)) ? *c : '_';

@@ -15,12 +15,13 @@
 #include "platform/Settings.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
 #include "tools/lib/SampleData.h"
 #include "world/CMyCharacter.h"
 
-GameHarness::GameHarness() {
+GameHarness::GameHarness(const std::string& gameScript) {
     window::ResetForTests();
     input::ResetForTests();
     ResetGameStateForTests();
@@ -43,6 +44,7 @@ GameHarness::GameHarness() {
     account = std::make_unique<LoginResponder>(folder.HostPath(LoginResponder::kAccountFile), game.Port());
     account->Load();
     gameSide = std::make_unique<GameResponder>(*account);
+    gameSide->SetScript(gameScript);
     game.SetKeepAlive(10000);
     m_serverSide = std::thread([this] { account->Serve(login, game, m_stop, gameSide.get()); });
 
@@ -106,6 +108,13 @@ void GameHarness::StartSlot(int slot) {
     LocalPlayer->SetMotion(1);
     LocalPlayer->pkMode = 0;
     SetGameState(kStateWorld);
+}
+
+bool GameHarness::EnterWorld(int slot) {
+    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
+    if (!RunUntil([&] { return select() && select()->slots[size_t(slot)].slotNumber != 0; }, 600)) return false;
+    StartSlot(slot);
+    return RunUntil([] { return GameScene && GameScene->ready == 1; }, 600);
 }
 
 std::vector<std::vector<uint8_t>> GameHarness::GameFrames(uint16_t type) const {

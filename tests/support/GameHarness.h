@@ -22,8 +22,12 @@ public:
     static constexpr uint32_t kFrameMs = 33;   // the tick count moves by this much a frame
 
     // Writes the sample folder, starts both loopback sides and the client, connects to the login side
-    // and asks for the logo scene, as the entry function does.
-    GameHarness();
+    // and asks for the logo scene, as the entry function does. The game side runs `gameScript` once
+    // the player is placed.
+    explicit GameHarness(const std::string& gameScript = "");
+    // Frames until the select scene holds the account's list, then starts the slot and frames until
+    // the game scene is placed; whether both happened.
+    bool EnterWorld(int slot);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
