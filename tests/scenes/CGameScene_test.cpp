@@ -8,6 +8,8 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "effects/CHSEffectEngine.h"
+#include "effects/CHSEffectInstance.h"
 #include "gfx/CCamera.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -344,10 +346,19 @@ TEST_P(SkillHit, StartsTheEffectOnTheNamedCharacter) {
     ASSERT_NE(skill, nullptr);
     LocalPlayer->id = 7;
     LocalPlayer->isLocal = 1;
+    LocalPlayer->PlaceAt({3, 0, 4});
+    MessageBoxes boxes;   // no script files here: every effect plays an empty instance
+    ASSERT_EQ(scene.effects.Init(), 1);
     Queue(GetParam().payload);
     scene.ProcessPackets();
-    const std::vector<std::string> started = {"start " + std::to_string(skill->targetEffect) + " 7 0 0"};
-    EXPECT_EQ(scene.effects.calls, GetParam().started ? started : std::vector<std::string>{});
+    const CHSEffectInstance* hit = scene.effects.Engine()->GetInstance(0);
+    ASSERT_EQ(hit != nullptr, GetParam().started);
+    if (!hit) return;
+    EXPECT_EQ(hit->scriptIndex, skill->targetEffect - 1);
+    EXPECT_EQ(hit->ownerId, 7);
+    EXPECT_EQ(hit->startTileX, 3);
+    EXPECT_EQ(hit->startTileZ, 4);
+    EXPECT_EQ(scene.effects.Engine()->GetInstance(1), nullptr) << "one effect for one hit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SkillHit, ::testing::ValuesIn(kSkillHits), [](const auto& info) {
