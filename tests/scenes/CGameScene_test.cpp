@@ -19,6 +19,7 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Window.h"
+#include "support/ClientChecks.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
 #include "support/RowName.h"
@@ -27,15 +28,6 @@
 #include "world/CMyCharacter.h"
 
 namespace {
-
-std::vector<uint8_t> Frame(const std::vector<uint8_t>& payload) {
-    ByteWriter out;
-    out.U16(kFrameStart);
-    out.U16(uint16_t(payload.size() + 6));
-    out.Bytes(payload.data(), payload.size());
-    out.U16(kFrameEnd);
-    return out.Data();
-}
 
 std::vector<uint8_t> Payload(uint16_t type, std::vector<uint8_t> body = {}) {
     std::vector<uint8_t> p{uint8_t(type), uint8_t(type >> 8)};
@@ -54,14 +46,6 @@ std::vector<uint8_t> EnterReply(uint8_t result, uint8_t month = 1, uint8_t day =
     b.U16(2026);
     for (uint8_t v : {month, day, uint8_t(23), uint8_t(59), uint8_t(50), uint8_t(0), uint8_t(0), uint8_t(0)}) b.U8(v);
     return b.Data();
-}
-
-bool QuitWasPosted() {
-    window::Message m;
-    bool posted = false;
-    while (window::PeekMessage(m))
-        if (m.message == window::WM_QUIT) posted = true;
-    return posted;
 }
 
 // A scene that is not initialised (no server, no region): the dispatcher and the clock only.
@@ -84,7 +68,7 @@ protected:
         QuitWasPosted();
     }
     void Queue(const std::vector<uint8_t>& payload) {
-        const std::vector<uint8_t> f = Frame(payload);
+        const std::vector<uint8_t> f = NetFrame(payload);
         NetClient.ReceiveBytesForTests(f.data(), f.size());
     }
     std::string Notice() const { return scene.notices.timedLine[0].text; }
@@ -169,7 +153,8 @@ TEST_F(GameScene, EnteredPlacesTheLocalPlayerAndSetsTheClock) {
 TEST_F(GameScene, WeatherAndRestrictionPackets) {
     scene.snow.started = 1;
     scene.snow.refill = 3;
-    scene.currentMenu = 10;   // the inventory is open
+    scene.menus.OpenMenu(CInventoryMenu::kId);
+    ASSERT_NE(scene.menus.inventoryMenu.openId, 0);
     Queue(Payload(0x3FF, {2}));
     Queue(Payload(0x746));
     scene.ProcessPackets();
@@ -178,7 +163,7 @@ TEST_F(GameScene, WeatherAndRestrictionPackets) {
     EXPECT_EQ(scene.snow.refill, 0.0f);
     EXPECT_EQ(scene.flags.restrictedMode, 1);
     EXPECT_EQ(scene.flags.cursorHidden, 1);
-    EXPECT_EQ(scene.openedMenus, std::vector<uint8_t>{10}) << "the inventory is closed by opening it again";
+    EXPECT_EQ(scene.menus.inventoryMenu.openId, 0) << "the inventory is closed by opening it again";
     Queue(Payload(0x747));
     scene.ProcessPackets();
     EXPECT_EQ(scene.flags.restrictedMode, 0);

@@ -116,7 +116,7 @@ TEST(GameResponder, AHitReportIsAnsweredWithTheHitOfTheLastSkillOnTheTarget) {
 }
 
 TEST(GameResponder, TheEffectsScriptHoldsOnlyValidCommands) {
-    std::ifstream in(std::string(ORVEN_SOURCE_DIR) + "/tools/game-scripts/effects");
+    std::ifstream in(std::string(ORVEN_SOURCE_DIR) + "/scripts/game/effects.txt");
     ASSERT_TRUE(in);
     std::string line;
     int sends = 0;
