@@ -60,6 +60,19 @@ std::vector<uint8_t> GlowTga(uint32_t colour, float strength, float hole = 0.0f)
     return WriteTarga(kSize, kSize, p, o);
 }
 
+// Two triangles over four vertices, the texture's corners in quad order.
+void AddQuad(NxdFile& f, const std::array<int, 4>& q) {
+    for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+        NxdFace face;
+        for (int k = 0; k < 3; ++k) {
+            face.corner[k] = int32_t(f.corners.size());
+            const int corner = t[size_t(k)];
+            f.corners.push_back({q[size_t(corner)], q[size_t(corner)], corner});
+        }
+        f.faces.push_back(face);
+    }
+}
+
 void AddBillboardFrames(std::vector<SampleFile>& out) {
     for (int n = 1; n <= 10; ++n)
         out.push_back({Format("save3/SEffect/Blood/bmp/ef01_bl01_%02d.bmp", n), RingBmp(0xE02020, n - 1, 10)});
@@ -109,14 +122,7 @@ NxdFile MakeEffectPlaneNxd(float half) {
         f.normals.push_back({0, {0, 1, 0}});
     }
     f.texCoords = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
-        NxdFace face;
-        for (int k = 0; k < 3; ++k) {
-            face.corner[k] = int32_t(f.corners.size());
-            f.corners.push_back({t[size_t(k)], t[size_t(k)], t[size_t(k)]});
-        }
-        f.faces.push_back(face);
-    }
+    AddQuad(f, {0, 1, 2, 3});
     NxdMaterial m;
     m.textureName = "plane";
     m.faceCount = int32_t(f.faces.size());
@@ -135,16 +141,8 @@ NxdFile MakeShellNxd(float half) {
         f.normals.push_back({0, {0, 0, 1}});
     }
     f.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const int quads[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& q : quads)
-        for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
-            NxdFace face;
-            for (int k = 0; k < 3; ++k) {
-                face.corner[k] = int32_t(f.corners.size());
-                f.corners.push_back({q[t[size_t(k)]], q[t[size_t(k)]], t[size_t(k)]});
-            }
-            f.faces.push_back(face);
-        }
+    const std::array<int, 4> quads[6] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    for (const auto& q : quads) AddQuad(f, q);
     NxdMaterial m;
     m.textureName = "shell";
     m.faceCount = int32_t(f.faces.size());
