@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kInstances = 200;
+constexpr int kWarmUpFrames = 300;   // longer than the longest sample instance lives
 constexpr int kPlayerTile = 50;
 constexpr float kPlayerWorld = kPlayerTile * 400 + 200;
 
@@ -108,6 +109,8 @@ void BM_TwoHundredEffects(benchmark::State& state) {
     raster::Viewport tiny = full;
     tiny.width = tiny.height = 1;
     if (state.range(0) == 1) D3DDevice->SetViewport(tiny);
+    // The instances spread over the 17 x 17 tiles as they are replaced: measure once they have.
+    for (int i = 0; i < kWarmUpFrames; ++i) r.Frame();
     for (auto _ : state) r.Frame();
     D3DDevice->SetViewport(full);
     state.counters["elements"] = double(r.effects.Engine()->ElementList().size());
