@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kCarouselTurnDegrees = 120;
-constexpr uint8_t kIdleMotion = 1, kFrontMotion = 32;
 constexpr Rect kCursorSource{14, 18, 36, 42};
 constexpr Rect kCreateTurnArea{380, 100, 555, 380};   // the cursor here turns the stage on the creation screen
 constexpr float kCreateTurnSeconds = 0.05f;

@@ -39,7 +39,7 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
     void HoldKey(int sdlScancode, bool down);
-    // Starts the select scene's slot as its start button does.
+    // Turns the select scene's carousel to the slot and presses its start button.
     void StartSlot(int slot);
 
     // The frames the game side received, by type, as the server logged them.
