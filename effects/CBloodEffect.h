@@ -1,10 +1,26 @@
 #pragma once
-// The camera-facing blood billboard of a hit; ten frames (0..9).
-// A stand-in until the scene effects are built: it records its draws and draws nothing.
-#include "effects/CSceneEffectRecorder.h"
+// The blood splash of a hit: ten frames on one camera-facing quad.
+// The caller writes the position and draws once per actor; one object serves every actor.
+#include <cstdint>
 
-class CBloodEffect : public CSceneEffectRecorder {
+#include "gfx/CBillboard.h"
+#include "gfx/Vector3.h"
+
+class CBloodEffect {
 public:
-    CBloodEffect() { frameCount = {10, 10, 10}; }
-    void Draw(int frame) { Record("draw", frame, 0); }
+    static constexpr float kHalfWidth = 300, kHalfHeight = 300;
+    static constexpr int kFrames = 10;
+    static constexpr int kPull = 200;
+
+    CBloodEffect() : billboard(true) {}
+    virtual ~CBloodEffect() { billboard.Release(); }
+    CBloodEffect(const CBloodEffect&) = delete;
+    CBloodEffect& operator=(const CBloodEffect&) = delete;
+
+    bool Load();
+    void Draw(int frame);
+    int FrameCount(int /*schoolIndex*/) const { return kFrames; }
+
+    CBillboard billboard;
+    Vector3 position;   // where the next draw puts the quad
 };

@@ -1,9 +1,19 @@
 #pragma once
-// The ground effect of the type-13 stance at the body's root.
-// A stand-in until the scene effects are built: it records its draws and draws nothing.
-#include "effects/CSceneEffectRecorder.h"
+// The ground plane of a stance under the character, placed at the position the caller writes.
+// Each school has its own texture animation; the school index 0..2 picks it.
+#include <cstdint>
 
-class CHSBoEffect : public CSceneEffectRecorder {
+#include "effects/CStancePlane.h"
+#include "gfx/Vector3.h"
+
+class CHSBoEffect : public CStancePlane {
 public:
-    void Draw(int frame, int schoolIndex) { Record("draw", frame, schoolIndex); }
+    static constexpr int kEffectMesh = 0;
+    static constexpr int kFrames = 9;
+    static constexpr const char* kPattern = "save2/HighSkill/Tex/%s/ef08_%s_bo/ef08_%s_bo%02d.tga";
+
+    CHSBoEffect() : CStancePlane(kEffectMesh, kFrames, kPattern, stance_planes::Placement::kOnGround) {}
+    void Draw(int frame, uint8_t school) { DrawAt(frame, school, position.x, position.z); }
+
+    Vector3 position;   // x and z place the plane; y is not used
 };

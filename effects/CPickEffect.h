@@ -1,18 +1,35 @@
 #pragma once
-// The click marker the local player holds. A stand-in until the scene effects are built: it keeps
-// the positions and kind the scene writes, records its calls and draws nothing.
-#include <string>
-#include <vector>
+// The marker ring under the monster or character the mouse points at: a square on the ground with
+// a seven-frame animation in one of four styles (three schools, then monsters).
+#include <array>
+#include <cstdint>
 
+#include "gfx/CBaseObject.h"
+#include "gfx/CMatrix4.h"
+#include "gfx/LitVertex.h"
+#include "gfx/Textures.h"
 #include "gfx/Vector3.h"
 
-class CPickEffect {
+class CPickEffect : public CBaseObject {
 public:
-    bool Load(int width, int height) { calls.push_back("load " + std::to_string(width) + "x" + std::to_string(height)); return true; }
-    void Animate() {}
-    void Draw() { if (kind >= 0) calls.push_back("draw"); }
+    static constexpr int kStyles = 4, kFrames = 7;
+    static constexpr int kMonsterStyle = 3;
+    static constexpr int kHidden = -1;
+    static constexpr float kFramesPerSecond = 20.0f;
 
-    Vector3 from, to;             // the two positions written every frame
-    int kind = -1;                // -1 none, 0..2 a character of school 1..3, 3 a monster
-    std::vector<std::string> calls;
+    ~CPickEffect() override { ReleaseTextures(); }
+
+    void Load(int width, int height);
+    void Animate();   // by the frame time, while shown
+    void Draw();      // nothing while hidden
+    void ReleaseTextures();
+    // Shows the marker for a character of school 1..3; any other school leaves it hidden.
+    void ShowForSchool(int school);
+
+    std::array<LitVertex, 4> quad{};
+    std::array<Texture, kStyles * kFrames> textures;
+    float frame = 0;
+    CMatrix4 worldMatrix = kIdentityMatrix;
+    Vector3 position;    // world position of the marked object
+    int32_t style = kHidden;
 };

@@ -1,8 +1,10 @@
 // The game scene's dispatcher over whatever a game server may send: the input is a list of payloads
 // (u8 length, then the bytes), framed and received by the connection, then drained frame by frame by
-// a placed scene over the sample tables, with its windows, which also updates and draws each frame.
+// a placed scene over the sample tables and the sample effect scripts, with its windows, which also
+// updates and draws each frame.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,11 @@
 #include "gfx/CGameGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 #include "scenes/CGameScene.h"
+#include "tools/lib/GameFileWriter.h"
+#include "tools/lib/SampleEffects.h"
 #include "tools/lib/SampleTables.h"
 #include "world/CMyCharacter.h"
 
@@ -25,6 +30,11 @@ bool Setup() {
     TextScript = std::make_unique<CTextScript>();
     TextScript->LoadForLanguageId(0x412);
     for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
+    // The effect scripts are read from the game folder: a temporary one holds the samples.
+    const std::string dir = (std::filesystem::temp_directory_path() / "orven-fuzz-game-packets").string();
+    for (const auto& [path, bytes] : SampleEffectScripts())
+        if (!WriteGameFile(dir, path, bytes)) return false;
+    files::SetRoot(dir);
     GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
     return GraphicsDevice->Init(1, nullptr, 640, 480) == 1;
 }
@@ -57,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LocalPlayer->record.equipment[0].durability = 3;
     {
         CGameScene scene;
+        if (!scene.effects.Init()) __builtin_trap();
         scene.menus.Init(&scene);   // the windows take their rows' packets
         scene.cursor.SetManager(&scene.menus);
         // Entered: id 1 on tile (5, 5), a valid date.

@@ -56,6 +56,30 @@ bool BuildProjectionMatrix(CMatrix4* out, float fov, float aspect, float nearPla
     return true;
 }
 
+bool BuildViewMatrixRH(CMatrix4* out, const Vector3* eye, const Vector3* target, const Vector3* up) {
+    Vector3 z = Sub(*eye, *target);
+    float len = Length(z);
+    if (len < 1e-6f) return false;
+    z = Scale(z, 1.0f / len);
+    Vector3 x = Cross(*up, z);
+    len = Length(x);
+    if (len < 1e-6f) return false;
+    x = Scale(x, 1.0f / len);
+    const Vector3 y = Cross(z, x);
+    *out = CMatrix4{x.x, y.x, z.x, 0,  x.y, y.y, z.y, 0,  x.z, y.z, z.z, 0,
+                    -Dot(*eye, x), -Dot(*eye, y), -Dot(*eye, z), 1};
+    return true;
+}
+
+bool BuildProjectionMatrixRH(CMatrix4* out, float fov, float aspect, float nearPlane, float farPlane) {
+    if (std::fabs(farPlane - nearPlane) < 0.01f) return false;
+    if (std::fabs(std::sin(fov / 2)) < 0.01f) return false;
+    const float h = std::cos(fov / 2) / std::sin(fov / 2);
+    const float q = farPlane / (nearPlane - farPlane);
+    *out = CMatrix4{aspect * h, 0, 0, 0,  0, h, 0, 0,  0, 0, q, -1,  0, 0, q * nearPlane, 0};
+    return true;
+}
+
 void MatrixRotationX(CMatrix4* out, float angle) { out->SetRotation(0, angle, 0, 0); }
 void MatrixRotationY(CMatrix4* out, float angle) { out->SetRotation(1, angle, 0, 0); }
 void MatrixRotationZ(CMatrix4* out, float angle) { out->SetRotation(2, angle, 0, 0); }

@@ -116,10 +116,17 @@ int CGameScene::Init() {
     if (D3DDevice) D3DDevice->SetTransform(raster::kTransformProjection, ToDeviceMatrix(projection));
 
     compass.Load();
-    for (CSceneEffectRecorder* e : std::initializer_list<CSceneEffectRecorder*>{&blood, &mugong, &levelUp, &shadow, &hoSin,
-                                                                             &hsDraw, &hsGs, &hsBo, &ban})
-        e->Load();
-    snow.Init(D3DDevice);
+    blood.Load();
+    mugong.Load();
+    levelUp.Load();
+    shadow.Load();
+    hoSin.Load();
+    hsDraw.Load();
+    hsGs.Load();
+    hsBo.Load();
+    ban.Load();
+    pick.Load(600, 600);
+    snow.Init();
 
     barImage = ResourceCache.GetGameMenuImage(kBarImage);
     markImage = ResourceCache.GetGameMenuImage(kMarkImage);
@@ -220,6 +227,7 @@ void CGameScene::Update() {
     effects.Update();
     CMyCharacter* player = LocalPlayer.get();
     if (player) player->Update();
+    if (player) pick.Animate();
     if (player) map.Update(player->worldPos);
     objects.SetPlayer(player);
     objects.UpdateAll();
@@ -248,6 +256,7 @@ void CGameScene::Draw() {
             objects.DrawAll3D();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw3D();
             objects.DrawCharacterEffects();
+            if (LocalPlayer && !flags.restrictedMode) pick.Draw();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->DrawStanceEffects();
             effects.Draw();
             snow.Draw();

@@ -196,6 +196,8 @@ private:
     bool OnSkillEffect(ByteReader& in);
     bool OnSkillHit(ByteReader& in);
     bool OnAreaSkillHits(ByteReader& in);
+    bool OnEffectAim(ByteReader& in);
+    bool OnPotionAura(ByteReader& in);
     bool OnLife(ByteReader& in);
     bool OnLifeAndPk(ByteReader& in);
     bool OnLifeHit(ByteReader& in);

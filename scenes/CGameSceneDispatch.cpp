@@ -43,6 +43,8 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x45D, 6, &CGameScene::OnSkillEffect, false},
     {0x460, 7, &CGameScene::OnSkillHit, false},
     {0x45F, 5, &CGameScene::OnAreaSkillHits, false},
+    {0x45E, 4, &CGameScene::OnEffectAim, false},
+    {0x745, 5, &CGameScene::OnPotionAura, false},
     {0x640, 10, &CGameScene::OnLife, false},
     {0x646, 15, &CGameScene::OnLifeAndPk, false},
     {0x647, 7, &CGameScene::OnLifeHit, true},
@@ -348,6 +350,27 @@ bool CGameScene::OnAreaSkillHits(ByteReader& in) {
         const uint16_t id = in.U16();
         ApplyHit(skill, kind, id);
     }
+    return false;
+}
+
+bool CGameScene::OnEffectAim(ByteReader& in) {
+    const uint16_t id = in.U16();
+    if (!in.Ok()) return false;
+    const CCharacter* c = FindAnyCharacter(id);
+    if (!c) return false;
+    Vector3 front;
+    c->GetFrontCell(&front);
+    effects.SetEffectTarget(id, int32_t(front.x), int32_t(front.z));
+    return false;
+}
+
+bool CGameScene::OnPotionAura(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const uint8_t kind = in.U8();
+    if (!in.Ok()) return false;
+    const CCharacter* c = FindAnyCharacter(id);
+    if (!c) return false;
+    effects.StartPotionAura(id, kind, int32_t(c->tilePos.x), int32_t(c->tilePos.z));
     return false;
 }
 

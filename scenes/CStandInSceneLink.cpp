@@ -3,6 +3,7 @@
 #include "data/CResourceCache.h"
 #include "windows/items/GameOptions.h"
 #include "windows/social/GuildRankText.h"
+#include "world/CMyCharacter.h"
 #include "world/CWorldMap.h"
 
 CStandInSceneLink::~CStandInSceneLink() { text::DeleteFont(m_font); }
@@ -28,23 +29,18 @@ void CStandInSceneLink::SetEffectTarget(uint16_t owner, int32_t tileX, int32_t t
     effects.SetEffectTarget(owner, tileX, tileZ);
 }
 
-CSceneEffectRecorder* CStandInSceneLink::Effect(SceneEffect effect) {
-    switch (effect) {
-    case SceneEffect::kBlood: return &blood;
-    case SceneEffect::kMugong: return &mugong;
-    case SceneEffect::kLevelUp: return &levelUp;
-    case SceneEffect::kHoSin: return &hoSin;
-    case SceneEffect::kHSDraw: return &hsDraw;
-    case SceneEffect::kHSGs: return &hsGs;
-    case SceneEffect::kHSBo: return &hsBo;
-    case SceneEffect::kHSBan: return &ban;
-    }
-    return nullptr;
-}
-
 int CStandInSceneLink::EffectFrameCount(SceneEffect effect, int schoolIndex) {
-    const CSceneEffectRecorder* e = Effect(effect);
-    return e ? e->FrameCount(schoolIndex) : 0;
+    switch (effect) {
+    case SceneEffect::kBlood: return blood.FrameCount(schoolIndex);
+    case SceneEffect::kMugong: return mugong.FrameCount(schoolIndex);
+    case SceneEffect::kLevelUp: return levelUp.FrameCount(schoolIndex);
+    case SceneEffect::kHoSin: return hoSin.FrameCount(schoolIndex);
+    case SceneEffect::kHSDraw: return hsDraw.FrameCount(schoolIndex);
+    case SceneEffect::kHSGs: return hsGs.FrameCount(schoolIndex);
+    case SceneEffect::kHSBo: return hsBo.FrameCount(schoolIndex);
+    case SceneEffect::kHSBan: return ban.FrameCount(schoolIndex);
+    }
+    return 0;
 }
 
 void CStandInSceneLink::DrawShadow(float x, float z, bool small) {
@@ -52,16 +48,18 @@ void CStandInSceneLink::DrawShadow(float x, float z, bool small) {
     shadow.Draw(small ? 1 : 0);
 }
 
+// A school index outside 0..2 becomes a set the school-indexed effects do not have: nothing drawn.
 void CStandInSceneLink::DrawEffect(SceneEffect effect, int frame, int schoolIndex, const Vector3& at) {
+    const uint8_t set = schoolIndex >= 0 && schoolIndex < 3 ? uint8_t(schoolIndex) : uint8_t(0xFF);
     switch (effect) {
     case SceneEffect::kBlood: blood.position = at; blood.Draw(frame); break;
-    case SceneEffect::kMugong: mugong.position = at; mugong.Draw(schoolIndex, frame); break;
+    case SceneEffect::kMugong: mugong.position = at; mugong.Draw(set, frame); break;
     case SceneEffect::kLevelUp: levelUp.position = at; levelUp.Draw(frame); break;
-    case SceneEffect::kHoSin: hoSin.position = at; hoSin.Draw(schoolIndex, frame); break;
-    case SceneEffect::kHSDraw: hsDraw.position = at; hsDraw.Draw(frame, schoolIndex); break;
-    case SceneEffect::kHSGs: hsGs.position = at; hsGs.Draw(frame, schoolIndex); break;
-    case SceneEffect::kHSBo: hsBo.position = at; hsBo.Draw(frame, schoolIndex); break;
-    case SceneEffect::kHSBan: ban.position = at; ban.Draw(frame, schoolIndex); break;
+    case SceneEffect::kHoSin: hoSin.position = at; hoSin.Draw(set, frame); break;
+    case SceneEffect::kHSDraw: hsDraw.Draw(frame, set); break;
+    case SceneEffect::kHSGs: hsGs.Draw(frame, set); break;
+    case SceneEffect::kHSBo: hsBo.position = at; hsBo.Draw(frame, set); break;
+    case SceneEffect::kHSBan: ban.position = at; ban.Draw(frame, set); break;
     }
 }
 
@@ -81,6 +79,27 @@ bool CStandInSceneLink::PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax
     if (!m) return false;
     hp = m->hp;
     hpMax = m->hpMax;
+    return true;
+}
+
+uint16_t CStandInSceneLink::LocalPlayerId() { return LocalPlayer ? LocalPlayer->id : 0; }
+
+bool CStandInSceneLink::LocalPlayerPosition(Vector3& world) {
+    if (!LocalPlayer) return false;
+    world = LocalPlayer->worldPos;
+    return true;
+}
+
+bool CStandInSceneLink::FindCharacter(uint16_t id, EffectActor& out) {
+    const CCharacter* c = FindAnyCharacter(id);
+    if (!c) return false;
+    out.worldX = c->worldPos.x;
+    out.worldY = c->worldPos.y;
+    out.worldZ = c->worldPos.z;
+    out.tileX = int32_t(c->tilePos.x);
+    out.tileZ = int32_t(c->tilePos.z);
+    out.down = c->action == 4;
+    out.hostile = LocalPlayer && c != LocalPlayer.get() && IsCharacterHostile(*LocalPlayer, *c);
     return true;
 }
 

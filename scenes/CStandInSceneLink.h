@@ -9,6 +9,7 @@
 
 #include "effects/CBloodEffect.h"
 #include "effects/CCharShadow.h"
+#include "effects/CEffectWorld.h"
 #include "effects/CHSBanEffect.h"
 #include "effects/CHSBoEffect.h"
 #include "effects/CHSDrawEffect.h"
@@ -16,17 +17,19 @@
 #include "effects/CHoSinEffect.h"
 #include "effects/CLevelUpEffect.h"
 #include "effects/CMugongEffect.h"
+#include "effects/CPickEffect.h"
 #include "effects/HSEffectMgr.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
 #include "world/CSceneLink.h"
 
-class CStandInSceneLink : public CSceneLink {
+// It is also the effects' view of the world: the local player and the characters by id.
+class CStandInSceneLink : public CSceneLink, public CEffectWorld {
 public:
     static constexpr int kBarImage = 5;    // game-menu image with the health-bar frame and fill
     static constexpr int kMarkImage = 2;   // game-menu image with the player-killing marks
 
-    explicit CStandInSceneLink(const CWorldMap* map = nullptr) : m_map(map) {}
+    explicit CStandInSceneLink(const CWorldMap* map = nullptr) : m_map(map) { effects.SetWorld(this); }
     ~CStandInSceneLink() override;
     CStandInSceneLink(const CStandInSceneLink&) = delete;
     CStandInSceneLink& operator=(const CStandInSceneLink&) = delete;
@@ -54,13 +57,18 @@ public:
     void DrawEffect(SceneEffect effect, int frame, int schoolIndex, const Vector3& at) override;
     void AttachShells(CNxdMesh& body) override { ban.AttachParts(body); }
     void DetachShells(CNxdMesh& body) override { ban.DetachParts(body); }
-    void SetShellBlend(bool on) override { ban.SetBlendState(on); }
+    void SetShellBlend(bool on) override { CHSBanEffect::SetBlendState(on); }
 
     uint8_t GameOption(int k) override;
     std::string GuildRankText(uint8_t rank) override;
     text::Colour GuildRankColour(uint8_t rank) override;
     bool PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax) override;
     void SendTradeStep(uint8_t step) override { trade.SendTradeStep(step); }
+
+    // The effects' world; monsters come with the object lists.
+    uint16_t LocalPlayerId() override;
+    bool LocalPlayerPosition(Vector3& world) override;
+    bool FindCharacter(uint16_t id, EffectActor& out) override;
 
     Surface* BarImage() override;
     Surface* MarkImage() override;
@@ -77,6 +85,7 @@ public:
     CHSBoEffect hsBo;
     CHSBanEffect ban;
     HSEffectMgr effects;
+    CPickEffect pick;   // the local player's marker; the world cannot hold an effect
     CPartyMenu party;
     CTradeMenu trade;
 
@@ -86,8 +95,6 @@ public:
     uint32_t ready = 1;
 
 private:
-    CSceneEffectRecorder* Effect(SceneEffect effect);
-
     const CWorldMap* m_map = nullptr;
     text::Font m_font = text::kNoFont;
 };

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "effects/CHSEffectEngine.h"
+#include "effects/CHSEffectInstance.h"
 #include "gfx/CCamera.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
@@ -105,6 +107,25 @@ TEST(GameEndToEnd, TheGameScriptRunsOncePlacedAndItsPacketsReachTheScene) {
     EXPECT_TRUE(h.RunUntil([] { return std::string(GameScene->notices.timedLine[0].text) == "hello"; }, 200));
     EXPECT_TRUE(h.RunUntil([] { return LocalPlayer->record.moogong[3] == 42; }, 200));
     EXPECT_TRUE(h.RunUntil([] { return LocalPlayer->record.level == 10; }, 200));
+}
+
+// The effects script's packets against the sample scripts: the aura follows the player, a skill
+// hit plays on the player, the snow starts and stops, and the frames draw without a message.
+TEST(GameEndToEnd, AnAuraFollowsThePlayerAndTheSnowStartsAndStops) {
+    GameHarness h("send 4507 6400 00\nsend 5d04 0100 6400\nsend ff03 01\n");
+    ASSERT_TRUE(h.EnterWorld(0));
+    CHSEffectEngine* engine = GameScene->effects.Engine();
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(h.RunUntil([&] { return engine->OwnerList().Count() == 1; }, 200)) << "the aura's owner is listed";
+    const CHSEffectInstance* aura = engine->OwnerList().Find(100)->instance;
+    EXPECT_EQ(aura->scriptIndex, 34);
+    EXPECT_TRUE(h.RunUntil([&] { return aura->ownerX == LocalPlayer->worldPos.x; }, 10)) << "placed on its owner";
+    EXPECT_TRUE(h.RunUntil([&] { return engine->FindSlotByOwner(100) >= 0 && engine->GetInstance(1); }, 200))
+        << "the skill hit plays beside the aura";
+    EXPECT_TRUE(h.RunUntil([] { return GameScene->snow.snowing == 1; }, 200));
+    for (int i = 0; i < 40; ++i) h.Frame();
+    EXPECT_GT(GameScene->snow.LiveCount(), 0) << "the first refill came after a second";
+    EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }
 
 // The world the game side shows around the player: monsters, an npc, ground items and another

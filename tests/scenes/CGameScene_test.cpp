@@ -8,6 +8,8 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "effects/CHSEffectEngine.h"
+#include "effects/CHSEffectInstance.h"
 #include "gfx/CCamera.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -20,7 +22,9 @@
 #include "support/ClientChecks.h"
 #include "support/MessageBoxes.h"
 #include "scenes/GameSceneFixture.h"
+#include "support/ScratchDir.h"
 #include "support/RowName.h"
+#include "tools/lib/SampleEffects.h"
 #include "tools/lib/SampleTables.h"
 #include "world/CMyCharacter.h"
 
@@ -290,16 +294,104 @@ TEST_P(SkillHit, StartsTheEffectOnTheNamedCharacter) {
     ASSERT_NE(skill, nullptr);
     LocalPlayer->id = 7;
     LocalPlayer->isLocal = 1;
+    LocalPlayer->PlaceAt({3, 0, 4});
+    MessageBoxes boxes;   // no script files here: every effect plays an empty instance
+    ASSERT_EQ(scene.effects.Init(), 1);
     Queue(GetParam().payload);
     scene.ProcessPackets();
-    const std::vector<std::string> started = {"start " + std::to_string(skill->targetEffect) + " 7 0 0"};
-    EXPECT_EQ(scene.effects.calls, GetParam().started ? started : std::vector<std::string>{});
+    const CHSEffectInstance* hit = scene.effects.Engine()->GetInstance(0);
+    ASSERT_EQ(hit != nullptr, GetParam().started);
+    if (!hit) return;
+    EXPECT_EQ(hit->scriptIndex, skill->targetEffect - 1);
+    EXPECT_EQ(hit->ownerId, 7);
+    EXPECT_EQ(hit->startTileX, 3);
+    EXPECT_EQ(hit->startTileZ, 4);
+    EXPECT_EQ(scene.effects.Engine()->GetInstance(1), nullptr) << "one effect for one hit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SkillHit, ::testing::ValuesIn(kSkillHits), [](const auto& info) {
     return RowName(info.param.name);
 });
 
+// ---------------------------------------------------------------------------------------------
+// The effect packets over the sample scripts and tables: skill hits start the skill's hit effect,
+// a character aims its effect at its front cell, potion auras follow their drinker, each new aura
+// ending exactly the previous one.
+
+class EffectPackets : public GameScene {
+protected:
+    static constexpr uint16_t kPlayer = 7;
+    void SetUp() override {
+        GameScene::SetUp();
+        const auto contents = SampleTableContents(MakeSampleTables());
+        ASSERT_TRUE(TableMgr.LoadAll([&](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+            auto it = contents.find(path);
+            if (it == contents.end()) return std::nullopt;
+            return it->second;
+        }));
+        for (const auto& [path, bytes] : SampleEffectScripts()) dir.Write(path, bytes);
+        LocalPlayer->isLocal = 1;
+        LocalPlayer->id = kPlayer;
+        LocalPlayer->PlaceAt({12, 0, 34});
+        ASSERT_EQ(scene.effects.Init(), 1);
+    }
+    void TearDown() override {
+        scene.effects.Release();
+        TableMgr.FreeAll();
+        GameScene::TearDown();
+    }
+    void Run(const std::vector<uint8_t>& payload) {
+        Queue(payload);
+        scene.ProcessPackets();
+    }
+    CHSEffectEngine& Engine() { return *scene.effects.Engine(); }
+
+    ScratchDir dir;
+    MessageBoxes boxes;
+};
+
+TEST_F(EffectPackets, ASkillHitOnTheCharacterStartsTheSkillsHitEffectOnItsTile) {
+    const MoogongSkillRecord* skill = TableMgr.GetMoogongSkill(0);
+    ASSERT_TRUE(skill);
+    Run(Payload(0x45D, {1, 0, kPlayer, 0}));
+    CHSEffectInstance* hit = Engine().GetInstance(0);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->scriptIndex, skill->targetEffect - 1);
+    EXPECT_EQ(hit->ownerId, kPlayer);
+    EXPECT_EQ(hit->startTileX, 12);
+    EXPECT_EQ(hit->startTileZ, 34);
+    Run(Payload(0x45D, {1, 0, 99, 0}));
+    EXPECT_EQ(Engine().GetInstance(1), nullptr) << "no such character: nothing starts";
+}
+
+TEST_F(EffectPackets, AnAimTurnsTheCharactersFirstEffectToItsFrontCell) {
+    CHSEffectInstance* cast = scene.effects.StartEffect(16, kPlayer, 0, 12, 34);
+    ASSERT_TRUE(cast);
+    Vector3 front;
+    LocalPlayer->GetFrontCell(&front);
+    Run(Payload(0x45E, {kPlayer, 0}));
+    EXPECT_EQ(cast->targetTileX, int32_t(front.x));
+    EXPECT_EQ(cast->targetTileZ, int32_t(front.z));
+}
+
+TEST_F(EffectPackets, ASecondPotionEndsTheFirstAuraAndNotTheSkillEffectBeforeIt) {
+    CHSEffectInstance* skill = scene.effects.StartEffect(7, kPlayer, 0, 12, 34);
+    Run(Payload(0x745, {kPlayer, 0, 0}));
+    CHSEffectInstance* life = Engine().GetInstance(1);
+    ASSERT_TRUE(life);
+    EXPECT_EQ(life->scriptIndex, 34);
+    EXPECT_EQ(life->tileAnchored, 0);
+    Run(Payload(0x745, {kPlayer, 0, 2}));
+    EXPECT_EQ(Engine().GetInstance(0), skill);
+    ASSERT_TRUE(Engine().GetInstance(1));
+    EXPECT_EQ(Engine().GetInstance(1)->scriptIndex, 36);
+    EXPECT_EQ(Engine().GetInstance(2), nullptr);
+    EXPECT_EQ(Engine().OwnerList().Count(), 1u);
+    Run(Payload(0x745, {99, 0, 0}));
+    EXPECT_EQ(Engine().GetInstance(2), nullptr) << "no such character: no aura";
+}
+
+// ---------------------------------------------------------------------------------------------
 // Every row's packet one byte short of its minimum is dropped whole: no value of the player, the
 // scene or the clock changes, and no notice shows.
 TEST_F(GameScene, EveryTypeOneByteShortIsDroppedWhole) {

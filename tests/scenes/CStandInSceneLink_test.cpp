@@ -22,15 +22,14 @@ TEST(StandInSceneLink, EffectsDrawThroughTheScenesObjects) {
     c.restGlowFrame = 2.0f;
     c.DrawStanceEffects();
     SetSceneLink(nullptr);
-    EXPECT_EQ(scene.shadow.calls, std::vector<std::string>{"draw 1 0"}) << "small: standing out of combat";
-    EXPECT_EQ(scene.blood.calls, std::vector<std::string>{"draw 2 0"});
+    EXPECT_FLOAT_EQ(scene.shadow.position.y, 1.0f) << "the shadow was placed";
     EXPECT_FLOAT_EQ(scene.blood.position.y, 400.0f);
     EXPECT_FLOAT_EQ(scene.blood.position.z, -2000.0f) << "render z is mirrored";
-    EXPECT_EQ(scene.hoSin.calls, std::vector<std::string>{"draw 0 1"});
-    EXPECT_EQ(scene.mugong.calls, std::vector<std::string>{"draw 1 1"});
+    EXPECT_FLOAT_EQ(scene.hoSin.position.y, 400.0f);
     EXPECT_FLOAT_EQ(scene.mugong.position.y, 550.0f);
     EXPECT_EQ(scene.EffectFrameCount(SceneEffect::kBlood, 0), 10);
-    EXPECT_EQ(scene.EffectFrameCount(SceneEffect::kHSGs, 2), 20);
+    EXPECT_EQ(scene.EffectFrameCount(SceneEffect::kMugong, 1), 21);
+    EXPECT_EQ(scene.EffectFrameCount(SceneEffect::kHSGs, 2), 0) << "no frame loaded";
 }
 
 TEST(StandInSceneLink, PartyLifeComesFromTheMemberRecord) {

@@ -54,6 +54,27 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     if (type == kOptionsType) return {OptionsReply()};
+    if (type == 0x44F) {   // an attack names the skill slot it uses
+        in.U8();
+        in.U8();
+        const uint8_t slot = in.U8();
+        for (const LoginResponder::Entry& e : m_account.Entries())
+            if (in.Ok() && e.slot == m_placedSlot && slot < e.record.moogong.size() && e.record.moogong[slot])
+                m_lastSkill = e.record.moogong[slot];
+        return {};
+    }
+    if (type == 0x45A) {   // the target of the attack
+        const uint8_t kind = in.U8();
+        const uint16_t id = in.U16();
+        if (in.Ok()) m_targetSkill[uint32_t(kind) << 16 | id] = m_lastSkill;
+        return m_world.Answer(request, Now());   // the world answers the hit
+    }
+    if (type == kHitReport) {
+        const uint8_t kind = in.U8();
+        const uint16_t id = in.U16();
+        if (!in.Ok()) return {};
+        return {HitAnswer(kind, id)};
+    }
     if (type != kEnterType) return m_world.Answer(request, Now());
     const uint16_t version = in.U16();
     const std::string name = in.FixedString(CharacterRecord::kNameSize);
@@ -64,9 +85,20 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         if (e.record.Name() != name || e.map != map) continue;
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
+        m_placedSlot = e.slot;
         return {EnterReply(e)};
     }
     return {Refused()};
+}
+
+std::vector<uint8_t> GameResponder::HitAnswer(uint8_t kind, uint16_t id) const {
+    auto it = m_targetSkill.find(uint32_t(kind) << 16 | id);
+    ByteWriter out;
+    out.U16(kHitReport);
+    out.U16(it != m_targetSkill.end() ? it->second : m_lastSkill);
+    out.U8(kind);
+    out.U16(id);
+    return out.Data();
 }
 
 std::string GameResponder::Describe(const std::vector<uint8_t>& request) {
@@ -84,6 +116,10 @@ std::string GameResponder::Describe(const std::vector<uint8_t>& request) {
         const uint8_t kind = in.U8();
         const uint16_t id = in.U16();
         if (in.Ok()) std::snprintf(line, sizeof line, "hit kind %u id %u", kind, id);
+    } else if (type == kHitReport) {
+        const uint8_t kind = in.U8();
+        const uint16_t id = in.U16();
+        if (in.Ok()) std::snprintf(line, sizeof line, "hit report kind %u id %u", kind, id);
     } else if (type == 0x44C) {
         std::snprintf(line, sizeof line, "attack ends");
     }

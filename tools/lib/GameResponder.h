@@ -4,6 +4,7 @@
 // loopback commands once the player is placed (for the rare and hostile packets).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     static constexpr uint16_t kYear = 2026;
     static constexpr uint8_t kMonth = 3, kDay = 1, kHour = 12;
     static constexpr uint8_t kSnowOff = 0, kSnowHidden = 3;
+    static constexpr uint16_t kHitReport = 0x460;
+    static constexpr uint16_t kDefaultSkill = 4;   // the sample skill whose cast flies
 
     // `account`: whose characters may enter; read at every request, so creations count.
     explicit GameResponder(const LoginResponder& account) : m_account(account) {}
@@ -47,7 +50,13 @@ public:
     void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
 
 private:
+    // The hit of the last skill used on the reported target.
+    std::vector<uint8_t> HitAnswer(uint8_t kind, uint16_t id) const;
+
     const LoginResponder& m_account;
+    int m_placedSlot = -1;
+    uint16_t m_lastSkill = kDefaultSkill;
+    std::map<uint32_t, uint16_t> m_targetSkill;   // (kind << 16 | id) -> skill
     std::string m_script;
     bool m_scriptRun = false;
     bool m_placed = false;

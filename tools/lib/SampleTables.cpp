@@ -208,8 +208,9 @@ SampleTables MakeSampleTables(int scale) {
         r.iconNumber = uint8_t(i % 100);
         r.weaponType = uint8_t(i % 3 == 0 ? 0 : 1 + i % 5);
         r.energyCost = uint16_t(5 + i % 40);
-        r.casterEffect = uint8_t(1 + i % 37);
-        r.targetEffect = uint8_t(1 + (i + 5) % 37);
+        // Caster effects among the cast scripts (skill 4 flies), hits among the hit scripts.
+        r.casterEffect = uint8_t(i == 3 ? 16 : 1 + i % 15);
+        r.targetEffect = uint8_t(25 + i % 8);
         r.trailColour = 0xFF80C0FFu;
         t.moogongSkills.push_back(r);
     }
