@@ -1,5 +1,6 @@
 #include "app/WinMain.h"
 
+#include "app/FramePacer.h"
 #include "app/GameState.h"
 #include "app/Globals.h"
 #include "app/LaunchArgs.h"
@@ -161,12 +162,14 @@ void ResetKeepAliveForTests() {
 
 void RunMainLoop() {
     window::Message msg;
+    FramePacer pacer;
     for (;;) {
         if (window::PeekMessage(msg)) {
             if (msg.message == window::WM_QUIT) break;
             window::DispatchMessage(msg);
             continue;
         }
+        pacer.BeginFrame();
         EditBox_ProcessInput();
         if (CurrentScene) CurrentScene->ProcessPackets();
         UpdateFrame();
