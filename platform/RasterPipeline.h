@@ -39,8 +39,16 @@ struct PixelState {
     float lodBias = 0;
 };
 
+// The forms of the span loops: the scalar reference, and 8 pixels an iteration in SSE2 (every
+// x86-64 processor) or AVX2 (chosen at run time where the processor has it). All give equal pixels.
+enum class SpanForm { kScalar, kSse2, kAvx2 };
+
 class RasterPipeline {
 public:
+    static bool FormAvailable(SpanForm form);   // built in, and the processor runs it
+    static SpanForm BestForm();
+    void SetForm(SpanForm form);                // an unavailable form falls back to the scalar one
+
     void Configure(const PixelState& state);
     // Culls by the winding on screen, then fills. `flat` gives the colours under flat shading.
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& flat);
@@ -50,6 +58,7 @@ public:
 
 private:
     PixelState state_;
+    SpanForm form_ = BestForm();
     SpanFn spans_[2][2] = {};   // [magnified, minified][constant colour, interpolated]
     bool textured_ = false;
 };

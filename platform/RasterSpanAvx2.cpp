@@ -1,0 +1,7 @@
+#include "platform/RasterSpan.h"
+
+namespace raster::span {
+
+SpanFn PickAvx2(int, int, int, int) { return nullptr; }
+
+}  // namespace raster::span
