@@ -16,6 +16,7 @@ namespace {
 constexpr int kSubBits = 4;                   // 28.4 vertex positions
 constexpr int kSub = 1 << kSubBits;
 constexpr float kMaxCoord = 16384.0f;
+constexpr int kShortSpan = 4;                 // fewer pixels than this go one at a time: 8 lanes cost more
 
 int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
     int64_t q = n / d;
@@ -95,7 +96,10 @@ void RasterPipeline::Configure(const PixelState& state) {
             const bool bilinear = (minified ? state_.minFilter : state_.magFilter) == kFilterLinear;
             tm = bilinear && state_.addressU == kAddressClamp && state_.addressV == kAddressClamp ? kTexBilinearClamp : kTexAny;
         }
-        for (int cm = 0; cm < 2; ++cm) spans_[minified][cm] = PickForm(form_, zm, tm, bm, cm);
+        for (int cm = 0; cm < 2; ++cm) {
+            spans_[minified][cm] = PickForm(form_, zm, tm, bm, cm);
+            shortSpans_[minified][cm] = PickScalar(zm, tm, bm, cm);
+        }
     }
 }
 
@@ -121,12 +125,14 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     s.target = st.target->Lock(&pitch);
     if (!s.target) return;
     s.targetPitch = pitch;
+    s.rowPixels = st.target->Width();
     s.rgb565 = st.target->Format() == PixelFormat::RGB565;
     s.unpack = UnpackTable(s.rgb565);
     s.zbuf = nullptr;
     s.zPitch = 0;
     if (st.zEnable && st.zbuffer) {
         s.zbuf = st.zbuffer->Lock(&s.zPitch);
+        s.rowPixels = std::min(s.rowPixels, st.zbuffer->Width());
         if (!s.zbuf) {
             st.target->Unlock();
             return;
@@ -177,6 +183,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const auto channel = [&](int k) { return static_cast<uint32_t>(std::clamp(c0.color[k], 0.0f, 255.0f)); };
     s.constColor = channel(3) << 24 | channel(0) << 16 | channel(1) << 8 | channel(2);
     const SpanFn fn = spans_[minified ? 1 : 0][constant ? 0 : 1];
+    const SpanFn shortFn = shortSpans_[minified ? 1 : 0][constant ? 0 : 1];
     s.readsTarget = st.destBlend != kBlendZero || st.srcBlend == kBlendDestColor || st.srcBlend == kBlendInvDestColor;
     s.fastCombine = st.colorOp == kTopModulate &&
                     ((st.colorArg1 == kTaTexture && (st.colorArg2 == kTaDiffuse || st.colorArg2 == kTaCurrent)) ||
@@ -252,7 +259,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
             int64_t left = middleLeft ? shortEdge.q : longEdge.q, right = middleLeft ? longEdge.q : shortEdge.q;
             left = std::max<int64_t>(left, st.scissor.left);
             right = std::min<int64_t>(right, st.scissor.right);
-            if (left < right) fn(s, row, static_cast<int>(left), static_cast<int>(right));
+            if (left < right) (right - left < kShortSpan ? shortFn : fn)(s, row, static_cast<int>(left), static_cast<int>(right));
             longEdge.Next();
             shortEdge.Next();
         }

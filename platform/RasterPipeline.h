@@ -59,7 +59,8 @@ public:
 private:
     PixelState state_;
     SpanForm form_ = BestForm();
-    SpanFn spans_[2][2] = {};   // [magnified, minified][constant colour, interpolated]
+    SpanFn spans_[2][2] = {};        // [magnified, minified][constant colour, interpolated]
+    SpanFn shortSpans_[2][2] = {};   // the same in the scalar form, for spans of a few pixels
     bool textured_ = false;
 };
 

@@ -35,6 +35,7 @@ struct RasterPipeline::Span {
     int targetPitch;
     uint8_t* zbuf;
     int zPitch;
+    int rowPixels;                    // pixels in a row of the target and of the z-buffer
     bool rgb565;
     int32_t dz;                       // depth step per pixel, 16.15
     const PixelState* st;
