@@ -1,7 +1,7 @@
 // The span loops 8 pixels an iteration, written once over GCC vector types and compiled once per
 // form. A form's source defines RASTER_WIDE_NS (its own namespace), RASTER_WIDE_TARGET (the
 // attribute that enables its instructions) and RASTER_WIDE_AVX2 (1 where texel gathers exist), then
-// includes this file. Every step is the scalar loop's integer arithmetic done lane by lane, two
+// includes this file (through RasterSpanSse2.h or RasterSpanAvx2.h). Every step is the scalar loop's integer arithmetic done lane by lane, two
 // 8-bit channels a 32-bit lane where products must stay within 16 bits, so the pixels are the same.
 // Not a header of its own: no include guard, and included only by the forms' sources.
 #include <cstring>
@@ -334,17 +334,13 @@ struct WideLoop {
     }
 };
 
+template <int ZM>
+SpanFn PickZ(int tm, int bm, int cm) {
+    return PickTex<WideLoop, ZM>(tm, bm, cm);
+}
+
 #undef RASTER_WIDE
 
 }  // namespace
-
-SpanFn Pick(int zm, int tm, int bm, int cm) {
-    switch (zm) {
-    case kZOff: return PickTex<WideLoop, kZOff>(tm, bm, cm);
-    case kZLessEqualWrite: return PickTex<WideLoop, kZLessEqualWrite>(tm, bm, cm);
-    case kZLessEqual: return PickTex<WideLoop, kZLessEqual>(tm, bm, cm);
-    default: return PickTex<WideLoop, kZAny>(tm, bm, cm);
-    }
-}
 
 }  // namespace raster::span::RASTER_WIDE_NS
