@@ -1,41 +1,18 @@
 #pragma once
-// The process-wide objects and values, reached by name.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-
+// What belongs to start-up itself: the run log and the main window. Every other process-wide object
+// is declared beside its class; this header gathers them for start-up and shutdown.
 #include "app/CDebugLog.h"
+#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "gfx/CCamera.h"
+#include "gfx/CGameGraphicsDevice.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
 #include "net/CNetClient.h"
 #include "platform/System.h"
+#include "sound/CSoundMgr.h"
+#include "world/WeaponGlow.h"
 
-class CCamera;
-class CImeInput;
-class CInputDevice;
-class CGameGraphicsDevice;
-class CResourceCache;
-class CSoundMgr;
-class Surface;
-
-extern CNetClient NetClient;
-extern CImeInput ImeInput;
-extern CTableMgr TableMgr;
-extern CCamera Camera;
-extern CResourceCache ResourceCache;
 extern CDebugLog RunLog;
-
-extern std::unique_ptr<CInputDevice> InputDevice;
-extern std::unique_ptr<CGameGraphicsDevice> GraphicsDevice;
-extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off
-extern std::unique_ptr<CTextScript> TextScript;
-// The glow images of upgraded weapons (made by InitGame, released first by ShutdownGame); a null
-// entry is an image that did not load.
-constexpr int kWeaponGlowCount = 6;
-extern std::array<std::unique_ptr<Surface>, kWeaponGlowCount> WeaponGlowTextures;
 extern WindowHandle MainWindow;
-extern std::string LoginServerAddress;   // at most 51 characters
-extern int LoginServerPort;
-extern uint32_t LoginTicket;
-extern uint8_t FirstEntryFlag;

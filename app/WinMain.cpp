@@ -1,7 +1,7 @@
 #include "app/WinMain.h"
 
 #include "app/FramePacer.h"
-#include "app/GameState.h"
+#include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "app/LaunchArgs.h"
 #include "input/CImeInput.h"
@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/ColorTables.h"
+#include "gfx/CTexArchive.h"
 #include "gfx/CNxdMesh.h"
 #include "gfx/Textures.h"
 #include "data/CResourceCache.h"
@@ -20,12 +21,6 @@
 #include "sound/SoundFileTable.h"
 
 namespace {
-
-constexpr const char* kWeaponGlowFiles[kWeaponGlowCount] = {
-    "save3\\SEffect\\ItemEffect\\j_glowimage.bmp",      "save3\\SEffect\\ItemEffect\\s_glowimage.bmp",
-    "save3\\SEffect\\ItemEffect\\m_glowimage.bmp",      "save3\\SEffect\\ItemEffect\\j_glowimage_kwon.bmp",
-    "save3\\SEffect\\ItemEffect\\s_glowimage_kwon.bmp", "save3\\SEffect\\ItemEffect\\m_glowimage_kwon.bmp",
-};
 
 constexpr const char* kClassName = "Orven Client";
 constexpr uint32_t kDeleteRetryMs = 5000;   // a replaced file that stays locked is given up on
@@ -167,7 +162,9 @@ void RunMainLoop() {
         if (window::PeekMessage(msg)) {
             if (msg.message == window::WM_QUIT) break;
             window::DispatchMessage(msg);
-            continue;
+            // One socket read, then a frame: a flood cannot hold the drawing off. What the read
+            // left waits in the socket for the next frame.
+            if (msg.message != kSocketMessage) continue;
         }
         pacer.BeginFrame();
         EditBox_ProcessInput();
@@ -204,18 +201,18 @@ void InitGame(WindowHandle window) {
     TextScript = std::make_unique<CTextScript>();
     if (!TextScript->LoadForSystemLanguage()) FailStartup(window, "Text TABLE Parse failed");
 
-    EditBox_Create(window);
+    EditBox_Create(window, WndProc);
 
     // The results are not looked at: a glow image that did not load leaves its weapons unlit.
-    for (int i = 0; i < kWeaponGlowCount; ++i) WeaponGlowTextures[size_t(i)] = LoadTextureFile(kWeaponGlowFiles[i]);
+    LoadWeaponGlowTextures();
 }
 
 void ShutdownGame() {
-    for (auto& texture : WeaponGlowTextures) texture.reset();
+    FreeWeaponGlowTextures();
     EditBox_Destroy();
     // Then the local player.
     FreeColorTables();
-    // Then the weapon and character textures.
+    FreeCharacterTextureArchives();   // the weapon archive first
     ResourceCache.FreeMenuImages();
     CurrentScene.reset();
     GraphicsDevice.reset();
@@ -227,21 +224,3 @@ void ShutdownGame() {
     TableMgr.FreeAll();
 }
 
-int ChooseWeaponGlow(const uint8_t optionType[4], const uint8_t optionLevel[4], int weaponType, int school) {
-    if (school < 1 || school > 3) return -1;
-    for (int i = 0; i < 4; ++i) {
-        if (optionType[i] == 3 && optionLevel[i] >= 20) return weaponType == 2 ? school + 2 : school - 1;
-    }
-    return -1;
-}
-
-void SelectWeaponGlow(CNxdMesh* mesh, const ItemSlot& item, int weaponType, int school) {
-    if (!mesh) return;
-    mesh->SetGlowFlag(false);
-    int glow = ChooseWeaponGlow(item.optionType.data(), item.optionLevel.data(), weaponType, school);
-    if (glow < 0) return;
-    Surface* texture = WeaponGlowTextures[size_t(glow)].get();
-    if (!texture) return;   // the image did not load: the weapon stays without glow
-    mesh->SetGlowTexture(texture);
-    mesh->SetGlowFlag(true);
-}

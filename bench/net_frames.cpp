@@ -1,4 +1,5 @@
-// The frame cutter on bursts of frames arriving at once: its cost must grow linearly with the burst.
+// The frame cutter on bursts of frames arriving at once: its cost must grow linearly with the burst,
+// for good frames and for a flood of broken ones alike.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -16,6 +17,13 @@ std::vector<uint8_t> Burst(int frames) {
     return bytes;
 }
 
+// Start marks whose length (3) cannot hold a type, back to back: each one is skipped.
+std::vector<uint8_t> BrokenFlood(size_t bytes) {
+    std::vector<uint8_t> flood;
+    while (flood.size() < bytes) flood.insert(flood.end(), {0xEF, 0x03, 0x00, 0x00});
+    return flood;
+}
+
 void BM_CutBurst(benchmark::State& state) {
     const int frames = int(state.range(0));
     const std::vector<uint8_t> bytes = Burst(frames);
@@ -28,6 +36,15 @@ void BM_CutBurst(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }
 
+// One socket read of broken frames; the read size is the argument.
+void BM_CutBrokenFlood(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = BrokenFlood(size_t(state.range(0)));
+    CNetClient client;
+    for (auto _ : state) client.ReceiveBytesForTests(bytes.data(), bytes.size());
+    state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_CutBurst)->Arg(1)->Arg(100)->Arg(10000);
+BENCHMARK(BM_CutBrokenFlood)->Arg(4096)->Arg(65536)->Arg(1 << 20);

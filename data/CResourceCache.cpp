@@ -5,6 +5,8 @@
 #include "gfx/Textures.h"
 #include "platform/Files.h"
 
+CResourceCache ResourceCache;
+
 CResourceCache::CResourceCache() : m_paths(DefaultResourcePaths()) { Clear(); }
 
 CResourceCache::~CResourceCache() { FreeMenuImages(); }

@@ -55,3 +55,5 @@ private:
     std::vector<std::unique_ptr<CNxaAnim>> m_charAnims, m_npcAnims, m_mobAnims;
     std::vector<ImageSlot> m_externImages, m_gameImages;
 };
+
+extern CResourceCache ResourceCache;

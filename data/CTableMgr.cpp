@@ -5,6 +5,8 @@
 #include "data/CPackedFile.h"
 #include "platform/ByteReader.h"
 
+CTableMgr TableMgr;
+
 namespace {
 
 // Reads one table into its records; false when it does not read or is shorter than `header`.

@@ -90,3 +90,5 @@ private:
     std::string m_curse;
     bool m_curseLoaded = false;
 };
+
+extern CTableMgr TableMgr;

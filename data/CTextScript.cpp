@@ -9,6 +9,8 @@
 #include "platform/Settings.h"
 #include "platform/System.h"
 
+std::unique_ptr<CTextScript> TextScript;
+
 namespace {
 
 enum Format {

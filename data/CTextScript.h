@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -88,3 +89,5 @@ private:
     std::deque<std::string> m_lines;   // a deque keeps every line where it is as lines are added
     uint8_t m_language = kNone;
 };
+
+extern std::unique_ptr<CTextScript> TextScript;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Globals.h"
+#include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
+#include "gfx/CMatrix4.h"
 #include "gfx/MatrixUtil.h"
 #include "sound/CSoundMgr.h"
+
+CCamera Camera;
 
 bool (*CCamera::RestrictedMode)() = nullptr;
 

@@ -39,3 +39,5 @@ ScreenPoint ProjectPoint(const CMatrix4& view, const CMatrix4& projection, int v
                          int viewportHeight, float x, float y, float z);
 // The same with the device's current view, projection and viewport.
 ScreenPoint ProjectToScreen(float x, float y, float z);
+
+extern CCamera Camera;

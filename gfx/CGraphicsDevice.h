@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/CBaseObject.h"
+#include "gfx/CBaseObject.h"
 #include "gfx/DeviceTable.h"
 #include "gfx/PixelFormatCode.h"
 #include "platform/Raster.h"

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+const CMatrix4 IdentityMatrix = kIdentityMatrix;
+
 CMatrix4* CMatrix4::Multiply(CMatrix4* out, const CMatrix4* b) const {
     CMatrix4 t;
     for (int r = 0; r < 4; ++r)

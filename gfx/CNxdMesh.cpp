@@ -1,13 +1,15 @@
 #include "gfx/CNxdMesh.h"
 
+#include <algorithm>
+
 #include "gfx/CBillboard.h"
+#include "gfx/CCamera.h"
+#include "gfx/CMatrix4.h"
 #include "gfx/CNxaAnim.h"
 #include "gfx/CWeaponTrail.h"
-#include "app/Globals.h"
-#include "gfx/CCamera.h"
 #include "gfx/ModelFiles.h"
-#include "platform/Raster.h"
 #include "platform/ByteReader.h"
+#include "platform/Raster.h"
 
 namespace {
 
@@ -64,12 +66,12 @@ bool InRange(int32_t index, size_t count) { return index >= 0 && size_t(index) <
 CNxdMesh::CNxdMesh() : m_meshMatrix(BuildCMatrix4()) {}
 
 CNxdMesh::~CNxdMesh() {
-    // A part destroyed while still attached leaves its host's channel, so no dangling part is drawn.
-    if (m_host) {
-        for (int c = 0; c < kChannelCount; ++c)
-            if (m_host->m_channels[c].part == this) m_host->m_channels[c].part = nullptr;
-        m_host = nullptr;
-    }
+    // A part destroyed while still attached leaves every channel holding it, so no dangling part is drawn.
+    for (CNxdMesh* holder : m_holders)
+        for (AttachChannel& ch : holder->m_channels)
+            if (ch.part == this) ch.part = nullptr;
+    m_holders.clear();
+    m_host = nullptr;
     Release();
 }
 
@@ -272,24 +274,24 @@ void CNxdMesh::CopyFrom(const CNxdMesh& source) {
 }
 
 bool CNxdMesh::IsAboveInHostChain(const CNxdMesh* mesh) const {
-    for (const CNxdMesh* m = this; m; m = m->m_host)
-        if (m == mesh) return true;
+    if (this == mesh) return true;
+    for (const CNxdMesh* holder : m_holders)
+        if (holder->IsAboveInHostChain(mesh)) return true;
     return false;
 }
 
+// A cached part is shared: every body wearing the same item holds the same mesh on its channel.
+// The part remembers each holder, and its host is the one it was last hung on.
 void CNxdMesh::AttachPart(CNxdMesh* part, int channel) {
     if (!part || channel < 0 || channel >= kChannelCount) return;
     // A mesh carrying itself, directly or through its parts, would pose and draw without end.
     if (IsAboveInHostChain(part)) return;
-    if (part->m_host && part->m_host != this) {
-        CNxdMesh* oldHost = part->m_host;
-        for (int c = 0; c < kChannelCount; ++c)
-            if (oldHost->m_channels[c].part == part) oldHost->m_channels[c].part = nullptr;
-    }
     for (int c = 0; c < kChannelCount; ++c)
         if (c != channel && m_channels[c].part == part) m_channels[c].part = nullptr;
     if (m_channels[channel].part && m_channels[channel].part != part) DetachPart(channel);
     m_channels[channel].part = part;
+    if (std::find(part->m_holders.begin(), part->m_holders.end(), this) == part->m_holders.end())
+        part->m_holders.push_back(this);
     part->m_host = this;
     part->m_hostBone = m_channels[channel].bone;
 }
@@ -297,11 +299,21 @@ void CNxdMesh::AttachPart(CNxdMesh* part, int channel) {
 void CNxdMesh::DetachPart(int channel) {
     if (channel < 0 || channel >= kChannelCount) return;
     CNxdMesh* part = m_channels[channel].part;
-    if (part) {
-        part->m_host = nullptr;
-        part->m_hostBone = -1;
-    }
     m_channels[channel].part = nullptr;
+    if (!part) return;
+    auto& holders = part->m_holders;
+    holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
+    if (part->m_host != this) return;
+    // The part goes on following the body that still holds it last, if any.
+    part->m_host = nullptr;
+    part->m_hostBone = -1;
+    if (holders.empty()) return;
+    CNxdMesh* other = holders.back();
+    for (const AttachChannel& ch : other->m_channels)
+        if (ch.part == part) {
+            part->m_host = other;
+            part->m_hostBone = ch.bone;
+        }
 }
 
 void CNxdMesh::DetachAll() {

@@ -153,8 +153,9 @@ private:
     bool IsAboveInHostChain(const CNxdMesh* mesh) const;
 
     std::string m_name;
-    CNxdMesh* m_host = nullptr;
+    CNxdMesh* m_host = nullptr;                // the mesh this part was last hung on
     int32_t m_hostBone = -1;
+    std::vector<CNxdMesh*> m_holders;          // every mesh whose channel holds this part
     CMatrix4 m_meshMatrix = kIdentityMatrix;
     std::vector<NxdBone> m_bones;
     std::vector<NxdVertex> m_vertices;

@@ -1,6 +1,6 @@
 #include "gfx/CObjArchive.h"
 
-#include "data/ReadWholeFile.h"
+#include "platform/Files.h"
 #include "gfx/ModelFiles.h"
 #include "platform/ByteReader.h"
 #include "platform/System.h"
@@ -90,7 +90,7 @@ void CObjArchive::Clear() {
 bool CObjArchive::Load(const char* path) {
     if (!path) return false;
     Clear();
-    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    std::optional<std::vector<uint8_t>> bytes = files::ReadWholeFile(path);
     if (!bytes) return false;
     if (!Parse(*bytes)) {
         sys::MessageBox(nullptr, std::string("Broken mesh archive ") + path, "error");

@@ -1,6 +1,6 @@
 #include "gfx/CTexArchive.h"
 
-#include "data/ReadWholeFile.h"
+#include "platform/Files.h"
 #include "gfx/ImageArchive.h"
 
 namespace {
@@ -16,10 +16,13 @@ bool CopyToSurface(const Image16& image, Surface* surface) {
 
 }  // namespace
 
+std::unique_ptr<CTexArchive> CharacterTextures;
+std::unique_ptr<CTexArchive> WeaponTextures;
+
 CTexArchive::~CTexArchive() { Free(); }
 
 int32_t CTexArchive::Load(const char* path, uint8_t formatSelect) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = files::ReadWholeFile(path);
     if (!bytes) return 0;
     auto images = ParseTexArchive(*bytes, formatSelect);
     if (!images) return 0;
@@ -36,7 +39,7 @@ int32_t CTexArchive::Load(const char* path, uint8_t formatSelect) {
 }
 
 int32_t CTexArchive::LoadMipmapped(const char* path, uint8_t formatSelect) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = files::ReadWholeFile(path);
     if (!bytes) return 0;
     auto groups = ParseMipTexArchive(*bytes, formatSelect);
     if (!groups) return 0;
@@ -64,3 +67,16 @@ int32_t CTexArchive::LoadMipmapped(const char* path, uint8_t formatSelect) {
 }
 
 void CTexArchive::Free() { textures.clear(); }
+
+void LoadCharacterTextureArchives() {
+    if (CharacterTextures || WeaponTextures) return;
+    CharacterTextures = std::make_unique<CTexArchive>();
+    CharacterTextures->Load(kCharacterTexturePath, 1);
+    WeaponTextures = std::make_unique<CTexArchive>();
+    WeaponTextures->Load(kWeaponTexturePath, 1);
+}
+
+void FreeCharacterTextureArchives() {
+    WeaponTextures.reset();
+    CharacterTextures.reset();
+}

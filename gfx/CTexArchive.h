@@ -2,9 +2,10 @@
 // The textures of one ".tex" archive, loaded whole. Texture number i of the game's data is entry
 // i - 1; an entry whose texture could not be made is null.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "app/CBaseObject.h"
+#include "gfx/CBaseObject.h"
 #include "gfx/Textures.h"
 
 class CTexArchive : public CBaseObject {
@@ -22,3 +23,13 @@ public:
 
     std::vector<Texture> textures;
 };
+
+// The character and weapon archives: null until the first select scene loads them, then kept for
+// the run; shutdown releases the weapon archive first.
+extern std::unique_ptr<CTexArchive> CharacterTextures;
+extern std::unique_ptr<CTexArchive> WeaponTextures;
+constexpr const char* kCharacterTexturePath = "save\\character\\character.tex";
+constexpr const char* kWeaponTexturePath = "save\\weapon\\weapon.tex";
+// Loads both when neither is loaded yet; an archive that does not read stays empty (its box was shown).
+void LoadCharacterTextureArchives();
+void FreeCharacterTextureArchives();

@@ -135,7 +135,11 @@ Texture LoadTargaTexture(const char* path) {
 Texture LoadTextureFile(const char* path) {
     std::vector<uint8_t> bytes;
     if (!files::ReadWholeFile(path, bytes)) return nullptr;
-    auto decoded = imagefile::DecodeImage(bytes, Extension(path));
+    return LoadTextureFromMemory(bytes, Extension(path));
+}
+
+Texture LoadTextureFromMemory(std::span<const uint8_t> bytes, const std::string& typeHint) {
+    auto decoded = imagefile::DecodeImage(bytes, typeHint);
     if (!decoded) return nullptr;
     Texture texture = decoded->hasAlpha ? CreateAlphaTexture(uint32_t(decoded->width), uint32_t(decoded->height))
                                         : CreateTexture(uint32_t(decoded->width), uint32_t(decoded->height));

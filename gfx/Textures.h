@@ -4,6 +4,8 @@
 // texture-from-file loader. Textures are surfaces of the 3D device's texture formats.
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "platform/ImageFile.h"
 #include "platform/Surface.h"
@@ -33,3 +35,5 @@ Texture LoadTargaTexture(const char* path);
 // Any image file (bitmap, Targa, JPEG) on a texture of the file's size: with alpha when the file has
 // it; null when missing or not decoded.
 Texture LoadTextureFile(const char* path);
+// The same for an image file's bytes held in memory; typeHint is the file name's extension.
+Texture LoadTextureFromMemory(std::span<const uint8_t> bytes, const std::string& typeHint);

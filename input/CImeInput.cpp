@@ -2,11 +2,13 @@
 
 #include <cstring>
 
-#include "app/GameState.h"
+#include "platform/FrameTime.h"
 #include "gfx/BackBufferDraw.h"
 #include "input/EditBox.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
+
+CImeInput ImeInput;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // from the hidden edit line every frame, the prompt, and the caret's blink.
 #include <cstdint>
 
-#include "app/CBaseObject.h"
+#include "gfx/CBaseObject.h"
 #include "platform/System.h"
 #include "platform/Text.h"
 

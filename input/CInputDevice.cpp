@@ -4,6 +4,8 @@
 
 #include "platform/Input.h"
 
+std::unique_ptr<CInputDevice> InputDevice;
+
 int32_t MouseWheelDelta = 0;
 
 bool CInputDevice::Init(WindowHandle w) {

@@ -3,6 +3,7 @@
 // the cursor in 640x480 coordinates and the MouseFlags word. Poll runs once per frame before the
 // scene's update; everybody else reads the fields.
 #include <cstdint>
+#include <memory>
 
 #include "platform/System.h"
 
@@ -47,3 +48,5 @@ private:
     bool m_released[3] = {false, false, false};   // no release seen yet: no double click possible
     uint32_t m_lastRelease[3] = {0, 0, 0};
 };
+
+extern std::unique_ptr<CInputDevice> InputDevice;

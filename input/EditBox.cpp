@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/WinMain.h"
 #include "gfx/CGraphicsDevice.h"
 #include "input/CEditLine.h"
 #include "platform/Input.h"
@@ -14,6 +13,7 @@ struct EditBoxState {
     bool exists = false;
     bool focused = false;
     WindowHandle mainWindow = nullptr;
+    EditBoxKeyTarget keyTarget = nullptr;
     CEditLine line;
     int32_t lastX = 0, lastY = 0;
     char synced[260] = {};
@@ -32,10 +32,11 @@ void CopyBounded(char* out, size_t size, const std::string& text) {
 
 }  // namespace
 
-void EditBox_Create(WindowHandle mainWindow) {
+void EditBox_Create(WindowHandle mainWindow, EditBoxKeyTarget keyTarget) {
     E() = EditBoxState();
     E().exists = true;
     E().mainWindow = mainWindow;
+    E().keyTarget = keyTarget;
 }
 
 void EditBox_Destroy() {
@@ -117,7 +118,7 @@ void EditBox_ProcessInput() {
         case input::VK_PRIOR:
         case input::VK_NEXT:
             // The scene's key handling sees these while the line has the keyboard.
-            WndProc(e.mainWindow, window::WM_KEYDOWN, ev.virtualKey, 0);
+            if (e.keyTarget) e.keyTarget(e.mainWindow, window::WM_KEYDOWN, ev.virtualKey, 0);
             break;
         default:
             break;

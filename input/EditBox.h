@@ -9,7 +9,10 @@
 
 class CEditLine;
 
-void EditBox_Create(WindowHandle mainWindow);
+// The main window's procedure, which takes the keys the line passes on; null drops them.
+using EditBoxKeyTarget = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+void EditBox_Create(WindowHandle mainWindow, EditBoxKeyTarget keyTarget = nullptr);
 void EditBox_Destroy();
 bool EditBox_Exists();
 void EditBox_SetText(bool on, uint8_t maxLength, const char* text);   // on: focus to the edit line

@@ -1,16 +1,21 @@
 #include "net/CNetClient.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "platform/Window.h"
 
+CNetClient NetClient;
+std::string LoginServerAddress;
+int LoginServerPort = 0;
+uint32_t LoginTicket = 0;
+uint8_t FirstEntryFlag = 0;
+
 namespace {
 
 constexpr uint32_t kBadHeaderWait = 200;       // a bad header waits for this many bytes before resyncing
 constexpr uint32_t kMaxKeptGarbage = 65536;    // bytes kept at most while no start mark is found
-
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 }  // namespace
 
@@ -24,6 +29,7 @@ int CNetClient::Connect(WindowHandle window, const char* host, int port) {
     // A reconnect starts from a clean stream: nothing of the old server survives.
     m_queue.clear();
     m_ring.Clear();
+    m_resyncFrom = 0;
 
     uint32_t address = 0;
     bool dotted = std::isdigit(static_cast<unsigned char>(host[0])) && net::ParseDottedAddress(host, &address);
@@ -47,6 +53,7 @@ void CNetClient::Close() {
     }
     m_queue.clear();
     m_ring.Clear();
+    m_resyncFrom = 0;
 }
 
 void CNetClient::PopPacket() {
@@ -75,15 +82,22 @@ void CNetClient::Send(const uint8_t* payload, size_t length) {
 
 void CNetClient::OnReadable() {
     if (m_socket == net::kInvalidSocket) return;
-    int announced = net::ReadableBytes(m_socket);
-    int total = 0;
-    while (announced > 0 && total < announced) {
-        int n = net::Receive(m_socket, m_scratch, int(sizeof m_scratch));
-        if (n <= 0) break;   // 0 is the peer's close, which the layer reports as FD_CLOSE
-        m_ring.Append(m_scratch, n);
-        total += n;
+    // At most one frame's share: whatever else has arrived stays in the socket, and the layer
+    // notices it again after the frame has been drawn. Frames are cut between rounds, so the ring
+    // holds one socket buffer at a time while the peer refills the socket.
+    uint32_t total = 0;
+    for (;;) {
+        uint32_t before = total;
+        while (total < kReadBudget) {
+            int room = int(std::min<uint32_t>(sizeof m_scratch, kReadBudget - total));
+            int n = net::Receive(m_socket, m_scratch, room);
+            if (n <= 0) break;   // nothing more for now; 0 is the peer's close, reported as FD_CLOSE
+            m_ring.Append(m_scratch, n);
+            total += uint32_t(n);
+        }
+        while (ExtractFrame()) {}
+        if (total == before || total >= kReadBudget) return;
     }
-    while (ExtractFrame()) {}
 }
 
 void CNetClient::ReceiveBytesForTests(const uint8_t* bytes, size_t n) {
@@ -99,20 +113,14 @@ void CNetClient::ReceiveBytesForTests(const uint8_t* bytes, size_t n) {
 int CNetClient::ExtractFrame() {
     uint32_t n = m_ring.GetCount();
     if (n < 6) return 0;
-    uint8_t header[4];
-    m_ring.Peek(header, 4);
-    if (ReadU16(header) != kFrameStart) return ResyncAfterBadHeader(n);
+    if (RingU16(0) != kFrameStart) return ResyncAfterBadHeader(n);
 
-    uint32_t length = ReadU16(header + 2);
+    uint32_t length = RingU16(2);
     if (length < 8) return SkipBrokenFrame(n);   // cannot hold a type
     if (length > n) return 0;                    // incomplete: wait for the rest
-    uint8_t endMark[2];
-    m_ring.PeekAt(length - 2, endMark, 2);
-    if (ReadU16(endMark) != kFrameEnd) return SkipBrokenFrame(n);
+    if (RingU16(length - 2) != kFrameEnd) return SkipBrokenFrame(n);
 
-    uint8_t type[2];
-    m_ring.PeekAt(4, type, 2);
-    if (ReadU16(type) == 0) {
+    if (RingU16(4) == 0) {
         const uint8_t probeReply[2] = {0, 0};
         Send(probeReply, 2);
     } else {
@@ -121,39 +129,46 @@ int CNetClient::ExtractFrame() {
         m_ring.PeekAt(4, payload.data(), payloadLength);
         m_queue.push_back(std::make_unique<CNetPacket>(std::move(payload)));
     }
-    m_ring.Skip(length);
+    Consume(length);
     return 1;
 }
 
 // Garbage at the front: wait for more than 200 bytes, then drop everything before the first start
-// mark that directly follows an end mark.
+// mark that directly follows an end mark. The search resumes where the last one gave up, so garbage
+// arriving in many reads is looked at once.
 int CNetClient::ResyncAfterBadHeader(uint32_t buffered) {
     if (buffered <= kBadHeaderWait) return 0;
-    std::vector<uint8_t> copy(buffered);
-    m_ring.Peek(copy.data(), buffered);
-    for (uint32_t i = 2; i + 2 <= buffered; ++i) {
-        if (copy[i - 2] == 0xED && copy[i - 1] == 0x03 && copy[i] == 0xEF && copy[i + 1] == 0x03) {
-            m_ring.Skip(i);
-            return 1;
-        }
+    static constexpr uint8_t kEndThenStart[4] = {uint8_t(kFrameEnd), uint8_t(kFrameEnd >> 8),
+                                                 uint8_t(kFrameStart), uint8_t(kFrameStart >> 8)};
+    uint32_t at = m_ring.Find(m_resyncFrom, kEndThenStart, 4);
+    if (at < buffered) {
+        Consume(at + 2);
+        return 1;
     }
     // No way back into the stream yet; keep only a bounded tail that could still hold the marks.
     if (buffered > kMaxKeptGarbage) {
-        m_ring.Skip(buffered - 3);
+        Consume(buffered - 3);
         return 1;
     }
+    m_resyncFrom = buffered - 3;   // the last three bytes may begin a mark that ends in the next read
     return 0;
 }
 
 // A start mark whose frame cannot be right (a length below 8 or a wrong end mark): step past it to
 // the next start mark, so the frames behind it are not held up.
 int CNetClient::SkipBrokenFrame(uint32_t buffered) {
-    std::vector<uint8_t> copy(buffered);
-    m_ring.Peek(copy.data(), buffered);
-    uint32_t next = copy[buffered - 1] == 0xEF ? buffered - 1 : buffered;   // it may begin a start mark
-    for (uint32_t i = 2; i + 2 <= buffered; ++i) {
-        if (copy[i] == 0xEF && copy[i + 1] == 0x03) { next = i; break; }
-    }
-    m_ring.Skip(next);
+    static constexpr uint8_t kStart[2] = {uint8_t(kFrameStart), uint8_t(kFrameStart >> 8)};
+    uint32_t next = m_ring.Find(2, kStart, 2);
+    if (next == buffered && m_ring.At(buffered - 1) == kStart[0]) next = buffered - 1;   // it may begin a start mark
+    Consume(next);
     return 1;
+}
+
+uint16_t CNetClient::RingU16(uint32_t offset) const {
+    return uint16_t(m_ring.At(offset) | (m_ring.At(offset + 1) << 8));
+}
+
+void CNetClient::Consume(uint32_t n) {
+    m_ring.Skip(n);
+    m_resyncFrom = 0;   // a new front: nothing of it has been searched yet
 }

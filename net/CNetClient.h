@@ -15,6 +15,9 @@ constexpr uint16_t kFrameStart = 0x03EF;
 constexpr uint16_t kFrameEnd = 0x03ED;
 constexpr uint32_t kSocketMessage = 0x0401;     // WM_USER + 1
 constexpr uint32_t kMaxSendPayload = 4090;      // the frame is built in a 4096-byte buffer
+// Bytes one socket message reads at most: what the frame cutter takes in about 2 ms on one core, so
+// a flood cannot hold a frame off for longer.
+constexpr uint32_t kReadBudget = 512 * 1024;
 
 class CNetClient {
 public:
@@ -23,7 +26,7 @@ public:
 
     int  Connect(WindowHandle window, const char* host, int port);   // 1 connected, 0 failed
     void Send(const uint8_t* payload, size_t length);                // frames and queues the bytes
-    void OnReadable();                                               // the socket's read event
+    void OnReadable();                                  // the socket's read event: up to kReadBudget
     int  ExtractFrame();                                             // 1 when it consumed bytes
     void Close();                                                    // socket, queue and ring
 
@@ -44,11 +47,22 @@ private:
     void WriteFrame(const uint8_t* frame, size_t length);
     int  ResyncAfterBadHeader(uint32_t buffered);
     int  SkipBrokenFrame(uint32_t buffered);
+    void Consume(uint32_t n);           // drops n bytes from the front of the ring
+    uint16_t RingU16(uint32_t offset) const;   // offset + 2 <= the buffered count
 
     std::deque<std::unique_ptr<CNetPacket>> m_queue;   // oldest at the front
     net::Socket m_socket = net::kInvalidSocket;
     WindowHandle m_window = nullptr;
     uint8_t m_scratch[4096] = {};
     CRingBuffer m_ring{8192};
+    uint32_t m_resyncFrom = 0;          // garbage at the ring's front already searched for a mark
     std::function<void(const uint8_t*, size_t)> m_sink;
 };
+
+extern CNetClient NetClient;
+
+// The login server and the ticket the launcher handed over; the select scene sends the ticket.
+extern std::string LoginServerAddress;   // at most 51 characters
+extern int LoginServerPort;
+extern uint32_t LoginTicket;
+extern uint8_t FirstEntryFlag;

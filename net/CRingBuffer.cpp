@@ -30,8 +30,30 @@ void CRingBuffer::PeekAt(uint32_t offset, uint8_t* out, uint32_t n) const {
 void CRingBuffer::Peek(uint8_t* out, uint32_t n) const { PeekAt(0, out, n); }
 
 bool CRingBuffer::Skip(uint32_t n) {
-    m_read = (m_read + n) % m_capacity;
+    // Never past the write index: skipping more than is buffered would make the ring look full.
+    m_read = Wrap(m_read + std::min(n, GetCount()));
     return m_read != m_write;
+}
+
+uint32_t CRingBuffer::Find(uint32_t from, const uint8_t* pattern, uint32_t n) const {
+    uint32_t count = GetCount();
+    if (n == 0 || n > count) return count;
+    uint32_t last = count - n;   // the last offset where a whole pattern still fits
+    uint32_t offset = from;
+    while (offset <= last) {
+        // The run of buffered bytes that is contiguous in the block from this offset on.
+        uint32_t start = Wrap(m_read + offset);
+        uint32_t run = std::min(last - offset + 1, m_capacity - start);
+        const uint8_t* base = m_data.get() + start;
+        const void* hit = std::memchr(base, pattern[0], run);
+        if (!hit) { offset += run; continue; }
+        offset += uint32_t(static_cast<const uint8_t*>(hit) - base);
+        uint32_t i = 1;
+        while (i < n && At(offset + i) == pattern[i]) ++i;
+        if (i == n) return offset;
+        ++offset;
+    }
+    return count;
 }
 
 void CRingBuffer::Clear() { m_read = m_write = 0; }

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
+
+#include "platform/System.h"
 
 namespace files {
 namespace {
@@ -108,6 +111,20 @@ bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out) {
     std::string p = Resolve(gamePath);
     if (p.empty()) { out.clear(); return false; }
     return ReadHostFile(p, out);
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& gamePath) {
+    if (!CanOpenForRead(gamePath)) {
+        sys::MessageBox(nullptr, "Couldn't open " + gamePath + ".", "File open failed");
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    try {
+        if (!ReadWholeFile(gamePath, bytes)) return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size) {

@@ -3,6 +3,7 @@
 // system: each component is matched without regard to case. Absolute paths and ".." components
 // are refused, so a name taken from a data file never leaves the game folder.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ bool Exists(const std::string& gamePath);
 bool CanOpenForRead(const std::string& gamePath);
 // Reads a whole file; false (out emptied) when it cannot be opened or read.
 bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out);
+// Reads any game file into memory unchanged, reporting a missing file to the user: a file that
+// does not open shows "Couldn't open %s." under "File open failed"; no memory or a failed read gives
+// nothing without a message. An empty file gives an empty buffer, not nothing.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& gamePath);
 // Writes through a temporary file and a rename, so readers see the old or the new file whole.
 bool WriteFileAtomic(const std::string& gamePath, const void* data, size_t size);
 bool AppendToFile(const std::string& gamePath, const void* data, size_t size);  // creates the file

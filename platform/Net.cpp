@@ -26,9 +26,14 @@ struct SocketState {
     uint32_t events = 0;
     bool readNoticeQueued = false;   // one FD_READ at a time, re-armed by the next receive
     bool closeNoticed = false;       // FD_CLOSE is posted once
-    std::vector<uint8_t> out;        // bytes accepted by Send, not yet written
+    bool givenUp = false;            // the peer stopped reading: nothing more is sent
+    std::vector<uint8_t> out;        // bytes accepted by Send; those before outStart are written
     size_t outStart = 0;
 };
+
+// The written part is dropped once it is this large and outweighs the unsent rest, so the buffer
+// follows the backlog and each byte is moved at most about once.
+constexpr size_t kCompactAt = 64 * 1024;
 
 std::map<Socket, SocketState>& States() {
     static auto* states = new std::map<Socket, SocketState>;   // never destroyed, see CloseSocket
@@ -57,8 +62,28 @@ bool Flush(Socket s, SocketState& st) {
         st.outStart = 0;
         return false;
     }
-    if (st.outStart == st.out.size()) { st.out.clear(); st.outStart = 0; }
+    if (st.outStart == st.out.size()) {
+        st.out.clear();
+        st.outStart = 0;
+    } else if (st.outStart >= kCompactAt && st.outStart >= st.out.size() - st.outStart) {
+        st.out.erase(st.out.begin(), st.out.begin() + std::ptrdiff_t(st.outStart));
+        st.outStart = 0;
+    }
     return true;
+}
+
+// A backlog beyond the cap means the peer has stopped reading: the connection ends as if the peer
+// had closed it, and the memory it held is given back.
+void GiveUp(Socket s, SocketState& st) {
+    st.givenUp = true;
+    std::vector<uint8_t>().swap(st.out);
+    st.outStart = 0;
+    // A FIN would wait behind the unread bytes, so the connection is reset: connecting to no
+    // address dissolves it at once, and the descriptor stays valid until its owner closes it.
+    sockaddr none{};
+    none.sa_family = AF_UNSPEC;
+    ::connect(s, &none, sizeof none);
+    NoticeClose(s, st);
 }
 
 }  // namespace
@@ -158,6 +183,12 @@ int Receive(Socket s, void* buffer, int size) {
 
 bool Send(Socket s, const void* data, size_t size) {
     SocketState& st = States()[s];
+    if (st.givenUp) return false;
+    if (st.out.size() - st.outStart + size > kMaxPendingOutput && !Flush(s, st)) return false;
+    if (st.out.size() - st.outStart + size > kMaxPendingOutput) {
+        GiveUp(s, st);   // the frame is not queued at all, so none is sent in part
+        return false;
+    }
     auto p = static_cast<const uint8_t*>(data);
     st.out.insert(st.out.end(), p, p + size);
     return Flush(s, st);
@@ -166,6 +197,11 @@ bool Send(Socket s, const void* data, size_t size) {
 size_t PendingOutput(Socket s) {
     auto it = States().find(s);
     return it == States().end() ? 0 : it->second.out.size() - it->second.outStart;
+}
+
+size_t OutputBufferBytes(Socket s) {
+    auto it = States().find(s);
+    return it == States().end() ? 0 : it->second.out.size();
 }
 
 void CloseSocket(Socket s) {

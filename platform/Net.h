@@ -29,8 +29,15 @@ bool ConnectBlocking(Socket s, uint32_t address, uint16_t port);   // non-blocki
 void SelectMessages(Socket s, WindowHandle window, uint32_t message, uint32_t events);
 int  ReadableBytes(Socket s);                         // -1 when the query fails
 int  Receive(Socket s, void* buffer, int size);       // >0 bytes, 0 peer closed, -1 nothing or error
-bool Send(Socket s, const void* data, size_t size);   // queues and writes; false on a socket error
+// Bytes queued and not yet written may not pass this: far above anything the game sends, so a
+// peer that lets that much wait has stopped reading.
+constexpr size_t kMaxPendingOutput = 1024 * 1024;
+
+// Queues and writes; false on a socket error. A backlog that would pass kMaxPendingOutput queues
+// nothing of the bytes and ends the connection as a peer's close does (FD_CLOSE, once).
+bool Send(Socket s, const void* data, size_t size);
 size_t PendingOutput(Socket s);
+size_t OutputBufferBytes(Socket s);                   // the buffer's bytes, written part included
 void CloseSocket(Socket s);                           // also drops its queued socket messages
 
 void Pump();                                          // called by the window pump

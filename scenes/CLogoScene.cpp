@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "app/GameState.h"
-#include "app/Globals.h"
-#include "app/RegistryAccess.h"
 #include "data/CResourceCache.h"
 #include "gfx/BackBufferDraw.h"
+#include "platform/RegistryAccess.h"
 #include "platform/Window.h"
+#include "scenes/GameState.h"
 #include "sound/SoundEffects.h"
 
 namespace {

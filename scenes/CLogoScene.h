@@ -3,7 +3,7 @@
 // volume is read; then character selection is requested. Packets stay queued for that scene.
 #include <cstdint>
 
-#include "app/CScene.h"
+#include "scenes/CScene.h"
 
 class Surface;
 

@@ -1,7 +1,8 @@
 #include "scenes/CPlaceholderScene.h"
 
-#include "app/Globals.h"
+#include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
+#include "net/CNetClient.h"
 
 void CPlaceholderScene::ProcessPackets() {
     while (NetClient.PacketCount() > 0) NetClient.PopPacket();

@@ -2,7 +2,7 @@
 // Stands in for a game state whose scene is not there yet: clears the frame to black (the scene
 // before it may have left its picture in the back buffer) and frees every received packet, so the
 // queue never grows without bound.
-#include "app/CScene.h"
+#include "scenes/CScene.h"
 
 class CPlaceholderScene : public CScene {
 public:

@@ -1,4 +1,4 @@
-#include "app/GameState.h"
+#include "scenes/GameState.h"
 #include "scenes/CLogoScene.h"
 #include "scenes/CPlaceholderScene.h"
 

@@ -10,6 +10,8 @@
 #include "sound/CSoundCache.h"
 #include "sound/SoundShared.h"
 
+std::unique_ptr<CSoundMgr> SoundMgr;
+
 namespace {
 
 // The manager whose music the timer refills, recorded by the constructor.

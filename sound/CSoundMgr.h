@@ -81,3 +81,5 @@ private:
     bool m_musicLoop = false;
     uint32_t m_musicTimer = 0;
 };
+
+extern std::unique_ptr<CSoundMgr> SoundMgr;   // null while sound is off

@@ -1,6 +1,5 @@
 #include "sound/SoundEffects.h"
 
-#include "app/Globals.h"
 #include "sound/CSoundMgr.h"
 
 int32_t SoundVolume = 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/GameState.h"
+#include "platform/FrameTime.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Globals.h"
 #include "gfx/BackBufferDraw.h"
+#include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
 #include "input/CImeInput.h"
+#include "net/CNetClient.h"
 
 uint8_t MouseCaptureId = 0;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/CBaseObject.h"
+#include "gfx/CBaseObject.h"
 #include "input/CInputDevice.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/CDebugLog.h"
-#include "app/GameState.h"
+#include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "app/WinMain.h"
 #include "platform/Files.h"
@@ -174,20 +174,6 @@ TEST(WindowProcedure, ServerCloseShowsTheDisconnectionBoxAndGoesOn) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error: 서버와의 연결이 끊어졌습니다.");
     EXPECT_EQ(window::QueuedMessageCount(), 0u);   // no quit
-}
-
-TEST(WeaponGlow, ChoosesTheImageFromOptionsTypeAndSchool) {
-    struct Case { const char* name; uint8_t type[4]; uint8_t level[4]; int weaponType; int school; int want; };
-    const Case cases[] = {
-        {"third option qualifies", {3, 1, 3, 0}, {19, 20, 20, 0}, 2, 1, 3},
-        {"level 19 does not glow", {3, 0, 0, 0}, {19, 0, 0, 0}, 1, 1, -1},
-        {"other attribute does not glow", {4, 0, 0, 0}, {20, 0, 0, 0}, 1, 1, -1},
-        {"sword of school 3", {0, 0, 0, 3}, {0, 0, 0, 20}, 1, 3, 2},
-        {"fist of school 3", {3, 0, 0, 0}, {20, 0, 0, 0}, 2, 3, 5},
-        {"school 0 has no image", {3, 0, 0, 0}, {20, 0, 0, 0}, 1, 0, -1},
-        {"school 4 has no image", {3, 0, 0, 0}, {20, 0, 0, 0}, 2, 4, -1},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ChooseWeaponGlow(c.type, c.level, c.weaponType, c.school), c.want) << c.name;
 }
 
 }  // namespace

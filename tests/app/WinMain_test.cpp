@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "scenes/GameState.h"
 #include "app/Globals.h"
+#include "gfx/CTexArchive.h"
 #include "platform/Audio.h"
 #include "platform/Window.h"
 #include "platform/Settings.h"
@@ -67,6 +68,18 @@ TEST_F(InitGameSound, DummyDeviceStartsSoundAndShutdownDeletesIt) {
     EXPECT_FALSE(SoundMgr->SoftwareOnly());
     ShutdownGame();
     EXPECT_EQ(SoundMgr, nullptr);
+}
+
+TEST_F(InitGameSound, ShutdownReleasesTheCharacterAndWeaponArchives) {
+    InitGame(nullptr);
+    LoadCharacterTextureArchives();   // as the first select scene does
+    ASSERT_NE(WeaponTextures, nullptr);
+    ASSERT_NE(CharacterTextures, nullptr);
+    EXPECT_GT(WeaponTextures->Count(), 0);
+    ShutdownGame();
+    EXPECT_EQ(WeaponTextures, nullptr);
+    EXPECT_EQ(CharacterTextures, nullptr);
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 // A scene that ends the loop after its first frame.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ReadWholeFile.h"
+#include "platform/Files.h"
 #include "platform/ByteReader.h"
 #include "platform/Checksum.h"
 #include "platform/Settings.h"
@@ -239,9 +239,9 @@ TEST(ReadWholeFile, ReportsAMissingFileOnceAndReadsAnEmptyOne) {
     sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
         boxes.push_back(caption + "|" + text);
     });
-    EXPECT_FALSE(ReadWholeFile("save\\nope.nxd"));
+    EXPECT_FALSE(files::ReadWholeFile("save\\nope.nxd"));
     dir.Write("empty.bin", std::string());
-    auto empty = ReadWholeFile("empty.bin");
+    auto empty = files::ReadWholeFile("empty.bin");
     sys::SetMessageBoxHook(nullptr);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());

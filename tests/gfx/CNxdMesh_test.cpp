@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,54 @@ TEST(NxdAttach, RefusesCyclesAndForgetsDestroyedParts) {
     EXPECT_EQ(a.Channel(5).part, nullptr);
     a.AttachPart(&b, 99);   // no such channel
     EXPECT_EQ(a.Channel(2).part, &b);
+}
+
+TEST(NxdAttach, OneCachedPartHangsOnManyBodies) {
+    auto body = [] {
+        auto m = std::make_unique<CNxdMesh>();
+        EXPECT_TRUE(m->Parse(WriteNxd(MakeFigureNxd(5, 1))));
+        return m;
+    };
+    auto first = body(), second = body(), third = body();
+    CNxdMesh blade;
+    ASSERT_TRUE(blade.Parse(WriteNxd(MakeBladeNxd())));
+    first->AttachPart(&blade, 9);
+    second->AttachPart(&blade, 9);
+    third->AttachPart(&blade, 2);
+    EXPECT_EQ(first->Channel(9).part, &blade) << "a second body does not take the part from the first";
+    EXPECT_EQ(second->Channel(9).part, &blade);
+    EXPECT_EQ(blade.Host(), third.get());
+    EXPECT_EQ(blade.HostBone(), third->Channel(2).bone);
+
+    third.reset();   // the last holder goes: the part follows the one that holds it still
+    EXPECT_EQ(blade.Host(), second.get());
+    EXPECT_EQ(blade.HostBone(), 4);
+    first->DetachPart(9);
+    EXPECT_EQ(blade.Host(), second.get()) << "another body's detach leaves the host alone";
+    EXPECT_EQ(second->Channel(9).part, &blade);
+    first->AttachPart(&blade, 9);
+    {
+        CNxdMesh copy;
+        copy.CopyFrom(blade);
+        first->AttachPart(&copy, 10);
+    }
+    EXPECT_EQ(first->Channel(10).part, nullptr);
+    second.reset();
+    EXPECT_EQ(blade.Host(), first.get());
+    first.reset();
+    EXPECT_EQ(blade.Host(), nullptr);
+    EXPECT_EQ(blade.HostBone(), -1);
+
+    // A part destroyed first leaves every body that held it.
+    auto a = body(), b = body();
+    {
+        CNxdMesh shared;
+        ASSERT_TRUE(shared.Parse(WriteNxd(MakeBladeNxd())));
+        a->AttachPart(&shared, 9);
+        b->AttachPart(&shared, 10);
+    }
+    EXPECT_EQ(a->Channel(9).part, nullptr);
+    EXPECT_EQ(b->Channel(10).part, nullptr);
 }
 
 // ---- glow data ----

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/GameState.h"
+#include "scenes/GameState.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "app/WinMain.h"
+#include "scenes/GameState.h"
 #include "input/CEditLine.h"
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
@@ -56,7 +57,7 @@ protected:
     void SetUp() override {
         codepage::SetGameCodePage(codepage::kCp949);
         input::ResetForTests();
-        EditBox_Create(nullptr);
+        EditBox_Create(nullptr, WndProc);
         CurrentScene = std::make_unique<KeyScene>(&keys);
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +29,15 @@ std::vector<uint8_t> Hex(const std::string& text) {
 std::vector<uint8_t> Frame(const std::string& payloadHex) {
     auto payload = Hex(payloadHex);
     size_t total = payload.size() + 6;
-    std::vector<uint8_t> f = {0xEF, 0x03, uint8_t(total), uint8_t(total >> 8)};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(0xED);
-    f.push_back(0x03);
+    // Sized once: growing a four-byte vector trips a false array-bounds warning of GCC 12 at -O2.
+    std::vector<uint8_t> f(total);
+    f[0] = 0xEF;
+    f[1] = 0x03;
+    f[2] = uint8_t(total);
+    f[3] = uint8_t(total >> 8);
+    std::copy(payload.begin(), payload.end(), f.begin() + 4);
+    f[total - 2] = 0xED;
+    f[total - 1] = 0x03;
     return f;
 }
 #if defined(__GNUC__) && !defined(__clang__)
@@ -103,7 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"wrong end mark does not stall the frames behind it",
                 {Cat({Hex("EF03 0900 1122 33 AAAA"), Frame("7788")})}, {"7788"}, ""},
         CutCase{"probe and data mixed in order", {Cat({Frame("0100"), Frame("0000"), Frame("0200")})},
-                {"0100", "0200"}, "EF03 0800 0000 ED03"}),
+                {"0100", "0200"}, "EF03 0800 0000 ED03"},
+        // A search that found nothing resumes over the bytes that could still begin the marks.
+        CutCase{"marks split one byte into the next read after a failed search",
+                {Garbage(300), Hex("ED"), Hex("03EF 0308 0055 66ED 03")}, {"5566"}, ""},
+        CutCase{"marks split three bytes into the next read after a failed search",
+                {Cat({Garbage(300), Hex("ED03 EF")}), Hex("0308 0055 66ED 03")}, {"5566"}, ""},
+        CutCase{"marks over three reads after failed searches",
+                {Garbage(300), Hex("ED"), Hex("03"), Hex("EF"), Hex("03"), Hex("0800 5566 ED03")}, {"5566"}, ""},
+        CutCase{"a run of broken frames does not hide the frame behind it",
+                {Cat({Hex("EF03 0000 EF03 0300 EF03 0700 EF03 0000"), Frame("5566")})}, {"5566"}, ""},
+        CutCase{"a broken frame whose next start mark is split over reads",
+                {Hex("EF03 0000 4141 EF"), Cat({Hex("03"), Hex("0800 5566 ED03")})}, {"5566"}, ""}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -130,6 +147,57 @@ TEST(FrameCutter, LargestFrameIsDelivered) {
     client.ReceiveBytesForTests(f.data(), f.size());
     ASSERT_EQ(client.PacketCount(), 1u);
     EXPECT_EQ(client.FrontPacket()->Length(), 65535u - 6);
+}
+
+struct FindCase {
+    const char* name;
+    uint32_t skipFirst;          // bytes put in and taken out first, to move the read index
+    std::string bytes;           // then buffered
+    std::string pattern;
+    uint32_t from;
+    uint32_t want;               // offset from the read index; the count when none
+};
+
+class RingFind : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(RingFind, FindsInPlaceAcrossTheEndOfTheBlock) {
+    const FindCase& c = GetParam();
+    CRingBuffer ring(16);
+    std::vector<uint8_t> filler(c.skipFirst, 0xEF);
+    ring.Append(filler.data(), int(filler.size()));
+    ring.Skip(c.skipFirst);
+    auto bytes = Hex(c.bytes);
+    ring.Append(bytes.data(), int(bytes.size()));
+    ASSERT_EQ(ring.GetCapacity(), 16u) << "the case must fit the block";
+    auto pattern = Hex(c.pattern);
+    EXPECT_EQ(ring.Find(c.from, pattern.data(), uint32_t(pattern.size())), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RingFind,
+    ::testing::Values(
+        FindCase{"pattern at the front", 0, "EF03 4142", "EF03", 0, 0},
+        FindCase{"pattern split over the end of the block", 10, "4142 4344 45EF 0346", "EF03", 0, 5},
+        FindCase{"first byte alone is no match", 12, "EF41 EF42 ED03 EF03", "ED03EF03", 0, 4},
+        FindCase{"search starts at from", 0, "EF03 41EF 03", "EF03", 1, 3},
+        FindCase{"pattern wholly in the last bytes", 14, "4142 43ED 03EF 03", "ED03EF03", 0, 3},
+        FindCase{"a pattern cut short by the end is none", 14, "4142 43ED 03EF", "ED03EF03", 0, 6},
+        FindCase{"from past the end is none", 0, "EF03 EF03", "EF03", 3, 4},
+        FindCase{"a pattern longer than the bytes is none", 0, "ED03", "ED03EF03", 0, 2}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(RingBuffer, SkippingMoreThanIsBufferedEmptiesIt) {
+    CRingBuffer ring(16);
+    std::vector<uint8_t> bytes(10, 7);
+    ring.Append(bytes.data(), 10);
+    EXPECT_FALSE(ring.Skip(40));
+    EXPECT_EQ(ring.GetCount(), 0u) << "the read index must not pass the write index";
+    ring.Append(bytes.data(), 10);
+    EXPECT_EQ(ring.GetCount(), 10u);
 }
 
 TEST(RingBuffer, AppendingExactlyTheFreeSpaceGrowsFirst) {
@@ -264,14 +332,52 @@ TEST_F(LoopbackConnection, RefusedConnectionsHoldNoSocket) {
     EXPECT_FALSE(client.IsConnected());
 }
 
+TEST_F(LoopbackConnection, ReadsAtMostOneShareAMessageAndLosesNothing) {
+    // Far more than one share, sent as fast as the socket takes it: each message reads a bounded
+    // part and the rest is read by later messages, in order.
+    const uint32_t frames = 4 * kReadBudget / 16;
+    std::thread script([&] {
+        ASSERT_TRUE(server.Accept(3000));
+        std::vector<uint8_t> bytes;
+        bytes.reserve(size_t(frames) * 16);
+        for (uint32_t i = 0; i < frames; ++i) {
+            const uint8_t f[] = {0xEF, 0x03, 0x10, 0x00, 0x34, 0x12, uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16),
+                                 0, 0, 0, 0, 0, 0xED, 0x03};
+            bytes.insert(bytes.end(), f, f + sizeof f);
+        }
+        EXPECT_TRUE(server.SendRaw(bytes));
+    });
+    CNetClient client;
+    ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 1);
+    uint32_t next = 0;
+    size_t largestRead = 0;
+    for (int i = 0; i < 2000 && next < frames; ++i) {
+        window::Message m;
+        while (window::PeekMessage(m)) {
+            if (m.message != kSocketMessage || (m.lParam & 0xFFFF) != net::FD_READ) continue;
+            client.OnReadable();
+            largestRead = std::max<size_t>(largestRead, client.PacketCount() * 16 + client.RingCount());
+            for (; client.PacketCount() > 0; client.PopPacket(), ++next) {
+                const uint8_t* p = client.FrontPacket()->Payload();
+                ASSERT_EQ(uint32_t(p[2] | (p[3] << 8) | (p[4] << 16)), next);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    script.join();
+    EXPECT_EQ(next, frames);
+    EXPECT_LE(largestRead, size_t(kReadBudget) + 16);
+}
+
 TEST_F(LoopbackConnection, FramesLargerThanTheSocketTakesAtOnceArriveWhole) {
-    // The server reads nothing until the client has queued far more than the socket buffers hold.
+    // The server reads nothing until the client has queued far more than the socket buffers hold
+    // (yet less than the outgoing cap, past which a peer counts as gone).
     CNetClient client;
     std::thread accept([&] { server.Accept(3000); });
     ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 1);
     accept.join();
     std::vector<uint8_t> payload(4090, 0x33);
-    const int frames = 400;
+    const int frames = 200;
     for (int i = 0; i < frames; ++i) {
         payload[0] = uint8_t(i);
         payload[1] = uint8_t(i >> 8);

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "app/RegistryAccess.h"
+#include "platform/RegistryAccess.h"
 
 namespace {
 

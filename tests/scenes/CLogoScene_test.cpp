@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameState.h"
+#include "scenes/GameState.h"
 #include "app/Globals.h"
-#include "app/RegistryAccess.h"
+#include "platform/RegistryAccess.h"
 #include "data/CResourceCache.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/GameState.h"
+#include "scenes/GameState.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -62,6 +63,31 @@ bool LoopbackServer::SendRaw(const std::vector<uint8_t>& bytes) {
         sent += size_t(n);
     }
     return m_client >= 0;
+}
+
+size_t LoopbackServer::Flood(const std::vector<uint8_t>& unit, size_t bytes, int ms) {
+    if (m_client < 0 || unit.empty()) return 0;
+    // Whole units back to back, so any offset into the pattern is a contiguous run to send from.
+    std::vector<uint8_t> block;
+    while (block.size() < 65536) block.insert(block.end(), unit.begin(), unit.end());
+    block.insert(block.end(), unit.begin(), unit.end());
+    uint64_t deadline = ms > 0 ? NowMs() + uint64_t(ms) : UINT64_MAX;
+    size_t sent = 0;
+    while ((bytes == 0 || sent < bytes) && NowMs() < deadline) {
+        pollfd p{m_client, short(POLLOUT | POLLRDHUP), 0};
+        if (::poll(&p, 1, 50) < 0 && errno != EINTR) break;
+        if (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) break;   // the client has gone
+        if (!(p.revents & POLLOUT)) continue;
+        size_t at = sent % unit.size();
+        size_t n = block.size() - unit.size();
+        if (bytes) n = std::min(n, bytes - sent);
+        ssize_t w = ::send(m_client, block.data() + at, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (w <= 0) break;
+        sent += size_t(w);
+    }
+    Log("flooded " + std::to_string(sent) + " bytes");
+    return sent;
 }
 
 bool LoopbackServer::SendPayload(const std::vector<uint8_t>& payload) {
@@ -227,6 +253,16 @@ bool LoopbackServer::RunScript(const std::string& script, std::string* error) {
                 uint64_t left = deadline - NowMs();
                 ReadFrame(f, int(left < 200 ? left : 200));
             }
+        } else if (cmd == "flood") {
+            std::istringstream a(rest);
+            size_t bytes = 0;
+            long ms = 0;
+            std::string hex;
+            if (!(a >> bytes >> ms) || !std::getline(a, hex)) return fail("flood needs BYTES MS HEX");
+            bool ok = false;
+            auto unit = ParseHex(hex, &ok);
+            if (!ok || unit.empty()) return fail("bad hex");
+            Flood(unit, bytes, int(ms));
         } else if (cmd == "keepalive") {
             m_keepAliveMs = uint32_t(arg);
         } else if (cmd == "close") {

@@ -24,6 +24,9 @@ public:
     bool SendPayload(const std::vector<uint8_t>& payload);   // framed
     bool SendRaw(const std::vector<uint8_t>& bytes);
     bool SendProbe();
+    // Sends `unit` over and over, reading nothing, until `bytes` are sent (0: no limit), `ms` have
+    // passed (0: no limit) or the client has gone. The bytes sent.
+    size_t Flood(const std::vector<uint8_t>& unit, size_t bytes, int ms);
     // Reads until one whole frame arrived; false on time-out or when the client closed.
     bool ReadFrame(Frame& out, int timeoutMs);
     bool ClientClosed() const { return m_clientClosed; }
@@ -32,9 +35,9 @@ public:
 
     // Runs a script: one command a line, '#' comments. Commands:
     //   accept [ms] | send HEX.. | raw HEX.. | probe | expect TYPE [ms] | wait MS | keepalive MS |
-    //   close | serve [ms]
+    //   close | serve [ms] | flood BYTES MS HEX..
     // TYPE and HEX are hexadecimal; `expect` skips and logs other frames; `serve` logs frames until
-    // the client closes (or the time is up).
+    // the client closes (or the time is up); `flood` is Flood (0 for no limit), the bytes raw.
     bool RunScript(const std::string& script, std::string* error);
 
     void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }

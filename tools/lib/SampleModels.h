@@ -3,6 +3,9 @@
 #include "tools/lib/NxaWriter.h"
 #include "tools/lib/NxdWriter.h"
 
+// The bones of the sample folder's character bodies, which its character motions key.
+constexpr int kSampleBodyBones = 12;
+
 // A figure of `boneCount` bones (Hips, Spine, RightShoulder, RightElbow, RightWeapon, then the left
 // side and numbered bones), each bone `step` units above its parent along the file's z (the client's height), carrying `boxesPerBone`
 // boxes of half size `half`; one material "body" over all faces. 36 corners a box.

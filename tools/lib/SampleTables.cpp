@@ -58,7 +58,7 @@ SampleTables MakeSampleTables(int scale) {
         for (size_t f = 0; f < r.textures.size(); ++f) r.textures[f] = uint8_t(1 + (i * 4 + int(f)) % 16);
         t.externMenu.push_back(r);
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 5; ++i) {   // kinds 4 and 5 are the opaque waters
         WaterRecord r;
         r.surfaceHeight = int16_t(20 + 10 * i);
         r.waveRow = uint16_t(3 + i);

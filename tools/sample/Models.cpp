@@ -1,15 +1,14 @@
 // The sample folder's models and the images the resource cache names: two character bodies with
 // their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the stage
-// and map scenery archives, every start-screen and game-window image (the logo among them) and the glow images.
+// archive, every start-screen and game-window image (the logo among them) and the glow images.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "data/ResourcePaths.h"
 #include "gfx/ModelMath.h"
 #include "tools/lib/BmpWriter.h"
+#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/GlwWriter.h"
 #include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/SampleData.h"
@@ -17,17 +16,10 @@
 
 namespace {
 
-constexpr int kBodyBones = 12;
+constexpr int kBodyBones = kSampleBodyBones;
 
 bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    std::filesystem::path host = std::filesystem::path(gameDir) / path;
-    std::error_code ec;
-    std::filesystem::create_directories(host.parent_path(), ec);
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    return WriteGameFile(gameDir, std::move(path), bytes);
 }
 
 // The logo: a night-blue field with a ring and a bar of light across it.
@@ -76,30 +68,6 @@ std::vector<ObjVertex> Square(float size) {
     return {a, c, b, b, c, d};
 }
 
-// An upright panel of width w and height h facing -z.
-std::vector<ObjVertex> Panel(float w, float h) {
-    const ObjVertex a{0, 0, 0, 0, 0, -1, 0, 1}, b{w, 0, 0, 0, 0, -1, 1, 1}, c{0, h, 0, 0, 0, -1, 0, 0},
-                    d{w, h, 0, 0, 0, -1, 1, 0};
-    return {a, c, b, b, c, d};
-}
-
-// The map's four scenery archives: a ground tile of 1200 units, a wall panel, a building of two
-// objects with corner colours (the building set fades them), and a tree of two crossed panels.
-bool WriteMapArchives(const std::string& gameDir) {
-    ObjGroup building = MakeObjGroup("house", Panel(800, 600), 0, 0, 0, std::vector<uint32_t>(6, 0xFFFFFFFF));
-    building.objects.push_back(MakeObjGroup("roof", Square(800), 0, 600, 0, std::vector<uint32_t>(6, 0xFFC08060)).objects[0]);
-    ObjGroup tree = MakeObjGroup("trunk", Panel(300, 900), -150, 0, 0);
-    ObjMesh crossed = tree.objects[0];
-    crossed.name = "leaves";
-    crossed.placement = RotationMatrix(1, 1.5707964f);
-    tree.objects.push_back(crossed);
-    bool ok = Put(gameDir, "save\\terrain\\terrain.obj", WriteObjArchive({MakeObjGroup("tile", Square(1200), 0, 0, 0)}));
-    ok &= Put(gameDir, "save\\wall\\wall.obj", WriteObjArchive({MakeObjGroup("wall", Panel(400, 300), 0, 0, 0)}));
-    ok &= Put(gameDir, "save\\building\\building.obj", WriteObjArchive({building}));
-    ok &= Put(gameDir, "save\\nature\\nature.obj", WriteObjArchive({tree}));
-    return ok;
-}
-
 bool WriteModels(const std::string& gameDir) {
     const ResourcePaths& paths = DefaultResourcePaths();
     bool ok = true;
@@ -119,11 +87,11 @@ bool WriteModels(const std::string& gameDir) {
     std::vector<ObjGroup> stage = {MakeObjGroup("floor", Square(1200), -600, 0, -600),
                                    MakeObjGroup("pillar", Square(200), 300, 0, 300, std::vector<uint32_t>(6, 0x806040))};
     ok &= Put(gameDir, "save\\extern_menu\\extern_menu.obj", WriteObjArchive(stage));
-    ok &= WriteMapArchives(gameDir);
 
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
-        ok &= Put(gameDir, paths.externMenuImages[i],
-                  i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
+        if (i != 5 && i != 6)   // the loading screen's two come with the maps
+            ok &= Put(gameDir, paths.externMenuImages[i],
+                      i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
     for (const std::string& p : paths.gameMenuImages) ok &= Put(gameDir, p, Frame(64, 64, 0xC0A060));
     const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",
                                 "m_glowimage_kwon"};

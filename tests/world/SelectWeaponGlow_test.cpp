@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
-#include "app/WinMain.h"
+#include "world/WeaponGlow.h"
 #include "data/ItemSlot.h"
 #include "gfx/CBillboard.h"
 #include "gfx/CNxdMesh.h"
@@ -62,3 +61,17 @@ TEST_F(SelectGlow, AGlowImageThatDidNotLoadLeavesTheWeaponUnlit) {
 }
 
 }  // namespace
+
+TEST(WeaponGlow, ChoosesTheImageFromOptionsTypeAndSchool) {
+    struct Case { const char* name; uint8_t type[4]; uint8_t level[4]; int weaponType; int school; int want; };
+    const Case cases[] = {
+        {"third option qualifies", {3, 1, 3, 0}, {19, 20, 20, 0}, 2, 1, 3},
+        {"level 19 does not glow", {3, 0, 0, 0}, {19, 0, 0, 0}, 1, 1, -1},
+        {"other attribute does not glow", {4, 0, 0, 0}, {20, 0, 0, 0}, 1, 1, -1},
+        {"sword of school 3", {0, 0, 0, 3}, {0, 0, 0, 20}, 1, 3, 2},
+        {"fist of school 3", {3, 0, 0, 0}, {20, 0, 0, 0}, 2, 3, 5},
+        {"school 0 has no image", {3, 0, 0, 0}, {20, 0, 0, 0}, 1, 0, -1},
+        {"school 4 has no image", {3, 0, 0, 0}, {20, 0, 0, 0}, 2, 4, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChooseWeaponGlow(c.type, c.level, c.weaponType, c.school), c.want) << c.name;
+}

@@ -1,4 +1,4 @@
-#include "app/RegistryAccess.h"
+#include "platform/RegistryAccess.h"
 
 int RegReadUserValue(const char* subkey, const char* valueName, uint32_t, void* buffer, uint32_t* size) {
     if (!subkey || !valueName || !size) return 0;

@@ -1,0 +1,18 @@
+#pragma once
+// Kind 3: a model resource drawn with a keyed colour and alpha, placed by its model's bones.
+#include <cstdint>
+#include <string>
+
+#include "effects/CEwsKeyedElement.h"
+#include "effects/CEwsMeshKey.h"
+
+class CEwsModelRes;
+
+class CEwsMeshElement : public CEwsKeyedElement<CEwsMeshKey> {
+public:
+    CEwsMeshElement(const std::string& name, uint32_t frames) : CEwsKeyedElement(name, kEwsMesh, frames) {}
+    void Save(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+    bool Load(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+
+    CEwsModelRes* model = nullptr;   // pool-owned; null when the pool has no model of the name
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Kind 0, the effect node: shows an effect of the same script, moved, turned and timed by its keys.
+// Scenes are trees of nodes; a child node can hang from a bone of its parent's effect.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "effects/CEwsKeyedElement.h"
+#include "effects/CEwsModelKey.h"
+
+class CEwsEffect;
+class CEwsParticleElement;
+class CEwsTrailElement;
+class CFxRibbon;
+class CParticleSystem;
+
+class CEwsModelElement : public CEwsKeyedElement<CEwsModelKey> {
+public:
+    CEwsModelElement(const std::string& name, uint32_t frames) : CEwsKeyedElement(name, kEwsNode, frames) {}
+    void Save(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+    // The effect name is looked up in the pool's current script.
+    bool Load(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+
+    // The referenced effect's first element of a kind; null without an effect.
+    CEwsElement* FindEffectElement(uint32_t kind) const;
+
+    CEwsEffect* effect = nullptr;   // owned by the script; null when its name was not found
+    uint8_t flightFlag = 0;         // the node that travels to the target
+    uint16_t flightStartFrame = 0;  // instance frame from which the flight may end
+    uint16_t secondFrame = 0;       // carried
+    float depth = 0;
+    CMatrix4 worldMatrix = kIdentityMatrix;
+    int32_t subEffectFrame = 0;
+    std::vector<std::pair<CEwsTrailElement*, CFxRibbon*>> ribbonAssignments;
+    std::vector<std::pair<CEwsParticleElement*, CParticleSystem*>> particleAssignments;
+};

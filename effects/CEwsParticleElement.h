@@ -1,0 +1,20 @@
+#pragma once
+// Kind 4: a particle emitter whose keys are the emitter parameters of a particle system it is given.
+#include <cstdint>
+#include <string>
+
+#include "effects/CEwsKeyedElement.h"
+#include "effects/CEwsParticleKey.h"
+
+class CEwsTextureRes;
+class CParticleSystem;
+
+class CEwsParticleElement : public CEwsKeyedElement<CEwsParticleKey> {
+public:
+    CEwsParticleElement(const std::string& name, uint32_t frames) : CEwsKeyedElement(name, kEwsParticle, frames) {}
+    void Save(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+    bool Load(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+
+    CEwsTextureRes* texture = nullptr;            // pool-owned
+    CParticleSystem* particleSystem = nullptr;    // not owned; given by the container or a node
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Kind 1: a bone hierarchy posed from a motion; its bones carry its children, the meshes skinned to
+// it and the child nodes of the scene nodes that show its effect.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/CEwsKeyedElement.h"
+#include "effects/CEwsSkeletonKey.h"
+
+class CEwsMotionRes;
+
+// One bone as the file stores it (296 bytes).
+struct EwsBone {
+    static constexpr size_t kRecordSize = 296;
+    int32_t parent = -1;           // -1 for a root
+    std::string name;
+    float restOffset[3] = {0, 0, 0};
+    float restRotation[3] = {0, 0, 0};
+    uint8_t carried[12] = {};
+    CMatrix4 local = kIdentityMatrix;
+    CMatrix4 inverseBind = kIdentityMatrix;
+    CMatrix4 world = kIdentityMatrix;
+};
+
+class CEwsSkeletonElement : public CEwsKeyedElement<CEwsSkeletonKey> {
+public:
+    CEwsSkeletonElement(const std::string& name, uint32_t frames) : CEwsKeyedElement(name, kEwsSkeleton, frames) {
+        m_current.motionFrame = -1;
+    }
+    void Save(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+    // Refuses bone parents outside -1..count-1.
+    bool Load(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+
+    bool HasNoBones() const { return bones.empty(); }
+    void ClearBones();
+
+    std::string skeletonName;   // carried
+    std::vector<std::unique_ptr<EwsBone>> bones;   // a parent precedes its children
+    CEwsMotionRes* poseMotion = nullptr;
+    int32_t poseMotionFrame = -1;
+    std::vector<CEwsMotionRes*> motions;   // not owned
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Kind 5: a fading ribbon left behind a moving point, advanced once per effect frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "effects/CEwsKeyedElement.h"
+#include "effects/CEwsTrailKey.h"
+
+class CEwsTextureRes;
+class CFxRibbon;
+
+class CEwsTrailElement : public CEwsKeyedElement<CEwsTrailKey> {
+public:
+    CEwsTrailElement(const std::string& name, uint32_t frames) : CEwsKeyedElement(name, kEwsTrail, frames) {}
+    void Save(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+    bool Load(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+
+    CEwsTextureRes* texture = nullptr;   // pool-owned
+    uint8_t segments = 5;                // handed to the ribbon at every evaluation
+    std::vector<CMatrix4> history;       // kept by the history operations, not drawn
+    uint8_t historyReset = 1;
+    uint16_t lastPointFrame = 0;         // frame of the ribbon's last advance
+    CFxRibbon* ribbon = nullptr;         // not owned; given by the container or a node
+};

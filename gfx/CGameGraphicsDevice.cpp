@@ -1,0 +1,3 @@
+#include "gfx/CGameGraphicsDevice.h"
+
+std::unique_ptr<CGameGraphicsDevice> GraphicsDevice;

@@ -1,0 +1,10 @@
+// The sample folder's world: the four regions, the scenery they draw with, and the loading screen
+// they load behind.
+#include "tools/lib/SampleData.h"
+#include "tools/lib/SampleMaps.h"
+
+namespace {
+
+const bool kRegistered = RegisterSampleWriter("maps", WriteSampleMaps);
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The buildings of every region (mesh archive and mip-mapped textures) and the building placements
+// of the current one, with the u16 list that follows them in ".ma3".
+#include <cstdint>
+#include <vector>
+
+#include "gfx/CBaseObject.h"
+#include "gfx/CObjArchive.h"
+#include "gfx/CTexArchive.h"
+#include "world/BuildingPlacement.h"
+
+class CBuildingSet : public CBaseObject {
+public:
+    ~CBuildingSet() override;
+
+    // The archive, then its textures mip-mapped; false on a failure. Every object starts with no
+    // fade in progress.
+    bool Load();
+    void SetPlacements(std::vector<BuildingPlacement> placements, std::vector<uint16_t> values);
+    void FreePlacements();
+
+    CObjArchive& Archive() { return m_archive; }
+    CTexArchive& Textures() { return m_textures; }
+    std::vector<BuildingPlacement>& Placements() { return m_placements; }
+    const std::vector<BuildingPlacement>& Placements() const { return m_placements; }
+    const std::vector<uint16_t>& Values() const { return m_values; }
+
+private:
+    CObjArchive m_archive;
+    CTexArchive m_textures;
+    std::vector<BuildingPlacement> m_placements;
+    std::vector<uint16_t> m_values;   // kept, not interpreted
+};
