@@ -64,10 +64,10 @@ SpanFn PickForm(SpanForm form, int zm, int tm, int bm, int cm) {
 
 bool RasterPipeline::FormAvailable(SpanForm form) { return PickForm(form, kZOff, kTexNone, kBlendOpaque, kColorConst) != nullptr; }
 
+// The SSE2 form is not chosen: its 8 lanes run as register pairs and measure slower than the
+// scalar loops; it stays built and held equal to them for processors where that may differ.
 SpanForm RasterPipeline::BestForm() {
-    static const SpanForm best = FormAvailable(SpanForm::kAvx2)   ? SpanForm::kAvx2
-                                 : FormAvailable(SpanForm::kSse2) ? SpanForm::kSse2
-                                                                  : SpanForm::kScalar;
+    static const SpanForm best = FormAvailable(SpanForm::kAvx2) ? SpanForm::kAvx2 : SpanForm::kScalar;
     return best;
 }
 

@@ -46,7 +46,7 @@ enum class SpanForm { kScalar, kSse2, kAvx2 };
 class RasterPipeline {
 public:
     static bool FormAvailable(SpanForm form);   // built in, and the processor runs it
-    static SpanForm BestForm();
+    static SpanForm BestForm();                 // AVX2 where the processor has it, else scalar
     void SetForm(SpanForm form);                // an unavailable form falls back to the scalar one
 
     void Configure(const PixelState& state);
