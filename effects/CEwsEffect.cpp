@@ -35,6 +35,7 @@ CEwsEffect::CEwsEffect(const std::string& name, uint32_t kind) : m_kind(kind), m
 
 // Children are unlinked first so that no element points at a destroyed one while the list goes.
 CEwsEffect::~CEwsEffect() {
+    ReleaseResources();
     for (auto& e : m_elements) e->RemoveAllChildren();
 }
 
@@ -91,6 +92,7 @@ void CEwsEffect::RemoveSubtree(CEwsElement* element) {
     const std::vector<CEwsElement*> children = element->Children();
     for (CEwsElement* c : children) RemoveSubtree(c);
     if (element->Parent()) element->Parent()->RemoveChild(element);
+    ReleaseElementResources(element);
     auto it = std::find_if(m_elements.begin(), m_elements.end(), [element](const auto& e) { return e.get() == element; });
     if (it != m_elements.end()) m_elements.erase(it);
 }

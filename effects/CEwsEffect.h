@@ -39,6 +39,10 @@ public:
     bool LinkChild(const std::string& parent, const std::string& child, const std::string& attachment);
     bool Unlink(const std::string& name);
     bool RemoveElement(const std::string& name);   // with its whole subtree
+    // Particle systems for the particle elements and ribbons for the trail elements that have none,
+    // and the nodes' private ones; ReleaseResources destroys them (a second call is harmless).
+    void CreateResources();
+    void ReleaseResources();
 
     uint32_t Kind() const { return m_kind; }
     const std::string& Name() const { return m_name; }
@@ -47,6 +51,7 @@ public:
 
 private:
     void RemoveSubtree(CEwsElement* element);
+    static void ReleaseElementResources(CEwsElement* element);
 
     uint32_t m_kind;
     std::string m_name;

@@ -6,6 +6,7 @@
 #include "effects/CEwsKey.h"
 #include "effects/EwsFields.h"
 #include "effects/EwsNames.h"
+#include "effects/EwsPose.h"
 
 namespace {
 
@@ -117,17 +118,7 @@ void CEwsElement::SetRotation(float x, float y, float z) {
     RebuildLocalMatrix();
 }
 
-void CEwsElement::RebuildLocalMatrix() {
-    CMatrix4 rx, ry, rz;
-    rx.SetRotation(0, rotation[0], 0, 0);
-    ry.SetRotation(1, rotation[1], 0, 0);
-    rz.SetRotation(2, rotation[2], 0, 0);
-    rx.Multiply(&localMatrix, &rz);
-    localMatrix.Multiply(&localMatrix, &ry);
-    localMatrix._41 = position[0];
-    localMatrix._42 = position[1];
-    localMatrix._43 = position[2];
-}
+void CEwsElement::RebuildLocalMatrix() { localMatrix = EwsPoseMatrix(rotation, position); }
 
 // ---------------------------------------------------------------------------------------------
 // The tree.

@@ -8,6 +8,7 @@
 #include "effects/CFxBatch.h"
 #include "effects/EwsFields.h"
 #include "effects/EwsNames.h"
+#include "effects/EwsPose.h"
 #include "gfx/ModelMath.h"
 #include "platform/RasterTypes.h"
 
@@ -130,9 +131,7 @@ bool CEwsModelRes::Read(CEwsChunk& chunk) {
 // The rest pose: Rx Rz Ry with the rest offset, chained to the parent; its inverse is the bind matrix.
 void CEwsModelRes::BuildBindPose() {
     for (auto& b : bones) {
-        CMatrix4 r = RotationMatrix(0, b->restRotation[0]) * RotationMatrix(2, b->restRotation[2]) *
-                     RotationMatrix(1, b->restRotation[1]);
-        SetTranslation(r, b->restOffset[0], b->restOffset[1], b->restOffset[2]);
+        const CMatrix4 r = EwsPoseMatrix(b->restRotation, b->restOffset);
         b->local = r;
         b->current = b->parent < 0 ? r : r * bones[size_t(b->parent)]->current;
         b->current.Inverse(&b->inverseBind);

@@ -33,6 +33,14 @@ public:
     // Refuses bone parents outside -1..count-1.
     bool Load(CEwsChunk& chunk, CEwsResourcePool& pool) override;
 
+    // Poses the bones, then evaluates the children hung on them (meshes skinned by bone name).
+    void Evaluate(CFxBatch* batch, uint16_t frame, const CMatrix4* parent) override;
+    void PoseBones(uint16_t frame, const CMatrix4* parent);
+    // Keys frames start.. with the motion's frames; false for a null motion.
+    bool ApplyMotion(CEwsMotionRes* motion, uint16_t start);
+    void BuildBindPose();
+    const EwsBone* FindBone(const std::string& boneName) const;   // the first of the name, or null
+
     bool HasNoBones() const { return bones.empty(); }
     void ClearBones();
 

@@ -15,6 +15,11 @@ public:
     CEwsTrailElement(const std::string& name, uint32_t frames) : CEwsKeyedElement(name, kEwsTrail, frames) {}
     void Save(CEwsChunk& chunk, CEwsResourcePool& pool) override;
     bool Load(CEwsChunk& chunk, CEwsResourcePool& pool) override;
+    // Configures the ribbon, advances it once per new frame and draws it.
+    void Evaluate(CFxBatch* batch, uint16_t frame, const CMatrix4* parent) override;
+    void ConfigureRibbon();
+    void SetHistoryLength(uint32_t n);
+    void PushHistory(const CMatrix4& matrix);
 
     CEwsTextureRes* texture = nullptr;   // pool-owned
     uint8_t segments = 5;                // handed to the ribbon at every evaluation

@@ -1,7 +1,9 @@
 // The ".ews" reader: any bytes either load into a script whose elements, keys and resources can be
-// evaluated, drawn into a batch and saved again, or are refused leaving the pool as it was.
+// evaluated, drawn into a batch and saved again, and whose "Scene1" plays as an instance into a
+// 1 x 1 target, or are refused leaving the pool as it was.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "effects/CEwsChunk.h"
@@ -13,13 +15,51 @@
 #include "effects/CEwsResourcePool.h"
 #include "effects/CEwsScript.h"
 #include "effects/CEwsTextureRes.h"
+#include "effects/CHSEffectInstance.h"
 #include "effects/CMemFile.h"
+#include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
+#include "platform/Raster.h"
 #include "platform/System.h"
+
+namespace {
+
+// A 1 x 1 target with a depth buffer; textures are made in its device's formats.
+struct Target {
+    Target()
+        : colour(Surface::Create(1, 1, PixelFormat::RGB565)), depth(Surface::Create(1, 1, PixelFormat::Z16)),
+          device(std::make_unique<Raster>(colour.get(), depth.get())) {
+        D3DDevice = device.get();
+        device->SetRenderState(raster::kRsLighting, 0);
+        sys::SetTickCountHook([this] { return tick; });
+    }
+    std::unique_ptr<Surface> colour, depth;
+    std::unique_ptr<Raster> device;
+    uint32_t tick = 0;
+};
+
+// A few frames of the script's instance, from its start and around its last key frame.
+void PlayInstance(Target& target, CEwsScript& script, CEwsResourcePool& pool) {
+    CHSEffectInstance inst(0, 1, 2, 2);
+    inst.InitFromTemplate(&script, 0);
+    inst.SetTarget(3, 5);
+    for (int f = 0; f < 10 && !inst.IsFinished(); ++f) {
+        if (f == 6) inst.SetFrame(inst.lastFrame);
+        target.tick += 50;
+        target.device->BeginScene();
+        inst.Update(&pool.Batch(), 0, &kIdentityMatrix);
+        for (const auto& e : inst.Elements()) e->Evaluate(&pool.Batch(), 0, &kIdentityMatrix);
+        target.device->EndScene();
+        inst.NextFrame();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {}), true);
     (void)quiet;
+    static Target target;
     CEwsResourcePool pool;
     CEwsScript script;
     CMemFile image;
@@ -48,5 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         effect->Save(chunk, pool);
         chunk.Close();
     }
+    pool.SetDevice(target.device.get());
+    PlayInstance(target, script, pool);
     return 0;
 }

@@ -1,12 +1,14 @@
 #include "scenes/GameState.h"
 #include "scenes/CLogoScene.h"
 #include "scenes/CPlaceholderScene.h"
+#include "scenes/CSelectScene.h"
 
 std::unique_ptr<CScene> CreateSceneForState(int state) {
     switch (state) {
     case kStateLogo:
         return std::make_unique<CLogoScene>();
     case kStateSelect:
+        return std::make_unique<CSelectScene>();
     case kStateWorld:
         return std::make_unique<CPlaceholderScene>(state);
     default:

@@ -1,6 +1,11 @@
-// orven-loopback-server [--port N] [SCRIPT]: a scripted server on 127.0.0.1. Prints
-// "listening on 127.0.0.1:PORT" first, then one line per connection event and packet. Without a
-// script it accepts one client, probes it every ten seconds and logs until the client closes.
+// orven-loopback-server [--port N] [--game-port N] [SCRIPT]: a login and game server on 127.0.0.1.
+// Prints "listening on 127.0.0.1:PORT" for the login side first, then one line per connection event
+// and packet. With a script it runs that script on the login side alone. Without one it answers the
+// login requests from the account in loopback-account.bin of the working directory (made with two
+// sample characters when missing), listens for the game side on a second port, logged as
+// "game listening on 127.0.0.1:PORT", probes both every ten seconds and runs until it is stopped.
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,16 +13,37 @@
 #include <sstream>
 #include <string>
 
+#include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
 
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+void PrintLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+bool ListenOn(LoopbackServer& server, int port) {
+    if (port >= 0 && port <= 65535 && server.Listen(uint16_t(port))) return true;
+    std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    int port = 0;
+    int port = 0, gamePort = 0;
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) port = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--game-port") == 0 && i + 1 < argc) gamePort = std::atoi(argv[++i]);
         else scriptPath = argv[i];
     }
-    std::string script = "accept 600000\nkeepalive 10000\nserve\n";
+    std::string script;
     if (!scriptPath.empty()) {
         std::ifstream in(scriptPath);
         if (!in) { std::fprintf(stderr, "cannot read %s\n", scriptPath.c_str()); return 2; }
@@ -25,18 +51,32 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         script = text.str();
     }
-    LoopbackServer server;
-    if (port < 0 || port > 65535 || !server.Listen(uint16_t(port))) {
-        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+    LoopbackServer login;
+    if (!ListenOn(login, port)) return 2;
+    login.SetLog(PrintLine);
+    PrintLine("listening on 127.0.0.1:" + std::to_string(login.Port()));
+    if (!scriptPath.empty()) {
+        std::string error;
+        if (!login.RunScript(script, &error)) {
+            std::fprintf(stderr, "script failed: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    LoopbackServer game;
+    if (!ListenOn(game, gamePort)) return 2;
+    game.SetLog([](const std::string& line) { PrintLine("game " + line); });
+    PrintLine("game listening on 127.0.0.1:" + std::to_string(game.Port()));
+    LoginResponder responder(LoginResponder::kAccountFile, game.Port());
+    if (!responder.Load()) {
+        std::fprintf(stderr, "cannot write %s\n", LoginResponder::kAccountFile);
         return 2;
     }
-    server.SetLog([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); });
-    std::printf("listening on 127.0.0.1:%u\n", unsigned(server.Port()));
-    std::fflush(stdout);
-    std::string error;
-    if (!server.RunScript(script, &error)) {
-        std::fprintf(stderr, "script failed: %s\n", error.c_str());
-        return 1;
-    }
+    login.SetKeepAlive(10000);
+    game.SetKeepAlive(10000);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    responder.Serve(login, game, g_stop);
     return 0;
 }

@@ -53,7 +53,7 @@ public:
     virtual void OnControlRightClick(uint8_t) {}
     virtual void OnControlDoubleClick(uint8_t) {}
     virtual void Reserved() {}
-    virtual void OnPacket(uint16_t, const uint8_t*) {}
+    virtual void OnPacket(uint16_t /*type*/, const uint8_t* /*body*/, uint32_t /*length*/) {}   // body after the type
     virtual void OnKeyDown(uint32_t) {}
     virtual void AlignRight();
     virtual void CenterHorizontally();

@@ -17,6 +17,7 @@
 #include "platform/Window.h"
 #include "scenes/CLogoScene.h"
 #include "scenes/CPlaceholderScene.h"
+#include "scenes/CSelectScene.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ protected:
     void TearDown() override { ResetGameStateForTests(); }
     static int SceneState() {
         if (dynamic_cast<CLogoScene*>(CurrentScene.get())) return kStateLogo;
+        if (dynamic_cast<CSelectScene*>(CurrentScene.get())) return kStateSelect;
         auto* s = dynamic_cast<CPlaceholderScene*>(CurrentScene.get());
         return s ? s->State() : -1;
     }
@@ -94,7 +96,7 @@ TEST_F(StateMachine, RequestSequencesInOneFrame) {
 }
 
 TEST_F(StateMachine, PlaceholderScenesDropTheirPackets) {
-    SetGameState(1);
+    SetGameState(3);
     UpdateFrame();
     const uint8_t frames[] = {0xEF, 0x03, 0x08, 0x00, 0x01, 0x00, 0xED, 0x03};
     NetClient.ReceiveBytesForTests(frames, sizeof frames);

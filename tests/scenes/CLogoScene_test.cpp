@@ -139,9 +139,10 @@ TEST_F(LogoScene, AMissingPictureIsReportedOnceAndDrawsNothing) {
 
 namespace {
 
-// The whole road of a start: state 0 shows the logo on the screen, and three seconds later state 1
-// takes the screen over (black while it has no scene of its own).
+// The whole road of a start: state 0 shows the logo on the screen, and three seconds later the
+// select scene takes the screen over with its background.
 TEST_F(LogoScene, TheFirstStateShowsTheLogoThenGivesWayToSelection) {
+    dir.Write("menu/externmenu2/emu05.kxb", WriteBmp24(640, 480, std::vector<uint32_t>(640 * 480, 0x00FF00)));
     auto device = std::make_unique<CGameGraphicsDevice>();
     ASSERT_EQ(device->Init(1, nullptr, 640, 480), 1);
     SetGameState(kStateLogo);
@@ -157,8 +158,8 @@ TEST_F(LogoScene, TheFirstStateShowsTheLogoThenGivesWayToSelection) {
     UpdateFrame();
     DrawFrame();
     EXPECT_EQ(CurrentGameState, kStateSelect);
-    EXPECT_EQ(window::LastFrame()[0], 0);
-    EXPECT_EQ(window::LastFrame()[240 * 640 + 320], 0);
+    EXPECT_EQ(window::LastFrame()[0], 0x07E0);
+    EXPECT_EQ(window::LastFrame()[240 * 640 + 320], 0x07E0);
     ResetGameStateForTests();
     device->Release();
 }

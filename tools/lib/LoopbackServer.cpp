@@ -45,8 +45,10 @@ bool LoopbackServer::Listen(uint16_t port) {
 bool LoopbackServer::Accept(int timeoutMs) {
     pollfd p{m_listener, POLLIN, 0};
     if (m_listener < 0 || ::poll(&p, 1, timeoutMs) <= 0) return false;
-    m_client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (m_client < 0) return false;
+    int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return false;
+    CloseClient();
+    m_client = client;
     m_clientClosed = false;
     m_in.clear();
     m_lastProbeMs = NowMs();

@@ -20,7 +20,9 @@ public:
 
     bool Listen(uint16_t port = 0);          // 0 picks a free port
     uint16_t Port() const { return m_port; }
+    // Takes the next connection, closing the one before: the client reconnects after every switch.
     bool Accept(int timeoutMs);
+    bool HasClient() const { return m_client >= 0 && !m_clientClosed; }
     bool SendPayload(const std::vector<uint8_t>& payload);   // framed
     bool SendRaw(const std::vector<uint8_t>& bytes);
     bool SendProbe();
@@ -41,6 +43,7 @@ public:
     bool RunScript(const std::string& script, std::string* error);
 
     void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+    void SetKeepAlive(uint32_t ms) { m_keepAliveMs = ms; }
     const std::vector<Frame>& Received() const { return m_received; }
 
     static std::vector<uint8_t> ParseHex(const std::string& text, bool* ok);

@@ -1,7 +1,8 @@
 // The sample folder's models and the images the resource cache names: two character bodies with
-// their skeleton, a few worn parts, a weapon with its glow, a motion, a ground item, the stage
-// archive, every start-screen and game-window image (the logo among them) and the glow images.
+// their skeleton, a few worn parts, a weapon with its glow, every motion the kinds name, a ground
+// item, every start-screen and game-window image (the logo among them) and the glow images.
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,9 @@
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/GlwWriter.h"
-#include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
+#include "tools/lib/SampleTables.h"
 
 namespace {
 
@@ -62,18 +63,17 @@ std::vector<uint8_t> Glow(uint32_t colour) {
     return WriteBmp24(32, 32, p);
 }
 
-std::vector<ObjVertex> Square(float size) {
-    const ObjVertex a{0, 0, 0, 0, 1, 0, 0, 0}, b{size, 0, 0, 0, 1, 0, 1, 0}, c{0, 0, size, 0, 1, 0, 0, 1},
-                    d{size, 0, size, 0, 1, 0, 1, 1};
-    return {a, c, b, b, c, d};
-}
-
 bool WriteModels(const std::string& gameDir) {
     const ResourcePaths& paths = DefaultResourcePaths();
     bool ok = true;
     const std::vector<uint8_t> body = WriteNxd(MakeFigureNxd(kBodyBones, 1, 8.0f, 30.0f));
     for (const std::string& p : paths.charMeshes) ok &= Put(gameDir, p, body);
-    ok &= Put(gameDir, paths.charAnims[0], WriteNxa(MakeSwingNxa(FigureBoneNames(kBodyBones), 20, 0.3f, 30.0f)));
+    // Every motion the sample kinds name, so a character can take any of its poses.
+    const std::vector<uint8_t> swing = WriteNxa(MakeSwingNxa(FigureBoneNames(kBodyBones), 20, 0.3f, 30.0f));
+    std::set<uint16_t> motions;
+    for (const CharRecord& c : MakeSampleTables().chars) motions.insert(c.motions.begin(), c.motions.end());
+    for (uint16_t m : motions)
+        if (m >= 1 && m <= paths.charAnims.size()) ok &= Put(gameDir, paths.charAnims[m - 1], swing);
 
     // Weapon slot 0 glows from its tip; the worn parts share the body's skeleton names.
     const std::string& weapon = paths.weaponMeshes[0];
@@ -84,15 +84,14 @@ bool WriteModels(const std::string& gameDir) {
             ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
     ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
 
-    std::vector<ObjGroup> stage = {MakeObjGroup("floor", Square(1200), -600, 0, -600),
-                                   MakeObjGroup("pillar", Square(200), 300, 0, 300, std::vector<uint32_t>(6, 0x806040))};
-    ok &= Put(gameDir, "save\\extern_menu\\extern_menu.obj", WriteObjArchive(stage));
-
+    // The loading screen's two images come with the maps; the select scene's background and cursor
+    // sheet from tools/sample/SelectScene.cpp.
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
-        if (i != 5 && i != 6)   // the loading screen's two come with the maps
+        if (i != 5 && i != 6 && i != kSelectBackgroundImage)
             ok &= Put(gameDir, paths.externMenuImages[i],
                       i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
-    for (const std::string& p : paths.gameMenuImages) ok &= Put(gameDir, p, Frame(64, 64, 0xC0A060));
+    for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
+        if (i != kCursorSheetImage) ok &= Put(gameDir, paths.gameMenuImages[i], Frame(64, 64, 0xC0A060));
     const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",
                                 "m_glowimage_kwon"};
     const uint32_t kGlowColours[] = {0x40A0FF, 0xFF6040, 0x60FF60, 0x40A0FF, 0xFF6040, 0x60FF60};
