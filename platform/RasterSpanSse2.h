@@ -4,10 +4,9 @@
 #include "platform/RasterSpan.h"
 
 #if defined(__x86_64__)
-// Functions of 32-byte vectors exist only inlined here: the ABI GCC warns about is never used.
-#if defined(__GNUC__) && !defined(__clang__)
+// Functions of 32-byte vectors are local to each source that includes this: no call crosses an ABI
+// boundary, so the change of ABI GCC and clang warn about never matters.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 #define RASTER_WIDE_NS sse2
 #define RASTER_WIDE_TARGET
 #define RASTER_WIDE_AVX2 0
