@@ -19,6 +19,7 @@
 #include "platform/Settings.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundFileTable.h"
+#include "world/CMyCharacter.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void InitGame(WindowHandle window) {
 
     if (!TableMgr.LoadAll()) FailStartup(window, "TABLE Init failed");
     BuildColorTables("etc\\pal.kxb");   // a missing palette leaves the equipment in its greys
-    // Then the local player.
+    LocalPlayer = std::make_unique<CMyCharacter>();
     TextScript = std::make_unique<CTextScript>();
     if (!TextScript->LoadForSystemLanguage()) FailStartup(window, "Text TABLE Parse failed");
 
@@ -210,7 +211,7 @@ void InitGame(WindowHandle window) {
 void ShutdownGame() {
     FreeWeaponGlowTextures();
     EditBox_Destroy();
-    // Then the local player.
+    LocalPlayer.reset();
     FreeColorTables();
     FreeCharacterTextureArchives();   // the weapon archive first
     ResourceCache.FreeMenuImages();

@@ -24,8 +24,11 @@ public:
     }
     uint32_t Get(int n) {
         if (n <= 0) return 0;
-        uint32_t v = Peek(n);
-        Skip(n);
+        if (m_cacheBits < n) Refill();   // one top-up always covers n <= 32
+        uint32_t v = uint32_t(m_cache >> (64 - n));
+        m_cache <<= n;
+        m_cacheBits -= n;
+        m_pos += size_t(n);
         return v;
     }
     size_t Position() const { return m_pos; }   // in bits

@@ -301,8 +301,7 @@ int MpegCodec::DecodeFrameInto(DecoderFrame* frame) {
         if (mono || m_channelMode == 1) {
             m_left.Filter(l, out + t * n, 1);
         } else if (m_channelMode == 0) {
-            m_left.Filter(l, out + 2 * t * n, 2);
-            m_right.Filter(r, out + 2 * t * n + 1, 2);
+            MpegSynthesis::FilterStereo(m_left, l, m_right, r, out + 2 * t * n);
         } else if (m_channelMode == 2) {
             m_right.Filter(r, out + t * n, 1);
         } else {

@@ -214,8 +214,8 @@ std::array<MpegHuffman, 34> BuildAll() {
     t[12] = MpegHuffman(kCodes12, kLens12, 64);
     t[13] = MpegHuffman(kCodes13, kLens13, 256);
     t[15] = MpegHuffman(kCodes15, kLens15, 256);
-    for (int i = 16; i < 24; ++i) t[size_t(i)] = MpegHuffman(kCodes16, kLens16, 256);
-    for (int i = 24; i < 32; ++i) t[size_t(i)] = MpegHuffman(kCodes24, kLens24, 256);
+    for (int i = 16; i < 24; ++i) t[size_t(i)] = MpegHuffman(kCodes16, kLens16, 256, true);
+    for (int i = 24; i < 32; ++i) t[size_t(i)] = MpegHuffman(kCodes24, kLens24, 256, true);
     t[32] = MpegHuffman(kCodesA, kLensA, 16);
     t[33] = MpegHuffman(kCodesB, kLensB, 16);
     return t;
@@ -236,7 +236,7 @@ const MpegHuffman& MpegHuffman::Table(int index) {
 
 int MpegHuffman::Linbits(int index) { return kLinbits[index & 31]; }
 
-MpegHuffman::MpegHuffman(const uint16_t* codes, const uint8_t* lengths, int count)
+MpegHuffman::MpegHuffman(const uint16_t* codes, const uint8_t* lengths, int count, bool escapes)
     : m_codes(codes), m_lengths(lengths) {
     int maxLen = 0;
     std::vector<int> members;
@@ -248,8 +248,39 @@ MpegHuffman::MpegHuffman(const uint16_t* codes, const uint8_t* lengths, int coun
     // Values are x << 4 | y for the pair tables; the count1 tables (16 entries, side 4) keep the index.
     m_side = (count == 16 && codes == kCodesA) || codes == kCodesB ? 0 : SideOf(count);
     Build(members, 0, m_rootBits);
+    BuildQuick(escapes);
     m_codes = nullptr;
     m_lengths = nullptr;
+}
+
+void MpegHuffman::BuildQuick(bool escapes) {
+    m_quick.assign(size_t(1) << kQuickBits, 0);
+    for (uint32_t bits = 0; bits < m_quick.size(); ++bits) {
+        const uint32_t e = m_lookup[bits >> (kQuickBits - m_rootBits)];
+        if (e & kPointer) continue;
+        int used = int(e >> 16) & 0xFF;
+        const int value = int(e & 0xFFFF);
+        // The sign bits follow the code, one for each non-zero value, in the order of the values.
+        auto sign = [&](int v) {
+            if (!v) return 0;
+            bool negative = used < kQuickBits && ((bits >> (kQuickBits - 1 - used)) & 1);
+            ++used;
+            return negative ? -v : v;
+        };
+        uint32_t entry;
+        if (m_side) {
+            int x = value >> 4, y = value & 15;
+            if (escapes && (x == 15 || y == 15)) continue;
+            x = sign(x);
+            y = sign(y);
+            entry = uint32_t(uint8_t(int8_t(x))) << 8 | uint32_t(uint8_t(int8_t(y))) << 16;
+        } else {
+            entry = 0;
+            for (int i = 0; i < 4; ++i) entry |= uint32_t(sign((value >> (3 - i)) & 1) & 3) << (8 + 2 * i);
+        }
+        if (used > kQuickBits) continue;   // the signs run past the bits looked at
+        m_quick[bits] = entry | uint32_t(used);
+    }
 }
 
 size_t MpegHuffman::Build(const std::vector<int>& members, int prefixBits, int levelBits) {

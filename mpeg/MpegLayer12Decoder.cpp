@@ -18,9 +18,19 @@ const Tables& T() {
     return t;
 }
 
-// Requantised value of code c of a quantiser with n levels: (2c - (n - 1)) / n.
-inline float Dequantize(uint32_t c, uint32_t levels) {
-    return float(int32_t(2 * c) - int32_t(levels - 1)) / float(levels);
+// Requantised value of code c of a quantiser with n levels: (2c - (n - 1)) / n, with the 1 / n
+// and the scalefactor taken together as one step.
+inline float Dequantize(uint32_t c, uint32_t levels, float step) {
+    return float(int32_t(2 * c) - int32_t(levels - 1)) * step;
+}
+
+// A grouped code holds three samples as digits of base `levels`; constant divisors become
+// multiplications.
+template <uint32_t Levels> inline void Ungroup(uint32_t code, uint32_t* codes) {
+    codes[0] = code % Levels;
+    code /= Levels;
+    codes[1] = code % Levels;
+    codes[2] = code / Levels;
 }
 
 // Layer II quantisation classes: levels, grouped (three samples in one code), bits per code.
@@ -107,7 +117,8 @@ int MpegLayer12Decoder::DecodeLayer1(const MpegFrameReader& reader, int shift, M
                 int bits = int(a) + 1;
                 uint32_t code = (sb < bound || ch == 0) ? r.Get(bits) : shared;
                 shared = code;
-                if (sb < active) out.s[ch][t][sb] = Dequantize(code, (1u << bits) - 1) * sf[scf[ch][sb]];
+                const uint32_t levels = (1u << bits) - 1;
+                if (sb < active) out.s[ch][t][sb] = Dequantize(code, levels, sf[scf[ch][sb]] / float(levels));
             }
         }
     }
@@ -152,30 +163,52 @@ int MpegLayer12Decoder::DecodeLayer2(const MpegFrameReader& reader, int shift, M
         }
     const float* sf = T().scalefactor;
     const int active = std::min(limit, 32 >> shift);
+    float step[2][32][3];
+    for (int sb = 0; sb < active; ++sb)
+        for (int ch = 0; ch < channels; ++ch)
+            if (cls[ch][sb] >= 0)
+                for (int part = 0; part < 3; ++part)
+                    step[ch][sb][part] = sf[scf[ch][sb][part]] / float(kClasses[cls[ch][sb]].levels);
+    // The allocated subbands in bitstream order; a shared one (joint stereo above the bound) reuses
+    // the codes just read for the left channel.
+    struct Coded {
+        int ch, sb;
+        const QuantClass* q;
+        bool shared;
+    };
+    Coded coded[64];
+    int count = 0;
+    for (int sb = 0; sb < limit; ++sb)
+        for (int ch = 0; ch < channels; ++ch)
+            if (cls[ch][sb] >= 0) coded[count++] = {ch, sb, &kClasses[cls[ch][sb]], sb >= bound && ch == 1};
     std::memset(out.s, 0, sizeof out.s);
     for (int gr = 0; gr < 12; ++gr) {
-        for (int sb = 0; sb < limit; ++sb) {
-            uint32_t codes[3] = {};
-            for (int ch = 0; ch < channels; ++ch) {
-                int c = cls[ch][sb];
-                if (c < 0) continue;
-                const QuantClass& q = kClasses[c];
-                if (sb < bound || ch == 0) {
-                    if (q.grouped) {
-                        uint32_t code = r.Get(q.bits);
-                        codes[0] = code % q.levels;
-                        code /= q.levels;
-                        codes[1] = code % q.levels;
-                        codes[2] = code / q.levels;
-                        if (codes[2] >= q.levels) return kDecoderLostSync;   // beyond the quantiser
-                    } else {
-                        for (uint32_t& v : codes) v = r.Get(q.bits);
+        uint32_t codes[3] = {};
+        for (int i = 0; i < count; ++i) {
+            const Coded& c = coded[i];
+            const QuantClass& q = *c.q;
+            if (!c.shared) {
+                if (q.grouped) {
+                    const uint32_t code = r.Get(q.bits);
+                    switch (q.levels) {
+                    case 3: Ungroup<3>(code, codes); break;
+                    case 5: Ungroup<5>(code, codes); break;
+                    default: Ungroup<9>(code, codes); break;
                     }
+                    if (codes[2] >= q.levels) return kDecoderLostSync;   // beyond the quantiser
+                } else if (q.bits <= 10) {   // all three codes in one read
+                    const uint32_t all = r.Get(3 * q.bits), mask = (1u << q.bits) - 1;
+                    codes[0] = all >> (2 * q.bits);
+                    codes[1] = (all >> q.bits) & mask;
+                    codes[2] = all & mask;
+                } else {
+                    for (uint32_t& v : codes) v = r.Get(q.bits);
                 }
-                if (sb >= active) continue;
-                float scale = sf[scf[ch][sb][gr / 4]];
-                for (int j = 0; j < 3; ++j) out.s[ch][3 * gr + j][sb] = Dequantize(codes[j], q.levels) * scale;
             }
+            if (c.sb >= active) continue;
+            const float scale = step[c.ch][c.sb][gr / 4];
+            float (*o)[32] = out.s[c.ch] + 3 * gr;
+            for (int j = 0; j < 3; ++j) o[j][c.sb] = Dequantize(codes[j], q.levels, scale);
         }
     }
     return 36;

@@ -1,6 +1,7 @@
 #include "mpeg/MpegLayer3Decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -49,12 +50,13 @@ constexpr int kPowOffset = 400;
 struct Tables {
     std::vector<float> pow43;              // |x|^(4/3) for every value a big value can take
     float pow2q[kPowOffset + 64];          // 2^(q/4)
-    float cs[8], ca[8];                    // antialias butterflies
-    // The 36-point IMDCT has 18 distinct outputs: y[17 - i] = -y[i] and y[53 - i] = y[i]. Column j is
-    // output i = j for j < 9 and i = 9 + j otherwise.
-    alignas(32) float imdct18[18][20];        // [k][j], padded
-    float window[4][36];                      // by block type
-    alignas(32) float imdctShort[6][12];     // [k][i]
+    alignas(16) float cs[8], ca[8];        // antialias butterflies
+    // The 36-point IMDCT is an 18-point DCT-IV D, read out mirrored (see Imdct36).
+    float preRotation[9][2];               // e^(-i pi k / 18)
+    float dft9Twiddle[5][2];               // e^(-2 pi i j / 9)
+    float postRotation[9][2];              // e^(-i pi (4n + 1) / 72)
+    float window[4][36];                   // by block type, with the read-out's signs folded in
+    alignas(32) float imdctShort[6][12];   // [k][i]
     Tables() : pow43(kMaxValue + 1) {
         for (int i = 0; i <= kMaxValue; ++i) pow43[size_t(i)] = float(std::pow(double(i), 4.0 / 3.0));
         for (int q = 0; q < kPowOffset + 64; ++q) pow2q[q] = float(std::pow(2.0, (q - kPowOffset) / 4.0));
@@ -76,12 +78,14 @@ struct Tables {
         for (int i = 18; i < 36; ++i) win[3][i] = win[0][i];
         for (int i = 0; i < 36; ++i) win[2][i] = 0.0;
         for (int bt = 0; bt < 4; ++bt)
-            for (int i = 0; i < 36; ++i) window[bt][i] = float(win[bt][i]);
-        for (int k = 0; k < 18; ++k)
-            for (int j = 0; j < 20; ++j) {
-                int i = j < 9 ? j : 9 + j;
-                imdct18[k][j] = j < 18 ? float(std::cos(M_PI / 72 * (2 * i + 1 + 18) * (2 * k + 1))) : 0.0f;
-            }
+            for (int i = 0; i < 36; ++i) window[bt][i] = float(i < 9 ? win[bt][i] : -win[bt][i]);
+        auto unit = [](float* to, double angle) {
+            to[0] = float(std::cos(angle));
+            to[1] = float(std::sin(angle));
+        };
+        for (int k = 0; k < 9; ++k) unit(preRotation[k], -M_PI * k / 18.0);
+        for (int j = 0; j < 5; ++j) unit(dft9Twiddle[j], -2.0 * M_PI * j / 9.0);
+        for (int n = 0; n < 9; ++n) unit(postRotation[n], -M_PI * (4 * n + 1) / 72.0);
         for (int k = 0; k < 6; ++k)
             for (int i = 0; i < 12; ++i)
                 imdctShort[k][i] = float(std::sin(M_PI / 12 * (i + 0.5)) *
@@ -91,6 +95,75 @@ struct Tables {
 const Tables& T() {
     static const Tables t;
     return t;
+}
+
+struct Complex4 {
+    Float4 re, im;
+};
+inline Complex4 Rotate(Complex4 a, float c, float s) { return {a.re * c - a.im * s, a.re * s + a.im * c}; }
+
+// The 3-point DFT in place.
+[[gnu::always_inline]] inline void Dft3(Complex4& a, Complex4& b, Complex4& c) {
+    constexpr float kHalfRoot3 = 0.866025403784438647f;
+    const Float4 sr = b.re + c.re, si = b.im + c.im, dr = b.re - c.re, di = b.im - c.im;
+    const Float4 mr = a.re - sr * 0.5f, mi = a.im - si * 0.5f;
+    a = {a.re + sr, a.im + si};
+    b = {mr + di * kHalfRoot3, mi - dr * kHalfRoot3};
+    c = {mr - di * kHalfRoot3, mi + dr * kHalfRoot3};
+}
+
+// D[n] = sum_k x[k] cos((2n + 1)(2k + 1) pi / 72), the 18-point DCT-IV, through a 9-point complex
+// DFT (3 x 3) of x[2k] + i x[17 - 2k] between two rotations: D[2n] is the real part of output n,
+// D[17 - 2n] minus its imaginary part. Rotations keep the rounding as small as the dot products'.
+[[gnu::always_inline]] inline void DctIv18(const Float4* x, Float4* D, const Tables& t) {
+    Complex4 z[9];
+#pragma GCC unroll 9
+    for (int k = 0; k < 9; ++k) z[k] = Rotate({x[2 * k], x[17 - 2 * k]}, t.preRotation[k][0], t.preRotation[k][1]);
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) Dft3(z[k], z[3 + k], z[6 + k]);
+    z[4] = Rotate(z[4], t.dft9Twiddle[1][0], t.dft9Twiddle[1][1]);
+    z[5] = Rotate(z[5], t.dft9Twiddle[2][0], t.dft9Twiddle[2][1]);
+    z[7] = Rotate(z[7], t.dft9Twiddle[2][0], t.dft9Twiddle[2][1]);
+    z[8] = Rotate(z[8], t.dft9Twiddle[4][0], t.dft9Twiddle[4][1]);
+#pragma GCC unroll 3
+    for (int n = 0; n < 3; ++n) Dft3(z[3 * n], z[3 * n + 1], z[3 * n + 2]);
+#pragma GCC unroll 9
+    for (int n = 0; n < 9; ++n) {
+        const Complex4 e = Rotate(z[3 * (n % 3) + n / 3], t.postRotation[n][0], t.postRotation[n][1]);
+        D[2 * n] = e.re;
+        D[17 - 2 * n] = -e.im;
+    }
+}
+
+// The 36 windowed IMDCT outputs of a long block: y[i] = D[i + 9] for i < 9, -D[26 - i] up to 26,
+// -D[i - 27] above; the signs live in the window.
+[[gnu::always_inline]] inline void Imdct36(const Float4* x, const float* w, Float4* z, const Tables& t) {
+    Float4 D[18];
+    DctIv18(x, D, t);
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) {
+        z[i] = D[i + 9] * w[i];
+        z[27 + i] = D[i] * w[27 + i];
+    }
+#pragma GCC unroll 18
+    for (int i = 9; i < 27; ++i) z[i] = D[26 - i] * w[i];
+}
+
+// The three 12-point IMDCTs of a short block, windowed and overlapped within the 36 outputs.
+[[gnu::always_inline]] inline void Imdct12x3(const Float4* x, Float4* z, const Tables& t) {
+    for (int i = 0; i < 36; ++i) z[i] = Float4{};
+    for (int w = 0; w < 3; ++w) {
+        Float4 y[12] = {};
+#pragma GCC unroll 6
+        for (int k = 0; k < 6; ++k) {
+            const Float4 xk = x[3 * k + w];
+            const float* c = t.imdctShort[k];
+#pragma GCC unroll 12
+            for (int i = 0; i < 12; ++i) y[i] += xk * c[i];
+        }
+#pragma GCC unroll 12
+        for (int i = 0; i < 12; ++i) z[6 + 6 * w + i] += y[i];
+    }
 }
 
 int TableIndex(const MpegHeader& h) {
@@ -256,12 +329,8 @@ int MpegLayer3Decoder::DecodeHuffman(MpegBitReader& reader, const Granule& g, si
                 for (; line < bigEnd; ++line) is[line] = 0;
                 return line;
             }
-            int v = h.Decode(r);
-            int x = v >> 4, y = v & 15;
-            if (linbits && x == 15) x += int(r.Get(linbits));
-            if (x && r.Get(1)) x = -x;
-            if (linbits && y == 15) y += int(r.Get(linbits));
-            if (y && r.Get(1)) y = -y;
+            int x, y;
+            h.DecodePair(r, linbits, x, y);
             is[line] = x;
             is[line + 1] = y;
         }
@@ -269,10 +338,8 @@ int MpegLayer3Decoder::DecodeHuffman(MpegBitReader& reader, const Granule& g, si
     line = bigEnd;
     const MpegHuffman& q = MpegHuffman::Table(g.count1Table ? 33 : 32);
     while (line + 4 <= 576 && r.Position() < endBit) {
-        int v = q.Decode(r);
-        int vals[4] = {(v >> 3) & 1, (v >> 2) & 1, (v >> 1) & 1, v & 1};
-        for (int& a : vals)
-            if (a && r.Get(1)) a = -1;
+        int vals[4];
+        q.DecodeQuad(r, vals);
         if (r.Position() > endBit) {   // a quadruple that runs past the granule is dropped
             r.SetPosition(endBit);
             break;
@@ -296,9 +363,11 @@ void MpegLayer3Decoder::Requantize(const Granule& g, int ch, int table, bool mid
         const float gain = t.pow2q[std::clamp(q, 0, kPowOffset + 63)];
         to = std::min(to, decoded);
         for (int i = from; i < to; ++i) {
-            int v = is[i];
-            float m = t.pow43[size_t(std::min(v < 0 ? -v : v, kMaxValue))] * gain;
-            xr[i] = v < 0 ? -m : m;
+            // The sign goes on as a bit: a branch on it would be mispredicted half the time.
+            const int v = is[i];
+            const uint32_t sign = uint32_t(v) & 0x80000000u;
+            const float m = t.pow43[size_t(std::min(v < 0 ? -v : v, kMaxValue))] * gain;
+            xr[i] = std::bit_cast<float>(std::bit_cast<uint32_t>(m) | sign);
         }
     };
     const uint16_t* sl = kSfbLong[table];
@@ -349,63 +418,62 @@ void MpegLayer3Decoder::Reorder(const Granule& g, int ch, int table) {
 void MpegLayer3Decoder::Hybrid(const Granule& g, int ch, int limit, MpegSubbands& out, int outCh, int time0) {
     const Tables& t = T();
     float* xr = m_xr[ch];
+    float (*ov)[32] = m_overlap[ch];
+    float (*o)[32] = out.s[outCh] + time0;
     const bool shortBlocks = g.windowSwitching && g.blockType == 2;
-    // Antialias butterflies between neighbouring long-block subbands.
-    int aliasBounds = shortBlocks ? (g.mixed ? 2 : 0) : limit;
-    for (int sb = 1; sb < aliasBounds && sb < 32; ++sb) {
+    // Antialias butterflies between neighbouring long-block subbands, four lines at a time.
+    const int aliasBounds = std::min(shortBlocks ? (g.mixed ? 2 : 0) : limit, 32);
+    for (int sb = 1; sb < aliasBounds; ++sb) {
         float* p = xr + 18 * sb;
-        for (int i = 0; i < 8; ++i) {
-            float bu = p[-1 - i], bd = p[i];
-            p[-1 - i] = bu * t.cs[i] - bd * t.ca[i];
-            p[i] = bd * t.cs[i] + bu * t.ca[i];
+#pragma GCC unroll 2
+        for (int h = 0; h < 8; h += 4) {
+            const Float4 cs = Load4(t.cs + h), ca = Load4(t.ca + h);
+            const Float4 down = Load4(p + h), up = Reverse4(Load4(p - 4 - h));
+            Store4(p + h, down * cs + up * ca);
+            Store4(p - 4 - h, Reverse4(up * cs - down * ca));
         }
     }
-    for (int sb = 0; sb < 32; ++sb) {
-        float* ov = m_overlap[ch][sb];
-        alignas(32) float z[36];
-        if (sb >= limit) {
-            for (int i = 0; i < 18; ++i) out.s[outCh][time0 + i][sb] = ov[i];
-            std::memset(ov, 0, sizeof(float) * 18);
+    // Four subbands side by side, one in each lane. Subbands at or above the limit hold zeros, so a
+    // group that straddles it gives them just their overlap, as the groups above it do.
+    const Float4 inversion = {1.0f, -1.0f, 1.0f, -1.0f};   // odd subbands at odd times
+    const Int4 longLanes = {-1, -1, 0, 0};                 // the long subbands of a mixed block
+    for (int sb0 = 0; sb0 < 32; sb0 += 4) {
+        if (sb0 >= limit) {
+            for (int i = 0; i < 18; ++i) {
+                Float4 v = Load4(ov[i] + sb0);
+                Store4(o[i] + sb0, (i & 1) ? v * inversion : v);
+                Store4(ov[i] + sb0, Float4{});
+            }
             continue;
         }
-        const float* x = xr + 18 * sb;
-        if (!shortBlocks || (g.mixed && sb < 2)) {
-            int bt = shortBlocks ? 0 : int(g.blockType);
-            Float4 u0 = {}, u1 = {}, u2 = {}, u3 = {}, u4 = {};
-            for (int k = 0; k < 18; ++k) {
-                const Float4 xk = Splat4(x[k]);
-                const float* m = t.imdct18[k];
-                u0 += Load4(m) * xk; u1 += Load4(m + 4) * xk; u2 += Load4(m + 8) * xk;
-                u3 += Load4(m + 12) * xk; u4 += Load4(m + 16) * xk;
-            }
-            alignas(32) float u[20];
-            Store4(u, u0); Store4(u + 4, u1); Store4(u + 8, u2); Store4(u + 12, u3); Store4(u + 16, u4);
-            const float* w = t.window[bt];
-            for (int i = 0; i < 9; ++i) {
-                z[i] = u[i] * w[i];
-                z[17 - i] = -u[i] * w[17 - i];
-                z[18 + i] = u[9 + i] * w[18 + i];
-                z[35 - i] = u[9 + i] * w[35 - i];
-            }
-        } else {
-            std::memset(z, 0, sizeof z);
-            for (int w = 0; w < 3; ++w) {
-                float y[12] = {};
-                for (int k = 0; k < 6; ++k) {
-                    float xk = x[3 * k + w];
-                    for (int i = 0; i < 12; ++i) y[i] += t.imdctShort[k][i] * xk;
-                }
-                for (int i = 0; i < 12; ++i) z[6 + 6 * w + i] += y[i];
-            }
+        const float* r0 = xr + 18 * sb0;
+        Float4 x[18];
+#pragma GCC unroll 4
+        for (int q = 0; q < 16; q += 4) {
+            x[q] = Load4(r0 + q); x[q + 1] = Load4(r0 + 18 + q);
+            x[q + 2] = Load4(r0 + 36 + q); x[q + 3] = Load4(r0 + 54 + q);
+            Transpose4(x[q], x[q + 1], x[q + 2], x[q + 3]);
         }
+        x[16] = Float4{r0[16], r0[34], r0[52], r0[70]};
+        x[17] = Float4{r0[17], r0[35], r0[53], r0[71]};
+        Float4 z[36];
+        if (!shortBlocks) {
+            Imdct36(x, t.window[g.blockType], z, t);
+        } else if (g.mixed && sb0 == 0) {
+            Float4 zl[36];
+            Imdct36(x, t.window[0], zl, t);
+            Imdct12x3(x, z, t);
+            for (int i = 0; i < 36; ++i) z[i] = Select4(longLanes, zl[i], z[i]);
+        } else {
+            Imdct12x3(x, z, t);
+        }
+#pragma GCC unroll 18
         for (int i = 0; i < 18; ++i) {
-            out.s[outCh][time0 + i][sb] = z[i] + ov[i];
-            ov[i] = z[18 + i];
+            Float4 v = z[i] + Load4(ov[i] + sb0);
+            Store4(o[i] + sb0, (i & 1) ? v * inversion : v);
+            Store4(ov[i] + sb0, z[18 + i]);
         }
     }
-    // Frequency inversion of the odd subbands.
-    for (int i = 1; i < 18; i += 2)
-        for (int sb = 1; sb < 32; sb += 2) out.s[outCh][time0 + i][sb] = -out.s[outCh][time0 + i][sb];
 }
 
 int MpegLayer3Decoder::Decode(MpegFrameReader& reader, int shift, MpegSubbands& out) {

@@ -44,6 +44,6 @@ private:
     alignas(32) float m_xr[2][576];
     alignas(32) float m_tmp[576];
     int32_t m_is[576];
-    alignas(32) float m_overlap[2][32][18];
+    alignas(32) float m_overlap[2][18][32];       // [channel][time][subband]
     Scalefactors m_sf[2];
 };

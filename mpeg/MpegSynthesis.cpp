@@ -7,6 +7,13 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define ORVEN_MPEG_X86 1
+#else
+#define ORVEN_MPEG_X86 0
+#endif
+
 static_assert(std::endian::native == std::endian::little, "PCM is written as little-endian 16-bit samples");
 
 namespace {
@@ -33,25 +40,95 @@ const int32_t kWindowHalf[257] = {
 
 struct Tables {
     alignas(32) float window[512];    // D[i] x 32768, so sums come out in 16-bit sample units
-    // cos(m (2k + 1) pi / 64) for k < 16: even m act on s[k] + s[31 - k], odd m on s[k] - s[31 - k].
-    alignas(32) float even[16][16];   // [k][m / 2]
-    alignas(32) float odd[16][16];    // [k][(m - 1) / 2]
+    // 1 / (2 cos((2k + 1) pi / 2N)) for the DCT stage of size N, at offset 32 - N.
+    float twiddle[32];
     Tables() {
         for (int i = 0; i < 512; ++i) {
             int j = i <= 256 ? i : 512 - i;
             float sign = ((i / 64) & 1) ? -1.0f : 1.0f;
             window[i] = sign * float(kWindowHalf[j]) * 0.5f;
         }
-        for (int k = 0; k < 16; ++k)
-            for (int j = 0; j < 16; ++j) {
-                even[k][j] = float(std::cos(double(2 * j) * (2 * k + 1) * M_PI / 64.0));
-                odd[k][j] = float(std::cos(double(2 * j + 1) * (2 * k + 1) * M_PI / 64.0));
-            }
+        for (int n = 32; n >= 2; n /= 2)
+            for (int k = 0; k < n / 2; ++k)
+                twiddle[32 - n + k] = float(0.5 / std::cos(double(2 * k + 1) * M_PI / double(2 * n)));
     }
 };
 const Tables& T() {
     static const Tables t;
     return t;
+}
+
+// X[m] = sum_k x[k] cos(m (2k + 1) pi / 2N) by Lee's factorisation: the even outputs are the N/2-point
+// transform of x[k] + x[N-1-k], the odd ones sums of neighbours of the transform of the scaled
+// differences. About N/2 log2 N multiplications instead of N^2. V is float or Float4 (four
+// independent transforms side by side).
+template <int N, class V> [[gnu::always_inline]] inline void Dct(const V* x, V* X, const float* twiddle) {
+    if constexpr (N == 1) {
+        X[0] = x[0];
+    } else {
+        constexpr int H = N / 2;
+        const float* tw = twiddle + 32 - N;
+        V even[H], odd[H], evenOut[H], oddOut[H];
+#pragma GCC unroll 16
+        for (int k = 0; k < H; ++k) {
+            even[k] = x[k] + x[N - 1 - k];
+            odd[k] = (x[k] - x[N - 1 - k]) * tw[k];
+        }
+        Dct<H>(even, evenOut, twiddle);
+        Dct<H>(odd, oddOut, twiddle);
+#pragma GCC unroll 16
+        for (int m = 0; m < H - 1; ++m) {
+            X[2 * m] = evenOut[m];
+            X[2 * m + 1] = oddOut[m] + oddOut[m + 1];
+        }
+        X[N - 2] = evenOut[H - 1];
+        X[N - 1] = oddOut[H - 1];
+    }
+}
+
+// Interleaves the even outputs of one transform with neighbour sums of the odd one (Lee's last
+// step), all in registers: n vectors each of even and odd values give 2n vectors.
+template <int N> [[gnu::always_inline]] inline void Merge(const Float4* even, const Float4* odd, Float4* out) {
+#pragma GCC unroll 4
+    for (int i = 0; i < N; ++i) {
+        const Float4 next = i + 1 < N ? odd[i + 1] : Float4{};
+        const Float4 sum = odd[i] + Shuffle4<1, 2, 3, 4>(odd[i], next);
+        out[2 * i] = Shuffle4<0, 4, 1, 5>(even[i], sum);
+        out[2 * i + 1] = Shuffle4<2, 6, 3, 7>(even[i], sum);
+    }
+}
+
+// The 32-point DCT: the first two stages of Lee's factorisation in vectors along the input, which
+// leaves four 8-point transforms; those run side by side, one in each lane. Answers a[0..31] as
+// eight vectors.
+[[gnu::always_inline]] inline void Dct32(const float* s, Float4* out, const float* twiddle) {
+    Float4 e[4], o[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        Float4 lo = Load4(s + 4 * q), hi = Reverse4(Load4(s + 28 - 4 * q));
+        e[q] = lo + hi;
+        o[q] = (lo - hi) * Load4(twiddle + 4 * q);
+    }
+    Float4 in[8];
+#pragma GCC unroll 2
+    for (int q = 0; q < 2; ++q) {
+        const Float4 tw = Load4(twiddle + 16 + 4 * q);
+        Float4 elo = e[q], ehi = Reverse4(e[3 - q]), olo = o[q], ohi = Reverse4(o[3 - q]);
+        in[4 * q] = elo + ehi;
+        in[4 * q + 1] = (elo - ehi) * tw;
+        in[4 * q + 2] = olo + ohi;
+        in[4 * q + 3] = (olo - ohi) * tw;
+        Transpose4(in[4 * q], in[4 * q + 1], in[4 * q + 2], in[4 * q + 3]);
+    }
+    Float4 y[8];
+    Dct<8>(in, y, twiddle);
+    Transpose4(y[0], y[1], y[2], y[3]);
+    Transpose4(y[4], y[5], y[6], y[7]);
+    const Float4 ee[2] = {y[0], y[4]}, eo[2] = {y[1], y[5]}, oe[2] = {y[2], y[6]}, oo[2] = {y[3], y[7]};
+    Float4 even[4], odd[4];
+    Merge<2>(ee, eo, even);
+    Merge<2>(oe, oo, odd);
+    Merge<4>(even, odd, out);
 }
 
 inline int16_t RoundSample(float v) {
@@ -65,6 +142,109 @@ inline int16_t TruncateSample(float v) {
     return int16_t(v);
 }
 
+// Runs the DCT of one sample time into the history (kept twice, 1024 values apart, for plain
+// indexing) and answers the 64 new values' place.
+[[gnu::always_inline]] inline float* PushHistory(const float* s, float* history, int& offset, const float* twiddle) {
+    // The 64 new values are the DCT reflected: v[i] = a[16 + i] for i < 16, v[16] = 0,
+    // v[16 + j] = -a[32 - j], v[48 + i] = -a[i].
+    Float4 a[9];
+    Dct32(s, a, twiddle);
+    a[8] = Float4{};
+    offset = (offset + 1024 - 64) & 1023;
+    float* v = history + offset;
+    auto put = [v](int i, Float4 x) {
+        Store4(v + i, x);
+        Store4(v + 1024 + i, x);
+    };
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        put(4 * q, a[4 + q]);
+        put(48 + 4 * q, -a[q]);
+    }
+#pragma GCC unroll 8
+    for (int q = 0; q < 8; ++q) put(16 + 4 * q, -Reverse4(Shuffle4<1, 2, 3, 4>(a[7 - q], a[8 - q])));
+
+    return v;
+}
+
+// The 512-tap window over the history: sixteen blocks of 32 history values, each against 32
+// window values. Block b of the history starts here.
+constexpr int HistoryBlock(int b) { return 128 * (b >> 1) + 96 * (b & 1); }
+
+void WindowScalar(const float* v, const float* d, float* sum) {
+    for (int j = 0; j < 32; ++j) sum[j] = 0.0f;
+    for (int b = 0; b < 16; ++b) {
+        const float* vb = v + HistoryBlock(b);
+        const float* db = d + 32 * b;
+        for (int j = 0; j < 32; ++j) sum[j] += vb[j] * db[j];
+    }
+}
+void ConvertScalar(const float* sum, int16_t* out, int stride) {
+    for (int j = 0; j < 32; ++j) out[j * stride] = RoundSample(sum[j]);
+}
+
+#if ORVEN_MPEG_X86
+void WindowSse2(const float* v, const float* d, float* sum) {
+    __m128 c[8];
+    for (__m128& a : c) a = _mm_setzero_ps();
+#pragma GCC unroll 16
+    for (int b = 0; b < 16; ++b) {
+        const float* vb = v + HistoryBlock(b);
+        const float* db = d + 32 * b;
+#pragma GCC unroll 8
+        for (int q = 0; q < 8; ++q) c[q] = _mm_add_ps(c[q], _mm_mul_ps(_mm_loadu_ps(vb + 4 * q), _mm_load_ps(db + 4 * q)));
+    }
+#pragma GCC unroll 8
+    for (int q = 0; q < 8; ++q) _mm_store_ps(sum + 4 * q, c[q]);
+}
+[[gnu::always_inline]] inline __attribute__((target("avx2,fma"))) void WindowAvx2(const float* v, const float* d, float* sum) {
+    __m256 c[4];
+    for (__m256& a : c) a = _mm256_setzero_ps();
+#pragma GCC unroll 16
+    for (int b = 0; b < 16; ++b) {
+        const float* vb = v + HistoryBlock(b);
+        const float* db = d + 32 * b;
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) c[q] = _mm256_fmadd_ps(_mm256_loadu_ps(vb + 8 * q), _mm256_load_ps(db + 8 * q), c[q]);
+    }
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) _mm256_store_ps(sum + 8 * q, c[q]);
+}
+// The DCT compiled for the same processor, so its shuffles use the three-operand forms.
+__attribute__((target("avx2,fma"))) void SynthesizeAvx2(const float* s, float* history, int& offset, const Tables& t, float* sum) {
+    WindowAvx2(PushHistory(s, history, offset, t.twiddle), t.window, sum);
+}
+// cvtps2dq rounds to nearest, halfway to even; packs saturates. Values beyond 2^31 would convert to
+// the integer minimum, so the top is clamped first (a NaN takes the clamp's bound too).
+void ConvertSse2(const float* sum, int16_t* out, int stride) {
+    const __m128 top = _mm_set1_ps(32767.0f);
+    alignas(16) int16_t pcm[32];
+#pragma GCC unroll 4
+    for (int j = 0; j < 32; j += 8) {
+        __m128i a = _mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(sum + j), top));
+        __m128i b = _mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(sum + j + 4), top));
+        _mm_store_si128(reinterpret_cast<__m128i*>(pcm + j), _mm_packs_epi32(a, b));
+    }
+    if (stride == 1) {
+        std::memcpy(out, pcm, sizeof pcm);
+    } else {
+        for (int j = 0; j < 32; ++j) out[j * stride] = pcm[j];
+    }
+}
+void ConvertStereoSse2(const float* left, const float* right, int16_t* out) {
+    const __m128 top = _mm_set1_ps(32767.0f);
+#pragma GCC unroll 4
+    for (int j = 0; j < 32; j += 8) {
+        __m128i l = _mm_packs_epi32(_mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(left + j), top)),
+                                    _mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(left + j + 4), top)));
+        __m128i r = _mm_packs_epi32(_mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(right + j), top)),
+                                    _mm_cvtps_epi32(_mm_min_ps(_mm_load_ps(right + j + 4), top)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j), _mm_unpacklo_epi16(l, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j + 8), _mm_unpackhi_epi16(l, r));
+    }
+}
+#endif
+
 } // namespace
 
 void MpegSynthesis::Reset() {
@@ -77,63 +257,65 @@ void MpegSynthesis::SetGains(const float* gains) {
     if (gains) std::memcpy(m_gains.data(), gains, sizeof(float) * 32);
 }
 
+bool MpegSynthesis::Supported(Kernel kernel) {
+    switch (kernel) {
+    case Kernel::Scalar: return true;
+#if ORVEN_MPEG_X86
+    case Kernel::Sse2: return true;
+    case Kernel::Avx2:
+        __builtin_cpu_init();   // a decoder made during static construction may ask before the runtime did
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#endif
+    default: return false;
+    }
+}
+
+MpegSynthesis::Kernel MpegSynthesis::Best() {
+    static const Kernel best = Supported(Kernel::Avx2) ? Kernel::Avx2 : Supported(Kernel::Sse2) ? Kernel::Sse2 : Kernel::Scalar;
+    return best;
+}
+
+void MpegSynthesis::SetKernel(Kernel kernel) { m_kernel = Supported(kernel) ? kernel : Best(); }
+
 void MpegSynthesis::Filter(const float* subbands, int16_t* out, int stride) {
+    alignas(32) float sum[32];
+    Window(subbands, sum);
+    if (m_shift == 0) {
+#if ORVEN_MPEG_X86
+        if (m_kernel != Kernel::Scalar) return ConvertSse2(sum, out, stride);
+#endif
+        ConvertScalar(sum, out, stride);
+    } else {
+        int step = 1 << m_shift;
+        for (int j = 0, o = 0; j < 32; j += step, ++o) out[o * stride] = TruncateSample(sum[j]);
+    }
+}
+
+void MpegSynthesis::FilterStereo(MpegSynthesis& left, const float* l, MpegSynthesis& right, const float* r, int16_t* out) {
+#if ORVEN_MPEG_X86
+    if (left.m_shift == 0 && right.m_shift == 0 && left.m_kernel != Kernel::Scalar && right.m_kernel != Kernel::Scalar) {
+        alignas(32) float ls[32], rs[32];
+        left.Window(l, ls);
+        right.Window(r, rs);
+        return ConvertStereoSse2(ls, rs, out);
+    }
+#endif
+    left.Filter(l, out, 2);
+    right.Filter(r, out + 1, 2);
+}
+
+void MpegSynthesis::Window(const float* subbands, float* sum) {
     const Tables& t = T();
     alignas(32) float s[32];
     if (m_hasGains)
         for (int k = 0; k < 32; ++k) s[k] = subbands[k] * m_gains[size_t(k)];
     else
         std::memcpy(s, subbands, sizeof s);
-
-    // A[m] = sum_k cos(m (2k + 1) pi / 64) s[k]; the 64 new history values are A reflected.
-    Float4 e0 = {}, e1 = {}, e2 = {}, e3 = {}, o0 = {}, o1 = {}, o2 = {}, o3 = {};
-    for (int k = 0; k < 16; ++k) {
-        const Float4 p = Splat4(s[k] + s[31 - k]), q = Splat4(s[k] - s[31 - k]);
-        const float* e = t.even[k];
-        const float* o = t.odd[k];
-        e0 += Load4(e) * p; e1 += Load4(e + 4) * p; e2 += Load4(e + 8) * p; e3 += Load4(e + 12) * p;
-        o0 += Load4(o) * q; o1 += Load4(o + 4) * q; o2 += Load4(o + 8) * q; o3 += Load4(o + 12) * q;
-    }
-    alignas(32) float ae[16], ao[16];
-    Store4(ae, e0); Store4(ae + 4, e1); Store4(ae + 8, e2); Store4(ae + 12, e3);
-    Store4(ao, o0); Store4(ao + 4, o1); Store4(ao + 8, o2); Store4(ao + 12, o3);
-    alignas(32) float a[32];
-    for (int j = 0; j < 16; ++j) {
-        a[2 * j] = ae[j];
-        a[2 * j + 1] = ao[j];
-    }
-    m_offset = (m_offset + 1024 - 64) & 1023;
-    float* v = m_v.data() + m_offset;
-    float* v2 = v + 1024;
-    for (int i = 0; i < 16; ++i) v[i] = a[16 + i];
-    v[16] = 0.0f;
-    for (int i = 17; i < 48; ++i) v[i] = -a[48 - i];
-    for (int i = 48; i < 64; ++i) v[i] = -a[i - 48];
-    std::memcpy(v2, v, 64 * sizeof(float));
-
-    Float4 c0 = {}, c1 = {}, c2 = {}, c3 = {}, c4 = {}, c5 = {}, c6 = {}, c7 = {};
-    const float* d = t.window;
-    for (int i = 0; i < 8; ++i) {
-        const float* va = v + 128 * i;
-        const float* vb = va + 96;
-        const float* da = d + 64 * i;
-        const float* db = da + 32;
-        c0 += Load4(va) * Load4(da) + Load4(vb) * Load4(db);
-        c1 += Load4(va + 4) * Load4(da + 4) + Load4(vb + 4) * Load4(db + 4);
-        c2 += Load4(va + 8) * Load4(da + 8) + Load4(vb + 8) * Load4(db + 8);
-        c3 += Load4(va + 12) * Load4(da + 12) + Load4(vb + 12) * Load4(db + 12);
-        c4 += Load4(va + 16) * Load4(da + 16) + Load4(vb + 16) * Load4(db + 16);
-        c5 += Load4(va + 20) * Load4(da + 20) + Load4(vb + 20) * Load4(db + 20);
-        c6 += Load4(va + 24) * Load4(da + 24) + Load4(vb + 24) * Load4(db + 24);
-        c7 += Load4(va + 28) * Load4(da + 28) + Load4(vb + 28) * Load4(db + 28);
-    }
-    alignas(32) float sum[32];
-    Store4(sum, c0); Store4(sum + 4, c1); Store4(sum + 8, c2); Store4(sum + 12, c3);
-    Store4(sum + 16, c4); Store4(sum + 20, c5); Store4(sum + 24, c6); Store4(sum + 28, c7);
-    if (m_shift == 0) {
-        for (int j = 0; j < 32; ++j) out[j * stride] = RoundSample(sum[j]);
-    } else {
-        int step = 1 << m_shift;
-        for (int j = 0, o = 0; j < 32; j += step, ++o) out[o * stride] = TruncateSample(sum[j]);
+    switch (m_kernel) {
+#if ORVEN_MPEG_X86
+    case Kernel::Avx2: return SynthesizeAvx2(s, m_v.data(), m_offset, t, sum);
+    case Kernel::Sse2: return WindowSse2(PushHistory(s, m_v.data(), m_offset, t.twiddle), t.window, sum);
+#endif
+    default: return WindowScalar(PushHistory(s, m_v.data(), m_offset, t.twiddle), t.window, sum);
     }
 }

@@ -1,6 +1,6 @@
 #include "scenes/GameState.h"
 #include "scenes/CLogoScene.h"
-#include "scenes/CPlaceholderScene.h"
+#include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 
 std::unique_ptr<CScene> CreateSceneForState(int state) {
@@ -10,7 +10,7 @@ std::unique_ptr<CScene> CreateSceneForState(int state) {
     case kStateSelect:
         return std::make_unique<CSelectScene>();
     case kStateWorld:
-        return std::make_unique<CPlaceholderScene>(state);
+        return std::make_unique<CGameScene>();
     default:
         return nullptr;   // no code asks for another state
     }

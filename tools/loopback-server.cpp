@@ -1,9 +1,12 @@
-// orven-loopback-server [--port N] [--game-port N] [SCRIPT]: a login and game server on 127.0.0.1.
+// orven-loopback-server [--port N] [--game-port N] [--game-script FILE] [SCRIPT]: a login and game
+// server on 127.0.0.1.
 // Prints "listening on 127.0.0.1:PORT" for the login side first, then one line per connection event
 // and packet. With a script it runs that script on the login side alone. Without one it answers the
 // login requests from the account in loopback-account.bin of the working directory (made with two
 // sample characters when missing), listens for the game side on a second port, logged as
 // "game listening on 127.0.0.1:PORT", probes both every ten seconds and runs until it is stopped.
+// The game side enters the account's characters, answers the options request, logs moves and
+// attacks, and with --game-script FILE runs that script once the player is placed.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/lib/GameResponder.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
 
@@ -33,24 +37,33 @@ bool ListenOn(LoopbackServer& server, int port) {
     return false;
 }
 
+// An empty path reads nothing and succeeds.
+bool ReadScript(const std::string& path, std::string& out) {
+    if (path.empty()) return true;
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int port = 0, gamePort = 0;
-    std::string scriptPath;
+    std::string scriptPath, gameScriptPath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) port = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--game-port") == 0 && i + 1 < argc) gamePort = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--game-script") == 0 && i + 1 < argc) gameScriptPath = argv[++i];
         else scriptPath = argv[i];
     }
-    std::string script;
-    if (!scriptPath.empty()) {
-        std::ifstream in(scriptPath);
-        if (!in) { std::fprintf(stderr, "cannot read %s\n", scriptPath.c_str()); return 2; }
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = text.str();
-    }
+    std::string script, gameScript;
+    if (!ReadScript(scriptPath, script) || !ReadScript(gameScriptPath, gameScript)) return 2;
     LoopbackServer login;
     if (!ListenOn(login, port)) return 2;
     login.SetLog(PrintLine);
@@ -77,6 +90,9 @@ int main(int argc, char** argv) {
     game.SetKeepAlive(10000);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    responder.Serve(login, game, g_stop);
+    GameResponder gameSide(responder);
+    gameSide.SetScript(gameScript);
+    gameSide.SetLog([](const std::string& line) { PrintLine("game " + line); });
+    responder.Serve(login, game, g_stop, &gameSide);
     return 0;
 }

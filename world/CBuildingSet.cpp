@@ -1,8 +1,41 @@
 #include "world/CBuildingSet.h"
 
+#include <algorithm>
+
+#include "data/CTableMgr.h"
+#include "gfx/CGraphicsDevice.h"
+#include "world/SceneryDraw.h"
+
 namespace {
 
 constexpr uint8_t kTextureFormat = 1;   // every texture archive is decoded for the texture format
+constexpr uint32_t kFadeStep = 0x05000000;   // alpha 5 in an ARGB colour
+constexpr uint32_t kAlphaMask = 0xFF000000;
+
+// A fading object is drawn from its coloured corners, blended by their alpha.
+void DrawFading(Raster& device, const ObjMesh& object) {
+    device.SetRenderState(raster::kRsAlphaBlendEnable, 1);
+    device.SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
+    device.SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+    device.SetRenderState(raster::kRsAmbientMaterialSource, raster::kMcsColor1);
+    device.SetRenderState(raster::kRsSpecularMaterialSource, raster::kMcsColor1);
+    device.SetRenderState(raster::kRsEmissiveMaterialSource, raster::kMcsColor1);
+    device.SetRenderState(raster::kRsAlphaTestEnable, 1);
+    device.SetRenderState(raster::kRsAlphaFunc, raster::kCmpNotEqual);
+    device.SetTextureStageState(0, raster::kTssAlphaOp, raster::kTopSelectArg2);
+    const uint32_t corners = 3 * object.triangleCount;
+    if (corners != 0 && corners <= object.litVertices.size())
+        device.DrawPrimitive(raster::kTriangleList, raster::kFvfLVertex, object.litVertices.data(), corners, 0);
+    device.SetRenderState(raster::kRsAlphaBlendEnable, 0);
+    device.SetRenderState(raster::kRsSrcBlend, raster::kBlendOne);
+    device.SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
+    device.SetRenderState(raster::kRsAmbientMaterialSource, raster::kMcsColor2);
+    device.SetRenderState(raster::kRsSpecularMaterialSource, raster::kMcsColor2);
+    device.SetRenderState(raster::kRsEmissiveMaterialSource, raster::kMcsMaterial);
+    device.SetRenderState(raster::kRsAlphaTestEnable, 0);
+    device.SetRenderState(raster::kRsAlphaFunc, raster::kCmpAlways);
+    device.SetTextureStageState(0, raster::kTssAlphaOp, raster::kTopSelectArg1);
+}
 
 }  // namespace
 
@@ -27,4 +60,64 @@ void CBuildingSet::FreePlacements() {
     m_placements.shrink_to_fit();
     m_values.clear();
     m_values.shrink_to_fit();
+}
+
+void CBuildingSet::DrawPlacement(BuildingPlacement& placement, float x, float y, float z) {
+    Raster* device = D3DDevice;
+    const BuildingRecord* record = TableMgr.GetBuilding(int(placement.kind) - 1);
+    if (!device || !record) return;
+    ObjGroup* group = SceneryGroup(m_archive, record->groupNumber);
+    if (!group) return;
+    // The record names textures and fade flags for 16 objects; a larger group draws those.
+    const int count = int(std::min(group->objects.size(), record->objectTextures.size()));
+    int finished = 0, steady = 0;
+    for (int k = 0; k < count; ++k) {
+        ObjMesh& object = group->objects[size_t(k)];
+        // An object without its texture is not drawn; its fade goes on, so the building still settles.
+        Surface* texture = SceneryTexture(m_textures, record->objectTextures[size_t(k)]);
+        device->SetTexture(0, texture);
+        SetSceneryTransform(*device, object, x, y, z);
+        if (placement.fadeState == 0 || record->fadeFlags[size_t(k)] != 1) {
+            if (placement.fadeState != 0) ++steady;
+            if (texture) DrawSceneryObject(*device, object);
+            continue;
+        }
+        if (placement.fadeState == 1) {
+            if (object.fadingOut) FadeOut(object);
+        } else {
+            if (object.fadingIn) FadeIn(object);
+            else ++finished;
+            if (finished >= count - steady) placement.fadeState = 0;
+        }
+        if (texture) DrawFading(*device, object);
+    }
+}
+
+void CBuildingSet::FadeOut(ObjMesh& object) {
+    const size_t n = std::min(object.litVertices.size(), object.colors.size());
+    size_t done = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t& colour = object.litVertices[i].diffuse;
+        const uint32_t target = object.colors[i];
+        if (colour - target < kFadeStep) {
+            colour = target;
+            ++done;
+        } else {
+            colour -= kFadeStep;
+        }
+    }
+    if (done == object.litVertices.size()) object.fadingOut = false;
+}
+
+void CBuildingSet::FadeIn(ObjMesh& object) {
+    size_t done = 0;
+    for (LitVertex& v : object.litVertices) {
+        if ((v.diffuse >> 24) > 0xFA) {
+            v.diffuse |= kAlphaMask;
+            ++done;
+        } else {
+            v.diffuse += kFadeStep;
+        }
+    }
+    if (done == object.litVertices.size()) object.fadingIn = false;
 }

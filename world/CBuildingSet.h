@@ -19,6 +19,13 @@ public:
     void SetPlacements(std::vector<BuildingPlacement> placements, std::vector<uint16_t> values);
     void FreePlacements();
 
+    // Every object of the placement's building moved by (x, y, z); fading objects take one fade step
+    // and are drawn from their lit corners.
+    void DrawPlacement(BuildingPlacement& placement, float x, float y, float z);
+    // One step of an object towards its corner colours (alpha down by 5) and back to opaque (up by 5).
+    static void FadeOut(ObjMesh& object);
+    static void FadeIn(ObjMesh& object);
+
     CObjArchive& Archive() { return m_archive; }
     CTexArchive& Textures() { return m_textures; }
     std::vector<BuildingPlacement>& Placements() { return m_placements; }

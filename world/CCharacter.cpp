@@ -45,18 +45,14 @@ CCharacter::CCharacter() = default;
 
 CCharacter::~CCharacter() {
     for (Texture& t : partTexture) t.reset();
-    waypoints.clear();
+    waypoints.reset();
     balloonText.clear();
+    if (m_onGrid && ActiveGrid()) ActiveGrid()->Vacate(tilePos);
     body.Release();
 }
 
 void CCharacter::ForwardSetTilePosition(Vector3 tile) { SetTilePosition(tile.x, tile.y, tile.z); }
-void CCharacter::SetTilePosition(float, float, float) {}
 void CCharacter::ForwardSetWorldPosition(Vector3 world) { SetWorldPosition(world.x, world.y, world.z); }
-void CCharacter::SetWorldPosition(float, float, float) {}
-void CCharacter::Update() {}
-void CCharacter::Draw3D() {}
-void CCharacter::Draw2D() {}
 
 const WeaponRecord* CCharacter::PartWeaponRecord(const CharacterRecord& record, const CharRecord* kindRecord, int part) {
     if (!kindRecord || !IsKnownKind(record.kind) || part < 1 || part > 6) return nullptr;

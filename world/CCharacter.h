@@ -3,6 +3,8 @@
 // a private copy of the body with its visible equipment hung on it, the tile and step state, the
 // action and animation clock, and the per-frame effect counters.
 #include <array>
+#include <initializer_list>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "gfx/Quaternion.h"
 #include "gfx/Textures.h"
 #include "gfx/Vector3.h"
+#include "platform/Text.h"
+#include "world/CPathGrid.h"
 #include "world/CharacterRecord.h"
 
 struct CharRecord;
@@ -27,6 +31,12 @@ public:
     static constexpr int kPart1Channel = 1, kPart2Channel = 0, kPart5Channel = 3;
     static constexpr int kShoulderWeaponChannel = 10, kHandWeaponChannel = 9;
     static constexpr uint8_t kShoulderWeaponType = 2;   // carried on the shoulder, not in the hand
+    static constexpr float kDirectionStep = 0.785397f;    // radians between directions, as the data expects
+    static constexpr float kDiagonalFactor = 1.4142f;
+    static constexpr uint8_t kHeldPose = 25;              // the gesture mode held until stopped
+    static constexpr uint8_t kFirecracker = 24;           // the gesture mode that starts effect 33
+    static constexpr int kGateLevel = 30;                 // the lowest level a warp gate takes
+    static constexpr uint32_t kBalloonMs = 10000;         // how long a chat balloon stays
 
     CCharacter();
     ~CCharacter() override;
@@ -57,6 +67,47 @@ public:
     // The kind's motion of a slot for the current weapon style; 0 outside the table.
     uint16_t MotionFor(int slot) const;
 
+    // Actions and animation.
+    void SetAction(uint32_t newAction);          // deferred while a step is under way (see there)
+    void SetMotion(int slot);                    // the kind's motion of the slot, from its first frame
+    void SetMoveMode(uint8_t mode) { moveMode = mode; }
+    void SetDirection(uint8_t d);                // 0 counts as 1
+    void UpdateWorldMatrix();                    // scale times facing; the translation comes when drawing
+    uint8_t DirectionTo(float x, float y, float z) const;
+    Vector3* GetFrontCell(Vector3* out) const;
+    void UpdateState();
+    void ResetAction();                          // the local player after an item moved it
+    void ResetStanceFade();                      // plays the type-10 stance effect once more
+
+    // Movement along the walk grid.
+    void SetStepDuration(int mode);
+    void MoveTo(const Vector3& tile);            // one step to a neighbouring tile
+    int WalkTo(const Vector3& tile);             // 1 when a walk was set up or the target reached, 0 refused
+    void PlaceAt(const Vector3& tile);
+    Vector3* FindFreeNeighbour(Vector3* out) const;
+    void ToggleRun() { runFlag = runFlag ? 0 : 1; }
+    int IsInRange(const Vector3& tile) const;    // within one tile on both axes
+
+    // The attack cycle: the motion and request of a starting attack, the per-update hits and the
+    // end of each motion; the skill checks of the local player.
+    void StartAttackMotion();
+    void UpdateAttack();
+    bool SendAreaHits();
+    bool IsAnyNeighbourTaken() const;
+    void PlayWeaponSound(uint16_t defaultSound, int k) const;
+    bool CanUseSkill(uint16_t s) const;          // shows the notice of a refusal
+    bool CanContinueSkill(uint16_t s) const;     // no notices
+    bool IsHitFrame(int frame) const;            // the motion's hit list holds frame + 1
+    // The local player's aim: the character or monster id attacked (-1 none) and the ground tile.
+    virtual int32_t AttackTargetId() const { return -1; }
+    virtual void SetAttackTargetId(int32_t) {}
+    virtual Vector3 GroundTarget() const { return Vector3{}; }
+
+    // Drawing: the shadow and state effects inside the 3D pass; the name colour (0 unless flag is 1).
+    void DrawStanceEffects();
+    text::Colour GetNameColour(int flag) const;
+    Vector3 RenderPosition() const;              // worldPos relative to the region, z mirrored
+
     // The weapon.tbl record that part 1..6 shows: the kind's default for an empty slot, else the
     // item's model for this kind; null when the kind, the item or the model has no record.
     static const WeaponRecord* PartWeaponRecord(const CharacterRecord& record, const CharRecord* kindRecord, int part);
@@ -67,7 +118,7 @@ public:
     float nameLabelTimer = 0.0f;           // seconds left to show the name
     uint32_t stance = 0;                   // 0 or the stance skill type 9..13 in force
     uint32_t previousStance = 0;
-    std::vector<Vector3> waypoints;        // the remaining path, in tiles
+    std::unique_ptr<Waypoints> waypoints;  // the remaining path, in tiles; null when none
     uint32_t action = 0;                   // CharacterAction
     uint16_t id = 0;                       // object id given by the server
     float stepTimer = 0.0f;                // seconds into the current tile step
@@ -109,9 +160,38 @@ public:
     uint32_t stopRequest = 0;
     uint32_t partyMember = 0;
     uint32_t deferredAction = 0;
+    uint8_t mapNumber = 0;                 // the local player's region 1..4; a warp gate changes it
 
 private:
+    bool StepUpdate();                     // the step of action 2; true when the update ends there
+    bool RetargetAfterStep();
+    void WalkTowardCursor();
+    void TestWarpGate();
+    void AnimateDefault();
+    void PlayFrameSound();
+    bool AdvanceClock();                   // true when the motion has played
+    void EndOfMotion();
+    void UpdateDying();
+    void UpdateCombatChange();
+    void StanceBookkeeping();
+    void StanceClocks();
+    void TickEffectClocks();
+    bool StanceSkillAffordable() const;    // inner energy above the stance skill's cost
+
+protected:
+    void SendAction(uint16_t type, std::initializer_list<uint8_t> body) const;   // the u16 type, then the bytes
+
+private:
+    void SendStep(const Vector3& from, const Vector3& to, uint8_t mode) const;
+    void DrawBars(int32_t x, int32_t y);
+    void DrawLabels(int32_t x, int32_t y);
+
     void BuildPart(int part);
     void BuildWornPart(int part, CNxdMesh*& mesh, int channel);
     void BuildWeapon();
+
+    bool m_onGrid = false;                 // this character holds tilePos on the walk grid
 };
+
+// The name's background for a fame (compared unsigned); non-zero when it wrote one.
+int GetFameNameColour(int32_t fame, text::Colour* out);

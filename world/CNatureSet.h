@@ -18,6 +18,9 @@ public:
     void SetPlacements(std::vector<NaturePlacement> placements, std::vector<uint16_t> values);
     void FreePlacements();
 
+    // Every object of the placement's kind moved by (x, y, z); leaves are alpha-tested and two-sided.
+    void DrawPlacement(const NaturePlacement& placement, float x, float y, float z);
+
     CObjArchive& Archive() { return m_archive; }
     CTexArchive& Textures() { return m_textures; }
     std::vector<NaturePlacement>& Placements() { return m_placements; }

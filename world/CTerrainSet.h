@@ -7,6 +7,7 @@
 #include "gfx/CBaseObject.h"
 #include "gfx/CObjArchive.h"
 #include "gfx/CTexArchive.h"
+#include "world/MapCell.h"
 
 class CTerrainSet : public CBaseObject {
 public:
@@ -17,6 +18,11 @@ public:
     bool Load();
     // Fills the wave table: entry [a][i] = sin(i * 6.2832 * 0.00021276595) * a + 0.5.
     void BuildWaveTable();
+
+    // The ground and the wall of one tile with its corner at render position (x, y, z).
+    void DrawTile(const MapCell& cell, float x, float y, float z);
+    // The water of one tile: a quad whose corners ride the waves at the current phase.
+    void DrawWater(const MapCell& cell, float x, float y, float z);
 
     static constexpr int kWaveRows = 10;
     static constexpr int kWaveSamples = 4700;

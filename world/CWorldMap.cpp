@@ -1,5 +1,9 @@
 #include "world/CWorldMap.h"
 
+#include <algorithm>
+
+#include "gfx/CGraphicsDevice.h"
+#include "gfx/CMatrix4.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Files.h"
@@ -27,6 +31,31 @@ constexpr RegionFiles kRegions[4] = {
 };
 
 constexpr float kWaterPhasePerSecond = 20.0f;
+
+// 1 / 65535: a 16-bit depth value as the normalized depth.
+constexpr float kDepthScale = 1.5259022e-05f;
+// The float nearest 0.0025; with the product in double, an exact multiple of 400 falls into the
+// cell below it, as the walk grid and the object lists expect.
+constexpr float kCellsPerUnit = 0.0025f;
+
+constexpr int kViewTiles = 15;
+// The object-grid window: 33 cells a side, starting 6 cells into the drawn area.
+constexpr int kObjectWindowStart = 6, kObjectWindowCells = 33;
+constexpr uint8_t kDrawnMark = 0x80, kKeptFlag = 0x01;
+
+// A placement is drawn when its mark equals the frame parity; drawing flips the mark, so the other
+// cells that refer to it in the same frame pass it by.
+bool TakeForThisFrame(uint8_t& flags, uint8_t parity) {
+    if (((flags & kDrawnMark) != 0) != (parity != 0)) return false;
+    flags = parity == 0 ? uint8_t(flags | kDrawnMark) : uint8_t(flags & kKeptFlag);
+    return true;
+}
+
+// A placement's world position relative to the origin, z mirrored; any i32 of the file is allowed.
+float RenderX(int32_t x, int32_t ox) { return float(int64_t(x) - ox); }
+float RenderZ(int32_t z, int32_t oz) { return float(int64_t(oz) - z); }
+
+float CellOf(float units) { return float(int32_t(double(units) * double(kCellsPerUnit))); }
 
 // The header of a region file, checked on its own and against the files read before it.
 bool ReadHeader(ByteReader& in, const MapHeader* expected, MapHeader& header) {
@@ -118,6 +147,8 @@ bool CWorldMap::DropRegion() {
 }
 
 void CWorldMap::FreeMapData() {
+    // A new region's placements come unmarked: its first frame must draw them.
+    m_frameParity = 0;
     m_cells = {};
     m_walk = {};
     m_objectGrid = {};
@@ -265,4 +296,89 @@ const MapCell* CWorldMap::Cell(int tileX, int tileZ) const {
     if (tileX < 0 || tileZ < 0 || tileX >= m_header.w || tileZ >= m_header.h) return nullptr;
     const size_t i = size_t(tileZ) * m_header.w + size_t(tileX);
     return i < m_cells.size() ? &m_cells[i] : nullptr;
+}
+
+void CWorldMap::Draw() {
+    if (!m_terrain || !m_buildings || !m_natures) return;
+    const int32_t ox = m_originX, oz = m_originZ;
+    const int tx = ox / kTileUnits, tz = oz / kTileUnits;
+    const int rx = ox % kTileUnits, rz = oz % kTileUnits;
+    for (int r = 0; r < kViewTiles; ++r)
+        for (int c = 0; c < kViewTiles; ++c)
+            if (const MapCell* cell = Cell(tx + c, tz + r))
+                m_terrain->DrawTile(*cell, float(kTileUnits * c - rx), 0.0f, float(rz - kTileUnits * r));
+    // Water goes over all the ground, so that a blended pond shows the shore beneath it.
+    for (int r = 0; r < kViewTiles; ++r)
+        for (int c = 0; c < kViewTiles; ++c)
+            if (const MapCell* cell = Cell(tx + c, tz + r); cell && cell->waterTexture != 0)
+                m_terrain->DrawWater(*cell, float(kTileUnits * c - rx), 0.0f, float(rz - kTileUnits * r));
+
+    std::vector<BuildingPlacement>& buildings = m_buildings->Placements();
+    std::vector<NaturePlacement>& natures = m_natures->Placements();
+    const int gx0 = ox / kCellUnits + kObjectWindowStart, gz0 = oz / kCellUnits + kObjectWindowStart;
+    const int gx1 = std::min(gx0 + kObjectWindowCells, int(m_header.w2));
+    const int gz1 = std::min(gz0 + kObjectWindowCells, int(m_header.h2));
+    for (int gz = gz0; gz < gz1; ++gz)
+        for (int gx = gx0; gx < gx1; ++gx) {
+            const size_t at = size_t(gz) * m_header.w2 + size_t(gx);
+            const uint16_t value = at < m_objectGrid.size() ? m_objectGrid[at] : 0;
+            if (value == 0 || value > m_refs.size()) continue;
+            const PlacementRef& ref = m_refs[value - 1];
+            if (ref.building != 0 && ref.building <= buildings.size()) {
+                BuildingPlacement& p = buildings[ref.building - 1];
+                if (TakeForThisFrame(p.flags, m_frameParity))
+                    m_buildings->DrawPlacement(p, RenderX(p.x, ox), 0.0f, RenderZ(p.z, oz));
+            }
+            if (ref.nature != 0 && ref.nature <= natures.size()) {
+                NaturePlacement& p = natures[ref.nature - 1];
+                if (TakeForThisFrame(p.flags, m_frameParity))
+                    m_natures->DrawPlacement(p, RenderX(p.x, ox), 0.0f, RenderZ(p.z, oz));
+            }
+        }
+    m_frameParity ^= 1;
+}
+
+Vector3* CWorldMap::UnprojectScreenPoint(Vector3* out, int32_t screenX, int32_t screenY) const {
+    *out = Vector3{};
+    const Raster* device = D3DDevice;
+    if (!device) return out;
+    const raster::Viewport viewport = device->GetViewport();
+    raster::Matrix view, projection;
+    device->GetTransform(raster::kTransformView, &view);
+    device->GetTransform(raster::kTransformProjection, &projection);
+    const CMatrix4 viewMatrix = FromRasterMatrix(view), projectionMatrix = FromRasterMatrix(projection);
+    CMatrix4 viewProjection, inverse;
+    viewMatrix.Multiply(&viewProjection, &projectionMatrix);
+    viewProjection.Inverse(&inverse);
+
+    // No depth to read (a lost or missing z-buffer): the far plane straight ahead.
+    float sx = 0.0f, sy = 0.0f, z = 1.0f;
+    Surface* depth = device->ZBuffer();
+    int pitch = 0;
+    if (const uint8_t* pixels = depth ? depth->Lock(&pitch) : nullptr) {
+        // The mouse may stand on the window's border, outside the 640 x 480 picture.
+        const int x = std::clamp(int(screenX), 0, depth->Width() - 1);
+        const int y = std::clamp(int(screenY), 0, depth->Height() - 1);
+        const uint16_t* row = reinterpret_cast<const uint16_t*>(pixels + size_t(y) * size_t(pitch));
+        z = float(row[x]) * kDepthScale;
+        depth->Unlock();
+        sx = (2.0f / float(viewport.width)) * float(x) - 1.0f;
+        sy = 1.0f - (2.0f / float(viewport.height)) * float(y);
+    }
+    const float px = sx * inverse._11 + sy * inverse._21 + z * inverse._31 + inverse._41;
+    const float py = sx * inverse._12 + sy * inverse._22 + z * inverse._32 + inverse._42;
+    const float pz = sx * inverse._13 + sy * inverse._23 + z * inverse._33 + inverse._43;
+    const float pw = sx * inverse._14 + sy * inverse._24 + z * inverse._34 + inverse._44;
+    *out = Vector3{px / pw, py / pw, pz / pw};
+    return out;
+}
+
+Vector3* CWorldMap::ViewToGridCell(Vector3* out, float x, float /*y*/, float z) const {
+    *out = Vector3{CellOf(float(m_originX) + x), 0.0f, CellOf(float(m_originZ) - z)};
+    return out;
+}
+
+Vector3* CWorldMap::ViewToWorld(Vector3* out, float x, float /*y*/, float z) const {
+    *out = Vector3{float(m_originX) + x, 0.0f, float(m_originZ) - z};
+    return out;
 }

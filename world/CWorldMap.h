@@ -65,6 +65,18 @@ public:
     void Update(const Vector3& playerPosition);
     void SetCamera(int32_t x, int32_t z);
 
+    // Draws the ground, walls, water, buildings and nature around the camera origin; once a frame.
+    void Draw();
+
+    // The render-coordinate point under a back-buffer pixel, read from the depth the last frame left.
+    // A pixel outside the back buffer reads the nearest edge pixel; without a readable depth buffer
+    // the answer is the far-plane point at the centre of the view. Returns out.
+    Vector3* UnprojectScreenPoint(Vector3* out, int32_t screenX, int32_t screenY) const;
+    // The 400-unit cell under a render point, as floats (cell x, 0, cell z); y is ignored.
+    Vector3* ViewToGridCell(Vector3* out, float x, float y, float z) const;
+    // The world position of a render point on the ground, (ox + x, 0, oz - z); y is ignored.
+    Vector3* ViewToWorld(Vector3* out, float x, float y, float z) const;
+
     // The region's files, "" for a map number outside 1..4; kind is 1, 2, 3 or 5.
     static std::string RegionFilePath(uint8_t mapNumber, int kind);
 

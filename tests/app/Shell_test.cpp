@@ -16,8 +16,9 @@
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CLogoScene.h"
-#include "scenes/CPlaceholderScene.h"
+#include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
+#include "support/MessageBoxes.h"
 
 namespace {
 
@@ -46,13 +47,14 @@ TEST(RunLog, WritesExactlyTheTwoStamps) {
 
 class StateMachine : public ::testing::Test {
 protected:
+    MessageBoxes boxes;   // the world scene finds no game server here
     void SetUp() override { ResetGameStateForTests(); }
     void TearDown() override { ResetGameStateForTests(); }
     static int SceneState() {
         if (dynamic_cast<CLogoScene*>(CurrentScene.get())) return kStateLogo;
         if (dynamic_cast<CSelectScene*>(CurrentScene.get())) return kStateSelect;
-        auto* s = dynamic_cast<CPlaceholderScene*>(CurrentScene.get());
-        return s ? s->State() : -1;
+        if (dynamic_cast<CGameScene*>(CurrentScene.get())) return kStateWorld;
+        return -1;
     }
 };
 
@@ -95,7 +97,7 @@ TEST_F(StateMachine, RequestSequencesInOneFrame) {
     }
 }
 
-TEST_F(StateMachine, PlaceholderScenesDropTheirPackets) {
+TEST_F(StateMachine, TheWorldSceneDrainsPacketsFromItsFirstFrame) {
     SetGameState(3);
     UpdateFrame();
     const uint8_t frames[] = {0xEF, 0x03, 0x08, 0x00, 0x01, 0x00, 0xED, 0x03};

@@ -2,6 +2,8 @@
 // by our own layer I writer: the same sample count, at most 2 LSB apart, RMS at most 0.5 LSB.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "MpegTestSupport.h"
 #include "tools/lib/MpegLayer1Writer.h"
 
@@ -158,5 +160,50 @@ TEST(MpegReference, QualityReducesLengthAndRate) {
         EXPECT_EQ(ours.rate, c.rate) << c.name;
         EXPECT_EQ(ours.samplesPerChannel, c.samples) << c.name;
         EXPECT_EQ(ours.pcm.size() * (full.samplesPerChannel / c.samples), full.pcm.size()) << c.name;
+    }
+}
+
+// Crafted single-channel streams whose granules all take one block kind, with random Huffman data:
+// each kind has its own IMDCT and window path, and the mixed block joins two of them.
+TEST(MpegReference, EveryBlockKindMatchesTheReference) {
+    RequireTools();
+    struct BlockCase {
+        const char* name;
+        uint32_t blockType, mixed;
+    };
+    const BlockCase cases[] = {
+        {"long blocks through the 36-point IMDCT", 0, 0},
+        {"start blocks take their own window", 1, 0},
+        {"short blocks through three 12-point IMDCTs", 2, 0},
+        {"mixed blocks: two long subbands, then short ones", 2, 1},
+        {"stop blocks take their own window", 3, 0},
+    };
+    std::mt19937 random(5);
+    int index = 0;
+    for (const BlockCase& c : cases) {
+        GranuleBits g;
+        g.part23 = 3800;   // room for all 288 pairs of tables 7 and 9
+        g.bigValues = 288;
+        g.globalGain = 176;   // peaks near a quarter of full scale
+        g.tableSelect[0] = 7;
+        g.tableSelect[1] = 9;
+        g.tableSelect[2] = 9;
+        g.region0 = 7;
+        g.region1 = 7;
+        if (c.blockType) {
+            g.windowSwitching = 1;
+            g.blockType = c.blockType;
+            g.mixed = c.mixed;
+            g.subblockGain[1] = 1;
+        }
+        std::vector<uint8_t> bytes;
+        for (int f = 0; f < 40; ++f) {
+            MpegBitWriter main;
+            for (int i = 0; i < 2 * 3800 / 8; ++i) main.Put(random() & 0xFF, 8);
+            Append(bytes, Layer3Frame(kMono320, g, main));
+        }
+        std::string path = "blocks" + std::to_string(index++) + ".mp3";
+        WriteFile(path, bytes);
+        ExpectMatch(c.name, Reference(path), DecodeBytes(bytes));
     }
 }

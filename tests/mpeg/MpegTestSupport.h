@@ -126,6 +126,8 @@ constexpr uint32_t kMono320 = 0xFFFBE0C0;     // MPEG-1 layer III 320 kbit/s 44.
 struct GranuleBits {
     uint32_t part23 = 0, bigValues = 0, globalGain = 0, tableSelect[3] = {}, region0 = 0, region1 = 0;
     uint32_t count1Table = 0;
+    // Window switching: block type (1 start, 2 short, 3 stop), mixed, and the short windows' gains.
+    uint32_t windowSwitching = 0, blockType = 0, mixed = 0, subblockGain[3] = {};
 };
 
 // An MPEG-1 layer III frame: header, side information (the same granule for every granule and
@@ -148,10 +150,18 @@ inline std::vector<uint8_t> Layer3Frame(uint32_t header, const GranuleBits& g, M
             w.Put(g.bigValues, 9);
             w.Put(g.globalGain, 8);
             w.Put(0, 4);
-            w.Put(0, 1);
-            for (uint32_t t : g.tableSelect) w.Put(t, 5);
-            w.Put(g.region0, 4);
-            w.Put(g.region1, 3);
+            w.Put(g.windowSwitching, 1);
+            if (g.windowSwitching) {
+                w.Put(g.blockType, 2);
+                w.Put(g.mixed, 1);
+                w.Put(g.tableSelect[0], 5);
+                w.Put(g.tableSelect[1], 5);
+                for (uint32_t gain : g.subblockGain) w.Put(gain, 3);
+            } else {
+                for (uint32_t t : g.tableSelect) w.Put(t, 5);
+                w.Put(g.region0, 4);
+                w.Put(g.region1, 3);
+            }
             w.Put(0, 2);
             w.Put(g.count1Table, 1);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
+#include "tools/lib/GameResponder.h"
 #include "tools/lib/LoopbackServer.h"
 
 namespace {
@@ -187,7 +188,7 @@ std::vector<uint8_t> LoginResponder::DeleteCheckReply(const std::vector<uint8_t>
     return Reply(kDeleteCheckType, {uint8_t(in.Ok() && text == kCheckWord ? 0 : 1)});
 }
 
-void LoginResponder::Serve(LoopbackServer& login, LoopbackServer& game, const std::atomic<bool>& stop) {
+void LoginResponder::Serve(LoopbackServer& login, LoopbackServer& game, const std::atomic<bool>& stop, GameResponder* gameSide) {
     LoopbackServer::Frame f;
     while (!stop) {
         // An idle side waits a little for its connection, so the loop does not spin.
@@ -195,7 +196,7 @@ void LoginResponder::Serve(LoopbackServer& login, LoopbackServer& game, const st
         game.Accept(game.HasClient() ? 0 : 20);
         while (login.HasClient() && login.ReadFrame(f, 10))
             for (const auto& answer : Answer(f.payload)) login.SendPayload(answer);
-        while (game.HasClient() && game.ReadFrame(f, 10)) {
-        }
+        if (gameSide) gameSide->ServeFrames(game);
+        else while (game.HasClient() && game.ReadFrame(f, 10)) {}
     }
 }

@@ -9,6 +9,7 @@
 
 #include "world/CharacterRecord.h"
 
+class GameResponder;
 class LoopbackServer;
 
 class LoginResponder {
@@ -35,9 +36,9 @@ public:
     // The answers to one request payload (type first); none for a type the login server ignores.
     std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request);
 
-    // Answers every request on `login`, and accepts and logs the game side on `game` (it answers
-    // nothing yet); a new connection on either replaces the one before. Runs until `stop`.
-    void Serve(LoopbackServer& login, LoopbackServer& game, const std::atomic<bool>& stop);
+    // Answers every request on `login`, and accepts and logs the game side on `game`, answered by
+    // `gameSide` when one is given; a new connection on either replaces the one before. Runs until `stop`.
+    void Serve(LoopbackServer& login, LoopbackServer& game, const std::atomic<bool>& stop, GameResponder* gameSide = nullptr);
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     void SetEntries(std::vector<Entry> entries) { m_entries = std::move(entries); }

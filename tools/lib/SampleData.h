@@ -4,9 +4,16 @@
 #include <functional>
 #include <string>
 
-// The select scene's background (start-screen image 1) and cursor sheet (game-menu image 12), drawn
-// by tools/sample/SelectScene.cpp rather than as plain frames.
+// The select scene's background (start-screen image 1), drawn by tools/sample/SelectScene.cpp, and
+// the cursor sheet (game-menu image 12), drawn with the window art, rather than as plain frames.
 constexpr size_t kSelectBackgroundImage = 1, kCursorSheetImage = 12;
+// The art of the message boxes and the cursor that tools/sample/WindowArt.cpp lays out: game-menu
+// images and the input box's start-screen image.
+constexpr size_t kWindowArtImages[] = {kCursorSheetImage, 18, 23, 24, 25, 27, 30};
+constexpr size_t kDeleteCheckImage = 2;
+bool IsWindowArtImage(size_t gameMenuImage);
+// The world overlay's label sheets: health bar (5) and player-killing marks (2), one sheet holding both.
+constexpr size_t kLabelBarImage = 5, kLabelMarkImage = 2;
 
 using SampleWriter = std::function<bool(const std::string& gameDir)>;
 

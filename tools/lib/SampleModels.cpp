@@ -1,5 +1,9 @@
 #include "tools/lib/SampleModels.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -41,6 +45,32 @@ void OneMaterial(NxdFile& f, const char* texture) {
     m.firstFace = 0;
     m.faceCount = int32_t(f.faces.size());
     f.materials.push_back(m);
+}
+
+// Every bone of the figure keyed at its bind offset, rotated per frame by rotation(bone, t) with t
+// running 0..1 over the motion.
+NxaFile FigureMotion(const std::vector<std::string>& boneNames, uint32_t frames, float step,
+                     const std::function<Vector3(size_t, float)>& rotation) {
+    NxaFile a;
+    a.frameCount = frames;
+    for (size_t i = 0; i < boneNames.size(); ++i) {
+        NxaNode n;
+        n.name = boneNames[i];
+        n.positionTrack = int32_t(2 * i);
+        n.rotationTrack = int32_t(2 * i + 1);
+        a.nodes.push_back(n);
+        NxaTrack pos, rot;
+        rot.order = 1;
+        for (uint32_t k = 0; k < frames; ++k) {
+            // Position keys are stored negated; the Hips key carries the 10-unit drop.
+            pos.keys.push_back({0, 0, i == 0 ? -10.0f : -step});
+            const Vector3 r = rotation(i, frames > 1 ? float(k) / float(frames - 1) : 0.0f);
+            rot.keys.push_back({r.x, r.y, r.z});
+        }
+        a.tracks.push_back(pos);
+        a.tracks.push_back(rot);
+    }
+    return a;
 }
 
 }  // namespace
@@ -89,25 +119,72 @@ NxdFile MakeBladeNxd() {
 }
 
 NxaFile MakeSwingNxa(const std::vector<std::string>& boneNames, uint32_t frames, float swing, float step) {
-    NxaFile a;
-    a.frameCount = frames;
-    for (size_t i = 0; i < boneNames.size(); ++i) {
-        NxaNode n;
-        n.name = boneNames[i];
-        n.positionTrack = int32_t(2 * i);
-        n.rotationTrack = int32_t(2 * i + 1);
-        a.nodes.push_back(n);
-        NxaTrack pos, rot;
-        rot.order = 1;
-        for (uint32_t k = 0; k < frames; ++k) {
-            // Position keys are stored negated; the Hips key carries the 10-unit drop.
-            float z = i == 0 ? 0.0f : step;
-            pos.keys.push_back({0, 0, i == 0 ? -10.0f : -z});
-            float t = frames > 1 ? float(k) / float(frames - 1) : 0.0f;
-            rot.keys.push_back({0, 0, swing * t});
-        }
-        a.tracks.push_back(pos);
-        a.tracks.push_back(rot);
+    return FigureMotion(boneNames, frames, step, [swing](size_t, float t) { return Vector3{0, 0, swing * t}; });
+}
+
+SampleMotion SampleCharMotion(int index) {
+    // Motions 1..3 idle, 4 walk, 5 run, 6 hit, 7 attack, 8 and 9 dying, 10 and 11 the combat-mode
+    // change, 12..14 rest start, resting and rest end, 15..24 gestures.
+    static constexpr SampleMotion kKinds[kSampleCharMotions] = {
+        SampleMotion::kIdle,    SampleMotion::kIdle,    SampleMotion::kIdle,    SampleMotion::kWalk,
+        SampleMotion::kRun,     SampleMotion::kHit,     SampleMotion::kAttack,  SampleMotion::kDying,
+        SampleMotion::kDying,   SampleMotion::kAttack,  SampleMotion::kAttack,  SampleMotion::kRest,
+        SampleMotion::kRest,    SampleMotion::kRest,    SampleMotion::kGesture, SampleMotion::kGesture,
+        SampleMotion::kGesture, SampleMotion::kGesture, SampleMotion::kGesture, SampleMotion::kGesture,
+        SampleMotion::kGesture, SampleMotion::kGesture, SampleMotion::kGesture, SampleMotion::kGesture,
+    };
+    return index >= 0 && index < kSampleCharMotions ? kKinds[index] : SampleMotion::kIdle;
+}
+
+uint32_t SampleMotionFrames(SampleMotion motion) {
+    switch (motion) {
+    case SampleMotion::kIdle: return 20;
+    case SampleMotion::kWalk: return 10;
+    case SampleMotion::kRun: return 8;
+    case SampleMotion::kAttack: return 12;
+    case SampleMotion::kHit: return 8;
+    case SampleMotion::kDying: return 16;
+    case SampleMotion::kRest: return 20;
+    case SampleMotion::kGesture: return 32;   // past frame 30, where the held pose stops
     }
-    return a;
+    return 20;
+}
+
+uint16_t SampleMotionOfSlot(int slot) {
+    switch (slot) {
+    case 1: case 12: return 1;                    // idle, and its two variants
+    case 2: case 13: return 2;
+    case 3: case 14: return 3;
+    case 4: case 15: return 4;                    // walk, combat walk
+    case 5: case 16: return 5;                    // run, combat run
+    case 6: case 17: return 6;                    // hit
+    case 8: case 19: return 8;                    // dying from a walk
+    case 9: case 20: return 9;                    // dying otherwise
+    case 11: return 10;                           // combat mode on
+    case 22: return 11;                           // combat mode off
+    case 31: return 12;                           // rest start; resting and rest end follow it
+    default: break;
+    }
+    if (slot >= 32 && slot <= 58) return uint16_t(15 + (slot - 32) % 10);   // gestures
+    if (slot == 7 || slot == 18 || (slot >= 23 && slot <= 30)) return 7;     // attacks
+    return 1;
+}
+
+NxaFile MakeMotionNxa(const std::vector<std::string>& boneNames, SampleMotion motion, float step) {
+    const float pi = std::numbers::pi_v<float>;
+    return FigureMotion(boneNames, SampleMotionFrames(motion), step, [motion, pi](size_t i, float t) {
+        const bool arm = i >= 2 && i <= 7;
+        Vector3 r{0, 0, 0};
+        switch (motion) {
+        case SampleMotion::kIdle: r.z = 0.05f * std::sin(2 * pi * t); break;
+        case SampleMotion::kWalk: r.x = i == 1 ? 0.25f * std::sin(2 * pi * t) : 0.0f; break;
+        case SampleMotion::kRun: r.x = i == 1 ? 0.5f * std::sin(4 * pi * t) : 0.0f; break;
+        case SampleMotion::kAttack: r.z = arm ? 1.2f * std::sin(pi * t) : 0.0f; break;
+        case SampleMotion::kHit: r.x = i == 1 ? -0.4f * std::sin(pi * t) : 0.0f; break;
+        case SampleMotion::kDying: r.x = i == 0 ? 0.5f * pi * std::min(1.0f, 1.5f * t) : 0.0f; break;
+        case SampleMotion::kRest: r.x = i == 1 ? 0.8f : i == 8 || i == 10 ? -1.2f : 0.0f; break;
+        case SampleMotion::kGesture: r.y = i == 0 ? 2 * pi * t : 0.0f; r.z = arm ? 0.6f : 0.0f; break;
+        }
+        return r;
+    });
 }

@@ -18,5 +18,20 @@ NxdFile MakeBladeNxd();
 // motion; order code 1, positions keyed at the bind offsets of MakeFigureNxd.
 NxaFile MakeSwingNxa(const std::vector<std::string>& boneNames, uint32_t frames, float swing, float step = 20.0f);
 
+// What the sample's character motions show, each told apart at a glance.
+enum class SampleMotion { kIdle, kWalk, kRun, kAttack, kHit, kDying, kRest, kGesture };
+
+// The sample char_ani.tbl holds kSampleCharMotions motions; motion number n shows SampleCharMotion(n - 1).
+constexpr int kSampleCharMotions = 24;
+SampleMotion SampleCharMotion(int index);
+uint32_t SampleMotionFrames(SampleMotion motion);
+// The 1-based motion the sample kinds play for a motion slot 0..99 (every weapon style alike).
+uint16_t SampleMotionOfSlot(int slot);
+
+// A motion of MakeFigureNxd's figure: idle sways, a walk leans to and fro, a run twice as far and
+// twice as often, an attack swings the arm bones, a hit jerks back, dying falls flat and stays, rest
+// sits bent, a gesture turns about the vertical.
+NxaFile MakeMotionNxa(const std::vector<std::string>& boneNames, SampleMotion motion, float step = 20.0f);
+
 // The bone names MakeFigureNxd gives, in array order.
 std::vector<std::string> FigureBoneNames(int boneCount);

@@ -4,10 +4,11 @@
 
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "tools/lib/SampleModels.h"
 
 namespace {
 
-constexpr int kCharAni = 24, kNpcAni = 8, kMobAni = 12, kWeapons = 24, kButtons = 6;
+constexpr int kCharAni = kSampleCharMotions, kNpcAni = 8, kMobAni = 12, kWeapons = 24, kButtons = 6;
 
 AniRecord Motion(int index) {
     AniRecord r;
@@ -60,8 +61,9 @@ SampleTables MakeSampleTables(int scale) {
     }
     for (int i = 0; i < 5; ++i) {   // kinds 4 and 5 are the opaque waters
         WaterRecord r;
-        r.surfaceHeight = int16_t(20 + 10 * i);
-        r.waveRow = uint16_t(3 + i);
+        // A corner rises and sinks by 20 x (1 +- 2 x row); the surface stays above the ground below it.
+        r.waveRow = uint16_t(1 + i % 2);
+        r.surfaceHeight = int16_t(20 + 40 * r.waveRow);
         r.swayFactor = 2;
         t.water.push_back(r);
     }
@@ -87,10 +89,11 @@ SampleTables MakeSampleTables(int scale) {
         r.labelHeight = 190;
         r.bodyTexture = uint16_t(kind);
         for (size_t p = 0; p < 4; ++p) r.defaultParts[p] = uint16_t(7 + p);
-        for (size_t m = 0; m < r.motions.size(); ++m) r.motions[m] = uint16_t(1 + m % kCharAni);
+        for (size_t m = 0; m < r.motions.size(); ++m) r.motions[m] = SampleMotionOfSlot(int(m % 100));
         t.chars.push_back(r);
     }
     t.charAni = Motions(kCharAni);
+    for (int i = 0; i < kCharAni; ++i) t.charAni[size_t(i)].lastFrame = uint16_t(SampleMotionFrames(SampleCharMotion(i)));
     for (int kind = 1; kind <= 4; ++kind) {
         NpcRecord r;
         r.meshNumber = uint16_t(kind);

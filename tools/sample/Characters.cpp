@@ -76,15 +76,15 @@ bool WriteCharacterArt(const std::string& gameDir) {
         ok &= WriteGameFile(gameDir, paths.weaponMeshes[size_t(slot)], worn.count(int(i) + 1) ? part : blade);
     }
 
-    // Every motion a kind names, as long as char_ani.tbl says; motion 1 is the models writer's.
+    // Every motion a kind names, each showing its kind (idle, walk, run, attack, hit, dying, rest,
+    // gesture), as long as char_ani.tbl says.
     std::set<int> motions;
     for (const CharRecord& c : tables.chars) motions.insert(c.motions.begin(), c.motions.end());
     const std::vector<std::string> bones = FigureBoneNames(kSampleBodyBones);
     for (int m : motions) {
-        if (m <= 1 || size_t(m) > paths.charAnims.size() || size_t(m) > tables.charAni.size()) continue;
-        const uint32_t frames = std::max<uint32_t>(tables.charAni[size_t(m - 1)].lastFrame, 1);
+        if (m < 1 || size_t(m) > paths.charAnims.size() || size_t(m) > tables.charAni.size()) continue;
         ok &= WriteGameFile(gameDir, paths.charAnims[size_t(m - 1)],
-                              WriteNxa(MakeSwingNxa(bones, frames, 0.1f + 0.02f * float(m % 10), 30.0f)));
+                            WriteNxa(MakeMotionNxa(bones, SampleCharMotion(m - 1), 30.0f)));
     }
     return ok;
 }

@@ -1,6 +1,6 @@
 // The character-select stage of the sample folder: the pedestal and ring groups of extern_menu.obj,
 // the textures extern_menu.tbl records 0 and 1 name in extern_menu.tex (pedestal 1, selected pedestal
-// 2, ring frames 5..8 with alpha), the 640 x 480 background and the cursor sheet.
+// 2, ring frames 5..8 with alpha) and the 640 x 480 background.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -139,23 +139,6 @@ std::vector<uint32_t> BackgroundPixels() {
     return p;
 }
 
-// The cursor sheet: an arrow in (14, 18)-(36, 42), its tip at the top-left corner; black is the
-// colour key.
-std::vector<uint32_t> CursorSheetPixels() {
-    constexpr int kW = 64, kH = 64, kLeft = 14, kTop = 18, kWidth = 22, kHeight = 24;
-    std::vector<uint32_t> p(size_t(kW) * kH, 0);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            // The arrow: a wedge widening downwards to row 16, then a short stem.
-            const bool wedge = y < 17 && x <= y * 2 / 3;
-            const bool stem = y >= 12 && y < kHeight && x >= (y - 12) / 2 + 3 && x <= (y - 12) / 2 + 6;
-            if (!wedge && !stem) continue;
-            const bool edge = x == 0 || (wedge && x == y * 2 / 3) || y == 16 || (stem && !wedge);
-            p[size_t(kTop + y) * kW + kLeft + x] = edge ? 0x202020 : 0xF8F8F0;
-        }
-    return p;
-}
-
 bool WriteSelectScene(const std::string& gameDir) {
     // The groups follow extern_menu.tbl: record 0 names the pedestal, record 1 the ring.
     const SampleTables tables = MakeSampleTables();
@@ -166,8 +149,7 @@ bool WriteSelectScene(const std::string& gameDir) {
     return WriteGameFile(gameDir, "save\\extern_menu\\extern_menu.obj", WriteObjArchive(groups)) &&
            WriteGameFile(gameDir, "save\\extern_menu\\extern_menu.tex", StageTextures()) &&
            WriteGameFile(gameDir, paths.externMenuImages[kSelectBackgroundImage],
-                           WriteBmp24(640, 480, BackgroundPixels())) &&
-           WriteGameFile(gameDir, paths.gameMenuImages[kCursorSheetImage], WriteBmp24(64, 64, CursorSheetPixels()));
+                           WriteBmp24(640, 480, BackgroundPixels()));
 }
 
 const bool kRegistered = RegisterSampleWriter("select-scene", WriteSelectScene);

@@ -1,0 +1,114 @@
+#pragma once
+// The raster benchmarks' 640 x 480 target with its z-buffer and texture, and the reference frame:
+// about 5000 textured triangles covering the screen twice, a third of them blended. Programs that
+// measure a frame of their own run the reference beside it, so their figures compare across machines.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/Raster.h"
+
+namespace rasterbench {
+
+using namespace raster;
+
+constexpr int kW = 640, kH = 480;
+
+struct TLVertex {
+    float x, y, z, rhw;
+    uint32_t diffuse, specular;
+    float u, v;
+};
+struct LVertex {
+    float x, y, z;
+    uint32_t reserved, diffuse, specular;
+    float u, v;
+};
+struct NVertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+struct Scene {
+    std::unique_ptr<Surface> target = Surface::Create(kW, kH, PixelFormat::RGB565);
+    std::unique_ptr<Surface> zbuf = Surface::Create(kW, kH, PixelFormat::Z16);
+    std::unique_ptr<Surface> texture = Surface::Create(256, 256, PixelFormat::RGB565);
+    Raster dev{target.get(), zbuf.get()};
+
+    Scene() {
+        int pitch = 0;
+        uint8_t* p = texture->Lock(&pitch);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const uint16_t c = static_cast<uint16_t>(((x ^ y) & 31) << 11 | ((x * 3) & 63) << 5 | (y & 31));
+                reinterpret_cast<uint16_t*>(p + y * pitch)[x] = c;
+            }
+        texture->Unlock();
+        texture->Texels();   // expanded once on first use: not part of any timed draw
+        // The states the graphics device sets for the whole run.
+        dev.SetRenderState(kRsZEnable, 1);
+        dev.SetTextureStageState(0, kTssAddress, kAddressClamp);
+        dev.SetTextureStageState(0, kTssMinFilter, kFilterLinear);
+        dev.SetTextureStageState(0, kTssMagFilter, kFilterLinear);
+        dev.Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
+    }
+
+    void Perspective() {
+        Matrix proj{};
+        const float fov = 0.8726646f, aspect = 4.0f / 3.0f, zn = 1.0f, zf = 1000.0f;
+        const float ys = 1.0f / std::tan(fov / 2), xs = ys / aspect;
+        proj.m[0][0] = xs;
+        proj.m[1][1] = ys;
+        proj.m[2][2] = zf / (zf - zn);
+        proj.m[2][3] = 1;
+        proj.m[3][2] = -zn * zf / (zf - zn);
+        dev.SetTransform(kTransformProjection, proj);
+    }
+};
+
+// A grid of n x n quads over the whole screen at depth z, as indexed pre-lit triangles.
+inline void Grid(int n, float z, uint32_t color, std::vector<LVertex>& v, std::vector<uint16_t>& idx) {
+    // At depth z the view (fov 0.87, aspect 4/3) spans 2 z tan(fov/2) high.
+    const float h = 2 * z * std::tan(0.8726646f / 2), w = h * 4 / 3;
+    v.clear();
+    idx.clear();
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            v.push_back({-w / 2 + w * i / n, h / 2 - h * j / n, z, 0, color, 0, float(i) / n, float(j) / n});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const uint16_t a = static_cast<uint16_t>(j * (n + 1) + i), b = a + 1, c = a + n + 1, d = c + 1;
+            idx.insert(idx.end(), {a, b, c, b, d, c});
+        }
+}
+
+inline void ReferenceFrame(benchmark::State& state) {
+    Scene s;
+    s.Perspective();
+    s.dev.SetRenderState(kRsLighting, 0);
+    s.dev.SetTexture(0, s.texture.get());
+    std::vector<LVertex> opaque, blended;
+    std::vector<uint16_t> opaqueIdx, blendedIdx;
+    Grid(41, 200, 0xFFFFFFFF, opaque, opaqueIdx);    // 3362 triangles
+    Grid(29, 150, 0x80FFFFFF, blended, blendedIdx);  // 1682 triangles
+    for (auto _ : state) {
+        s.dev.Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
+        s.dev.BeginScene();
+        s.dev.SetRenderState(kRsAlphaBlendEnable, 0);
+        s.dev.SetRenderState(kRsZWriteEnable, 1);
+        s.dev.DrawIndexedPrimitive(kTriangleList, kFvfLVertex, opaque.data(), static_cast<uint32_t>(opaque.size()),
+                                   opaqueIdx.data(), static_cast<uint32_t>(opaqueIdx.size()), 0);
+        s.dev.SetRenderState(kRsAlphaBlendEnable, 1);
+        s.dev.SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+        s.dev.SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+        s.dev.SetRenderState(kRsZWriteEnable, 0);
+        s.dev.DrawIndexedPrimitive(kTriangleList, kFvfLVertex, blended.data(), static_cast<uint32_t>(blended.size()),
+                                   blendedIdx.data(), static_cast<uint32_t>(blendedIdx.size()), 0);
+        s.dev.EndScene();
+    }
+    state.counters["triangles"] = static_cast<double>((opaqueIdx.size() + blendedIdx.size()) / 3);
+}
+
+
+}  // namespace rasterbench

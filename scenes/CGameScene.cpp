@@ -1,0 +1,331 @@
+#include "scenes/CGameScene.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "data/CResourceCache.h"
+#include "data/CTextScript.h"
+#include "gfx/BackBufferDraw.h"
+#include "gfx/CCamera.h"
+#include "gfx/CGraphicsDevice.h"
+#include "gfx/MatrixUtil.h"
+#include "gfx/ModelMath.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
+#include "net/CNetClient.h"
+#include "platform/ByteReader.h"
+#include "platform/FrameTime.h"
+#include "platform/Raster.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+#include "scenes/CSubProcLoading.h"
+#include "sound/CSoundMgr.h"
+#include "world/CLoadProgress.h"
+#include "world/CMyCharacter.h"
+
+CGameScene* GameScene = nullptr;
+uint32_t InGameFlag = 0;
+float CGameScene::ClockAccumulator = 0.0f;
+
+namespace {
+
+constexpr float kFieldOfView = 3.14159265f / 6, kAspect = 0.75f, kNearPlane = 100, kFarPlane = 200000;
+constexpr float kClockStepSeconds = 2.0f;
+constexpr int kClockStepGameSeconds = 12;
+constexpr float kWheelZoom = -0.001f;   // one notch of 120 zooms in by 12 %
+
+// DirectInput key codes of the arrows.
+constexpr int kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyLeft = 0xCB, kKeyRight = 0xCD;
+// Window virtual keys.
+constexpr uintptr_t kVkEnter = 0x0D, kVkEscape = 0x1B, kVkPause = 0x13, kVkK = 0x4B, kVkW = 0x57;
+
+constexpr text::Colour kHudShadow = 0x334750;   // 0x00BBGGRR
+constexpr text::Colour kHudText = 0xE5F1F8;
+const int kMapNameLines[] = {45, 46, 47, 369};
+
+const char* Line(int n) {
+    const char* s = TextScript ? TextScript->GetLine(n) : nullptr;
+    return s ? s : "";
+}
+
+}  // namespace
+
+CGameScene::CGameScene() : CStandInSceneLink(&map) {
+    ready = 0;
+    SetSceneLink(this);
+    GameScene = this;
+}
+
+CGameScene::~CGameScene() {
+    Release();
+    GameScene = nullptr;
+    SetSceneLink(nullptr);
+}
+
+std::unique_ptr<CLoadProgress> CGameScene::NewLoadingScreen() { return std::make_unique<CSubProcLoading>(); }
+
+// ---------------------------------------------------------------------------------------------
+// Init: the reconnect, the region behind the loading screen, then the request to enter.
+int CGameScene::Init() {
+    CMyCharacter* player = LocalPlayer.get();
+    if (!player || !NetClient.Connect(window::MainWindow(), player->gameServerAddress.c_str(), player->gameServerPort)) {
+        sys::MessageBox(window::MainWindow(), "게임서버와 접속에 실패했습니다.", "Error");
+        window::PostQuitMessage(-1);
+        return 0;
+    }
+    loading = std::make_unique<CSubProcLoading>();
+
+    if (!map.LoadMap(player->mapNumber, loading.get())) sys::Exit(-1);
+    loading->SetProgress(0.65f);
+    grid.Build(map.WalkGrid(), map.CellsWide(), map.CellsHigh());
+    SetActiveGrid(&grid);
+
+    if (!npcTextures.Load("save\\npc\\npc.tex", 1)) sys::Exit(-1);
+    loading->SetProgress(0.7f);
+    if (!mobTextures.Load("save\\mob\\mob.tex", 1)) sys::Exit(-1);
+    loading->SetProgress(0.8f);
+    if (!itemTextures.Load("save\\item\\item.tex", 1)) sys::Exit(-1);
+    loading->SetProgress(0.85f);
+
+    notices.Init();
+
+    SetupLight();
+    SetupMaterial();
+
+    Camera.SetEyeXYZ(11215, 3005, -11640);
+    Camera.target = Vector3{9000, 500, -9000};
+    Camera.UpdateAngles();
+    if (SoundMgr) {
+        const Vector3 front{Camera.target.x - Camera.eye.x, Camera.target.y - Camera.eye.y, Camera.target.z - Camera.eye.z};
+        SoundMgr->SetListenerOrientation(front.x, front.y, front.z, Camera.up.x, Camera.up.y, Camera.up.z, 0);
+    }
+
+    CMatrix4 projection;
+    BuildProjectionMatrix(&projection, kFieldOfView, kAspect, kNearPlane, kFarPlane);
+    if (D3DDevice) D3DDevice->SetTransform(raster::kTransformProjection, ToDeviceMatrix(projection));
+
+    compass.Load();
+    for (CSceneEffectRecorder* e : std::initializer_list<CSceneEffectRecorder*>{&blood, &mugong, &levelUp, &shadow, &hoSin,
+                                                                             &hsDraw, &hsGs, &hsBo, &ban})
+        e->Load();
+    snow.Init(D3DDevice);
+
+    barImage = ResourceCache.GetGameMenuImage(kBarImage);
+    markImage = ResourceCache.GetGameMenuImage(kMarkImage);
+    hudFont = text::CreateFont(12, 6, 100, "돋움");
+
+    loading->SetProgress(0.9f);
+    clock = GameClock{};
+
+    if (!effects.Init()) {
+        sys::MessageBox(window::MainWindow(), "HSEffectMgr Init Failed!!!", "error");
+        window::PostQuitMessage(0);
+    }
+
+    loading->SetProgress(1.0f);
+    loading.reset();
+
+    const uint8_t optionsRequest[2] = {0x40, 0x07};
+    NetClient.Send(optionsRequest, sizeof optionsRequest);
+
+    SendEnterGameRequest();
+
+    InGameFlag = 1;
+    return 1;
+}
+
+void CGameScene::SendEnterGameRequest() {
+    const CMyCharacter* player = LocalPlayer.get();
+    if (!player) return;
+    ByteWriter enter;
+    enter.U16(0x3E9);
+    enter.U16(kClientVersion);
+    enter.Bytes(player->record.name.data(), player->record.name.size());
+    enter.U16(player->mapNumber);
+    enter.U32(LoginTicket);
+    NetClient.Send(enter.Data().data(), enter.Size());
+}
+
+void CGameScene::Release() {
+    notices.Release();
+    map.Release();
+    npcTextures.Free();
+    mobTextures.Free();
+    itemTextures.Free();
+    snow.Release();
+    effects.Release();
+    barImage = nullptr;
+    markImage = nullptr;
+    text::DeleteFont(hudFont);
+    hudFont = text::kNoFont;
+    loading.reset();
+    if (ActiveGrid() == &grid) SetActiveGrid(nullptr);
+}
+
+int CGameScene::SetupLight() {
+    if (!D3DDevice) return 0;
+    raster::Light light;
+    light.type = raster::kLightDirectional;
+    light.diffuse = light.specular = light.ambient = raster::ColorValue{1, 1, 1, 0};
+    light.position = raster::Vector3{8400, 2000, -10800};
+    light.direction = raster::Vector3{-1, -1, 1};
+    light.range = std::sqrt(FLT_MAX);
+    light.attenuation0 = 0.5f;
+    if (!D3DDevice->SetLight(0, light)) return 0;
+    return D3DDevice->LightEnable(0, true) ? 1 : 0;
+}
+
+int CGameScene::SetupMaterial() {
+    if (!D3DDevice) return 0;
+    raster::Material material;
+    material.diffuse = material.ambient = raster::ColorValue{1, 1, 1, 0};
+    D3DDevice->SetMaterial(material);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One frame of the world.
+void CGameScene::Update() {
+    if (!ready) return;
+    notices.Update();
+    if (flags.cursorHidden && InputDevice) InputDevice->SetMousePos(320, 240);
+    HandleCameraKeys();
+    effects.Update();
+    CMyCharacter* player = LocalPlayer.get();
+    if (player) player->Update();
+    if (player) map.Update(player->worldPos);
+    compass.Update();
+    if (player) snow.Update(player->worldPos);
+    if (player && (player->action == 4 || player->action == 7)) return;   // dying or dead
+    if (flags.restrictedMode) return;
+    AdvanceClock();
+}
+
+void CGameScene::Draw() {
+    if (!ready) return;
+    const Rect whole{0, 0, 640, 480};
+    if (D3DDevice) {
+        D3DDevice->Clear(1, &whole, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        if (D3DDevice->BeginScene()) {
+            map.Draw();
+            if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw3D();
+            if (LocalPlayer && !flags.restrictedMode) LocalPlayer->DrawStanceEffects();
+            effects.Draw();
+            snow.Draw();
+            D3DDevice->EndScene();
+        }
+    }
+    if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw2D();
+    compass.Draw();
+    DrawHudText();
+    notices.Draw();
+}
+
+void CGameScene::HandleCameraKeys() {
+    Camera.Zoom(float(MouseWheelDelta) * kWheelZoom);
+    const uint8_t* keys = InputDevice ? InputDevice->keyState : nullptr;
+    const float t = FrameSeconds;
+    if (ImeInput.mode == kNoTextField && keys &&
+        (keys[kKeyUp] || keys[kKeyDown] || keys[kKeyLeft] || keys[kKeyRight])) {
+        float zoom = 0, yaw = 0;
+        if (keys[kKeyUp]) zoom -= t;
+        if (keys[kKeyDown]) zoom += t;
+        if (keys[kKeyLeft]) yaw += t;
+        if (keys[kKeyRight]) yaw -= t;
+        if (zoom != 0) Camera.Zoom(zoom);
+        if (yaw != 0) Camera.Yaw(yaw);
+        return;
+    }
+    if (!InputDevice) return;
+    // The client area is the 640x480 frame the input layer reports in.
+    if (InputDevice->cursor.x <= 0) Camera.Yaw(t);
+    else if (InputDevice->cursor.x >= CInputDevice::kClientWidth - 1) Camera.Yaw(-t);
+}
+
+uint8_t CGameScene::DaysInMonth(uint8_t month) {
+    static const uint8_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month >= 1 && month <= 12 ? kDays[month - 1] : 0;
+}
+
+bool CGameScene::SetClock(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month) || hour > 23 || minute > 59 || second > 59)
+        return false;
+    clock = GameClock{second, minute, hour, day, month, year};
+    return true;
+}
+
+void CGameScene::AdvanceClock() {
+    ClockAccumulator += FrameSeconds;
+    if (ClockAccumulator <= kClockStepSeconds) return;
+    ClockAccumulator -= kClockStepSeconds;
+    GameClock& c = clock;
+    c.second = uint8_t(c.second + kClockStepGameSeconds);
+    if (c.second < 60) return;
+    c.second = 0;
+    if (++c.minute < 60) return;
+    c.minute = 0;
+    if (++c.hour < 24) return;
+    c.hour = 0;
+    // A clock never set (month 0) still rolls: a missing month length counts as 31.
+    const uint8_t length = DaysInMonth(c.month) ? DaysInMonth(c.month) : 31;
+    if (++c.day <= length) return;
+    c.day = 1;
+    if (++c.month < 13) return;
+    c.month = 1;
+    ++c.year;
+}
+
+void CGameScene::DrawHudText() {
+    text::DeviceContext dc;
+    if (!LockTextTarget(BackBuffer, dc)) return;
+    dc.backgroundMode = text::kTransparent;
+    dc.font = hudFont;
+    auto put = [&](int x, int y, const char* s) {
+        const size_t n = std::strlen(s);
+        dc.textColour = kHudShadow;
+        text::TextOut(dc, x + 1, y + 1, s, n);
+        dc.textColour = kHudText;
+        text::TextOut(dc, x, y, s, n);
+    };
+    char line[256];
+    const CMyCharacter* player = LocalPlayer.get();
+    const uint8_t mapNumber = player ? player->mapNumber : 0;
+    const char* mapName = mapNumber >= 1 && mapNumber <= 4 ? Line(kMapNameLines[mapNumber - 1]) : "";
+    std::snprintf(line, sizeof line, "%s x:%d, y:%d", mapName, player ? int(player->tilePos.x) : 0,
+                  player ? int(player->tilePos.z) : 0);
+    put(47, 3, line);
+    if (showFrames == 1) {
+        std::snprintf(line, sizeof line, "%d frames", int(FramesPerSecond));
+        put(154, 3, line);
+    }
+    std::snprintf(line, sizeof line, "%s %d%s %2d%s %2d%s %2d%s %2d%s", Line(370), clock.year, Line(371), clock.month,
+                  Line(372), clock.day, Line(373), clock.hour, Line(374), clock.minute, Line(375));
+    put(233, 3, line);
+    BackBuffer->Unlock();
+}
+
+void CGameScene::OnKeyDown(uintptr_t key) {
+    if (!ready) return;
+    if (flags.restrictedMode) {
+        const bool passes = key == kVkEnter || key == kVkEscape || (key >= 0x25 && key <= 0x28) || (key >= 0x31 && key <= 0x39);
+        if (!passes) return;
+        if (key == kVkEscape) return;   // the kind-16 question comes with the message boxes
+    }
+    const bool typing = ImeInput.mode != kNoTextField;
+    if (!typing) ImeInput.SetNativeModeOff();
+    if (typing) {
+        if (key == kVkEscape) ImeInput.SetActive(false, 0, nullptr);
+        return;
+    }
+    if (!LocalPlayer) return;
+    if (key == kVkK) LocalPlayer->SetPkMode(2);
+    else if (key == kVkW) LocalPlayer->SetPkMode(1);
+    else if (key == kVkPause) {}   // the screenshot comes with the map-change Part's tools
+}
+
+void CGameScene::Notice(int textLine) {
+    const char* text = TextScript ? TextScript->GetLine(textLine) : nullptr;
+    if (text) notices.SetText(text, 0, nullptr);
+}

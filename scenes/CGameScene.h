@@ -1,0 +1,170 @@
+#pragma once
+// The scene of game state 3, the world: reconnects to the game server, loads the region behind the
+// loading screen, enters the world and from then on drains the game server's packets, updates and
+// draws the world and keeps the game clock and the status line.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "effects/CSnow.h"
+#include "gfx/CTexArchive.h"
+#include "platform/Text.h"
+#include "scenes/CScene.h"
+#include "scenes/CStandInSceneLink.h"
+#include "ui/CNoticeBox.h"
+#include "windows/items/CCompass.h"
+#include "world/CPathGrid.h"
+#include "world/CWorldMap.h"
+
+class ByteReader;
+class CCharacter;
+class CNetPacket;
+class CSubProcLoading;
+struct MoogongSkillRecord;
+class Surface;
+
+// The game scene's four flag bytes.
+struct CSceneFlags {
+    uint8_t itemQuestionSlot = 0;   // bag control whose item the kind-15 question is about
+    uint8_t questionOpen = 0;       // a kind-15 or kind-16 question is open
+    uint8_t cursorHidden = 0;       // the mouse is held at the centre and the cursor not drawn
+    uint8_t restrictedMode = 0;     // the player's body and the world's mouse are left out
+};
+
+// The game's calendar: advanced 12 game seconds every 2 real seconds.
+struct GameClock {
+    uint8_t second = 0, minute = 0, hour = 0, day = 0, month = 0;
+    uint16_t year = 0;
+};
+
+// The scene is also the characters' link to it; the effect objects and the effect manager are the
+// link's, until the object lists and windows replace the rest of the stand-in.
+class CGameScene : public CScene, public CStandInSceneLink {
+public:
+    // One row of the dispatcher's table: the payload length its handler needs at least (the type
+    // included), checked before any field is read. The handler answers true to end the frame's loop.
+    struct PacketRow {
+        uint16_t type;
+        uint16_t minLength;
+        bool (CGameScene::*handler)(ByteReader& in);
+        bool ends;   // END: the frame is drawn before the next packet
+    };
+
+    static constexpr int kMaxPacketsPerFrame = 50;
+    static constexpr uint16_t kClientVersion = 1005;
+    static constexpr int32_t kNoPendingClick = -5000;
+
+    CGameScene();
+    ~CGameScene() override;
+    CGameScene(const CGameScene&) = delete;
+    CGameScene& operator=(const CGameScene&) = delete;
+
+    int  Init() override;
+    void Release() override;
+    void Draw() override;
+    void Update() override;
+    void ProcessPackets() override;
+    void OnKeyDown(uintptr_t virtualKey) override;
+
+    void SendEnterGameRequest();   // 0x3E9: version, the record's name, the map, the ticket
+    int  SetupLight();
+    int  SetupMaterial();
+    void HandleCameraKeys();
+    void AdvanceClock();
+    void DrawHudText();
+
+    // Takes the enter-game reply's calendar; false (and the clock unchanged) when a field is outside
+    // its range: month 1..12, a day of that month, hour 0..23, minute and second 0..59.
+    bool SetClock(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second);
+    static uint8_t DaysInMonth(uint8_t month);   // February always 28; 0 outside 1..12
+
+    // Runs one payload through the table as the dispatcher does; true when it ends the frame's loop.
+    bool DispatchPacket(const CNetPacket& packet);
+    static std::span<const PacketRow> PacketTable();
+    static const PacketRow* FindPacketRow(uint16_t type);
+
+    // The link's answers this scene gives: the region, its picking, notices, readiness, the label
+    // art and font, and the local player (other players come with the object lists).
+    const CWorldMap* Map() override { return &map; }
+    Vector3* UnprojectScreenPoint(Vector3* out, int x, int y) override { return map.UnprojectScreenPoint(out, x, y); }
+    Vector3* ViewToGridCell(Vector3* out, float x, float y, float z) override { return map.ViewToGridCell(out, x, y, z); }
+    void ShowNotice(int textLine) override { Notice(textLine); }
+    void ShowNoticeText(const char* text) override { notices.SetText(text, 0, nullptr); }
+    void SetReady(uint32_t r) override { ready = r; }
+    std::unique_ptr<CLoadProgress> NewLoadingScreen() override;
+    Surface* BarImage() override { return barImage; }
+    Surface* MarkImage() override { return markImage; }
+    text::Font LabelFont() override { return hudFont; }
+    CCharacter* FindAnyCharacter(uint16_t id) override;
+    CCharacter* FindAnyCharacterAt(int tileX, int tileZ) override;
+
+    CWorldMap map;
+    CNoticeBox notices;
+    CPathGrid grid;
+    CCompass compass;
+    CSnow snow;
+    CSceneFlags flags;
+    Surface* barImage = nullptr;         // game-menu image 5; owned by the resource cache
+    Surface* markImage = nullptr;        // game-menu image 2; owned by the resource cache
+    text::Font hudFont = text::kNoFont;
+    GameClock clock;
+    uint32_t showFrames = 0;             // 1 shows the frames-per-second text
+    std::unique_ptr<CSubProcLoading> loading;
+    CTexArchive npcTextures;
+    CTexArchive mobTextures;
+    CTexArchive itemTextures;
+    uint32_t ready = 0;                  // 0 until the server placed the player
+
+    // The deferred world click.
+    int32_t pendingClickTimer = kNoPendingClick;
+    float pendingClickPoint[3] = {};
+    uint32_t pendingLeft = 0, pendingCtrl = 0, pendingDouble = 0, pendingRight = 0, pendingTick = 0;
+
+    static float ClockAccumulator;      // real seconds towards the next clock step
+
+private:
+    void Notice(int textLine);
+    // The equipment durability that several bodies end with: slot 1..10 with a worn item of some
+    // durability takes the u16 that follows; any other slot reads nothing more.
+    void UpdateDurability(uint8_t slot, ByteReader& in);
+
+    bool OnEnterGame(ByteReader& in);
+    bool OnPlacement(ByteReader& in);
+    bool OnChangeMap(ByteReader& in);
+    bool OnServerNotice(ByteReader& in);
+    bool OnExpNotice(ByteReader& in);
+    bool OnRestrict(ByteReader& in);
+    bool OnUnrestrict(ByteReader& in);
+    bool OnReset(ByteReader& in);
+    bool OnGuildName(ByteReader& in);
+    bool OnFameOf(ByteReader& in);
+    bool OnPkValueOf(ByteReader& in);
+    bool OnSkillHit(ByteReader& in);
+    bool OnAreaSkillHits(ByteReader& in);
+    bool OnLife(ByteReader& in);
+    bool OnLifeAndPk(ByteReader& in);
+    bool OnLifeHit(ByteReader& in);
+    bool OnExperience(ByteReader& in);
+    bool OnExperienceAndFame(ByteReader& in);
+    bool OnPkAndFame(ByteReader& in);
+    bool OnSkillSlot(ByteReader& in);
+    bool OnEnergy(ByteReader& in);
+    bool OnStamina(ByteReader& in);
+    bool OnDerivedStats(ByteReader& in);
+    bool OnLevel(ByteReader& in);
+    bool OnSystemNotice(ByteReader& in);
+    bool OnOptions(ByteReader& in);
+    bool OnSnow(ByteReader& in);
+    void ApplyHit(uint16_t skill, uint8_t targetKind, uint16_t targetId);
+    void StartHitEffect(const MoogongSkillRecord& skill, const CCharacter& target);
+
+    static const PacketRow kPacketTable[];
+    static const size_t kPacketTableSize;
+};
+
+// The one game scene while the world is shown: set by its constructor, cleared by its destructor.
+extern CGameScene* GameScene;
+// 1 from the end of Init until the return-to-selection or quit request goes out.
+extern uint32_t InGameFlag;

@@ -1,0 +1,451 @@
+// The in-game dispatcher: the game server's packets in arrival order, at most 50 a frame, each
+// checked against its row's minimum length before any field is read.
+#include <algorithm>
+#include <cstring>
+
+#include "data/CTableMgr.h"
+#include "data/CTextScript.h"
+#include "data/MoogongSkillRecord.h"
+#include "gfx/CCamera.h"
+#include "input/CImeInput.h"
+#include "net/CNetClient.h"
+#include "platform/ByteReader.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+#include "scenes/CGameScene.h"
+#include "sound/SoundEffects.h"
+#include "windows/items/GameOptions.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+constexpr uint8_t kEnterRefused = 0, kEntered = 1;
+constexpr uint8_t kMaxMap = 4;
+constexpr int32_t kMaxDerivedValue = 10000;
+constexpr size_t kNoticeTextSize = 200;   // kinds 3 and 4: up to 199 bytes and the NUL
+constexpr uint8_t kCharacterTarget = 3;
+
+}  // namespace
+
+const CGameScene::PacketRow CGameScene::kPacketTable[] = {
+    {0x3E9, 19, &CGameScene::OnEnterGame, false},
+    {0x3FC, 7, &CGameScene::OnPlacement, false},
+    {0x3FD, 3, &CGameScene::OnChangeMap, false},
+    {0x3FF, 3, &CGameScene::OnSnow, false},
+    {0x3E8, 2, &CGameScene::OnServerNotice, false},
+    {0x452, 2, &CGameScene::OnExpNotice, false},
+    {0x746, 2, &CGameScene::OnRestrict, false},
+    {0x747, 2, &CGameScene::OnUnrestrict, false},
+    {0x5DC, 10, &CGameScene::OnReset, false},
+    {0x45D, 6, &CGameScene::OnSkillHit, false},
+    {0x460, 7, &CGameScene::OnSkillHit, false},
+    {0x45F, 5, &CGameScene::OnAreaSkillHits, false},
+    {0x640, 10, &CGameScene::OnLife, false},
+    {0x646, 15, &CGameScene::OnLifeAndPk, false},
+    {0x647, 7, &CGameScene::OnLifeHit, true},
+    {0x644, 14, &CGameScene::OnExperienceAndFame, false},
+    {0x645, 10, &CGameScene::OnExperience, true},
+    {0x648, 12, &CGameScene::OnPkAndFame, false},
+    {0x72C, 5, &CGameScene::OnSkillSlot, false},
+    {0x7D0, 6, &CGameScene::OnEnergy, false},
+    {0x7D1, 6, &CGameScene::OnStamina, false},
+    {0x7D2, 8, &CGameScene::OnDerivedStats, false},
+    {0x7D3, 3, &CGameScene::OnLevel, false},
+    {0x7D5, 8, &CGameScene::OnFameOf, false},
+    {0x7D6, 8, &CGameScene::OnPkValueOf, false},
+    {0x7D7, 19, &CGameScene::OnGuildName, false},
+    {0x73B, 3, &CGameScene::OnSystemNotice, false},
+    {0x740, 19, &CGameScene::OnOptions, false},
+};
+const size_t CGameScene::kPacketTableSize = std::size(CGameScene::kPacketTable);
+
+std::span<const CGameScene::PacketRow> CGameScene::PacketTable() { return {kPacketTable, kPacketTableSize}; }
+
+const CGameScene::PacketRow* CGameScene::FindPacketRow(uint16_t type) {
+    for (const PacketRow& row : PacketTable())
+        if (row.type == type) return &row;
+    return nullptr;
+}
+
+CCharacter* CGameScene::FindAnyCharacter(uint16_t id) {
+    if (LocalPlayer && LocalPlayer->isLocal && LocalPlayer->id == id) return LocalPlayer.get();
+    return nullptr;
+}
+
+CCharacter* CGameScene::FindAnyCharacterAt(int tileX, int tileZ) {
+    CMyCharacter* p = LocalPlayer.get();
+    if (p && p->isLocal && int(p->tilePos.x) == tileX && int(p->tilePos.z) == tileZ) return p;
+    return nullptr;
+}
+
+bool CGameScene::DispatchPacket(const CNetPacket& packet) {
+    const PacketRow* row = FindPacketRow(packet.Type());
+    if (!row) return false;                       // no row: dropped, it still counts
+    if (packet.Length() < row->minLength) return false;   // too short: dropped whole
+    ByteReader in(packet.Body());
+    const bool ends = (this->*row->handler)(in);
+    return ends || row->ends;
+}
+
+void CGameScene::ProcessPackets() {
+    int count = 0;
+    while (NetClient.PacketCount() > 0 && count < kMaxPacketsPerFrame) {
+        const CNetPacket* packet = NetClient.FrontPacket();
+        if (DispatchPacket(*packet)) count = kMaxPacketsPerFrame;
+        NetClient.PopPacket();
+        ++count;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene and entry.
+
+bool CGameScene::OnEnterGame(ByteReader& in) {
+    const uint8_t result = in.U8();
+    const uint16_t id = in.U16(), x = in.U16(), z = in.U16(), year = in.U16();
+    const uint8_t month = in.U8(), day = in.U8(), hour = in.U8(), minute = in.U8(), second = in.U8();
+    const uint8_t stance = in.U8();
+    const uint8_t snowState = in.U8(), snowDisplay = in.U8();
+    if (!in.Ok()) return false;
+    if (result == kEnterRefused) {
+        // Shown once: the reply is deleted like any other, not met again in the next frame.
+        sys::MessageBox(nullptr, "Different Version", "error");
+        window::PostQuitMessage(0);
+        return true;
+    }
+    if (result != kEntered) {
+        ready = 1;   // the kind-9 closing box comes with the message boxes
+        return false;
+    }
+    SetClock(year, month, day, hour, minute, second);   // a calendar out of range leaves the clock
+    CMyCharacter* player = LocalPlayer.get();
+    if (player) {
+        player->PlaceAt(Vector3{float(x), 0, float(z)});
+        player->id = id;
+        player->isLocal = 1;
+        player->SetDirection(1);
+        player->stance = stance;
+        player->stance9Active = player->stance11Active = player->stance12Active = player->stance13Active = 1;
+        player->record.markedMap = 0;
+        player->record.markedX = player->record.markedZ = 0;
+    }
+    snow.fillAtOnce = snowState;
+    if (snowState) snow.snowing = snowState;
+    if (snowDisplay != 3) snow.shown = 1;
+    ready = 1;
+    return false;
+}
+
+bool CGameScene::OnPlacement(ByteReader& in) {
+    const uint16_t x = in.U16(), z = in.U16();
+    const uint8_t snowDisplay = in.U8();
+    if (!in.Ok()) return false;
+    if (ImeInput.mode == 6) ImeInput.SetActive(false, 0, nullptr);
+    if (LocalPlayer) LocalPlayer->PlaceAt(Vector3{float(x), 0, float(z)});
+    snow.shown = snowDisplay;
+    ready = 1;
+    return false;
+}
+
+bool CGameScene::OnChangeMap(ByteReader& in) {
+    const uint8_t mapNumber = in.U8();
+    if (!in.Ok() || mapNumber > kMaxMap) return false;   // no region above 4
+    return false;   // the map change comes with its own Part's code
+}
+
+bool CGameScene::OnSnow(ByteReader& in) {
+    const uint8_t state = in.U8();
+    if (!in.Ok()) return false;
+    snow.snowing = state;
+    if (state) {
+        snow.started = 0;
+        snow.refill = 0;
+    }
+    return false;
+}
+
+bool CGameScene::OnServerNotice(ByteReader&) { Notice(410); return false; }
+bool CGameScene::OnExpNotice(ByteReader&) { Notice(361); return false; }
+
+bool CGameScene::OnRestrict(ByteReader&) {
+    flags.restrictedMode = 1;
+    flags.cursorHidden = 1;
+    return false;
+}
+
+bool CGameScene::OnUnrestrict(ByteReader&) {
+    flags.restrictedMode = 0;
+    Camera.Zoom(0.02f);
+    return false;
+}
+
+bool CGameScene::OnReset(ByteReader& in) {
+    const uint16_t x = in.U16(), z = in.U16();
+    const int32_t hp = in.I32();
+    if (!in.Ok()) return false;
+    if (ImeInput.mode == 6) ImeInput.SetActive(false, 0, nullptr);
+    CMyCharacter* player = LocalPlayer.get();
+    if (!player) return false;
+    player->ForwardSetTilePosition(Vector3{float(x), 0, float(z)});
+    player->record.hp = hp;
+    player->action = 1;   // set directly: no action change runs
+    player->combatMode = 0;
+    player->SetMotion(1);
+    player->bloodFrame = player->restGlowFrame = player->levelUpFrame = 0;
+    const uint8_t stanceType = player->GetStanceMoogongType();
+    if (stanceType >= 9 && stanceType <= 13) player->stance = stanceType;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other characters' values. Other players come with the object lists; until then these find only
+// the local player by its id.
+
+bool CGameScene::OnFameOf(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const int32_t fame = in.I32();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = FindAnyCharacter(id); c && c != LocalPlayer.get()) c->record.fame = fame;
+    return false;
+}
+
+bool CGameScene::OnPkValueOf(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const int32_t value = in.I32();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = FindAnyCharacter(id); c && c != LocalPlayer.get()) c->record.pkValue = value;
+    return false;
+}
+
+bool CGameScene::OnGuildName(ByteReader& in) {
+    const uint16_t id = in.U16();
+    // Bounded: a name of all 14 bytes without its NUL is cut at the field's end.
+    const std::string name = in.FixedString(CharacterRecord::kGuildNameSize);
+    const uint8_t rank = in.U8();
+    if (!in.Ok()) return false;
+    if (CCharacter* c = FindAnyCharacter(id); c && c != LocalPlayer.get()) {
+        c->record.SetGuildName(name);
+        c->record.guildRank = rank;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skill hits.
+
+void CGameScene::StartHitEffect(const MoogongSkillRecord& skill, const CCharacter& target) {
+    effects.StartEffect(skill.targetEffect, target.id, 0, int32_t(target.tilePos.x), int32_t(target.tilePos.z));
+}
+
+void CGameScene::ApplyHit(uint16_t skill, uint8_t targetKind, uint16_t targetId) {
+    // The skill number comes from the wire: a number with no record hits nothing.
+    const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+    if (!record) return;
+    if (targetKind != kCharacterTarget) return;   // monsters come with the object lists
+    CCharacter* target = FindAnyCharacter(targetId);
+    if (!target) return;
+    StartHitEffect(*record, *target);
+    target->SetAction(5);
+    target->bloodFrame = 1.0f;
+}
+
+bool CGameScene::OnSkillHit(ByteReader& in) {
+    const uint16_t skill = in.U16();
+    // 0x45D names a character; 0x460 a target kind first.
+    const bool withKind = in.Size() >= 5;
+    const uint8_t kind = withKind ? in.U8() : kCharacterTarget;
+    const uint16_t target = in.U16();
+    if (!in.Ok()) return false;
+    if (!withKind) {
+        const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+        CCharacter* c = FindAnyCharacter(target);
+        if (!record || !c) return false;
+        StartHitEffect(*record, *c);
+        if (skill == 88) PlaySoundEffect(407);
+        else if (skill == 89) PlaySoundEffect(408);
+        else if (skill == 90) PlaySoundEffect(409);
+        return false;
+    }
+    ApplyHit(skill, kind, target);
+    return false;
+}
+
+bool CGameScene::OnAreaSkillHits(ByteReader& in) {
+    const uint16_t skill = in.U16();
+    const uint8_t n = in.U8();
+    if (!in.Ok() || in.Remaining() < size_t(n) * 3) return false;   // a count beyond the body: dropped
+    for (uint8_t i = 0; i < n; ++i) {
+        const uint8_t kind = in.U8();
+        const uint16_t id = in.U16();
+        ApplyHit(skill, kind, id);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The local player's values.
+
+void CGameScene::UpdateDurability(uint8_t slot, ByteReader& in) {
+    if (slot < 1 || slot > CharacterRecord::kEquipmentSlots || !LocalPlayer) return;   // 0: no update
+    ItemSlot& item = LocalPlayer->record.equipment[slot - 1];
+    if (item.durability == 0) return;   // the u16 is not read
+    const uint16_t durability = in.U16();
+    if (in.Ok()) item.durability = durability;
+}
+
+bool CGameScene::OnLife(ByteReader& in) {
+    const int32_t hp = in.I32(), hpMax = in.I32();
+    if (!in.Ok() || !LocalPlayer) return false;
+    LocalPlayer->record.hp = hp;
+    LocalPlayer->record.hpMax = hpMax;
+    if (hp == 0) LocalPlayer->SetAction(4);
+    return false;
+}
+
+bool CGameScene::OnLifeAndPk(ByteReader& in) {
+    const uint8_t slot = in.U8();
+    const int32_t hp = in.I32(), hpMax = in.I32(), pk = in.I32();
+    if (!in.Ok() || !LocalPlayer) return false;
+    LocalPlayer->record.hp = hp;
+    LocalPlayer->record.hpMax = hpMax;
+    LocalPlayer->record.pkValue = pk;
+    UpdateDurability(slot, in);
+    return false;
+}
+
+bool CGameScene::OnLifeHit(ByteReader& in) {
+    const uint8_t slot = in.U8();
+    const int32_t hp = in.I32();
+    if (!in.Ok() || !LocalPlayer) return false;
+    LocalPlayer->record.hp = hp;
+    UpdateDurability(slot, in);
+    if (hp == 0) LocalPlayer->SetAction(4);
+    return false;
+}
+
+bool CGameScene::OnExperienceAndFame(ByteReader& in) {
+    const uint32_t experience = in.U32();
+    const int32_t fame = in.I32(), pk = in.I32();
+    if (!in.Ok() || !LocalPlayer) return false;
+    LocalPlayer->record.experience = experience;
+    LocalPlayer->SetFame(fame);
+    LocalPlayer->record.pkValue = pk;
+    return false;
+}
+
+bool CGameScene::OnExperience(ByteReader& in) {
+    const uint32_t experience = in.U32();
+    const int32_t fame = in.I32();
+    if (!in.Ok() || !LocalPlayer) return false;
+    LocalPlayer->record.experience = experience;
+    LocalPlayer->record.fame = fame;
+    return false;
+}
+
+bool CGameScene::OnPkAndFame(ByteReader& in) {
+    const uint16_t id = in.U16();
+    const int32_t pk = in.I32(), fame = in.I32();
+    if (!in.Ok()) return false;
+    CCharacter* c = FindAnyCharacter(id);
+    if (!c) return false;
+    if (c == LocalPlayer.get()) {
+        if (c->record.pkValue > pk) Notice(362);
+        else if (c->record.pkValue < pk) Notice(363);
+    }
+    c->record.pkValue = pk;
+    c->record.fame = fame;
+    return false;
+}
+
+bool CGameScene::OnSkillSlot(ByteReader& in) {
+    const uint8_t slot = in.U8();
+    const uint16_t skill = in.U16();
+    if (!in.Ok() || !LocalPlayer) return false;
+    if (slot < CharacterRecord::kFirstMoogongSlot || slot > CharacterRecord::kLastMoogongSlot) return false;
+    CharacterRecord& r = LocalPlayer->record;
+    r.moogong[slot] = skill;
+    if (skill != 0) return false;
+    if (r.activeMoogongSlot == slot) r.activeMoogongSlot = 0;
+    if (r.stanceMoogongSlot == slot) r.stanceMoogongSlot = 0;
+    if (slot >= 14) LocalPlayer->stance = LocalPlayer->GetStanceMoogongType();   // the stance slots
+    return false;
+}
+
+bool CGameScene::OnEnergy(ByteReader& in) {
+    const int16_t energy = in.I16(), energyMax = in.I16();
+    if (!in.Ok() || !LocalPlayer) return false;
+    LocalPlayer->record.energy = energy;
+    LocalPlayer->record.energyMax = energyMax;
+    return false;
+}
+
+bool CGameScene::OnStamina(ByteReader& in) {
+    const int16_t stamina = in.I16(), staminaMax = in.I16();
+    if (!in.Ok() || !LocalPlayer) return false;
+    LocalPlayer->record.stamina = stamina;
+    LocalPlayer->record.staminaMax = staminaMax;
+    return false;
+}
+
+bool CGameScene::OnDerivedStats(ByteReader& in) {
+    const uint16_t a = in.U16(), b = in.U16(), c = in.U16();
+    if (!in.Ok() || !LocalPlayer) return false;
+    auto& d = LocalPlayer->derivedStats;
+    d[5] = a;
+    d[6] = b;
+    d[7] = c;
+    if (d[5] > d[6]) std::swap(d[5], d[6]);
+    if (d[5] > kMaxDerivedValue || d[6] > kMaxDerivedValue) {
+        sys::MessageBox(nullptr, "Character information error.", "error");
+        sys::Exit(-1);
+    }
+    return false;
+}
+
+bool CGameScene::OnLevel(ByteReader& in) {
+    const uint8_t level = in.U8();
+    if (!in.Ok() || !LocalPlayer) return false;
+    PlaySoundEffect(347);
+    CharacterRecord& r = LocalPlayer->record;
+    LocalPlayer->levelUpFrame = 1.0f;
+    if (level != r.level) {
+        r.freeStatPoints = uint16_t(r.freeStatPoints + 5 * (int(level) - int(r.level)));
+        r.level = level;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// System notices and options.
+
+bool CGameScene::OnSystemNotice(ByteReader& in) {
+    const uint8_t kind = in.U8();
+    if (!in.Ok()) return false;
+    if (kind == 1) {
+        Notice(151);
+        Notice(152);
+    } else if (kind == 2) {
+        const std::string name = in.FixedString(CharacterRecord::kNameSize);
+        if (!in.Ok() || !TextScript) return false;
+        char text[256] = {};
+        TextScript->FormatChatBannedNotice(text, sizeof text, name);
+        if (text[0]) notices.SetText(text, 0, nullptr);
+    } else if (kind == 3 || kind == 4) {
+        const uint8_t n = in.U8();
+        if (!in.Ok()) return false;
+        // Up to what was sent and what the buffer holds.
+        const size_t take = std::min({size_t(n), in.Remaining(), kNoticeTextSize - 1});
+        char text[kNoticeTextSize] = {};
+        in.Bytes(text, take);
+        notices.SetText(text, kind == 3 ? 1 : 0, nullptr);
+    }
+    return false;
+}
+
+bool CGameScene::OnOptions(ByteReader& in) {
+    std::array<uint8_t, kGameOptionCount> options{};
+    in.Bytes(options.data(), options.size());
+    if (!in.Ok()) return false;
+    GameOptions = options;   // the quick slots that follow belong to the quick-slot bar
+    return false;
+}

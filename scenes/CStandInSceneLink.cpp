@@ -1,0 +1,93 @@
+#include "scenes/CStandInSceneLink.h"
+
+#include "data/CResourceCache.h"
+#include "windows/items/GameOptions.h"
+#include "windows/social/GuildRankText.h"
+#include "world/CWorldMap.h"
+
+CStandInSceneLink::~CStandInSceneLink() { text::DeleteFont(m_font); }
+
+Vector3* CStandInSceneLink::UnprojectScreenPoint(Vector3* out, int x, int y) {
+    return m_map ? m_map->UnprojectScreenPoint(out, x, y) : nullptr;
+}
+
+Vector3* CStandInSceneLink::ViewToGridCell(Vector3* out, float x, float y, float z) {
+    return m_map ? m_map->ViewToGridCell(out, x, y, z) : nullptr;
+}
+
+void CStandInSceneLink::OpenMenu(uint8_t id) {
+    openedMenus.push_back(id);
+    currentMenu = id;
+}
+
+bool CStandInSceneLink::StartEffect(uint8_t number, uint16_t owner, int32_t tileX, int32_t tileZ) {
+    return effects.StartEffect(number, owner, 0, tileX, tileZ) != nullptr;
+}
+
+void CStandInSceneLink::SetEffectTarget(uint16_t owner, int32_t tileX, int32_t tileZ) {
+    effects.SetEffectTarget(owner, tileX, tileZ);
+}
+
+CSceneEffectRecorder* CStandInSceneLink::Effect(SceneEffect effect) {
+    switch (effect) {
+    case SceneEffect::kBlood: return &blood;
+    case SceneEffect::kMugong: return &mugong;
+    case SceneEffect::kLevelUp: return &levelUp;
+    case SceneEffect::kHoSin: return &hoSin;
+    case SceneEffect::kHSDraw: return &hsDraw;
+    case SceneEffect::kHSGs: return &hsGs;
+    case SceneEffect::kHSBo: return &hsBo;
+    case SceneEffect::kHSBan: return &ban;
+    }
+    return nullptr;
+}
+
+int CStandInSceneLink::EffectFrameCount(SceneEffect effect, int schoolIndex) {
+    const CSceneEffectRecorder* e = Effect(effect);
+    return e ? e->FrameCount(schoolIndex) : 0;
+}
+
+void CStandInSceneLink::DrawShadow(float x, float z, bool small) {
+    shadow.position = Vector3{x, 1.0f, z};
+    shadow.Draw(small ? 1 : 0);
+}
+
+void CStandInSceneLink::DrawEffect(SceneEffect effect, int frame, int schoolIndex, const Vector3& at) {
+    switch (effect) {
+    case SceneEffect::kBlood: blood.position = at; blood.Draw(frame); break;
+    case SceneEffect::kMugong: mugong.position = at; mugong.Draw(schoolIndex, frame); break;
+    case SceneEffect::kLevelUp: levelUp.position = at; levelUp.Draw(frame); break;
+    case SceneEffect::kHoSin: hoSin.position = at; hoSin.Draw(schoolIndex, frame); break;
+    case SceneEffect::kHSDraw: hsDraw.position = at; hsDraw.Draw(frame, schoolIndex); break;
+    case SceneEffect::kHSGs: hsGs.position = at; hsGs.Draw(frame, schoolIndex); break;
+    case SceneEffect::kHSBo: hsBo.position = at; hsBo.Draw(frame, schoolIndex); break;
+    case SceneEffect::kHSBan: ban.position = at; ban.Draw(frame, schoolIndex); break;
+    }
+}
+
+uint8_t CStandInSceneLink::GameOption(int k) { return k >= 0 && k < kGameOptionCount ? GameOptions[size_t(k)] : 0; }
+
+std::string CStandInSceneLink::GuildRankText(uint8_t rank) {
+    char out[64] = {};
+    GetGuildRankText(rank, out, sizeof out);
+    return out;
+}
+
+text::Colour CStandInSceneLink::GuildRankColour(uint8_t rank) { return GetGuildRankColour(rank); }
+
+bool CStandInSceneLink::PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax) {
+    if (!party.HasParty()) return false;
+    const PartyMember* m = party.FindMember(&id);
+    if (!m) return false;
+    hp = m->hp;
+    hpMax = m->hpMax;
+    return true;
+}
+
+Surface* CStandInSceneLink::BarImage() { return ResourceCache.GetGameMenuImage(kBarImage); }
+Surface* CStandInSceneLink::MarkImage() { return ResourceCache.GetGameMenuImage(kMarkImage); }
+
+text::Font CStandInSceneLink::LabelFont() {
+    if (m_font == text::kNoFont) m_font = text::CreateFont(12, 6, 100, "돋움");
+    return m_font;
+}

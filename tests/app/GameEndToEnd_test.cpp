@@ -1,0 +1,98 @@
+// The client from the logo to walking in the world, against both loopback sides in one process.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+#include "gfx/CCamera.h"
+#include "scenes/CGameScene.h"
+#include "scenes/CSelectScene.h"
+#include "scenes/GameState.h"
+#include "support/GameHarness.h"
+#include "tools/lib/SampleMaps.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+constexpr uint16_t kHudTextPixel = 0xFF9C;   // RGB565 of the status line's colour (F8, F1, E5)
+
+int CountIn(const std::vector<uint16_t>& screen, int left, int top, int right, int bottom, uint16_t value) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += screen[size_t(y) * 640 + size_t(x)] == value;
+    return n;
+}
+
+TEST(GameEndToEnd, FromTheCharacterListIntoTheWorldAndWalking) {
+    GameHarness h;
+    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
+    ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600))
+        << "the select scene gets the list from the login side";
+
+    const std::string name = select()->slots[0].record.Name();
+    const int map = select()->slots[0].map;
+    h.StartSlot(0);
+    ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600)) << "placed by the game side";
+
+    // The requests of Init: the options, then entering with the character's name and map.
+    ASSERT_EQ(h.GameFrames(0x740).size(), 1u);
+    EXPECT_EQ(h.GameFrames(0x740)[0].size(), 2u);
+    const auto enter = h.GameFrames(0x3E9);
+    ASSERT_EQ(enter.size(), 1u);
+    ASSERT_EQ(enter[0].size(), 24u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&enter[0][4])), name);
+    EXPECT_EQ(enter[0][18], map);
+
+    const SampleCell spawn = SampleSpawnTile(map);
+    EXPECT_EQ(int(LocalPlayer->tilePos.x), spawn.x);
+    EXPECT_EQ(int(LocalPlayer->tilePos.z), spawn.z);
+    EXPECT_EQ(LocalPlayer->isLocal, 1u);
+    EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
+
+    // The region is drawn, and the player stands in the middle of it.
+    h.Frame();
+    const std::vector<uint16_t> withPlayer = h.Screen();
+    EXPECT_GT(640 * 480 - CountIn(withPlayer, 0, 0, 640, 480, 0), 640 * 480 / 2) << "the ground fills the screen";
+    GameScene->flags.restrictedMode = 1;   // leaves the player's body out
+    h.Frame();
+    const std::vector<uint16_t> withoutPlayer = h.Screen();
+    h.Frame();
+    const std::vector<uint16_t> withoutAgain = h.Screen();   // what moves by itself (the water)
+    GameScene->flags.restrictedMode = 0;
+    long count = 0, sumX = 0, sumY = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const size_t i = size_t(y) * 640 + size_t(x);
+            if (withPlayer[i] == withoutPlayer[i] || withoutPlayer[i] != withoutAgain[i]) continue;
+            ++count;
+            sumX += x;
+            sumY += y;
+        }
+    ASSERT_GT(count, 200) << "the player's body is drawn";
+    EXPECT_NEAR(double(sumX) / double(count), 320.0, 60.0) << "in the middle";
+    EXPECT_NEAR(double(sumY) / double(count), 240.0, 80.0) << "in the middle";
+
+    // The status line.
+    EXPECT_GT(CountIn(withPlayer, 40, 0, 640, 20, kHudTextPixel), 20);
+
+    // Walking where the test sends it: the step packets go out and the player arrives.
+    const Vector3 target{float(spawn.x + 3), 0, float(spawn.z)};
+    ASSERT_EQ(LocalPlayer->WalkTo(target), 1);
+    EXPECT_TRUE(h.RunUntil([&] { return int(LocalPlayer->tilePos.x) == spawn.x + 3 && LocalPlayer->action == 1; }, 900));
+    EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x44D).empty(); }, 100)) << "the game side sees the steps";
+
+    // The arrow keys turn the camera.
+    const float yaw = Camera.yaw;
+    h.HoldKey(SDL_SCANCODE_LEFT, true);
+    for (int i = 0; i < 10; ++i) h.Frame();
+    h.HoldKey(SDL_SCANCODE_LEFT, false);
+    h.Frame();
+    EXPECT_GT(std::fabs(Camera.yaw - yaw), 1.0f);
+
+    // Ten seconds on, the client's keep-alive.
+    h.now += 10000;
+    EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x7D4).empty(); }, 100));
+}
+
+}  // namespace

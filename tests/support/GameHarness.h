@@ -1,0 +1,58 @@
+#pragma once
+// The whole client in one process for end-to-end tests: the sample game folder, the client started
+// as InitGame starts it, the loopback login and game sides served on 127.0.0.1 from a thread, and
+// a frame that is one pass of the main loop. Input is synthetic, given per frame.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/MessageBoxes.h"
+#include "support/ScratchDir.h"
+#include "tools/lib/GameResponder.h"
+#include "tools/lib/LoginResponder.h"
+#include "tools/lib/LoopbackServer.h"
+
+class GameHarness {
+public:
+    static constexpr uint32_t kFrameMs = 33;   // the tick count moves by this much a frame
+
+    // Writes the sample folder, starts both loopback sides and the client, connects to the login side
+    // and asks for the logo scene, as the entry function does.
+    GameHarness();
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // One pass of the main loop: the window messages (socket reads and keys included), the scene's
+    // packets, the update and the draw, the keep-alive; the tick count moves by kFrameMs.
+    void Frame();
+    // Frames until done() holds or maxFrames have run; whether it held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
+    void HoldKey(int sdlScancode, bool down);
+    // Starts the select scene's slot as its start button does.
+    void StartSlot(int slot);
+
+    // The frames the game side received, by type, as the server logged them.
+    std::vector<std::vector<uint8_t>> GameFrames(uint16_t type) const;
+    // The back buffer's pixels, row by row.
+    std::vector<uint16_t> Screen() const;
+
+    ScratchDir folder;
+    MessageBoxes boxes;
+    LoopbackServer login, game;
+    std::unique_ptr<LoginResponder> account;
+    std::unique_ptr<GameResponder> gameSide;
+    uint32_t now = 1000;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_serverSide;
+    mutable std::mutex m_logLock;
+    std::vector<std::vector<uint8_t>> m_gameFrames;   // payloads the game side received
+};

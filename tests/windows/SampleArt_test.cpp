@@ -1,0 +1,148 @@
+// The sample folder's window art and icon banks, loaded and drawn as the game does.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/CResourceCache.h"
+#include "data/CTableMgr.h"
+#include "data/ResourcePaths.h"
+#include "gfx/CGraphicsDevice.h"
+#include "support/ScratchDir.h"
+#include "tools/lib/SampleData.h"
+#include "tools/lib/SampleTables.h"
+#include "windows/CMouseCursor.h"
+#include "windows/MSGBoxOkCencelInput.h"
+#include "windows/MSGBoxOkCencelText.h"
+#include "windows/MSGBoxOkText.h"
+#include "windows/WindowsFixture.h"
+
+namespace {
+
+class SampleArt : public WindowsFixture {
+protected:
+    void PrepareFolder() override {
+        dir = std::make_unique<ScratchDir>();
+        ASSERT_TRUE(WriteSampleData(dir->Path()));
+        ASSERT_TRUE(TableMgr.LoadAll());
+        ResourceCache.SetPaths(DefaultResourcePaths());
+    }
+    void TearDown() override {
+        WindowsFixture::TearDown();
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        TableMgr.FreeAll();
+        dir.reset();
+    }
+    // Pixels of the back buffer inside r that differ from the fill 0.
+    int Drawn(const Rect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != 0;
+        return n;
+    }
+    std::unique_ptr<ScratchDir> dir;
+};
+
+TEST_F(SampleArt, EveryItemAndSkillHasItsIcon) {
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    const SampleTables tables = MakeSampleTables();
+    ASSERT_GT(menus.itemIconCount, 0);
+    ASSERT_GT(menus.skillIconCount, 0);
+    EXPECT_EQ(menus.itemFullIconCount, menus.itemIconCount);
+    for (const ItemRecord& r : tables.items) {
+        if (r.iconNumber == 0) continue;
+        EXPECT_NE(menus.GetItemIcon(uint16_t(r.iconNumber - 1)), nullptr) << r.name;
+    }
+    for (const MoogongSkillRecord& r : tables.moogongSkills) {
+        if (r.iconNumber == 0) continue;
+        EXPECT_NE(menus.GetSkillIcon(uint16_t(r.iconNumber - 1)), nullptr) << r.name;
+    }
+}
+
+TEST_F(SampleArt, IconsAreDrawnCutToTheTargetAndSkippedWithoutARecordOrIcon) {
+    const SampleTables tables = MakeSampleTables();
+    uint16_t withIcon = 0, withoutIcon = 0;
+    for (const ItemRecord& r : tables.items) {
+        if (r.iconNumber && !withIcon) withIcon = r.id;
+        if (!r.iconNumber && !withoutIcon) withoutIcon = r.id;
+    }
+    ASSERT_NE(withIcon, 0);
+    const Image16* icon = menus.GetItemIcon(uint16_t(TableMgr.FindItem(withIcon - 1)->iconNumber - 1));
+    ASSERT_NE(icon, nullptr);
+    const int w = icon->width, h = icon->height;
+    struct Case { const char* name; uint16_t id; int32_t x, y; Rect where; int want; };
+    const Case cases[] = {
+        {"whole", withIcon, 100, 100, {100, 100, 100 + w, 100 + h}, w * h},
+        {"cut at the right and bottom", withIcon, 640 - w / 2, 480 - h / 2, {640 - w / 2, 480 - h / 2, 640, 480},
+         (w - w / 2) * (h - h / 2)},
+        {"cut at the left and top", withIcon, -w / 2, -h / 2, {0, 0, w - w / 2, h - h / 2}, (w - w / 2) * (h - h / 2)},
+        {"id 0", 0, 100, 100, {0, 0, 640, 480}, 0},
+        {"an id without a record", 60000, 100, 100, {0, 0, 640, 480}, 0},
+        {"an item whose icon is 0", withoutIcon, 100, 100, {0, 0, 640, 480}, 0},
+    };
+    for (const auto& c : cases) {
+        Fill(BackBuffer, 0);
+        menus.DrawItemIcon(c.id, c.x, c.y, BackBuffer);
+        EXPECT_EQ(Drawn(c.where), c.want) << c.name;
+        EXPECT_EQ(Drawn({0, 0, 640, 480}), c.want) << c.name << ": nothing elsewhere";
+    }
+    menus.itemIcons->resize(1);   // a bank shorter than the table's icon numbers
+    Fill(BackBuffer, 0);
+    for (const ItemRecord& r : tables.items)
+        if (r.iconNumber > 1) menus.DrawItemIcon(r.id, 100, 100, BackBuffer);
+    EXPECT_EQ(Drawn({0, 0, 640, 480}), 0) << "an icon number beyond the bank draws nothing";
+}
+
+TEST_F(SampleArt, BoxesShowTheirBodyButtonsAndMessage) {
+    struct Case { const char* name; uint8_t kind; bool question; };
+    const Case cases[] = {{"message 0", 0, false}, {"message 9", 9, false}, {"message 15 from sheet 1", 15, false},
+                          {"question 5", 5, false}, {"question 16 from sheet 1", 16, true}};
+    for (const auto& c : cases) {
+        Fill(BackBuffer, 0);
+        CMsgBoxBase* box = nullptr;
+        if (c.question || c.kind == 5) {
+            menus.msgBoxes->text->Open(c.kind);
+            box = menus.msgBoxes->text;
+        } else {
+            menus.msgBoxes->okText->Open(c.kind, nullptr);
+            box = menus.msgBoxes->okText;
+        }
+        menus.Draw();
+        const int32_t mw = box->messageSrc.right - box->messageSrc.left, mh = box->messageSrc.bottom - box->messageSrc.top;
+        EXPECT_GT(Drawn(box->boxRect), 0) << c.name;
+        EXPECT_EQ(Drawn({box->messagePos.left, box->messagePos.top, box->messagePos.left + mw, box->messagePos.top + mh}),
+                  mw * mh) << c.name << ": the message image fills its place";
+        ModalKind = 0;
+    }
+}
+
+TEST_F(SampleArt, TheDeleteCheckDrawsItsBackdropTranslucently) {
+    Fill(BackBuffer, 0xFFFF);
+    menus.msgBoxes->input->Open(MSGBoxOkCencelInput::kDeleteCheck);
+    menus.Draw();
+    // The backdrop's corner lies outside the body: half of white mixed with half of the shade.
+    const uint32_t corner = Px(BackBuffer, 133, 179);
+    EXPECT_NE(corner, 0xFFFFu);
+    EXPECT_NE(corner, 0u);
+    EXPECT_EQ(Px(BackBuffer, 100, 100), 0xFFFFu);
+}
+
+TEST_F(SampleArt, TheCursorSheetHoldsEveryShape) {
+    CMouseCursor cursor;
+    cursor.SetManager(&menus);
+    cursor.Init();
+    ASSERT_NE(cursor.sheet, nullptr);
+    struct Case { const char* name; uint8_t shape; };
+    const Case cases[] = {{"arrow", 0}, {"still shape", CMouseCursor::kShapeStatic},
+                          {"animation A", CMouseCursor::kShapeAnimationA}, {"animation B", CMouseCursor::kShapeAnimationB}};
+    for (const auto& c : cases) {
+        Fill(BackBuffer, 0);
+        menus.OnMouse(300, 300, 0);
+        cursor.OnMouse(300, 300, 0);
+        cursor.SetShape(c.shape);
+        cursor.Draw();
+        EXPECT_GT(Drawn({300, 300, 344, 335}), 20) << c.name;
+    }
+    cursor.Release();
+}
+
+}  // namespace

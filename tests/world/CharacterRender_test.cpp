@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/CResourceCache.h"
+#include "data/CTableMgr.h"
+#include "data/ResourcePaths.h"
+#include "gfx/CCamera.h"
+#include "gfx/CTexArchive.h"
+#include "gfx/ColorTables.h"
+#include "gfx/GraphicsFixture.h"
+#include "gfx/MatrixUtil.h"
+#include "gfx/ModelMath.h"
+#include "platform/Raster.h"
+#include "support/ScratchDir.h"
+#include "tools/lib/SampleData.h"
+#include "world/CCharacter.h"
+#include "world/SampleCharacter.h"
+#include "world/SceneRecorder.h"
+
+namespace {
+
+// Two sample characters drawn into the headless back buffer from the game's projection: each
+// body where its tile is, and its name line above it.
+class CharacterRender : public GraphicsFixture {
+protected:
+    void SetUp() override {
+        GraphicsFixture::SetUp();
+        ASSERT_TRUE(WriteSampleData(dir.Path()));
+        ASSERT_TRUE(TableMgr.LoadAll());
+        BuildColorTables("etc\\pal.kxb");
+        LoadCharacterTextureArchives();
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        CMatrix4 view, projection;
+        const Vector3 eye{2800, 900, -4600}, at{2800, 200, -2200}, up{0, 1, 0};
+        BuildViewMatrix(&view, &eye, &at, &up);
+        BuildProjectionMatrix(&projection, 3.14159265f / 6, 0.75f, 100.0f, 200000.0f);
+        D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+        D3DDevice->SetTransform(raster::kTransformProjection, ToRasterMatrix(projection));
+        D3DDevice->SetRenderState(raster::kRsCullMode, raster::kCullNone);
+        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, kSky, 1.0f);
+        scene.font = text::CreateFont(12, 6, 100, "돋움");
+        scene.options[3] = 1;
+    }
+    void TearDown() override {
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        FreeCharacterTextureArchives();
+        FreeColorTables();
+        TableMgr.FreeAll();
+        GraphicsFixture::TearDown();
+    }
+    // Pixels of the box that equal (or, with equal false, differ from) the value.
+    static int CountIn(int x0, int y0, int x1, int y1, uint32_t value, bool equal) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(480, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(640, x1); ++x) n += (Px(BackBuffer, x, y) == value) == equal;
+        return n;
+    }
+
+    static constexpr uint32_t kSky = 0xFF102040;
+    ScratchDir dir;
+    SceneRecorder scene;
+};
+
+TEST_F(CharacterRender, TwoCharactersStandWhereTheirTilesAreWithTheirNamesAbove) {
+    CCharacter a, b;
+    MakeSampleCharacter(a, 1, "Hong", 5, 5);
+    MakeSampleCharacter(b, 4, "Baek", 8, 5);
+    const uint32_t sky = Px(BackBuffer, 0, 0);
+    D3DDevice->BeginScene();
+    a.Draw3D();
+    b.Draw3D();
+    D3DDevice->EndScene();
+    a.Draw2D();
+    b.Draw2D();
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+
+    for (CCharacter* c : {&a, &b}) {
+        const Vector3 feet = c->RenderPosition();
+        const ScreenPoint base = ProjectToScreen(feet.x, feet.y, feet.z);
+        const ScreenPoint head = ProjectToScreen(feet.x, feet.y + 300.0f, feet.z);
+        const int x = int(base.x);
+        const int body = CountIn(x - 10, int(head.y), x + 10, int(base.y), sky, false);
+        EXPECT_GT(body, 50) << c->record.Name() << ": the body stands on its tile";
+        EXPECT_EQ(CountIn(x - 60, int(base.y) + 40, x + 60, int(base.y) + 80, sky, false), 0)
+            << c->record.Name() << ": and nothing below its feet";
+        // The name line: white text above the label anchor, which is above the head.
+        const ScreenPoint anchor = ProjectToScreen(feet.x, feet.y + 100.0f + float(c->kindRecord->labelHeight), feet.z);
+        if (text::FontCellHeight(scene.font) == 0) continue;
+        const int white = CountIn(int(anchor.x) - 60, int(anchor.y) - 14, int(anchor.x) + 60, int(anchor.y), 0xFFFF, true);
+        EXPECT_GT(white, 10) << c->record.Name() << ": its name above it";
+    }
+    EXPECT_LT(ProjectToScreen(a.RenderPosition().x, 0, a.RenderPosition().z).x,
+              ProjectToScreen(b.RenderPosition().x, 0, b.RenderPosition().z).x)
+        << "the first stands left of the second, as their tiles do";
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "tools/lib/GameResponder.h"
+
+#include <cstdio>
+
+#include "platform/ByteReader.h"
+#include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleMaps.h"
+
+namespace {
+
+constexpr uint16_t kEnterType = 0x3E9, kOptionsType = 0x740;
+constexpr uint16_t kClientVersion = 1005;
+constexpr uint8_t kEnterRefused = 0, kEntered = 1;
+constexpr int kOptionCount = 17;
+constexpr int kBalloonOption = 2, kNameOption = 3, kOwnLifeOption = 4;
+
+std::vector<uint8_t> Refused() {
+    ByteWriter out;
+    out.U16(kEnterType);
+    out.U8(kEnterRefused);
+    out.Data().resize(19, 0);
+    return out.Data();
+}
+
+}  // namespace
+
+std::vector<uint8_t> GameResponder::OptionsReply() {
+    ByteWriter out;
+    out.U16(kOptionsType);
+    for (int i = 0; i < kOptionCount; ++i)
+        out.U8(i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ? 1 : 0);
+    out.U8(0);   // no quick slots
+    return out.Data();
+}
+
+std::vector<uint8_t> GameResponder::EnterReply(const LoginResponder::Entry& entry) {
+    const SampleCell spawn = SampleSpawnTile(entry.map);
+    ByteWriter out;
+    out.U16(kEnterType);
+    out.U8(kEntered);
+    out.U16(uint16_t(kPlayerIdBase + entry.slot));
+    out.U16(uint16_t(spawn.x));
+    out.U16(uint16_t(spawn.z));
+    out.U16(kYear);
+    for (uint8_t v : {kMonth, kDay, kHour, uint8_t(0), uint8_t(0)}) out.U8(v);
+    out.U8(0);            // no stance
+    out.U8(kSnowOff);
+    out.U8(kSnowHidden);
+    return out.Data();
+}
+
+std::vector<std::vector<uint8_t>> GameResponder::Answer(const std::vector<uint8_t>& request) {
+    ByteReader in(request.data(), request.size());
+    const uint16_t type = in.U16();
+    if (type == kOptionsType) return {OptionsReply()};
+    if (type != kEnterType) return {};
+    const uint16_t version = in.U16();
+    const std::string name = in.FixedString(CharacterRecord::kNameSize);
+    const uint16_t map = in.U16();
+    in.U32();   // the ticket: any is taken here
+    if (!in.Ok() || version != kClientVersion) return {Refused()};
+    for (const LoginResponder::Entry& e : m_account.Entries()) {
+        if (e.record.Name() != name || e.map != map) continue;
+        m_placed = true;
+        return {EnterReply(e)};
+    }
+    return {Refused()};
+}
+
+std::string GameResponder::Describe(const std::vector<uint8_t>& request) {
+    ByteReader in(request.data(), request.size());
+    const uint16_t type = in.U16();
+    char line[96] = {};
+    if (type == 0x44D) {
+        const uint16_t x = in.U16(), z = in.U16(), toX = in.U16(), toZ = in.U16();
+        if (in.Ok()) std::snprintf(line, sizeof line, "move %u,%u to %u,%u", x, z, toX, toZ);
+    } else if (type == 0x44F) {
+        in.U8();
+        const uint8_t mode = in.U8(), slot = in.U8();
+        if (in.Ok()) std::snprintf(line, sizeof line, "attack mode %u slot %u", mode, slot);
+    } else if (type == 0x45A) {
+        const uint8_t kind = in.U8();
+        const uint16_t id = in.U16();
+        if (in.Ok()) std::snprintf(line, sizeof line, "hit kind %u id %u", kind, id);
+    } else if (type == 0x44C) {
+        std::snprintf(line, sizeof line, "attack ends");
+    }
+    return line;
+}
+
+void GameResponder::ServeFrames(LoopbackServer& game) {
+    LoopbackServer::Frame f;
+    while (game.HasClient() && game.ReadFrame(f, 10)) {
+        if (m_log) {
+            const std::string line = Describe(f.payload);
+            if (!line.empty()) m_log(line);
+        }
+        for (const auto& answer : Answer(f.payload)) game.SendPayload(answer);
+        if (m_placed && !m_scriptRun && !m_script.empty()) {
+            m_scriptRun = true;
+            std::string error;
+            if (!game.RunScript(m_script, &error)) std::fprintf(stderr, "game script failed: %s\n", error.c_str());
+        }
+    }
+}

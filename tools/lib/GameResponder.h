@@ -1,0 +1,49 @@
+#pragma once
+// The game side of the loopback server: enters the account's characters into the sample regions,
+// answers the options request, logs the moves and attacks it is told of, and runs a script of the
+// loopback commands once the player is placed (for the rare and hostile packets).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/lib/LoginResponder.h"
+
+class LoopbackServer;
+
+class GameResponder {
+public:
+    static constexpr uint16_t kPlayerIdBase = 100;   // the player of slot s gets id 100 + s
+    static constexpr uint16_t kYear = 2026;
+    static constexpr uint8_t kMonth = 3, kDay = 1, kHour = 12;
+    static constexpr uint8_t kSnowOff = 0, kSnowHidden = 3;
+
+    // `account`: whose characters may enter; read at every request, so creations count.
+    explicit GameResponder(const LoginResponder& account) : m_account(account) {}
+
+    // The answers to one request payload (type first); none for what the game side only logs.
+    std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request);
+    // One line for a request worth a line of its own (moves and attacks), else "".
+    static std::string Describe(const std::vector<uint8_t>& request);
+
+    // The options answer: balloons, names and the own health bar on; no quick slots.
+    static std::vector<uint8_t> OptionsReply();
+    // The enter-game answer that places the player of an entry on its map's spawn tile.
+    static std::vector<uint8_t> EnterReply(const LoginResponder::Entry& entry);
+
+    // The script to run once, right after the player was placed.
+    void SetScript(std::string script) { m_script = std::move(script); m_scriptRun = false; }
+    // Answers every frame waiting on `game`; runs the script after a placement.
+    void ServeFrames(LoopbackServer& game);
+
+    bool Placed() const { return m_placed; }
+    // Where the lines of Describe go.
+    void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+
+private:
+    const LoginResponder& m_account;
+    std::string m_script;
+    bool m_scriptRun = false;
+    bool m_placed = false;
+    std::function<void(const std::string&)> m_log;
+};

@@ -1,0 +1,316 @@
+#include "windows/CMenuManager.h"
+
+#include <algorithm>
+
+#include "data/CTableMgr.h"
+#include "gfx/CGraphicsDevice.h"
+#include "gfx/ImageArchive.h"
+#include "input/CImeInput.h"
+#include "net/CNetClient.h"
+#include "platform/Surface.h"
+#include "windows/CGameSceneLink.h"
+#include "windows/CMouseCursor.h"
+#include "windows/MSGBoxOkCencelCombo.h"
+#include "windows/MSGBoxOkCencelInput.h"
+#include "windows/MSGBoxOkCencelText.h"
+#include "windows/MSGBoxOkText.h"
+#include "windows/items/GameOptions.h"
+
+namespace {
+
+constexpr uint32_t kHelpTextColour = 0xDFF2FF;
+constexpr uint16_t kOptionsAndQuickSlotsRequest = 0x740;
+
+// One pass of the mouse to an open window; true when it lies under the pointer.
+bool Offer(CUIWindow& w, int32_t x, int32_t y, uint32_t flags) {
+    if (w.openId == 0) return false;
+    w.OnMouse(x, y, flags);
+    InputPoint p{x, y};
+    return w.HitTest(&p) != 0;
+}
+
+}  // namespace
+
+std::vector<CUIWindow*> CMenuManager::Members() {
+    return {&activeMoogongPanel, &gaugePanel,       &chatWindow,          &menuBar,          &moogongMenu,
+            &quickSlotBar,       &inventoryMenu,    &npcMenu,             &statusMenu,       &systemMenu,
+            &mapMenu,            &helpMenu,         &infoBoxMenu,         &tradeMenu,        &deathDialog,
+            &partyMenu,          &guildMembersMenu, &guildManageMenu,     &guildApplicantsMenu, &guildNameMenu,
+            &guildDirectoryMenu, &warehouseMenu,    &moogongExMenu,       &npcServiceDialog, &itemUpgradeMenu};
+}
+
+void CMenuManager::Init(CGameSceneLink* gameScene) {
+    scene = gameScene;
+    dragActive = 0;
+    dragSourceWindow = dragSourceControl = dragTargetWindow = dragTargetControl = 0;
+    upgradeDragActive = 0;
+    upgradeSourceWindow = upgradeSourceControl = upgradeTargetWindow = upgradeTargetControl = 0;
+    // A missing bank is reported by its loader and leaves the bank empty.
+    skillIcons = LoadImageArchive(kSkillIconBank, &skillIconCount, 0);
+    if (!skillIcons) skillIconCount = 0;
+    itemIcons = LoadImageArchive(kItemIconBank, &itemIconCount, 0);
+    if (!itemIcons) itemIconCount = 0;
+    itemFullIcons = LoadImageArchive(kItemFullIconBank, &itemFullIconCount, 0);
+    if (!itemFullIcons) itemFullIconCount = 0;
+    std::vector<CUIWindow*> members = Members();
+    for (size_t i = 0; i < 16; ++i) {
+        members[i]->SetManager(this);
+        members[i]->Create();
+    }
+    msgBoxes = std::make_unique<CMsgBoxManager>();
+    msgBoxes->CreateAll();
+    if (msgBoxes->combo) msgBoxes->combo->SetManager(this);
+    if (msgBoxes->input) msgBoxes->input->SetManager(this);
+    if (msgBoxes->text) msgBoxes->text->SetManager(this);
+    if (msgBoxes->okText) msgBoxes->okText->SetManager(this);
+    guildData = std::make_unique<CGuildData>();
+    for (size_t i = 16; i < members.size(); ++i) {
+        members[i]->SetManager(this);
+        members[i]->Create();
+    }
+    ModalKind = kModalNone;
+}
+
+void CMenuManager::Release() {
+    for (CUIWindow* w : Members()) w->Release();
+    if (msgBoxes) msgBoxes->ReleaseAll();
+    msgBoxes.reset();
+    guildData.reset();
+    skillIcons.reset();
+    skillIconCount = 0;
+    itemIcons.reset();
+    itemIconCount = 0;
+    itemFullIcons.reset();
+    itemFullIconCount = 0;
+    scene = nullptr;
+}
+
+void CMenuManager::Draw() {
+    CUIWindow* order[] = {&chatWindow,       &moogongMenu,        &inventoryMenu,      &npcMenu,
+                          &statusMenu,       &systemMenu,         &mapMenu,            &tradeMenu,
+                          &deathDialog,      &partyMenu,          &guildMembersMenu,   &guildManageMenu,
+                          &guildApplicantsMenu, &guildNameMenu,   &guildDirectoryMenu, &warehouseMenu,
+                          &moogongExMenu,    &npcServiceDialog,   &itemUpgradeMenu,    &menuBar,
+                          &activeMoogongPanel, &gaugePanel,       &quickSlotBar,       &infoBoxMenu,
+                          &helpMenu};
+    for (CUIWindow* w : order)
+        if (w->openId != 0) w->Draw();
+    if (msgBoxes && ModalKind != kModalNone) msgBoxes->Draw();
+}
+
+bool CMenuManager::OnMouse(int32_t x, int32_t y, uint32_t flags) {
+    bool over = false;
+    CSceneFlags* flagsOfScene = scene ? scene->SceneFlags() : nullptr;
+    if (flagsOfScene && flagsOfScene->cursorHidden) {
+        // Only the chat line and the menu bar work while the cursor is hidden.
+        activeMoogongPanel.SetControlState(0, kControlNormal);
+        if (chatWindow.openId != 0) over = Offer(chatWindow, x, y, flags) || over;
+        else ImeInput.SetActive(false, 0xFF, nullptr);
+        over = Offer(menuBar, x, y, flags) || over;
+        return over;
+    }
+    if (itemUpgradeMenu.dropPending && flags == kMouseLeftUp) itemUpgradeMenu.dropReleased = 1;
+    over = Offer(activeMoogongPanel, x, y, flags) || over;
+    over = Offer(gaugePanel, x, y, flags) || over;
+    if (chatWindow.openId != 0) over = Offer(chatWindow, x, y, flags) || over;
+    else ImeInput.SetActive(false, 0xFF, nullptr);
+    CUIWindow* rest[] = {&moogongMenu,      &inventoryMenu,      &npcMenu,            &statusMenu,
+                         &systemMenu,       &mapMenu,            &helpMenu,           &menuBar,
+                         &quickSlotBar,     &tradeMenu,          &deathDialog,        &partyMenu,
+                         &guildManageMenu,  &guildApplicantsMenu, &guildMembersMenu,  &guildNameMenu,
+                         &guildDirectoryMenu, &warehouseMenu,    &moogongExMenu,      &npcServiceDialog,
+                         &itemUpgradeMenu};
+    for (CUIWindow* w : rest) over = Offer(*w, x, y, flags) || over;
+    if (msgBoxes && ModalKind != kModalNone) {
+        msgBoxes->OnMouse(x, y, flags);
+        InputPoint p{x, y};
+        over = msgBoxes->HitTest(&p) != 0 || over;
+    }
+    SetPointerOverUi(over);
+    if (over && itemUpgradeMenu.dropReleased) CancelUpgradeDrag();
+    return over;
+}
+
+void CMenuManager::OnKeyDown(uint32_t virtualKey) {
+    if (chatWindow.openId != 0) chatWindow.OnKeyDown(virtualKey);
+    if (currentMenu == CDeathDialog::kId) return;
+    CUIWindow* order[] = {&activeMoogongPanel, &gaugePanel, &menuBar,   &moogongMenu, &quickSlotBar,
+                          &inventoryMenu,      &npcMenu,    &statusMenu, &systemMenu, &mapMenu,
+                          &helpMenu,           &partyMenu,  &guildMembersMenu, &guildNameMenu};
+    for (CUIWindow* w : order)
+        if (w->openId != 0) w->OnKeyDown(virtualKey);
+}
+
+CUIWindow* CMenuManager::WindowById(uint8_t id) {
+    switch (id) {
+    case CInventoryMenu::kId: return &inventoryMenu;
+    case CStatusMenu::kId: return &statusMenu;
+    case CMoogongMenu::kId: return &moogongMenu;
+    case CSystemMenu::kId: return &systemMenu;
+    case CNpcMenu::kId: return &npcMenu;
+    case CMapMenu::kId: return &mapMenu;
+    case CHelpMenu::kId: return &helpMenu;
+    case CInfoBoxMenu::kId: return &infoBoxMenu;
+    case CTradeMenu::kId: return &tradeMenu;
+    case CDeathDialog::kId: return &deathDialog;
+    case CPartyMenu::kId: return &partyMenu;
+    case CGuildMembersMenu::kId: return &guildMembersMenu;
+    case CGuildManageMenu::kId: return &guildManageMenu;
+    case CGuildApplicantsMenu::kId: return &guildApplicantsMenu;
+    case CGuildNameMenu::kId: return &guildNameMenu;
+    case CGuildDirectoryMenu::kId: return &guildDirectoryMenu;
+    case CWarehouseMenu::kId: return &warehouseMenu;
+    case CMoogongExMenu::kId: return &moogongExMenu;
+    case CNpcServiceDialog::kId: return &npcServiceDialog;
+    case CItemUpgradeMenu::kId: return &itemUpgradeMenu;
+    default: return nullptr;
+    }
+}
+
+void CMenuManager::OpenMenu(uint8_t id) {
+    if (currentMenu == CDeathDialog::kId) return;   // nothing opens over the death dialog
+    if (id == currentMenu) {
+        CloseMenu(id);
+        return;
+    }
+    CloseMenu(currentMenu);
+    switch (id) {
+    case CInventoryMenu::kId: inventoryMenu.Open(); break;
+    case CStatusMenu::kId: statusMenu.Open(); break;
+    case CMoogongMenu::kId: moogongMenu.Open(); break;
+    case CSystemMenu::kId: systemMenu.Open(); break;
+    case CNpcMenu::kId: npcMenu.Open(); break;
+    case CMapMenu::kId: mapMenu.Open(); break;
+    case CHelpMenu::kId: helpMenu.Open(); break;
+    case CInfoBoxMenu::kId: infoBoxMenu.Open(); break;
+    case CTradeMenu::kId: tradeMenu.Open(); break;
+    case CDeathDialog::kId: deathDialog.Open(); break;
+    case CPartyMenu::kId: partyMenu.Open(); break;
+    case CGuildMembersMenu::kId: guildMembersMenu.Open(); break;
+    case CGuildManageMenu::kId: guildManageMenu.Open(); break;
+    case CGuildApplicantsMenu::kId: guildApplicantsMenu.Open(); break;
+    case CGuildNameMenu::kId: guildNameMenu.Open(); break;
+    case CGuildDirectoryMenu::kId: guildDirectoryMenu.Open(); break;
+    case CWarehouseMenu::kId: warehouseMenu.Open(); break;
+    case CMoogongExMenu::kId: moogongExMenu.Open(); break;
+    case CNpcServiceDialog::kId: npcServiceDialog.Open(); break;
+    default: break;   // 13, 16, 31 and ids outside the menus open nothing
+    }
+    currentMenu = id;
+}
+
+void CMenuManager::CloseMenu(uint8_t id) {
+    // The item-upgrade window opens itself and is never current: closing 31 only forgets the id.
+    if (id != CItemUpgradeMenu::kId)
+        if (CUIWindow* w = WindowById(id)) w->Close();
+    currentMenu = 0;
+}
+
+void CMenuManager::DrawIcon(std::vector<Image16>* bank, uint16_t iconNumber, int32_t x, int32_t y, Surface* surface) {
+    Image16* icon = iconNumber == 0 ? nullptr : Icon(bank, uint16_t(iconNumber - 1));
+    if (!icon || !icon->pixels) return;
+    Image16 target;
+    if (!GetSurfaceImage(&target, surface)) return;
+    // The icon is cut to the surface: a slot near an edge shows the part that fits.
+    int64_t x0 = x < 0 ? -int64_t(x) : 0, y0 = y < 0 ? -int64_t(y) : 0;
+    int64_t x1 = std::min<int64_t>(icon->width, int64_t(target.width) - x);
+    int64_t y1 = std::min<int64_t>(icon->height, int64_t(target.height) - y);
+    if (x0 < x1 && y0 < y1)
+        BlitImage16(icon, uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1), &target, int32_t(x + x0),
+                    int32_t(y + y0), 1);
+    surface->Unlock();
+}
+
+void CMenuManager::DrawSkillIcon(uint16_t moogongId, int32_t x, int32_t y, Surface* surface) {
+    const MoogongSkillRecord* skill = moogongId ? TableMgr.GetMoogongSkill(moogongId - 1) : nullptr;
+    if (skill) DrawIcon(skillIcons.get(), skill->iconNumber, x, y, surface);
+}
+
+void CMenuManager::DrawItemIcon(uint16_t itemId, int32_t x, int32_t y, Surface* surface) {
+    const ItemRecord* item = itemId ? TableMgr.FindItem(itemId - 1) : nullptr;
+    if (item) DrawIcon(itemIcons.get(), item->iconNumber, x, y, surface);
+}
+
+void CMenuManager::DrawItemFullIcon(uint16_t itemId, int32_t x, int32_t y, Surface* surface) {
+    const ItemRecord* item = itemId ? TableMgr.FindItem(itemId - 1) : nullptr;
+    if (item) DrawIcon(itemFullIcons.get(), item->iconNumber, x, y, surface);
+}
+
+void CMenuManager::ShowHelpText(uint16_t x, uint16_t y, const char* text) {
+    if (!text || !text[0] || x > ScreenWidth || y > ScreenHeight || GameOptions[0] == 0) return;
+    systemMenu.DrawTextToWorkSurface(x, y + ScreenHeight - 480, text, kHelpTextColour);
+}
+
+void CMenuManager::SetPointerOverUi(bool over) {
+    if (cursor) cursor->overWindow = over ? 2 : 1;
+}
+
+void CMenuManager::RequestOptionsAndQuickSlots() {
+    const uint8_t request[2] = {uint8_t(kOptionsAndQuickSlotsRequest), uint8_t(kOptionsAndQuickSlotsRequest >> 8)};
+    NetClient.Send(request, sizeof request);
+}
+
+void CMenuManager::ToggleSortOrder(uint8_t* order) {
+    if (!order) return;
+    if (*order == 1) *order = 2;
+    else if (*order == 2) *order = 1;
+}
+
+void CMenuManager::CopyItemOptions(ItemSlot* destination, const ItemSlot* source) {
+    if (!destination || !source) return;
+    destination->optionLevel = source->optionLevel;
+    destination->optionType = source->optionType;
+    destination->upgradeCount = source->upgradeCount;
+}
+
+bool CMenuManager::BeginDrag(uint8_t window, uint8_t control) {
+    if (dragActive) return false;
+    dragSourceWindow = window;
+    dragSourceControl = control;
+    dragActive = 1;
+    return true;
+}
+
+void CMenuManager::SetDragTarget(uint8_t window, uint8_t control) {
+    if (!dragActive) return;
+    dragTargetWindow = window;
+    dragTargetControl = control;
+}
+
+void CMenuManager::CancelDrag() {
+    dragActive = 0;
+    dragSourceWindow = dragSourceControl = dragTargetWindow = dragTargetControl = 0;
+    if (cursor) cursor->dragIcon = 0;
+}
+
+bool CMenuManager::BeginUpgradeDrag(uint8_t window, uint8_t control) {
+    if (upgradeDragActive) return false;
+    upgradeSourceWindow = window;
+    upgradeSourceControl = control;
+    upgradeDragActive = 1;
+    return true;
+}
+
+void CMenuManager::SetUpgradeDragTarget(uint8_t window, uint8_t control) {
+    if (!upgradeDragActive) return;
+    upgradeTargetWindow = window;
+    upgradeTargetControl = control;
+}
+
+void CMenuManager::CancelUpgradeDrag() {
+    upgradeDragActive = 0;
+    upgradeSourceWindow = upgradeSourceControl = upgradeTargetWindow = upgradeTargetControl = 0;
+    if (cursor) cursor->upgradeIcon = 0;
+    itemUpgradeMenu.dropPending = 0;
+    itemUpgradeMenu.dropReleased = 0;
+    MouseCaptureId = 0;
+}
+
+void CMenuManager::SaveDrag() {
+    savedSourceWindow = dragSourceWindow;
+    savedSourceControl = dragSourceControl;
+    savedTargetWindow = dragTargetWindow;
+    savedTargetControl = dragTargetControl;
+}
+
+void CMenuManager::ClearSavedDrag() { savedSourceWindow = savedSourceControl = savedTargetWindow = savedTargetControl = 0; }

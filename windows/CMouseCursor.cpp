@@ -1,0 +1,154 @@
+#include "windows/CMouseCursor.h"
+
+#include "data/CResourceCache.h"
+#include "data/CTextScript.h"
+#include "gfx/BackBufferDraw.h"
+#include "gfx/CGraphicsDevice.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
+#include "platform/FrameTime.h"
+#include "windows/CMenuManager.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 0.05f;
+
+// One step of an animation: a frame lasts a little more than 0.05 s.
+void Step(float& timer, uint8_t& frame, uint8_t frames) {
+    timer += FrameSeconds;
+    if (timer > kFrameSeconds) {
+        timer = 0;
+        if (++frame >= frames) frame = 0;
+    }
+}
+
+}  // namespace
+
+void CMouseCursor::SetManager(CMenuManager* m) {
+    manager = m;
+    if (m) m->cursor = this;
+}
+
+void CMouseCursor::Init() {
+    sheet = ResourceCache.GetGameMenuImage(kCursorImage);
+    SetSurfaceColorKey(sheet, 0);
+    LayOutShapes();
+    overWindow = 0;
+    shape = 0;
+}
+
+void CMouseCursor::LayOutShapes() {
+    framesA = std::make_unique<Rect[]>(kFramesA);
+    for (int k = 0; k < kFramesA; ++k) framesA[k] = {44 * k, 225, 44 * k + 44, 248};
+    framesB = std::make_unique<Rect[]>(kFramesB);
+    for (int k = 0; k < 18; ++k) framesB[k] = {35 * k, 140, 35 * k + 35, 175};
+    framesB[18] = framesB[0];
+    framesB[19] = framesB[1];
+    timerA = timerB = 0;
+    frameA = frameB = 0;
+    defaultRect = {14, 18, 36, 42};
+    staticRect = {37, 18, 59, 42};
+    dragFrameRect = {234, 104, 240, 110};
+    upgradeFrameRect = {141, 22, 156, 37};
+}
+
+void CMouseCursor::Release() {
+    framesA.reset();
+    framesB.reset();
+    sheet = nullptr;
+}
+
+void CMouseCursor::OnMouse(int32_t px, int32_t py, uint32_t flags) {
+    x = px;
+    y = py;
+    if (!manager || overWindow != 1 || manager->dragActive != 1 || !(flags & kMouseLeftUp)) return;
+    // Released over the world while carrying.
+    const uint8_t source = manager->dragSourceWindow, control = manager->dragSourceControl;
+    if (source == CInventoryMenu::kId && control >= CInventoryMenu::kFirstBagControl &&
+        control <= CInventoryMenu::kLastBagControl) {
+        CInventoryMenu& inventory = manager->inventoryMenu;
+        uint16_t v = inventory.GetSlotValue(control);
+        ItemSlot* item = v >= 1 && v <= 0xFF ? inventory.GetSlot(uint8_t(v - 1), CInventoryMenu::kBag) : nullptr;
+        if (item && item->count == 1) {
+            inventory.DiscardItem(v, 1);
+        } else if (item && item->count >= 2) {
+            // A stack asks for the amount on the chat line; the source stays for the answer.
+            ImeInput.StartWithPrompt(TextScript ? TextScript->GetLine(kAmountPromptLine) : nullptr, true,
+                                     kAmountPromptLength, nullptr);
+            manager->promptPurpose = 0;
+            manager->rememberedItem = *item;
+            manager->rememberedSlot = uint8_t(v);
+            dragIcon = 0;
+            manager->dragActive = 0;
+            return;
+        }
+    }
+    if (source == CQuickSlotBar::kId) {
+        CQuickSlotBar& bar = manager->quickSlotBar;
+        bar.ClearEntry(bar.EntryFromControl(control));
+    }
+    manager->CancelDrag();
+}
+
+void CMouseCursor::Draw() {
+    if (dragIcon != 0) {
+        if (InputDevice && (InputDevice->mouseFlags & kMouseLeftHeld)) DrawDragIcon();
+        return;
+    }
+    if (upgradeIcon != 0) {
+        DrawUpgradeDragIcon();
+        return;
+    }
+    DrawCursor();
+}
+
+void CMouseCursor::DrawDragIcon() {
+    if (!manager) return;
+    enum { kNone, kItem, kSkill } icon = kNone;
+    CUIWindow* source = nullptr;
+    switch (manager->dragSourceWindow) {
+    case CQuickSlotBar::kId: icon = dragIsItem ? kItem : kSkill; source = &manager->quickSlotBar; break;
+    case CActiveMoogongPanel::kId: icon = kSkill; source = &manager->activeMoogongPanel; break;
+    case CInventoryMenu::kId: icon = kItem; source = &manager->inventoryMenu; break;
+    case CMoogongMenu::kId: icon = kSkill; source = &manager->moogongMenu; break;
+    case CNpcMenu::kId: icon = kItem; source = &manager->npcMenu; break;
+    case CTradeMenu::kId: icon = kItem; source = &manager->tradeMenu; break;
+    case CWarehouseMenu::kId: icon = kItem; source = &manager->warehouseMenu; break;
+    case CMoogongExMenu::kId: icon = kSkill; source = &manager->moogongExMenu; break;
+    default: return;
+    }
+    // The icon stays in its slot until the pointer leaves it.
+    if (source->hovered == manager->dragSourceControl) return;
+    if (icon == kItem) manager->DrawItemIcon(dragIcon, x, y, BackBuffer);
+    else manager->DrawSkillIcon(dragIcon, x, y, BackBuffer);
+    DrawSprite(dragFrameRect, x, y);
+}
+
+void CMouseCursor::DrawUpgradeDragIcon() {
+    if (manager) manager->DrawItemIcon(upgradeIcon, x, y, BackBuffer);
+    DrawSprite(upgradeFrameRect, x, y);
+}
+
+void CMouseCursor::DrawCursor() {
+    Rect source = defaultRect;
+    if (overWindow == 1) {
+        if (shape == kShapeStatic) {
+            source = staticRect;
+        } else if (shape == kShapeAnimationA && framesA) {
+            Step(timerA, frameA, kFramesA);
+            source = framesA[frameA];
+        } else if (shape == kShapeAnimationB && framesB) {
+            Step(timerB, frameB, kFramesB);
+            source = framesB[frameB];
+        }
+    }
+    DrawSprite(source, x, y);
+    shape = kShapeNone;   // the scene sets it again before the next draw
+}
+
+// Clipped to the screen with the frame's own size: the animation frames are larger than the arrow.
+void CMouseCursor::DrawSprite(const Rect& source, int32_t atX, int32_t atY) {
+    Rect clipped = source;
+    ClipRectToScreen(&atX, &atY, &clipped);
+    BltFastToBackBuffer(atX, atY, sheet, &clipped, kBltFastKeyedWait);
+}

@@ -1,0 +1,7 @@
+#include "windows/items/CMenuBar.h"
+
+CMenuBar::CMenuBar() {
+    openId = kId;
+    controlCount = 9;
+    pieceCount = 28;
+}

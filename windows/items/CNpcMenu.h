@@ -1,0 +1,24 @@
+#pragma once
+// The non-player-character dialog and shop (window id 15). A member of the menu manager; until its own
+// working is built it shows nothing and takes no input.
+#include <cstdint>
+#include <vector>
+
+#include "ui/CUIWindow.h"
+
+class CNpcMenu : public CUIWindow {
+public:
+    static constexpr uint8_t kId = 15;
+
+    CNpcMenu();
+    void Open();   // writes the id into openId
+
+    struct SellEntry {
+        uint8_t bagSlot = 0;
+        uint32_t count = 0;
+    };
+    bool SendSell();   // 0x715 for the listed items; false when nothing is listed
+
+    uint16_t npcId = 0;
+    std::vector<SellEntry> sellList;
+};

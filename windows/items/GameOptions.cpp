@@ -1,0 +1,3 @@
+#include "windows/items/GameOptions.h"
+
+std::array<uint8_t, kGameOptionCount> GameOptions{};

@@ -1,0 +1,26 @@
+#include "windows/items/SaveLastPlayerAndQuit.h"
+
+#include <string>
+
+#include "platform/RegistryAccess.h"
+#include "platform/Window.h"
+#include "windows/CGameSceneLink.h"
+#include "world/CharacterRecord.h"
+
+namespace {
+
+constexpr const char* kPlayerDataKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
+
+}  // namespace
+
+void SaveLastPlayerAndQuit(CGameSceneLink* scene) {
+    if (scene) {
+        uint32_t slot = scene->ChosenSlot();
+        RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, 4);
+        if (const CharacterRecord* player = scene->PlayerRecord()) {
+            std::string name = player->Name();
+            RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name.c_str(), uint32_t(name.size()));
+        }
+    }
+    window::PostQuitMessage(0);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The chat window with its channels and the chat line (window id 2). A member of the menu manager;
+// until its own working is built it shows nothing and takes no input.
+#include <cstdint>
+
+#include "ui/CUIWindow.h"
+
+class CChatWindow : public CUIWindow {
+public:
+    static constexpr uint8_t kId = 2;
+
+    CChatWindow();
+};

@@ -1,0 +1,9 @@
+#include "windows/social/CTradeMenu.h"
+
+CTradeMenu::CTradeMenu() {
+    openId = 0;
+    controlCount = 0;
+    pieceCount = 0;
+}
+
+void CTradeMenu::Open() { openId = kId; }

@@ -1,0 +1,271 @@
+// CCharacter: the attack cycle (action 3) with its hit frames and requests, the area hits, the
+// weapon sound and the two martial-skill checks of the local player.
+#include <cmath>
+
+#include "data/AniRecord.h"
+#include "data/CTableMgr.h"
+#include "data/ItemRecord.h"
+#include "data/MoogongSkillRecord.h"
+#include "net/CNetClient.h"
+#include "platform/ByteReader.h"
+#include "platform/FrameTime.h"
+#include "sound/SoundEffects.h"
+#include "world/CCharacter.h"
+#include "world/CMyCharacter.h"
+#include "world/CSceneLink.h"
+
+namespace {
+
+constexpr float kFramesPerSecond = 20.0f;
+constexpr size_t kWeaponSlot = 6;
+constexpr uint8_t kMonsterTarget = 2, kCharacterTarget = 3;
+constexpr uint8_t kPlainAttack = 0, kAimedSkill = 14, kFlyingSkill = 15, kAreaSkill = 16;
+constexpr uint16_t kSchoolSkillBase = 87;   // skills 88..90 give the user effect of schools 1..3
+constexpr uint16_t kDefaultWeaponSound = 69;
+constexpr size_t kMaxAreaEntries = 16;
+
+// The eight neighbours in the order the area hit lists them.
+constexpr int kAreaOrder[8][2] = {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}};
+
+// The skill record of a number from the tables or the wire; null for 0 or a number without one.
+const MoogongSkillRecord* SkillRecord(uint16_t s) { return s == 0 ? nullptr : TableMgr.GetMoogongSkill(int(s) - 1); }
+
+const ItemRecord* WeaponItem(const CharacterRecord& r) {
+    const uint16_t itemId = r.equipment[kWeaponSlot].itemId;
+    return itemId ? TableMgr.FindItem(int(itemId) - 1) : nullptr;
+}
+
+// What a skill of type 15 and above needs at a level: ceil((level + 130) x 0.01 x cost).
+int32_t SpecialSkillEnergy(uint8_t level, uint16_t cost) { return int32_t(std::ceil((int(level) + 130) * 0.01 * cost)); }
+
+bool Alive(const CCharacter* c) { return c && c->action != 4 && c->action != 7; }
+
+void Send(const ByteWriter& out) { NetClient.Send(out.Data().data(), out.Size()); }
+
+// The attack motion of a move mode; 0 where the mode keeps the motion it has.
+int AttackMotionSlot(uint8_t mode) {
+    if (mode <= 7) return 23 + mode;
+    switch (mode) {
+    case 14: return 62;
+    case 15: return 59;
+    case 16: return 60;
+    case 17: return 61;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void CCharacter::StartAttackMotion() {
+    if (moveMode != kAimedSkill && !IsWeaponSuited()) moveMode = kPlainAttack;
+    if (const int slot = AttackMotionSlot(moveMode)) motion = MotionFor(slot);
+    animFrame = 1.0f;
+    shownFrame = 0;
+    lastHitFrame = 0xFF;
+    attackCycleDone = 1;
+    if (!isLocal) return;
+    const uint8_t slot = record.activeMoogongSlot;
+    ByteWriter out;
+    out.U16(0x44F);
+    out.U8(1);
+    out.U8(moveMode);
+    out.U8(slot);
+    out.U16(slot ? record.MoogongAt(slot) : 0);
+    Send(out);
+}
+
+bool CCharacter::IsHitFrame(int frame) const {
+    const AniRecord* ani = motion ? TableMgr.GetCharAni(int(motion) - 1) : nullptr;
+    if (!ani) return false;
+    for (uint16_t f : ani->hitFrames) {
+        if (f == 0) break;
+        if (f == frame + 1) return true;
+    }
+    return false;
+}
+
+void CCharacter::UpdateAttack() {
+    CSceneLink& scene = SceneLink();
+    const uint8_t m = moveMode;
+    shownFrame = uint8_t(int(animFrame - 1.0f));
+    if (shownFrame != previousShownFrame) PlayFrameSound();
+    attackCycleDone = 0;
+    Vector3 front;
+    GetFrontCell(&front);
+    const int tx = int(tilePos.x), tz = int(tilePos.z);
+
+    if (animFrame == 1.0f && shownFrame == 0) {
+        if (m == kAimedSkill) {
+            if (const MoogongSkillRecord* s = SkillRecord(uint16_t(kSchoolSkillBase + record.school)))
+                scene.StartEffect(s->casterEffect, id, tx, tz);
+        } else if (m == kFlyingSkill || m == kAreaSkill) {
+            const MoogongSkillRecord* s = GetActiveMoogongRecord();
+            if (s && scene.StartEffect(s->casterEffect, id, tx, tz)) scene.SetEffectTarget(id, int32_t(front.x), int32_t(front.z));
+        }
+    }
+
+    if (shownFrame != lastHitFrame && IsHitFrame(shownFrame)) {
+        const int32_t targetId = AttackTargetId();
+        if (isLocal && m == kFlyingSkill) {
+            Vector3 aim;
+            bool aimed = false;
+            CCharacter* c = targetId >= 0 ? scene.FindAnyCharacter(uint16_t(targetId)) : nullptr;
+            if (c) {
+                scene.SetEffectTargetId(id, c->id, kCharacterTarget);
+                aim = c->tilePos;
+                aimed = true;
+            } else if (const Vector3 g = GroundTarget(); g.x != 0 && g.z != 0 && targetId == -1) {
+                aim = g;
+                aimed = true;
+            }
+            if (aimed) scene.SetEffectTarget(id, int32_t(aim.x), int32_t(aim.z));
+            if (aimed && int32_t(aim.x) != 0 && int32_t(aim.z) != 0) {
+                ByteWriter out;
+                out.U16(0x45E);
+                out.U16(uint16_t(aim.x));
+                out.U16(uint16_t(aim.z));
+                Send(out);
+            }
+        } else if (m == kAreaSkill) {
+            if (isLocal) SendAreaHits();
+        } else {
+            CCharacter* c = targetId != -1 && m == kAimedSkill ? scene.FindAnyCharacter(uint16_t(targetId))
+                                                                : scene.FindAnyCharacterAt(int(front.x), int(front.z));
+            // Monsters come with the object lists: until then the front character is the target.
+            if (Alive(c) && c != this) {
+                if (m == kAimedSkill) {
+                    if (isLocal) {
+                        ByteWriter out;
+                        out.U16(0x45D);
+                        out.U16(c->id);
+                        Send(out);
+                    }
+                } else {
+                    if (isLocal) {
+                        ByteWriter out;
+                        out.U16(0x45A);
+                        out.U8(kCharacterTarget);
+                        out.U16(c->id);
+                        Send(out);
+                    }
+                    c->SetAction(5);
+                    c->bloodFrame = 1.0f;
+                    PlayWeaponSound(kDefaultWeaponSound, 0);
+                }
+            }
+        }
+    }
+    lastHitFrame = shownFrame;
+
+    animFrame += FrameSeconds * kFramesPerSecond;
+    const AniRecord* ani = motion ? TableMgr.GetCharAni(int(motion) - 1) : nullptr;
+    const int last = ani ? int(ani->lastFrame) : 1;
+    if (int(animFrame) < last) return;
+    animFrame = 1.0f;
+    attackCycleDone = 1;
+    if (!isLocal) return;
+
+    auto stop = [&] {
+        SetAttackTargetId(-1);
+        ByteWriter out;
+        out.U16(0x44C);
+        Send(out);
+        SetAction(1);
+    };
+    const int32_t targetId = AttackTargetId();
+    CCharacter* c = scene.FindCharacterAt(tx, tz);
+    if (!c && m == kFlyingSkill && targetId >= 0) {
+        c = scene.FindAnyCharacter(uint16_t(targetId));
+        if (c == this) c = nullptr;   // other players only
+    }
+    if (!c) c = scene.FindCharacterAt(int(front.x), int(front.z));
+    const bool monsterAlive = false;   // no monster lists yet
+    if (!monsterAlive && !Alive(c)) {
+        if (m != kAreaSkill || !IsAnyNeighbourTaken()) stop();
+    }
+    if (m == kAimedSkill) stop();   // an aimed skill strikes once
+    if (action == 3 && record.activeMoogongSlot != 0 && record.school != 0 &&
+        !CanContinueSkill(record.MoogongAt(record.activeMoogongSlot))) {
+        moveMode = kPlainAttack;
+        SetAction(16);
+    }
+}
+
+bool CCharacter::SendAreaHits() {
+    CSceneLink& scene = SceneLink();
+    ByteWriter out;
+    out.U16(0x45F);
+    out.U8(0);
+    uint8_t n = 0;
+    for (const auto& d : kAreaOrder) {
+        const int x = int(tilePos.x) + d[0], z = int(tilePos.z) + d[1];
+        // Monsters come with the object lists.
+        CCharacter* c = scene.FindCharacterAt(x, z);
+        if (c && IsCharacterHostile(*this, *c) && Alive(c) && n < kMaxAreaEntries) {
+            out.U8(kCharacterTarget);
+            out.U16(c->id);
+            ++n;
+        }
+    }
+    if (n == 0) return false;
+    out.Data()[2] = n;
+    Send(out);
+    return true;
+}
+
+bool CCharacter::IsAnyNeighbourTaken() const {
+    CSceneLink& scene = SceneLink();
+    for (const auto& d : kAreaOrder) {
+        const int x = int(tilePos.x) + d[0], z = int(tilePos.z) + d[1];
+        if (scene.CharacterAt(x, z) || scene.MonsterAt(x, z) || scene.FindCharacterAt(x, z)) return true;
+    }
+    return false;
+}
+
+void CCharacter::PlayWeaponSound(uint16_t defaultSound, int k) const {
+    uint16_t sound = defaultSound;
+    if (const ItemRecord* weapon = WeaponItem(record); weapon && k >= 0 && size_t(k) < weapon->sounds.size())
+        sound = weapon->sounds[size_t(k)];
+    if (sound == 0) return;   // a weapon whose entry is 0 is silent
+    const Vector3 at = RenderPosition();
+    PlaySoundEffectAt(sound, at.x, at.y, at.z);
+}
+
+bool CCharacter::CanUseSkill(uint16_t s) const {
+    CSceneLink& scene = SceneLink();
+    const MoogongSkillRecord* skill = SkillRecord(s);
+    if (!skill) return false;
+    if (skill->type == 8) {
+        if (action == 1 && combatMode == 1) { scene.ShowNotice(1); return false; }
+        if (record.energy < record.energyMax) return true;
+        scene.ShowNotice(2);
+        return false;
+    }
+    if (skill->energyCost > record.energy) { scene.ShowNotice(5); return false; }
+    if (skill->type >= kFlyingSkill && record.energy < SpecialSkillEnergy(record.level, skill->energyCost)) {
+        scene.ShowNotice(5);
+        return false;
+    }
+    if (skill->type == kAimedSkill) {
+        // The division truncates toward zero, below level 40 too.
+        if (record.energy < (int(record.level) - 40) / 5 * 2 + 10) { scene.ShowNotice(5); return false; }
+        return true;
+    }
+    if (skill->weaponType == 0) return false;
+    if (record.equipment[kWeaponSlot].itemId == 0) { scene.ShowNotice(3); return false; }
+    const ItemRecord* weapon = WeaponItem(record);
+    if (!weapon) return false;
+    if (weapon->weaponType == skill->weaponType) return true;
+    scene.ShowNotice(4);
+    return false;
+}
+
+bool CCharacter::CanContinueSkill(uint16_t s) const {
+    const MoogongSkillRecord* skill = SkillRecord(s);
+    if (!skill) return false;
+    if (skill->type == 8) return !((action == 1 && combatMode == 1) || record.energy >= record.energyMax);
+    const ItemRecord* weapon = WeaponItem(record);
+    if (!weapon || weapon->weaponType != skill->weaponType || record.energy < skill->energyCost) return false;
+    if (skill->type >= kFlyingSkill && record.energy < SpecialSkillEnergy(record.level, skill->energyCost)) return false;
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// What the characters ask of the layers above the world: the game scene with its object lists,
+// ground items, notice line, menu manager and the effects it holds, and the windows' few facts
+// (options, party, guild texts, trade). The game scene fills it in; until one is set the default
+// answers nothing, starts nothing and draws nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gfx/Vector3.h"
+#include "platform/Text.h"
+
+class CCharacter;
+class CLoadProgress;
+class CNxdMesh;
+class CWorldMap;
+class Surface;
+
+// The scene-effect objects the characters draw through, in the game scene's member order.
+enum class SceneEffect : uint8_t { kBlood, kMugong, kLevelUp, kHoSin, kHSDraw, kHSGs, kHSBo, kHSBan };
+
+// What the local player's last step found to aim at again.
+enum class StepTarget : uint8_t { kNone, kMonster, kCharacter };
+
+class CSceneLink {
+public:
+    virtual ~CSceneLink() = default;
+
+    // Object lists and ground items.
+    virtual bool MonsterAt(int /*tileX*/, int /*tileZ*/) { return false; }
+    virtual bool CharacterAt(int /*tileX*/, int /*tileZ*/) { return false; }
+    virtual bool ItemAt(int /*tileX*/, int /*tileZ*/) { return false; }
+    // The character with an id, the local player included; the one on a tile, the local player
+    // included (Any) or other players only.
+    virtual CCharacter* FindAnyCharacter(uint16_t /*id*/) { return nullptr; }
+    virtual CCharacter* FindAnyCharacterAt(int /*tileX*/, int /*tileZ*/) { return nullptr; }
+    virtual CCharacter* FindCharacterAt(int /*tileX*/, int /*tileZ*/) { return nullptr; }
+    virtual void PickUpItemsHere() {}
+
+    // The local player's targets: what to aim at after a step, and the calls that aim.
+    virtual StepTarget TargetAfterStep() { return StepTarget::kNone; }
+    virtual void ClickTargetMonster() {}
+    virtual void UseSkillOnTargetCharacter() {}
+    // The tile of the targeted non-player character; false without one.
+    virtual bool NpcTargetTile(Vector3& /*tile*/) { return false; }
+    virtual void TalkToNpc() {}
+
+    // The region shown, and the ground under a screen point as the region's picking gives it.
+    virtual const CWorldMap* Map() { return nullptr; }
+    virtual Vector3* UnprojectScreenPoint(Vector3* /*out*/, int /*x*/, int /*y*/) { return nullptr; }
+    virtual Vector3* ViewToGridCell(Vector3* /*out*/, float /*x*/, float /*y*/, float /*z*/) { return nullptr; }
+
+    // Menu manager, notice line, readiness, the loading screen a warp gate shows.
+    virtual uint8_t CurrentMenu() { return 0; }
+    virtual void OpenMenu(uint8_t /*id*/) {}
+    virtual void ShowNotice(int /*textLine*/) {}
+    virtual void ShowNoticeText(const char* /*text*/) {}   // a formatted notice on line 0
+    virtual void SetReady(uint32_t /*ready*/) {}
+    virtual std::unique_ptr<CLoadProgress> NewLoadingScreen();
+
+    // Scripted effects.
+    virtual bool StartEffect(uint8_t /*number*/, uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) { return false; }
+    virtual void SetEffectTarget(uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) {}
+    virtual void SetEffectTargetId(uint16_t /*owner*/, uint16_t /*target*/, uint8_t /*kind*/) {}
+    virtual void StopOwnerEffects(uint16_t /*owner*/) {}
+    virtual void OnOwnerUpdate(uint16_t /*owner*/) {}
+
+    // Scene effects: frame counts the clocks end or loop on, and the draws (render coordinates).
+    virtual int EffectFrameCount(SceneEffect /*effect*/, int /*schoolIndex*/) { return 20; }
+    virtual void DrawShadow(float /*x*/, float /*z*/, bool /*small*/) {}
+    virtual void DrawEffect(SceneEffect /*effect*/, int /*frame*/, int /*schoolIndex*/, const Vector3& /*at*/) {}
+    virtual void AttachShells(CNxdMesh& /*body*/) {}
+    virtual void DetachShells(CNxdMesh& /*body*/) {}
+    virtual void SetShellBlend(bool /*on*/) {}
+
+    // The windows' facts.
+    virtual uint8_t GameOption(int /*k*/) { return 0; }
+    virtual std::string GuildRankText(uint8_t /*rank*/) { return {}; }
+    virtual text::Colour GuildRankColour(uint8_t /*rank*/) { return 0xFFFFFF; }
+    // The life of a party member by character id; false when there is no party or no such member.
+    virtual bool PartyMemberLife(uint16_t /*id*/, int32_t& /*hp*/, int32_t& /*hpMax*/) { return false; }
+    virtual void SendTradeStep(uint8_t /*step*/) {}
+
+    // The label art and font of the overlay.
+    virtual Surface* BarImage() { return nullptr; }
+    virtual Surface* MarkImage() { return nullptr; }
+    virtual text::Font LabelFont() { return text::kNoFont; }
+};
+
+// The link the characters use: the one set, or a default that does nothing.
+void SetSceneLink(CSceneLink* link);
+CSceneLink& SceneLink();
