@@ -71,10 +71,7 @@ TEST_F(StateMachine, SwitchesAtTheNextUpdate) {
 
 // The scene a test starts from, told apart by type: a rebuilt scene may be allocated at the address
 // of the one just deleted.
-class StartingScene : public CPlaceholderScene {
-public:
-    using CPlaceholderScene::CPlaceholderScene;
-};
+class StartingScene : public CSelectScene {};
 
 TEST_F(StateMachine, RequestSequencesInOneFrame) {
     struct Case { const char* name; std::vector<int> requests; bool newScene; int state; };
@@ -89,7 +86,8 @@ TEST_F(StateMachine, RequestSequencesInOneFrame) {
         ResetGameStateForTests();
         SetGameState(1);
         UpdateFrame();
-        CurrentScene = std::make_unique<StartingScene>(1);
+        CurrentScene = std::make_unique<StartingScene>();
+        CurrentScene->Init();
         for (int r : c.requests) SetGameState(r);
         UpdateFrame();
         EXPECT_EQ(dynamic_cast<StartingScene*>(CurrentScene.get()) == nullptr, c.newScene) << c.name;
