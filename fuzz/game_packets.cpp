@@ -1,6 +1,6 @@
 // The game scene's dispatcher over whatever a game server may send: the input is a list of payloads
 // (u8 length, then the bytes), framed and received by the connection, then drained frame by frame by
-// a placed scene over the sample tables, which also updates and draws each frame.
+// a placed scene over the sample tables, with its windows, which also updates and draws each frame.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LocalPlayer->record.equipment[0].durability = 3;
     {
         CGameScene scene;
+        scene.menus.Init(&scene);   // the windows take their rows' packets
+        scene.cursor.SetManager(&scene.menus);
         // Entered: id 1 on tile (5, 5), a valid date.
         Receive({0xE9, 0x03, 1, 1, 0, 5, 0, 5, 0, 0xEA, 0x07, 1, 1, 0, 0, 0, 0, 0, 0});
         ByteReader in(data, size);

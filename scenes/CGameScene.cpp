@@ -20,9 +20,11 @@
 #include "platform/Raster.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "scenes/CSelectScene.h"
 #include "scenes/CSubProcLoading.h"
 #include "sound/CSoundMgr.h"
 #include "world/CLoadProgress.h"
+#include "windows/MSGBoxOkCencelText.h"
 #include "world/CMyCharacter.h"
 
 CGameScene* GameScene = nullptr;
@@ -40,6 +42,8 @@ constexpr float kWheelZoom = -0.001f;   // one notch of 120 zooms in by 12 %
 constexpr int kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyLeft = 0xCB, kKeyRight = 0xCD;
 // Window virtual keys.
 constexpr uintptr_t kVkEnter = 0x0D, kVkEscape = 0x1B, kVkPause = 0x13, kVkK = 0x4B, kVkW = 0x57;
+// Escape in restricted mode asks whether to leave it; its OK sends 0x747.
+constexpr uint8_t kLeaveRestrictedQuestion = 16;
 
 constexpr text::Colour kHudShadow = 0x334750;   // 0x00BBGGRR
 constexpr text::Colour kHudText = 0xE5F1F8;
@@ -56,11 +60,13 @@ CGameScene::CGameScene() : CStandInSceneLink(&map) {
     ready = 0;
     SetSceneLink(this);
     GameScene = this;
+    CCamera::RestrictedMode = [] { return GameScene && GameScene->flags.restrictedMode != 0; };
 }
 
 CGameScene::~CGameScene() {
     Release();
     GameScene = nullptr;
+    CCamera::RestrictedMode = nullptr;
     SetSceneLink(nullptr);
 }
 
@@ -89,7 +95,10 @@ int CGameScene::Init() {
     if (!itemTextures.Load("save\\item\\item.tex", 1)) sys::Exit(-1);
     loading->SetProgress(0.85f);
 
+    menus.Init(this);
     notices.Init();
+    cursor.SetManager(&menus);
+    cursor.Init();
 
     SetupLight();
     SetupMaterial();
@@ -127,13 +136,26 @@ int CGameScene::Init() {
     loading->SetProgress(1.0f);
     loading.reset();
 
-    const uint8_t optionsRequest[2] = {0x40, 0x07};
-    NetClient.Send(optionsRequest, sizeof optionsRequest);
+    menus.RequestOptionsAndQuickSlots();
 
     SendEnterGameRequest();
 
     InGameFlag = 1;
     return 1;
+}
+
+CharacterRecord* CGameScene::PlayerRecord() { return LocalPlayer ? &LocalPlayer->record : nullptr; }
+
+uint8_t CGameScene::ChosenSlot() { return ::ChosenSlot; }
+
+uint32_t CGameScene::InGame() { return InGameFlag; }
+
+bool CGameScene::PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax) {
+    const PartyMember* m = menus.partyMenu.HasParty() ? menus.partyMenu.FindMember(&id) : nullptr;
+    if (!m) return false;
+    hp = m->hp;
+    hpMax = m->hpMax;
+    return true;
 }
 
 void CGameScene::SendEnterGameRequest() {
@@ -151,6 +173,8 @@ void CGameScene::SendEnterGameRequest() {
 void CGameScene::Release() {
     notices.Release();
     map.Release();
+    menus.Release();
+    cursor.Release();
     npcTextures.Free();
     mobTextures.Free();
     itemTextures.Free();
@@ -191,6 +215,7 @@ void CGameScene::Update() {
     if (!ready) return;
     notices.Update();
     if (flags.cursorHidden && InputDevice) InputDevice->SetMousePos(320, 240);
+    else if (InputDevice) cursor.OnMouse(InputDevice->cursor.x, InputDevice->cursor.y, InputDevice->mouseFlags);
     HandleCameraKeys();
     effects.Update();
     CMyCharacter* player = LocalPlayer.get();
@@ -198,8 +223,14 @@ void CGameScene::Update() {
     if (player) map.Update(player->worldPos);
     compass.Update();
     if (player) snow.Update(player->worldPos);
+    if (InputDevice && menus.OnMouse(InputDevice->cursor.x, InputDevice->cursor.y, InputDevice->mouseFlags)) return;
+    if (menus.dragActive) return;
     if (player && (player->action == 4 || player->action == 7)) return;   // dying or dead
     if (flags.restrictedMode) return;
+    if (menus.IsUpgradeDragging()) {
+        if (menus.itemUpgradeMenu.dropReleased) menus.CancelUpgradeDrag();
+        return;
+    }
     AdvanceClock();
 }
 
@@ -220,7 +251,9 @@ void CGameScene::Draw() {
     if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw2D();
     compass.Draw();
     DrawHudText();
+    menus.Draw();
     notices.Draw();
+    if (!flags.cursorHidden) cursor.Draw();
 }
 
 void CGameScene::HandleCameraKeys() {
@@ -311,10 +344,15 @@ void CGameScene::OnKeyDown(uintptr_t key) {
     if (flags.restrictedMode) {
         const bool passes = key == kVkEnter || key == kVkEscape || (key >= 0x25 && key <= 0x28) || (key >= 0x31 && key <= 0x39);
         if (!passes) return;
-        if (key == kVkEscape) return;   // the kind-16 question comes with the message boxes
+        if (key == kVkEscape) {
+            if (menus.msgBoxes && menus.msgBoxes->text) menus.msgBoxes->text->Open(kLeaveRestrictedQuestion);
+            return;
+        }
     }
     const bool typing = ImeInput.mode != kNoTextField;
     if (!typing) ImeInput.SetNativeModeOff();
+    menus.OnKeyDown(uint32_t(key));
+    if (menus.helpMenu.openId != 0 || menus.deathDialog.openId != 0) return;
     if (typing) {
         if (key == kVkEscape) ImeInput.SetActive(false, 0, nullptr);
         return;

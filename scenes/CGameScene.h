@@ -14,6 +14,10 @@
 #include "scenes/CScene.h"
 #include "scenes/CStandInSceneLink.h"
 #include "ui/CNoticeBox.h"
+#include "windows/CGameSceneLink.h"
+#include "windows/CMenuManager.h"
+#include "windows/CMouseCursor.h"
+#include "windows/CSceneFlags.h"
 #include "windows/items/CCompass.h"
 #include "world/CPathGrid.h"
 #include "world/CWorldMap.h"
@@ -25,23 +29,16 @@ class CSubProcLoading;
 struct MoogongSkillRecord;
 class Surface;
 
-// The game scene's four flag bytes.
-struct CSceneFlags {
-    uint8_t itemQuestionSlot = 0;   // bag control whose item the kind-15 question is about
-    uint8_t questionOpen = 0;       // a kind-15 or kind-16 question is open
-    uint8_t cursorHidden = 0;       // the mouse is held at the centre and the cursor not drawn
-    uint8_t restrictedMode = 0;     // the player's body and the world's mouse are left out
-};
-
 // The game's calendar: advanced 12 game seconds every 2 real seconds.
 struct GameClock {
     uint8_t second = 0, minute = 0, hour = 0, day = 0, month = 0;
     uint16_t year = 0;
 };
 
-// The scene is also the characters' link to it; the effect objects and the effect manager are the
-// link's, until the object lists and windows replace the rest of the stand-in.
-class CGameScene : public CScene, public CStandInSceneLink {
+// The scene is also the characters' link to it and the windows' link to it; the effect objects and
+// the effect manager are the characters' link's, until the object lists replace the rest of the
+// stand-in.
+class CGameScene : public CScene, public CStandInSceneLink, public CGameSceneLink {
 public:
     // One row of the dispatcher's table: the payload length its handler needs at least (the type
     // included), checked before any field is read. The handler answers true to end the frame's loop.
@@ -99,9 +96,25 @@ public:
     text::Font LabelFont() override { return hudFont; }
     CCharacter* FindAnyCharacter(uint16_t id) override;
     CCharacter* FindAnyCharacterAt(int tileX, int tileZ) override;
+    uint8_t CurrentMenu() override { return menus.currentMenu; }
+    void OpenMenu(uint8_t id) override { menus.OpenMenu(id); }
+    bool PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax) override;
+    void SendTradeStep(uint8_t step) override { menus.tradeMenu.SendTradeStep(step); }
+
+    // What the windows and message boxes ask of the scene.
+    CSceneFlags* SceneFlags() override { return &flags; }
+    CNoticeBox* Notices() override { return &notices; }
+    CharacterRecord* PlayerRecord() override;
+    uint8_t ChosenSlot() override;
+    uint32_t InGame() override;
+
+    // The window a packet type belongs to, or null: the dispatcher's window rows.
+    CUIWindow* WindowForPacket(uint16_t type);
 
     CWorldMap map;
+    CMenuManager menus;
     CNoticeBox notices;
+    CMouseCursor cursor;
     CPathGrid grid;
     CCompass compass;
     CSnow snow;
@@ -141,6 +154,7 @@ private:
     bool OnGuildName(ByteReader& in);
     bool OnFameOf(ByteReader& in);
     bool OnPkValueOf(ByteReader& in);
+    bool OnSkillEffect(ByteReader& in);
     bool OnSkillHit(ByteReader& in);
     bool OnAreaSkillHits(ByteReader& in);
     bool OnLife(ByteReader& in);

@@ -14,16 +14,19 @@
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
 #include "sound/SoundEffects.h"
+#include "windows/MSGBoxOkText.h"
 #include "windows/items/GameOptions.h"
 #include "world/CMyCharacter.h"
 
 namespace {
 
 constexpr uint8_t kEnterRefused = 0, kEntered = 1;
+constexpr uint8_t kEnterRefusedBox = 9;   // message box kind: save the last player and quit
 constexpr uint8_t kMaxMap = 4;
 constexpr int32_t kMaxDerivedValue = 10000;
 constexpr size_t kNoticeTextSize = 200;   // kinds 3 and 4: up to 199 bytes and the NUL
 constexpr uint8_t kCharacterTarget = 3;
+constexpr uint8_t kInventoryMenu = 10;
 
 }  // namespace
 
@@ -37,7 +40,7 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x746, 2, &CGameScene::OnRestrict, false},
     {0x747, 2, &CGameScene::OnUnrestrict, false},
     {0x5DC, 10, &CGameScene::OnReset, false},
-    {0x45D, 6, &CGameScene::OnSkillHit, false},
+    {0x45D, 6, &CGameScene::OnSkillEffect, false},
     {0x460, 7, &CGameScene::OnSkillHit, false},
     {0x45F, 5, &CGameScene::OnAreaSkillHits, false},
     {0x640, 10, &CGameScene::OnLife, false},
@@ -78,9 +81,39 @@ CCharacter* CGameScene::FindAnyCharacterAt(int tileX, int tileZ) {
     return nullptr;
 }
 
+// The window rows: each type goes to its window, open or not; the window reads the body itself.
+CUIWindow* CGameScene::WindowForPacket(uint16_t type) {
+    switch (type) {
+    case 0x4B0: case 0x4B1: case 0x4B2: case 0x4B3: case 0x4B4: case 0x4B5: case 0x4B6: case 0x4B7: case 0x4B8:
+    case 0x4B9: case 0x71F: case 0x722: case 0x723: return &menus.inventoryMenu;
+    case 0x724: return &menus.statusMenu;
+    case 0x710: case 0x714: case 0x715: case 0x727: case 0x729: case 0x72A: case 0x730: return &menus.npcMenu;
+    case 0x6A8: return &menus.itemUpgradeMenu;
+    case 0x778: case 0x779: case 0x78F: case 0x790: return &menus.warehouseMenu;
+    case 0x791: case 0x792: case 0x793: case 0x794: return &menus.npcServiceDialog;
+    case 0x3EA: case 0x3F0: case 0x3FE: case 0x743: return &menus.systemMenu;
+    case 0x717: case 0x718: case 0x719: case 0x71B: case 0x71D: case 0x71E: return &menus.tradeMenu;
+    case 0x780: case 0x781: case 0x782: case 0x783: case 0x785: case 0x786: case 0x787: case 0x788:
+    case 0x789: return &menus.partyMenu;
+    case 0x770: case 0x771: case 0x77A: return &menus.guildNameMenu;
+    case 0x772: case 0x773: case 0x77B: return &menus.guildApplicantsMenu;
+    case 0x774: case 0x776: case 0x777: case 0x77C: case 0x77D: return &menus.guildManageMenu;
+    case 0x77E: return &menus.guildDirectoryMenu;
+    case 0x3ED: case 0x3EE: case 0x3EF: case 0x3F1: case 0x3F2: case 0x3F3: case 0x3F4: case 0x3F7: case 0x3F8:
+    case 0x3FA: case 0x3FB: case 0x741: case 0x744: case 0x748: case 0x775: case 0x784: return &menus.chatWindow;
+    default: return nullptr;
+    }
+}
+
 bool CGameScene::DispatchPacket(const CNetPacket& packet) {
     const PacketRow* row = FindPacketRow(packet.Type());
-    if (!row) return false;                       // no row: dropped, it still counts
+    if (!row) {
+        CUIWindow* window = WindowForPacket(packet.Type());
+        if (!window) return false;                // no row: dropped, it still counts
+        std::span<const uint8_t> body = packet.Body();
+        window->OnPacket(packet.Type(), body.data(), uint32_t(body.size()));
+        return window == &menus.inventoryMenu;    // the inventory's answers end the frame's loop
+    }
     if (packet.Length() < row->minLength) return false;   // too short: dropped whole
     ByteReader in(packet.Body());
     const bool ends = (this->*row->handler)(in);
@@ -114,7 +147,9 @@ bool CGameScene::OnEnterGame(ByteReader& in) {
         return true;
     }
     if (result != kEntered) {
-        ready = 1;   // the kind-9 closing box comes with the message boxes
+        // The server turned the character away: the box quits by itself after 10 s.
+        if (menus.msgBoxes && menus.msgBoxes->okText) menus.msgBoxes->okText->Open(kEnterRefusedBox, nullptr);
+        ready = 1;
         return false;
     }
     SetClock(year, month, day, hour, minute, second);   // a calendar out of range leaves the clock
@@ -140,6 +175,7 @@ bool CGameScene::OnPlacement(ByteReader& in) {
     const uint16_t x = in.U16(), z = in.U16();
     const uint8_t snowDisplay = in.U8();
     if (!in.Ok()) return false;
+    if (menus.currentMenu == CNpcMenu::kId) menus.CloseMenu(CNpcMenu::kId);
     if (ImeInput.mode == 6) ImeInput.SetActive(false, 0, nullptr);
     if (LocalPlayer) LocalPlayer->PlaceAt(Vector3{float(x), 0, float(z)});
     snow.shown = snowDisplay;
@@ -170,6 +206,7 @@ bool CGameScene::OnExpNotice(ByteReader&) { Notice(361); return false; }
 bool CGameScene::OnRestrict(ByteReader&) {
     flags.restrictedMode = 1;
     flags.cursorHidden = 1;
+    if (menus.inventoryMenu.openId != 0) menus.OpenMenu(CInventoryMenu::kId);
     return false;
 }
 
@@ -183,6 +220,7 @@ bool CGameScene::OnReset(ByteReader& in) {
     const uint16_t x = in.U16(), z = in.U16();
     const int32_t hp = in.I32();
     if (!in.Ok()) return false;
+    if (menus.currentMenu == CNpcMenu::kId) menus.CloseMenu(CNpcMenu::kId);
     if (ImeInput.mode == 6) ImeInput.SetActive(false, 0, nullptr);
     CMyCharacter* player = LocalPlayer.get();
     if (!player) return false;
@@ -249,23 +287,25 @@ void CGameScene::ApplyHit(uint16_t skill, uint8_t targetKind, uint16_t targetId)
     target->bloodFrame = 1.0f;
 }
 
+// The type decides the layout, not the length: a longer 0x45D is still a skill and a character.
+bool CGameScene::OnSkillEffect(ByteReader& in) {
+    const uint16_t skill = in.U16(), target = in.U16();
+    if (!in.Ok()) return false;
+    const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+    CCharacter* c = FindAnyCharacter(target);
+    if (!record || !c) return false;
+    StartHitEffect(*record, *c);
+    if (skill == 88) PlaySoundEffect(407);
+    else if (skill == 89) PlaySoundEffect(408);
+    else if (skill == 90) PlaySoundEffect(409);
+    return false;
+}
+
 bool CGameScene::OnSkillHit(ByteReader& in) {
     const uint16_t skill = in.U16();
-    // 0x45D names a character; 0x460 a target kind first.
-    const bool withKind = in.Size() >= 5;
-    const uint8_t kind = withKind ? in.U8() : kCharacterTarget;
+    const uint8_t kind = in.U8();
     const uint16_t target = in.U16();
     if (!in.Ok()) return false;
-    if (!withKind) {
-        const MoogongSkillRecord* record = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
-        CCharacter* c = FindAnyCharacter(target);
-        if (!record || !c) return false;
-        StartHitEffect(*record, *c);
-        if (skill == 88) PlaySoundEffect(407);
-        else if (skill == 89) PlaySoundEffect(408);
-        else if (skill == 90) PlaySoundEffect(409);
-        return false;
-    }
     ApplyHit(skill, kind, target);
     return false;
 }

@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kCarouselTurnDegrees = 120;
-constexpr uint8_t kIdleMotion = 1, kFrontMotion = 32;
 constexpr Rect kCursorSource{14, 18, 36, 42};
 constexpr Rect kCreateTurnArea{380, 100, 555, 380};   // the cursor here turns the stage on the creation screen
 constexpr float kCreateTurnSeconds = 0.05f;
@@ -211,7 +210,8 @@ void CSelectScene::SumEquipmentBonus(CharacterSlot& slot) {
             const uint16_t value = record->effectValues[k];
             if (value == 0) continue;
             switch (record->effectKinds[k]) {
-            case 5: r.hpMax += value; break;
+            // Wraps like the other two: a maximum from the server may already stand at the top of its range.
+            case 5: r.hpMax = int32_t(uint32_t(r.hpMax) + value); break;
             case 6: r.energyMax = int16_t(r.energyMax + value); break;
             case 11: r.staminaMax = int16_t(r.staminaMax + value); break;
             default: break;

@@ -28,6 +28,7 @@ public:
     static constexpr const char* kPlayerDataKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
     static constexpr float kCarouselRadius = 700;          // the slots stand on this circle about the stage
     static constexpr float kDegreesToRadians = 0.017453292f;
+    static constexpr uint8_t kIdleMotion = 1, kFrontMotion = 32;   // the previews' motion slots
 
     CSelectScene() = default;
     ~CSelectScene() override;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kFramesPerSecond = 20.0f;
 constexpr size_t kWeaponSlot = 6;
-constexpr uint8_t kCharacterTarget = 3;
+constexpr uint8_t kCharacterTarget = 3;   // target kind 2, a monster, comes with the object lists
 constexpr uint8_t kPlainAttack = 0, kAimedSkill = 14, kFlyingSkill = 15, kAreaSkill = 16;
 constexpr uint16_t kSchoolSkillBase = 87;   // skills 88..90 give the user effect of schools 1..3
 constexpr uint16_t kDefaultWeaponSound = 69;

@@ -159,10 +159,10 @@ void CCharacter::Draw2D() {
     anchor.y += kLabelLift;
     if (action != 4 && kindRecord) anchor.y += float(kindRecord->labelHeight);   // the fallen body keeps no height
     const ScreenPoint p = ProjectToScreen(anchor.x, anchor.y, anchor.z);
-    // A position from a packet may lie far off the view: held well outside the screen, where every
-    // draw is clipped, rather than converted past the range of an int.
-    const auto pixel = [](float v) { return std::isfinite(v) ? int32_t(std::clamp(v, -1.0e6f, 1.0e6f)) : int32_t(-1000000); };
-    const int32_t x = pixel(p.x), y = pixel(p.y);
+    // A character far off the region (a server may place one on any tile) projects past any pixel.
+    constexpr float kFarOff = 1.0e6f;
+    if (!(std::fabs(p.x) < kFarOff && std::fabs(p.y) < kFarOff)) return;
+    const int32_t x = int32_t(p.x), y = int32_t(p.y);
 
     DrawBars(x, y);
     if (!balloonText.empty() && sys::GetTickCount() - balloonTick > kBalloonMs) {
@@ -185,8 +185,8 @@ void CCharacter::DrawBars(int32_t x, int32_t y) {
     BlitClipped(x - 21, y + 1, image, kBarFrame);
     // No maximum, or no life left, leaves the bar empty.
     if (hpMax <= 0 || hp <= 0) return;
-    // Life above the maximum (a packet may say so) fills the bar, held before it becomes an int.
-    const int32_t w = int32_t(std::min(double(hp) / double(hpMax), 1.0) * kBarFillWidth);
+    // Cut to the bar before the conversion: a life far above its maximum is a full bar.
+    const int32_t w = int32_t(std::min<double>(kBarFillWidth, double(hp) / double(hpMax) * kBarFillWidth));
     Rect fill = kBarFill;
     fill.right = fill.left + w;
     BlitClipped(x - 19, y + 3, image, fill);

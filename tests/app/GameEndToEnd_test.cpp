@@ -95,4 +95,13 @@ TEST(GameEndToEnd, FromTheCharacterListIntoTheWorldAndWalking) {
     EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x7D4).empty(); }, 100));
 }
 
+TEST(GameEndToEnd, TheGameScriptRunsOncePlacedAndItsPacketsReachTheScene) {
+    // A centred notice "hello", then a skill slot set and a level up.
+    GameHarness h("send 3B07 04 05 68656C6C6F\nsend 2C07 03 2A00\nsend D307 0A\n");
+    ASSERT_TRUE(h.EnterWorld(0));
+    EXPECT_TRUE(h.RunUntil([] { return std::string(GameScene->notices.timedLine[0].text) == "hello"; }, 200));
+    EXPECT_TRUE(h.RunUntil([] { return LocalPlayer->record.moogong[3] == 42; }, 200));
+    EXPECT_TRUE(h.RunUntil([] { return LocalPlayer->record.level == 10; }, 200));
+}
+
 }  // namespace

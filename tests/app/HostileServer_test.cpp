@@ -1,5 +1,6 @@
 // The whole client loop against a hostile or stalled server on 127.0.0.1: what the server can make
 // it hold stays bounded, garbage is consumed at speed, and frames keep being drawn.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,7 +53,7 @@ const HostileCase kCases[] = {
      "flood 0 1500 EF03 0800 3412 ED03\nprobe\nexpect 0000 20000", 0, 64, true, 0, 10},
 };
 
-// Watches the loop from inside: each frame drains the queue like the placeholder scenes, samples
+// Watches the loop from inside: each frame drains the whole queue, samples
 // memory, and ends the loop a few frames after the server is done.
 class WatchScene : public CScene {
 public:
@@ -153,7 +154,11 @@ TEST_P(HostileServer, ClientStaysBoundedInStepAndDrawing) {
     if (c.maxSeconds && kOptimisedBuild) {
         EXPECT_LE(seconds, c.maxSeconds);
     }
-    EXPECT_GE(presentsServing, uint64_t(c.minFramesServing)) << "frames drawn while the server ran";
+    // Under the sanitizers cutting a frame's share takes ten times as long, and a loaded machine
+    // stretches it again: there it is enough that frames keep coming at all (an unbounded pump drew
+    // one or two in the whole flood).
+    const int minFrames = kOptimisedBuild ? c.minFramesServing : std::min(c.minFramesServing, 4);
+    EXPECT_GE(presentsServing, uint64_t(minFrames)) << "frames drawn while the server ran";
     if (c.minFramesServing) {
         EXPECT_GT(watch->packets, 0u);
     }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
+#include "gfx/Textures.h"
 #include "platform/System.h"
 
 class GraphicsFixture : public ::testing::Test {
@@ -42,6 +45,20 @@ protected:
         std::memcpy(p + size_t(y) * pitch + size_t(x) * 2, &v, 2);
         s->Unlock();
     }
+
+    // A 640 x 480 keyed sheet whose pixel at (x, y) is Where(x, y), never 0: a blit's pixels tell
+    // which part of the sheet they came from.
+    static std::unique_ptr<Surface> WhereSheet() {
+        auto s = CreateOffscreenSurface(640, 480, 0);
+        int pitch = 0;
+        uint8_t* p = s->Lock(&pitch);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) reinterpret_cast<uint16_t*>(p + size_t(y) * pitch)[x] = Where(x, y);
+        s->Unlock();
+        SetSurfaceColorKey(s.get(), 0);
+        return s;
+    }
+    static uint16_t Where(int x, int y) { return uint16_t(((y & 0x7F) << 9 | (x & 0x1FF)) | 0x8000); }
 
     CGraphicsDevice device;
     std::vector<std::string> boxes;

@@ -2,27 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "gfx/CCamera.h"
+#include "gfx/CGameGraphicsDevice.h"
+#include "gfx/CGraphicsDevice.h"
+#include "input/CImeInput.h"
+#include "input/CInputDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Window.h"
+#include "support/ClientChecks.h"
 #include "support/MessageBoxes.h"
+#include "support/RowName.h"
+#include "tools/lib/SampleTables.h"
 #include "world/CMyCharacter.h"
 
 namespace {
-
-std::vector<uint8_t> Frame(const std::vector<uint8_t>& payload) {
-    ByteWriter out;
-    out.U16(kFrameStart);
-    out.U16(uint16_t(payload.size() + 6));
-    out.Bytes(payload.data(), payload.size());
-    out.U16(kFrameEnd);
-    return out.Data();
-}
 
 std::vector<uint8_t> Payload(uint16_t type, std::vector<uint8_t> body = {}) {
     std::vector<uint8_t> p{uint8_t(type), uint8_t(type >> 8)};
@@ -41,14 +42,6 @@ std::vector<uint8_t> EnterReply(uint8_t result, uint8_t month = 1, uint8_t day =
     b.U16(2026);
     for (uint8_t v : {month, day, uint8_t(23), uint8_t(59), uint8_t(50), uint8_t(0), uint8_t(0), uint8_t(0)}) b.U8(v);
     return b.Data();
-}
-
-bool QuitWasPosted() {
-    window::Message m;
-    bool posted = false;
-    while (window::PeekMessage(m))
-        if (m.message == window::WM_QUIT) posted = true;
-    return posted;
 }
 
 // A scene that is not initialised (no server, no region): the dispatcher and the clock only.
@@ -71,7 +64,7 @@ protected:
         QuitWasPosted();
     }
     void Queue(const std::vector<uint8_t>& payload) {
-        const std::vector<uint8_t> f = Frame(payload);
+        const std::vector<uint8_t> f = NetFrame(payload);
         NetClient.ReceiveBytesForTests(f.data(), f.size());
     }
     std::string Notice() const { return scene.notices.timedLine[0].text; }
@@ -149,6 +142,28 @@ TEST_F(GameScene, EnteredPlacesTheLocalPlayerAndSetsTheClock) {
     EXPECT_EQ(scene.clock.year, 2026);
     EXPECT_EQ(scene.clock.month, 1);
     EXPECT_EQ(scene.clock.day, 31);
+    EXPECT_EQ(scene.snow.shown, 1) << "display 0 is not 3: the snow shows";
+    EXPECT_EQ(scene.snow.snowing, 0) << "snow state 0";
+}
+
+TEST_F(GameScene, WeatherAndRestrictionPackets) {
+    scene.snow.started = 1;
+    scene.snow.refill = 3;
+    scene.menus.OpenMenu(CInventoryMenu::kId);
+    ASSERT_NE(scene.menus.inventoryMenu.openId, 0);
+    Queue(Payload(0x3FF, {2}));
+    Queue(Payload(0x746));
+    scene.ProcessPackets();
+    EXPECT_EQ(scene.snow.snowing, 2);
+    EXPECT_EQ(scene.snow.started, 0);
+    EXPECT_EQ(scene.snow.refill, 0.0f);
+    EXPECT_EQ(scene.flags.restrictedMode, 1);
+    EXPECT_EQ(scene.flags.cursorHidden, 1);
+    EXPECT_EQ(scene.menus.inventoryMenu.openId, 0) << "the inventory is closed by opening it again";
+    Queue(Payload(0x747));
+    scene.ProcessPackets();
+    EXPECT_EQ(scene.flags.restrictedMode, 0);
+    EXPECT_EQ(scene.flags.cursorHidden, 1) << "0x747 leaves the cursor hidden";
 }
 
 TEST_F(GameScene, ResultTwoSetsReadyWithoutPlacingThePlayer) {
@@ -276,6 +291,54 @@ TEST_P(Hostile, IsReadWithinItsBody) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Hostile, ::testing::ValuesIn(kHostile));
 
+// Skill hits on the local player (id 7): the type, not the body's length, says whether a kind comes first.
+struct SkillHitCase {
+    const char* name;
+    std::vector<uint8_t> payload;   // skill 1 in every row
+    bool started;                   // the skill's hit effect starts on the player
+};
+
+const SkillHitCase kSkillHits[] = {
+    {"0x45D names the character", Payload(0x45D, {1, 0, 7, 0}), true},
+    {"0x45D with a byte after its fields is not read as a kind and a target", Payload(0x45D, {1, 0, 7, 0, 0}), true},
+    {"0x460 of kind 3 names the character", Payload(0x460, {1, 0, 3, 7, 0}), true},
+    {"0x460 of another kind names no character", Payload(0x460, {1, 0, 1, 7, 0}), false},
+};
+
+void PrintTo(const SkillHitCase& c, std::ostream* os) { *os << c.name; }
+
+class SkillHit : public GameScene, public ::testing::WithParamInterface<SkillHitCase> {
+protected:
+    void SetUp() override {
+        GameScene::SetUp();
+        auto contents = SampleTableContents(MakeSampleTables());
+        ASSERT_TRUE(TableMgr.LoadAll([&](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+            auto it = contents.find(path);
+            if (it == contents.end()) return std::nullopt;
+            return it->second;
+        }));
+    }
+    void TearDown() override {
+        TableMgr.FreeAll();
+        GameScene::TearDown();
+    }
+};
+
+TEST_P(SkillHit, StartsTheEffectOnTheNamedCharacter) {
+    const MoogongSkillRecord* skill = TableMgr.GetMoogongSkill(0);
+    ASSERT_NE(skill, nullptr);
+    LocalPlayer->id = 7;
+    LocalPlayer->isLocal = 1;
+    Queue(GetParam().payload);
+    scene.ProcessPackets();
+    const std::vector<std::string> started = {"start " + std::to_string(skill->targetEffect) + " 7 0 0"};
+    EXPECT_EQ(scene.effects.calls, GetParam().started ? started : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SkillHit, ::testing::ValuesIn(kSkillHits), [](const auto& info) {
+    return RowName(info.param.name);
+});
+
 // Every row's packet one byte short of its minimum is dropped whole: no value of the player, the
 // scene or the clock changes, and no notice shows.
 TEST_F(GameScene, EveryTypeOneByteShortIsDroppedWhole) {
@@ -368,6 +431,119 @@ TEST_F(GameScene, BeforeTheReplyKeysAndFramesChangeNothing) {
     scene.Update();
     EXPECT_EQ(LocalPlayer->pkMode, 0);
     EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Keys and the camera.
+
+struct KeyCase {
+    const char* name;
+    uint8_t restricted;
+    uint8_t textField;   // CImeInput mode
+    uintptr_t key;
+    uint8_t pkMode;      // afterwards
+};
+const KeyCase kKeys[] = {
+    {"W asks for the first kind", 0, kNoTextField, 0x57, 1},
+    {"K asks for the second kind", 0, kNoTextField, 0x4B, 4},
+    {"in restricted mode W does not get through", 1, kNoTextField, 0x57, 0},
+    {"while typing W is a letter", 0, 4, 0x57, 0},
+};
+
+class Keys : public GameScene, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, ReachThePlayerOnlyWhenNothingElseTakesThem) {
+    scene.ready = 1;
+    scene.flags.restrictedMode = GetParam().restricted;
+    LocalPlayer->record.level = 40;
+    ImeInput.mode = GetParam().textField;
+    scene.OnKeyDown(GetParam().key);
+    ImeInput.mode = kNoTextField;
+    EXPECT_EQ(LocalPlayer->pkMode, GetParam().pkMode) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Keys, ::testing::ValuesIn(kKeys));
+
+struct CameraCase {
+    const char* name;
+    std::vector<int> held;   // DirectInput key codes
+    int32_t mouseX;
+    float turn;              // radians expected, in frame times
+};
+const CameraCase kCameras[] = {
+    {"Left turns by the frame time", {0xCB}, 300, 1},
+    {"Right turns back", {0xCD}, 300, -1},
+    {"Left and Right together turn by zero", {0xCB, 0xCD}, 300, 0},
+    {"a key with the mouse at the edge turns by the key only", {0xCD}, 0, -1},
+    {"the mouse at the left edge turns alone", {}, 0, 1},
+    {"the mouse at the right edge turns back", {}, 639, -1},
+    {"the mouse inside turns nothing", {}, 320, 0},
+};
+
+class CameraKeys : public GameScene, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(CameraKeys, TurnTheCameraByTheFrameTime) {
+    InputDevice = std::make_unique<CInputDevice>();
+    for (int k : GetParam().held) InputDevice->keyState[k] = 0x80;
+    InputDevice->cursor.x = GetParam().mouseX;
+    MouseWheelDelta = 0;
+    Camera.SetEyeXYZ(11215, 3005, -11640);
+    Camera.target = Vector3{9000, 500, -9000};
+    Camera.UpdateAngles();
+    const float before = Camera.yaw;
+    FrameSeconds = 0.1f;
+    scene.HandleCameraKeys();
+    float turned = Camera.yaw - before;   // degrees
+    if (turned > 180) turned -= 360;
+    if (turned < -180) turned += 360;
+    // CCamera::Yaw by r radians lowers the yaw angle by r in degrees.
+    EXPECT_NEAR(-turned, GetParam().turn * 0.1f * 57.29578f, 0.05f) << GetParam().name;
+    ResetFrameTimeForTests();
+    InputDevice.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CameraKeys, ::testing::ValuesIn(kCameras));
+
+TEST_F(GameScene, TheClockStandsInRestrictedModeAndWhileThePlayerIsDead) {
+    scene.ready = 1;
+    scene.clock = GameClock{10, 0, 0, 1, 1, 2026};
+    FrameSeconds = 0.9f;
+    scene.flags.restrictedMode = 1;
+    for (int i = 0; i < 5; ++i) scene.Update();
+    EXPECT_EQ(scene.clock.second, 10);
+    scene.flags.restrictedMode = 0;
+    LocalPlayer->action = 7;
+    for (int i = 0; i < 5; ++i) scene.Update();
+    EXPECT_EQ(scene.clock.second, 10);
+    LocalPlayer->action = 1;
+    for (int i = 0; i < 3; ++i) scene.Update();
+    EXPECT_EQ(scene.clock.second, 22);
+    ResetFrameTimeForTests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScene, BeforeTheReplyAFrameDrawsNothing) {
+    auto device = std::make_unique<CGameGraphicsDevice>();
+    ASSERT_EQ(device->Init(1, nullptr, 640, 480), 1);
+    BltFx picture;   // what the loading screen left
+    picture.fillColor = 0x1234;
+    BackBuffer->Blt(nullptr, nullptr, nullptr, kBltColorFill, &picture);
+    scene.Draw();
+    int pitch = 0;
+    const uint8_t* p = BackBuffer->Lock(&pitch);
+    int changed = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) changed += reinterpret_cast<const uint16_t*>(p + y * pitch)[x] != 0x1234;
+    BackBuffer->Unlock();
+    EXPECT_EQ(changed, 0);
+    device->Release();
 }
 
 }  // namespace

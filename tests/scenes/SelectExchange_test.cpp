@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -64,6 +65,12 @@ Payload WithPotion(Payload list) {
     const size_t at = 3 + 22 + 148 + 24;
     list[at] = uint8_t(kPotionId);
     list[at + 1] = 0;
+    return list;
+}
+
+Payload WithHpMax(Payload list, int32_t hpMax) {
+    const size_t at = 3 + 22 + 76;   // the first entry's record, its maximum life
+    for (int i = 0; i < 4; ++i) list[at + size_t(i)] = uint8_t(uint32_t(hpMax) >> (8 * i));
     return list;
 }
 
@@ -270,7 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         ListCase{"an equipped item's life bonus is added to the maximum", WithPotion(List({Character(0, "One")})),
                  std::nullopt,
-                 [](const CSelectScene& s) { EXPECT_EQ(s.slots[0].record.hpMax, 40 + 6 * 20 + 50); }}),
+                 [](const CSelectScene& s) {
+                     // School 1: 18 + 2.5 x stat 3 (22), then the potion's 50.
+                     EXPECT_EQ(s.slots[0].record.hpMax, 18 + 55 + 50);
+                 }},
+        ListCase{"a listed maximum life at the top of its range is derived anew before the bonus, no overflow",
+                 WithPotion(WithHpMax(List({Character(0, "One")}), INT32_MAX)), std::nullopt,
+                 [](const CSelectScene& s) { EXPECT_EQ(s.slots[0].record.hpMax, 18 + 55 + 50); }}),
     [](const auto& info) {
         std::string n;
         for (const char* c = info.param.name; *c; ++c) n += std::isalnum(uint8_t(*c)) ? *c : '_';
@@ -342,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const CSelectScene& s) {
                        EXPECT_EQ(s.createWindow.requestPending, 0u);
                        EXPECT_EQ(s.createWindow.messageDialog.kind, 2);
-                       EXPECT_EQ(s.createWindow.lastAnswerType, 0);
+                       EXPECT_STREQ(s.slots[0].serverAddress, "127.0.0.1");   // not read as an address
                    }},
         AnswerCase{"refusal for another reason shows message 4", {Zeros(0x000C, 2, {0, 9})}, {},
                    [](const CSelectScene& s) { EXPECT_EQ(s.createWindow.messageDialog.kind, 4); }},
@@ -358,7 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         AnswerCase{"creation answer of 18 bytes goes to the creation window", {Zeros(0x000C, 18, {'1'})}, {},
                    [](const CSelectScene& s) {
-                       EXPECT_EQ(s.createWindow.lastAnswerType, 0x000C);
+                       EXPECT_STREQ(s.slots[0].serverAddress, "1");
+                       EXPECT_EQ(s.slots[0].port, 0);
+                       EXPECT_EQ(s.createWindow.requestPending, 0u);
                        EXPECT_EQ(s.createWindow.messageDialog.kind, kNotShown);
                    }},
         AnswerCase{"the responder's check word opens the delete question", {}, {DeleteCheck(LoginResponder::kCheckWord)},
@@ -380,9 +395,15 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.selectWindow.messageDialog.kind, kNotShown);
                    }},
         AnswerCase{"a name-check answer goes to the creation window", {Zeros(0x000B, 2, {1})}, {},
-                   [](const CSelectScene& s) { EXPECT_EQ(s.createWindow.lastAnswerType, 0x000B); }},
+                   [](const CSelectScene& s) {
+                       EXPECT_EQ(s.createWindow.openId, CCharCreateMenu::kNameEntered);
+                       EXPECT_EQ(s.createWindow.messageDialog.kind, 1);
+                   }},
         AnswerCase{"a name-check answer of one byte is dropped", {Zeros(0x000B, 1, {0})}, {},
-                   [](const CSelectScene& s) { EXPECT_EQ(s.createWindow.lastAnswerType, 0); }},
+                   [](const CSelectScene& s) {
+                       EXPECT_EQ(s.createWindow.requestPending, 1u);
+                       EXPECT_EQ(s.createWindow.messageDialog.kind, kNotShown);
+                   }},
         AnswerCase{"a deletion answer reaches the select window", {Zeros(0x000F, 2, {1})}, {},
                    [](const CSelectScene& s) { EXPECT_EQ(s.selectWindow.requestPending, 0u); }},
         AnswerCase{"a deletion answer of one byte is dropped", {Zeros(0x000F, 1, {1})}, {},

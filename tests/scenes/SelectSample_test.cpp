@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "data/CResourceCache.h"
@@ -12,9 +13,11 @@
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CTexArchive.h"
 #include "gfx/ColorTables.h"
+#include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
 #include "support/MessageBoxes.h"
@@ -35,30 +38,43 @@ std::vector<uint16_t> Screen() {
     return out;
 }
 
-TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
-    MessageBoxes boxes;
-    ScratchDir dir;
-    ASSERT_TRUE(WriteSampleData(dir.Path()));
-    registry::SetFilePath(dir.HostPath("registry"));
-    ResourceCache.SetPaths(DefaultResourcePaths());
-    CGraphicsDevice device;
-    ASSERT_EQ(device.Init(1, nullptr, 640, 480), 1);
-    ASSERT_TRUE(TableMgr.LoadAll());
-    BuildColorTables("etc\\pal.kxb");
+class SelectSample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleData(dir.Path()));
+        registry::SetFilePath(dir.HostPath("registry"));
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        ASSERT_EQ(device.Init(1, nullptr, 640, 480), 1);
+        ASSERT_TRUE(TableMgr.LoadAll());
+        BuildColorTables("etc\\pal.kxb");
+        ASSERT_TRUE(login.Listen(0));
+        ASSERT_TRUE(game.Listen(0));
+        responder = std::make_unique<LoginResponder>(dir.HostPath(LoginResponder::kAccountFile), game.Port());
+        ASSERT_TRUE(responder->Load());
+        serverSide = std::thread([&] { responder->Serve(login, game, stop); });
+        ASSERT_EQ(NetClient.Connect(nullptr, "127.0.0.1", login.Port()), 1);
+        SelectedSlot = 0;
+        SelectSubScreen = 0;
+    }
+    void TearDown() override {
+        stop = true;
+        if (serverSide.joinable()) serverSide.join();
+        NetClient.Close();
+        FreeCharacterTextureArchives();
+        FreeColorTables();
+        TableMgr.FreeAll();
+        ResourceCache.FreeMenuImages();
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        registry::SetFilePath("");
+        device.Release();
+        SelectedSlot = 0;
+        SelectSubScreen = 0;
+        ModalKind = kModalNone;
+    }
 
-    LoopbackServer login, game;
-    ASSERT_TRUE(login.Listen(0));
-    ASSERT_TRUE(game.Listen(0));
-    LoginResponder responder(dir.HostPath(LoginResponder::kAccountFile), game.Port());
-    ASSERT_TRUE(responder.Load());
-    std::atomic<bool> stop{false};
-    std::thread serverSide([&] { responder.Serve(login, game, stop); });
-
-    ASSERT_EQ(NetClient.Connect(nullptr, "127.0.0.1", login.Port()), 1);
-    SelectedSlot = 0;
-    {
-        CSelectScene scene;
-        scene.Init();
+    // Reads what the server sent until a packet is queued (or about three seconds pass), then lets
+    // the scene take it.
+    static void Pump(CSelectScene& scene) {
         for (int i = 0; i < 600 && NetClient.PacketCount() == 0; ++i) {
             window::Message m;
             while (window::PeekMessage(m))
@@ -66,6 +82,28 @@ TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         scene.ProcessPackets();
+    }
+    // A press and a release over (x, y), as two frames of the mouse.
+    static void Click(CUIWindow& window, int x, int y) {
+        window.OnMouse(x, y, kMouseLeftDown);
+        window.OnMouse(x, y, kMouseLeftUp);
+        window.OnMouse(x, y, 0);
+    }
+
+    MessageBoxes boxes;
+    ScratchDir dir;
+    CGraphicsDevice device;
+    LoopbackServer login, game;
+    std::unique_ptr<LoginResponder> responder;
+    std::atomic<bool> stop{false};
+    std::thread serverSide;
+};
+
+TEST_F(SelectSample, SampleFolderShowsTheStageWithoutABox) {
+    {
+        CSelectScene scene;
+        scene.Init();
+        Pump(scene);
         ASSERT_EQ(scene.selectWindow.openId, CCharSelectMenu::kListArrived);
         ASSERT_NE(scene.previews[0], nullptr);
         ASSERT_NE(scene.previews[2], nullptr);
@@ -94,7 +132,7 @@ TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
             }
         EXPECT_GT(stage, 5000) << "the pedestals";
         EXPECT_GT(characters, 500) << "the two characters and the ring";
-        EXPECT_EQ(panel, 0);
+        EXPECT_GT(panel, 0) << "the information panel of the selected character";
     }
     // Coming back to selection keeps the character and weapon archives of the first visit.
     const CTexArchive* characters = CharacterTextures.get();
@@ -107,17 +145,125 @@ TEST(SelectSample, SampleFolderShowsTheStageWithoutABox) {
         EXPECT_EQ(WeaponTextures.get(), weapons);
     }
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+}
 
-    stop = true;
-    serverSide.join();
-    NetClient.Close();
-    FreeCharacterTextureArchives();
-    FreeColorTables();
-    TableMgr.FreeAll();
-    ResourceCache.FreeMenuImages();
-    ResourceCache.SetPaths(DefaultResourcePaths());
-    registry::SetFilePath("");
-    device.Release();
+// A character created in the free slot with the mouse (name, check, create) is listed by the login
+// server at the next visit.
+TEST_F(SelectSample, ACreatedCharacterIsThereAtTheNextVisit) {
+    uint32_t now = 100000;
+    sys::SetTickCountHook([&] { return now; });
+    {
+        CSelectScene scene;
+        scene.Init();
+        Pump(scene);
+        ASSERT_EQ(scene.slots[1].slotNumber, 0);
+        SelectedSlot = 1;
+        Click(scene.selectWindow, 60, 345);   // create
+        ASSERT_EQ(SelectSubScreen, 1);
+        CCharCreateMenu& w = scene.createWindow;
+        for (int i = 0; i < 12 && w.sliding; ++i) {
+            now += 51;
+            w.OnMouse(600, 470, 0);
+        }
+        ASSERT_EQ(w.sliding, 0u);
+        Click(w, 60, 130);   // the name field
+        ASSERT_EQ(ImeInput.fieldId, kPlainEntryField);
+        ImeInput.SetActive(true, 12, "Maehwa");   // as if typed
+        w.OnMouse(600, 470, 0);
+        EXPECT_EQ(scene.slots[1].record.Name(), "Maehwa");
+        Click(w, 100, 150);   // check
+        Pump(scene);
+        EXPECT_EQ(w.messageDialog.kind, 1) << "the name is free";
+        EXPECT_EQ(ModalKind, kModalText);
+        Click(w, 300, 244);   // its OK
+        EXPECT_EQ(ModalKind, kModalNone);
+        Click(w, 240, 120);   // school 1 is chosen already; school 3 then
+        Click(w, 244, 162);
+        EXPECT_EQ(scene.slots[1].record.school, 3);
+        Click(w, 80, 355);    // create
+        Pump(scene);
+        EXPECT_EQ(SelectSubScreen, 0);
+        EXPECT_EQ(scene.slots[1].slotNumber, 2);
+        EXPECT_STREQ(scene.slots[1].serverAddress, "127.0.0.1");
+    }
+    sys::SetTickCountHook({});
+    CSelectScene again;
+    again.Init();
+    Pump(again);
+    EXPECT_EQ(again.slots[1].slotNumber, 2);
+    EXPECT_EQ(again.slots[1].record.Name(), "Maehwa");
+    EXPECT_EQ(again.slots[1].record.school, 3);
+    EXPECT_EQ(again.slots[1].record.bag[1].itemId, 39);
+    EXPECT_EQ(again.slots[0].record.Name(), "Hwarang");
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+}
+
+// Deletion as a player does it: Delete, the check word in the text box, OK, then the question's OK;
+// the slot is empty at the next visit.
+TEST_F(SelectSample, ACharacterDeletedWithTheCheckWordIsGoneAtTheNextVisit) {
+    {
+        CSelectScene scene;
+        scene.Init();
+        Pump(scene);
+        ASSERT_EQ(scene.slots[0].record.Name(), "Hwarang");
+        SelectedSlot = 0;
+        CCharSelectMenu& w = scene.selectWindow;
+        Click(w, 60, 362);   // delete
+        ASSERT_EQ(ModalKind, kModalInput);
+        Click(w, 200, 244);   // the text field
+        ASSERT_EQ(ImeInput.fieldId, kPlainEntryField);
+        ImeInput.SetActive(true, 7, LoginResponder::kCheckWord);   // as if typed
+        w.OnMouse(600, 470, 0);
+        Click(w, 360, 244);   // the box's OK sends the check
+        Pump(scene);
+        ASSERT_EQ(ModalKind, kModalConfirm) << "the check word opens the question";
+        EXPECT_EQ(w.confirmDialog.kind, CConfirmDialog::kDeleteKind);
+        Click(w, 280, 244);   // its OK
+        Pump(scene);
+        EXPECT_EQ(scene.slots[0].slotNumber, 0);
+        EXPECT_EQ(w.messageDialog.kind, 3);
+        Click(w, 300, 244);
+        EXPECT_EQ(ModalKind, kModalNone);
+    }
+    CSelectScene again;
+    again.Init();
+    Pump(again);
+    EXPECT_EQ(again.slots[0].slotNumber, 0);
+    EXPECT_EQ(again.slots[2].record.Name(), "Seolhwa");
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+}
+
+struct ArtCase {
+    const char* name;
+    int image, x, y;   // a point inside the piece (its border counts)
+};
+
+// Every piece the character screens cut from the menu art is there in the sample folder, on a sheet
+// of the key colour elsewhere.
+TEST_F(SelectSample, CharacterScreenArtIsWhereTheWindowsCutIt) {
+    const ArtCase cases[] = {
+        {"select panel", 4, 5, 5}, {"quit hover", 4, 506, 332}, {"quit pressed", 4, 509, 429},
+        {"tray", 4, 306, 152}, {"turn hover", 4, 274, 246}, {"start pressed", 4, 389, 322},
+        {"body type 2 mark", 4, 299, 317}, {"body type 1 mark", 4, 313, 317}, {"school 3 label", 4, 219, 203},
+        {"first fame title", 4, 222, 320}, {"last fame title", 4, 222, 463}, {"appearance hover", 4, 385, 23},
+        {"creation panel", 3, 5, 5}, {"name check hover", 3, 402, 399}, {"school 3 hover", 3, 579, 57},
+        {"back pressed", 3, 482, 91}, {"dialog body", 2, 134, 180}, {"dialog OK hover", 2, 496, 45},
+        {"dialog Cancel pressed", 2, 569, 63}, {"question 3", 2, 135, 371}, {"delete check question", 2, 135, 296},
+        {"message 0", 0, 18, 253}, {"message 4", 0, 331, 328}, {"message 7", 0, 15, 18}, {"question 0", 0, 331, 288},
+        {"digit 8", 5, 481 + 4, 441 + 4}, {"message 1", 5, 29, 339}, {"message 6", 5, 29, 299},
+        {"question 1", 5, 29, 320}, {"the loading bar beside them", 5, 50, 399},
+    };
+    for (const ArtCase& c : cases) {
+        Surface* sheet = ResourceCache.GetExternMenuImage(c.image);
+        ASSERT_NE(sheet, nullptr) << c.name;
+        int pitch = 0;
+        const uint8_t* p = sheet->Lock(&pitch);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(reinterpret_cast<const uint16_t*>(p + size_t(c.y) * pitch)[c.x], 0) << c.name;
+        EXPECT_EQ(reinterpret_cast<const uint16_t*>(p + size_t(475) * pitch)[635], 0) << c.name << ": key colour";
+        sheet->Unlock();
+    }
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 
 }  // namespace

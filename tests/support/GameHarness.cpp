@@ -15,12 +15,13 @@
 #include "platform/Settings.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
 #include "tools/lib/SampleData.h"
 #include "world/CMyCharacter.h"
 
-GameHarness::GameHarness() {
+GameHarness::GameHarness(const std::string& gameScript) {
     window::ResetForTests();
     input::ResetForTests();
     ResetGameStateForTests();
@@ -43,6 +44,7 @@ GameHarness::GameHarness() {
     account = std::make_unique<LoginResponder>(folder.HostPath(LoginResponder::kAccountFile), game.Port());
     account->Load();
     gameSide = std::make_unique<GameResponder>(*account);
+    gameSide->SetScript(gameScript);
     game.SetKeepAlive(10000);
     m_serverSide = std::thread([this] { account->Serve(login, game, m_stop, gameSide.get()); });
 
@@ -94,18 +96,30 @@ void GameHarness::HoldKey(int sdlScancode, bool down) {
     SDL_PushEvent(&e);
 }
 
+// As a player does: the Left key turns the carousel until the slot stands in front, then Enter
+// presses the focused button, which the select window starts on Start.
 void GameHarness::StartSlot(int slot) {
-    auto* select = dynamic_cast<CSelectScene*>(CurrentScene.get());
-    if (!select || slot < 0 || slot > 2) return;
-    const CharacterSlot& s = select->slots[size_t(slot)];
-    LocalPlayer->LoadAppearance(&s.record);
-    LocalPlayer->mapNumber = uint8_t(s.map);
-    LocalPlayer->gameServerAddress = s.serverAddress;
-    LocalPlayer->gameServerPort = s.port;
-    LocalPlayer->combatMode = 0;
-    LocalPlayer->SetMotion(1);
-    LocalPlayer->pkMode = 0;
-    SetGameState(kStateWorld);
+    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
+    if (!select() || slot < 0 || slot > 2) return;
+    auto press = [&](int scancode) {
+        HoldKey(scancode, true);
+        Frame();
+        HoldKey(scancode, false);
+        Frame();
+    };
+    for (int turn = 0; turn < 3 && select() && SelectedSlot != slot; ++turn) {
+        press(SDL_SCANCODE_LEFT);
+        RunUntil([&] { return !select() || (select()->carouselSteps == 0 && select()->selectWindow.sliding == 0); },
+                 120);
+    }
+    if (select()) press(SDL_SCANCODE_RETURN);
+}
+
+bool GameHarness::EnterWorld(int slot) {
+    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
+    if (!RunUntil([&] { return select() && select()->slots[size_t(slot)].slotNumber != 0; }, 600)) return false;
+    StartSlot(slot);
+    return RunUntil([] { return GameScene && GameScene->ready == 1; }, 600);
 }
 
 std::vector<std::vector<uint8_t>> GameHarness::GameFrames(uint16_t type) const {

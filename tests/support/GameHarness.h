@@ -22,8 +22,12 @@ public:
     static constexpr uint32_t kFrameMs = 33;   // the tick count moves by this much a frame
 
     // Writes the sample folder, starts both loopback sides and the client, connects to the login side
-    // and asks for the logo scene, as the entry function does.
-    GameHarness();
+    // and asks for the logo scene, as the entry function does. The game side runs `gameScript` once
+    // the player is placed.
+    explicit GameHarness(const std::string& gameScript = "");
+    // Frames until the select scene holds the account's list, then starts the slot and frames until
+    // the game scene is placed; whether both happened.
+    bool EnterWorld(int slot);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
@@ -35,7 +39,7 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
     void HoldKey(int sdlScancode, bool down);
-    // Starts the select scene's slot as its start button does.
+    // Turns the select scene's carousel to the slot and presses its start button.
     void StartSlot(int slot);
 
     // The frames the game side received, by type, as the server logged them.

@@ -5,9 +5,8 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CEditLine.h"
 #include "gfx/PixelFormatCode.h"
-#include "platform/RegistryAccess.h"
 #include "platform/FrameTime.h"
-#include "platform/Window.h"
+#include "support/ClientChecks.h"
 #include "windows/MSGBoxOkCencelCombo.h"
 #include "windows/MSGBoxOkCencelInput.h"
 #include "windows/MSGBoxOkCencelText.h"
@@ -133,10 +132,7 @@ TEST_F(Boxes, MessageLabelsShowTheirTextOnlyForTheKindsThatHaveOne) {
 TEST_F(Boxes, KindNineSavesTheLastPlayerAndQuitsAfterTenSeconds) {
     scene.chosen = 2;
     scene.record.SetName("Hero");
-    while (window::QueuedMessageCount()) {
-        window::Message m;
-        window::PeekMessage(m);
-    }
+    QuitWasPosted();   // empties the queue
     okText().Open(9, nullptr);
     FrameSeconds = 0.1f;
     for (int i = 0; i < 99; ++i) menus.OnMouse(5, 5, 0);
@@ -145,18 +141,11 @@ TEST_F(Boxes, KindNineSavesTheLastPlayerAndQuitsAfterTenSeconds) {
     menus.OnMouse(5, 5, 0);
     FrameSeconds = 0.033333f;
     EXPECT_EQ(ModalKind, kModalNone);
-    uint32_t slot = 0, size = 4;
-    ASSERT_EQ(RegReadUserValue("SOFTWARE\\QELSTAR\\Orven\\PlayerData", "LastPlayerPos", REG_DWORD, &slot, &size), 1);
-    EXPECT_EQ(slot, 2u);
-    char name[32] = {};
-    size = sizeof name;
-    ASSERT_EQ(RegReadUserValue("SOFTWARE\\QELSTAR\\Orven\\PlayerData", "LastPlayerName", REG_SZ, name, &size), 1);
-    EXPECT_EQ(size, 4u) << "the name without its terminator";
-    EXPECT_EQ(std::string(name, size), "Hero");
-    window::Message m;
-    bool quit = false;
-    while (window::PeekMessage(m)) quit = quit || m.message == window::WM_QUIT;
-    EXPECT_TRUE(quit);
+    const LastPlayer saved = ReadLastPlayer();
+    ASSERT_TRUE(saved.saved);
+    EXPECT_EQ(saved.slot, 2u);
+    EXPECT_EQ(saved.name, "Hero") << "the name without its terminator";
+    EXPECT_TRUE(QuitWasPosted());
 }
 
 TEST_F(Boxes, DisbandAsksTwiceAndCancelAtEitherStepCloses) {

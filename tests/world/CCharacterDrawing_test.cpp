@@ -119,6 +119,7 @@ const BarCase kBarCases[] = {
     {"half life is 19 pixels", true, 50, 100, 19},
     {"full life is 39", true, 100, 100, 39},
     {"more than the maximum stays 39", true, 300, 100, 39},
+    {"a life past what the share can hold in an int stays 39", true, 2000000000, 1, 39},
     {"a maximum of 0 draws the frame only", true, 10, 0, 0},
     {"a negative life is empty", true, -4, 100, 0},
     {"a party member's life from the party", false, 30, 40, 29},

@@ -6,6 +6,7 @@
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/ImageBlockWriter.h"
+#include "tools/lib/SampleMenuArt.h"
 #include "tools/lib/MapFileWriter.h"
 #include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/TexFileWriter.h"
@@ -351,7 +352,8 @@ bool WriteSampleScenery(const std::string& gameDir) {
 bool WriteSampleLoadingScreen(const std::string& gameDir) {
     // A dusk field with a dark trough where the bar grows, and the bar art: a gold strip at the place
     // the bar is cut from.
-    std::vector<uint32_t> picture(640 * 480), bar(640 * 480, 0x101010);
+    // The bar shares image 5 with the character screens' digits and messages.
+    std::vector<uint32_t> picture(640 * 480), bar = SampleExternMenuArt(5);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const bool trough = y >= 453 && y < 462 && x >= 200 && x < 434;

@@ -142,9 +142,17 @@ SampleTables MakeSampleTables(int scale) {
         stone.effectValues[0] = 1;
         t.items.push_back(stone);
     }
+    // What a new character finds in the bag (item 1, the first equipment, comes first).
+    if (id <= 39) t.items.push_back(Item(39, 2, "Wooden Sword"));
+    if (id <= 78) t.items.push_back(Item(78, 3, "Cloth Robe"));
     ItemRecord money = Item(ItemSlot::kMoneyId, 1, "Money");
     money.stackLimit = 2000000000;
     t.items.push_back(money);
+    ItemRecord herb = Item(10002, 14, "Healing Herb");
+    herb.attributes[0] = 14;
+    herb.effectKinds[0] = 5;
+    herb.effectValues[0] = 20;
+    t.items.push_back(herb);
     ItemRecord fixed = Item(20001, 5, "Ancestral Armour");
     fixed.attributes = {0, 12, 8, 0, 0, 0, 20};
     t.items.push_back(fixed);

@@ -12,6 +12,7 @@
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/GlwWriter.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleMenuArt.h"
 #include "tools/lib/SampleModels.h"
 #include "tools/lib/SampleTables.h"
 
@@ -100,12 +101,13 @@ bool WriteModels(const std::string& gameDir) {
             ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
     ok &= Put(gameDir, paths.itemMeshes[0], WriteNxd(MakeBladeNxd()));
 
-    // The loading screen's two images come with the maps; the select scene's background from
-    // tools/sample/SelectScene.cpp; the cursor and message-box art from tools/sample/WindowArt.cpp.
+    // The character screens' art: images 0, 3 and 4 here, 2 with the message boxes'
+    // (tools/sample/WindowArt.cpp), 5 with the loading bar; the loading screen's two images come with
+    // the maps; the select scene's background from tools/sample/SelectScene.cpp.
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
-        if (i != 5 && i != 6 && i != kSelectBackgroundImage && i != kDeleteCheckImage)
-            ok &= Put(gameDir, paths.externMenuImages[i],
-                      i == 7 ? WriteBmp24(640, 480, LogoPixels()) : Frame(64, 48, 0x4080C0));
+        if (i == 7) ok &= Put(gameDir, paths.externMenuImages[i], WriteBmp24(640, 480, LogoPixels()));
+        else if (i != 5 && i != 6 && i != kSelectBackgroundImage && i != kDeleteCheckImage)
+            ok &= Put(gameDir, paths.externMenuImages[i], WriteBmp24(640, 480, SampleExternMenuArt(int(i))));
     for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
         if (!IsWindowArtImage(i))
             ok &= Put(gameDir, paths.gameMenuImages[i],

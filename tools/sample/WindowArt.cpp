@@ -13,6 +13,7 @@
 #include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleMenuArt.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMouseCursor.h"
@@ -183,6 +184,10 @@ bool WriteWindowArt(const std::string& gameDir) {
     const ResourcePaths& paths = DefaultResourcePaths();
     SampleCanvas okFirst(640, 480), okSecond(640, 480), textFirst(640, 480), textSecond(640, 480),
         inputFirst(640, 480), check(640, 480);
+    // The delete check's sheet is the character screens' dialog sheet: their pieces first.
+    const std::vector<uint32_t> dialogs = SampleExternMenuArt(int(kDeleteCheckImage));
+    for (int y = 0; y < check.Height(); ++y)
+        for (int x = 0; x < check.Width(); ++x) check.Put(x, y, dialogs[size_t(y) * 640 + x]);
     OkSheets(okFirst, okSecond);
     QuestionSheets(textFirst, textSecond);
     InputSheets(inputFirst, check);

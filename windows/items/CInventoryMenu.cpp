@@ -35,17 +35,10 @@ void CInventoryMenu::DiscardItem(uint16_t bagSlot, uint32_t amount) {
     NetClient.Send(out.Data().data(), out.Size());
 }
 
-void CInventoryMenu::UseItemRequiringMoogong(uint8_t, ItemSlot*) {}
+void CInventoryMenu::UseItemRequiringMoogong(uint8_t bagSlot, ItemSlot* item) { ::UseItemRequiringMoogong(bagSlot, item); }
 
-int32_t CInventoryMenu::FindExtraMoogongForBook(const ItemSlot*) { return -2; }
+int32_t CInventoryMenu::FindExtraMoogongForBook(const ItemSlot* item) { return ::FindExtraMoogongForBook(item); }
 
-void UseBagItem(CInventoryMenu*, uint16_t bagSlot, ItemSlot* item) { SendUseItem(uint8_t(bagSlot), item); }
-
-void SendUseItem(uint8_t bagSlot, const ItemSlot* item) {
-    if (!item) return;
-    ByteWriter out;
-    out.U16(0x722);
-    out.U8(bagSlot);
-    item->Write(out);
-    NetClient.Send(out.Data().data(), out.Size());
+void UseBagItem(CInventoryMenu*, uint16_t bagSlot, ItemSlot* item) {
+    if (bagSlot >= 1 && bagSlot <= kBagSlotCount) UseBagItem(uint8_t(bagSlot), item);
 }

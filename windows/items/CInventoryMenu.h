@@ -5,6 +5,7 @@
 
 #include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
+#include "windows/items/ItemRules.h"
 
 class CInventoryMenu : public CUIWindow {
 public:
@@ -25,5 +26,3 @@ public:
 
 // Uses a bag item; the inventory's own checks come with its working.
 void UseBagItem(CInventoryMenu* inventory, uint16_t bagSlot, ItemSlot* item);
-// Sends the use request 0x722: the bag slot and the item as it is.
-void SendUseItem(uint8_t bagSlot, const ItemSlot* item);

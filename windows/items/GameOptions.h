@@ -1,6 +1,6 @@
 #pragma once
-// The 17 option bytes of the system window as the server sent them (0 off, 1 on). Until the system
-// window is built they stay as set here; all off at start.
+// The 17 option bytes (0 off, 1 on) as the server sent them. The system window owns and writes
+// them (CSystemMenu::options); the world's label drawing and the windows' help lines read them here.
 #include <array>
 #include <cstdint>
 

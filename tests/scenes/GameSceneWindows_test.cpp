@@ -1,0 +1,155 @@
+// The game scene with its menu manager and cursor: the mouse reaches the boxes through Update, keys
+// through OnKeyDown, and the window rows of the dispatcher.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/CTextScript.h"
+#include "input/CInputDevice.h"
+#include "net/CNetClient.h"
+#include "platform/ByteReader.h"
+#include "platform/FrameTime.h"
+#include "platform/Window.h"
+#include "scenes/CGameScene.h"
+#include "scenes/CSelectScene.h"
+#include "support/ClientChecks.h"
+#include "support/MessageBoxes.h"
+#include "windows/MSGBoxOkCencelText.h"
+#include "windows/MSGBoxOkText.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+// A scene placed and ready, its windows made, the mouse of an input device that tests set.
+class SceneWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TextScript = std::make_unique<CTextScript>();
+        for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
+        LocalPlayer = std::make_unique<CMyCharacter>();
+        LocalPlayer->record.SetName("Hero");
+        InputDevice = std::make_unique<CInputDevice>();
+        NetClient.Close();
+        NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) {
+            if (n >= 6) sent.emplace_back(f + 4, f + n - 2);
+        });
+        scene.menus.Init(&scene);
+        scene.cursor.SetManager(&scene.menus);
+        scene.ready = 1;
+        QuitWasPosted();
+    }
+    void TearDown() override {
+        scene.Release();
+        NetClient.Close();
+        NetClient.SetOutgoingSink({});
+        InputDevice.reset();
+        LocalPlayer.reset();
+        TextScript.reset();
+        ModalKind = 0;
+        QuitWasPosted();
+    }
+    void Queue(const std::vector<uint8_t>& payload) {
+        const std::vector<uint8_t> f = NetFrame(payload);
+        NetClient.ReceiveBytesForTests(f.data(), f.size());
+        scene.ProcessPackets();
+    }
+    // One frame of the scene with the pointer at (x, y).
+    void Frame(int32_t x, int32_t y, uint32_t flags) {
+        InputDevice->cursor = {x, y};
+        InputDevice->mouseFlags = flags;
+        scene.Update();
+    }
+    void ClickControl(CUIWindow& box, uint8_t control) {
+        const Rect& r = box.controls[control].rect;
+        const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        Frame(x, y, kMouseLeftDown);
+        Frame(x, y, kMouseLeftUp);
+    }
+
+    MessageBoxes shown;
+    CGameScene scene;
+    std::vector<std::vector<uint8_t>> sent;
+};
+
+TEST_F(SceneWindows, EscapeInRestrictedModeAsksAndOkLeavesIt) {
+    Queue({0x46, 0x07});
+    EXPECT_EQ(scene.flags.restrictedMode, 1);
+    EXPECT_EQ(scene.flags.cursorHidden, 1);
+    scene.OnKeyDown(0x41);
+    EXPECT_EQ(ModalKind, kModalNone) << "a letter does not pass in restricted mode";
+    scene.OnKeyDown(0x1B);
+    ASSERT_EQ(ModalKind, kModalText);
+    EXPECT_EQ(scene.menus.msgBoxes->text->kind, 16);
+    EXPECT_EQ(scene.flags.cursorHidden, 0) << "the box gets the mouse";
+    sent.clear();
+    ClickControl(*scene.menus.msgBoxes->text, 0);
+    EXPECT_EQ(ModalKind, kModalNone);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x47, 0x07}));
+}
+
+TEST_F(SceneWindows, RestrictedModeClosesTheInventory) {
+    scene.menus.OpenMenu(10);
+    Queue({0x46, 0x07});
+    EXPECT_EQ(scene.menus.inventoryMenu.openId, 0);
+    EXPECT_EQ(scene.menus.currentMenu, 0);
+}
+
+TEST_F(SceneWindows, ARefusedEntryQuitsAfterTenSecondsHavingWrittenTheLastPlayer) {
+    ChosenSlot = 2;
+    ByteWriter reply;
+    reply.U16(0x3E9);
+    reply.U8(2);
+    for (int i = 0; i < 4; ++i) reply.U16(0);
+    for (int i = 0; i < 8; ++i) reply.U8(0);
+    Queue(reply.Data());
+    ASSERT_EQ(ModalKind, kModalOkText);
+    EXPECT_EQ(scene.menus.msgBoxes->okText->kind, 9);
+    FrameSeconds = 0.1f;
+    for (int i = 0; i < 95; ++i) Frame(5, 5, 0);
+    EXPECT_FALSE(QuitWasPosted());
+    for (int i = 0; i < 10; ++i) Frame(5, 5, 0);
+    FrameSeconds = 0.033333f;
+    EXPECT_TRUE(QuitWasPosted());
+    const LastPlayer saved = ReadLastPlayer();
+    ASSERT_TRUE(saved.saved);
+    EXPECT_EQ(saved.slot, 2u);
+    EXPECT_EQ(saved.name, "Hero");
+    ChosenSlot = 0;
+}
+
+TEST_F(SceneWindows, AnOpenBoxKeepsTheClickFromTheWorldAndTheClockStill) {
+    scene.menus.msgBoxes->okText->Open(3, nullptr);
+    CGameScene::ClockAccumulator = 0;
+    FrameSeconds = 0.5f;
+    for (int i = 0; i < 6; ++i) Frame(5, 5, 0);
+    FrameSeconds = 0.033333f;
+    EXPECT_EQ(scene.clock.second, 0) << "the frame ends at the windows";
+}
+
+TEST_F(SceneWindows, WindowRowsNameTheirWindow) {
+    struct Case { uint16_t type; CUIWindow* want; };
+    CMenuManager& m = scene.menus;
+    const Case cases[] = {
+        {0x4B0, &m.inventoryMenu}, {0x4B9, &m.inventoryMenu}, {0x723, &m.inventoryMenu}, {0x724, &m.statusMenu},
+        {0x730, &m.npcMenu},       {0x6A8, &m.itemUpgradeMenu}, {0x790, &m.warehouseMenu}, {0x794, &m.npcServiceDialog},
+        {0x3FE, &m.systemMenu},    {0x71E, &m.tradeMenu},     {0x789, &m.partyMenu},     {0x77A, &m.guildNameMenu},
+        {0x77B, &m.guildApplicantsMenu}, {0x77D, &m.guildManageMenu}, {0x77E, &m.guildDirectoryMenu},
+        {0x784, &m.chatWindow},
+        {0x71A, nullptr}, {0x71C, nullptr}, {0x725, nullptr}, {0x726, nullptr}, {0x4BA, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scene.WindowForPacket(c.type), c.want) << std::hex << c.type;
+}
+
+TEST_F(SceneWindows, AnInventoryAnswerEndsTheFramesLoop) {
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<uint8_t> f = NetFrame(std::vector<uint8_t>{0x23, 0x07, 1, 2});
+        NetClient.ReceiveBytesForTests(f.data(), f.size());
+    }
+    scene.ProcessPackets();
+    EXPECT_EQ(NetClient.PacketCount(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The loopback server's game side: whom it enters, where, and the options it answers.
+#include "tools/lib/GameResponder.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ByteReader.h"
+#include "support/ScratchDir.h"
+#include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleMaps.h"
+
+namespace {
+
+std::vector<uint8_t> EnterRequest(const std::string& name, uint16_t map, uint16_t version = 1005, size_t size = 24) {
+    ByteWriter w;
+    w.U16(0x3E9);
+    w.U16(version);
+    w.FixedString(name, 14);
+    w.U16(map);
+    w.U32(7);
+    w.Data().resize(size, 0);
+    return w.Data();
+}
+
+struct EnterCase {
+    const char* name;
+    int slot;            // the account entry whose name is sent; -1 an unknown name
+    int mapDelta;        // added to the entry's map
+    uint16_t version;
+    size_t size;
+    uint8_t result;      // 0 refused, 1 entered
+};
+const EnterCase kEnters[] = {
+    {"a character of the account on its map", 0, 0, 1005, 24, 1},
+    {"the second character", 1, 0, 1005, 24, 1},
+    {"a name the account does not hold", -1, 0, 1005, 24, 0},
+    {"the right name on another map", 0, 1, 1005, 24, 0},
+    {"another client version", 0, 0, 1004, 24, 0},
+    {"a request cut short", 0, 0, 1005, 20, 0},
+};
+
+class GameEnter : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(GameEnter, PlacesOnlyTheAccountsCharactersOnTheirSpawnTile) {
+    ScratchDir dir;
+    LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(account.Load());
+    GameResponder game(account);
+    const EnterCase& c = GetParam();
+    const LoginResponder::Entry& e = account.Entries()[size_t(c.slot < 0 ? 0 : c.slot)];
+    const std::string name = c.slot < 0 ? "Nobody" : e.record.Name();
+    const auto answers = game.Answer(EnterRequest(name, uint16_t(e.map + c.mapDelta), c.version, c.size));
+    ASSERT_EQ(answers.size(), 1u) << c.name;
+    ASSERT_EQ(answers[0].size(), 19u) << c.name;
+    ByteReader in(answers[0].data(), answers[0].size());
+    EXPECT_EQ(in.U16(), 0x3E9);
+    EXPECT_EQ(in.U8(), c.result) << c.name;
+    EXPECT_EQ(game.Placed(), c.result == 1) << c.name;
+    if (c.result != 1) return;
+    EXPECT_EQ(in.U16(), GameResponder::kPlayerIdBase + e.slot);
+    const SampleCell spawn = SampleSpawnTile(e.map);
+    EXPECT_EQ(in.U16(), spawn.x);
+    EXPECT_EQ(in.U16(), spawn.z);
+    EXPECT_EQ(in.U16(), GameResponder::kYear);
+    EXPECT_EQ(in.U8(), GameResponder::kMonth);
+    EXPECT_EQ(in.U8(), GameResponder::kDay);
+    in.Skip(4);
+    EXPECT_EQ(in.U8(), GameResponder::kSnowOff);
+    EXPECT_EQ(in.U8(), GameResponder::kSnowHidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GameEnter, ::testing::ValuesIn(kEnters));
+
+TEST(GameResponder, OptionsTurnOnBalloonsNamesAndTheOwnHealthBarWithoutQuickSlots) {
+    const std::vector<uint8_t> r = GameResponder::OptionsReply();
+    ASSERT_EQ(r.size(), 20u);
+    EXPECT_EQ(LoopbackServer::ToHex(r.data(), r.size()), LoopbackServer::ToHex(std::vector<uint8_t>{
+        0x40, 0x07, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}.data(), 20));
+}
+
+TEST(GameResponder, DescribesMovesAndAttacks) {
+    EXPECT_EQ(GameResponder::Describe({0x4D, 0x04, 1, 0, 2, 0, 3, 0, 4, 0}), "move 1,2 to 3,4");
+    EXPECT_EQ(GameResponder::Describe({0x4F, 0x04, 1, 0, 0, 0, 0}), "attack mode 0 slot 0");
+    EXPECT_EQ(GameResponder::Describe({0x4D, 0x04, 1}), "") << "cut short";
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// The character screens' menu art of the sample folder: extern-menu images 0, 2, 3, 4 and 5 as
+// 640 x 480 pictures (0x00RRGGBB, black is the colour key), each piece at the place the select and
+// creation windows and their dialogs cut it from; every message image shows its kind number.
+#include <cstdint>
+#include <vector>
+
+// Image 0, 2, 3, 4 or 5; an empty picture for any other.
+std::vector<uint32_t> SampleExternMenuArt(int image);
