@@ -26,7 +26,6 @@ constexpr uint8_t kMaxMap = 4;
 constexpr int32_t kMaxDerivedValue = 10000;
 constexpr size_t kNoticeTextSize = 200;   // kinds 3 and 4: up to 199 bytes and the NUL
 constexpr uint8_t kCharacterTarget = 3;
-constexpr uint8_t kInventoryMenu = 10;
 
 }  // namespace
 
