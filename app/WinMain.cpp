@@ -1,5 +1,6 @@
 #include "app/WinMain.h"
 
+#include "app/FramePacer.h"
 #include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "app/LaunchArgs.h"
@@ -157,6 +158,7 @@ void ResetKeepAliveForTests() {
 
 void RunMainLoop() {
     window::Message msg;
+    FramePacer pacer;
     for (;;) {
         if (window::PeekMessage(msg)) {
             if (msg.message == window::WM_QUIT) break;
@@ -165,6 +167,7 @@ void RunMainLoop() {
             // left waits in the socket for the next frame.
             if (msg.message != kSocketMessage) continue;
         }
+        pacer.BeginFrame();
         EditBox_ProcessInput();
         if (CurrentScene) CurrentScene->ProcessPackets();
         UpdateFrame();

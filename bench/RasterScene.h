@@ -45,6 +45,7 @@ struct Scene {
                 reinterpret_cast<uint16_t*>(p + y * pitch)[x] = c;
             }
         texture->Unlock();
+        texture->Texels();   // expanded once on first use: not part of any timed draw
         // The states the graphics device sets for the whole run.
         dev.SetRenderState(kRsZEnable, 1);
         dev.SetTextureStageState(0, kTssAddress, kAddressClamp);

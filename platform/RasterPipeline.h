@@ -39,8 +39,16 @@ struct PixelState {
     float lodBias = 0;
 };
 
+// The forms of the span loops: the scalar reference, and 8 pixels an iteration in SSE2 (every
+// x86-64 processor) or AVX2 (chosen at run time where the processor has it). All give equal pixels.
+enum class SpanForm { kScalar, kSse2, kAvx2 };
+
 class RasterPipeline {
 public:
+    static bool FormAvailable(SpanForm form);   // built in, and the processor runs it
+    static SpanForm BestForm();                 // AVX2 where the processor has it, else scalar
+    void SetForm(SpanForm form);                // an unavailable form falls back to the scalar one
+
     void Configure(const PixelState& state);
     // Culls by the winding on screen, then fills. `flat` gives the colours under flat shading.
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& flat);
@@ -50,7 +58,9 @@ public:
 
 private:
     PixelState state_;
-    SpanFn spans_[2][2] = {};   // [magnified, minified][constant colour, interpolated]
+    SpanForm form_ = BestForm();
+    SpanFn spans_[2][2] = {};        // [magnified, minified][constant colour, interpolated]
+    SpanFn shortSpans_[2][2] = {};   // the same in the scalar form, for spans of a few pixels
     bool textured_ = false;
 };
 

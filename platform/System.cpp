@@ -63,6 +63,7 @@ LocalTime GetLocalTime() {
 }
 
 void Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void SleepMicroseconds(uint32_t microseconds) { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
 
 void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption) {
     if (H().messageBox) { H().messageBox(owner, text, caption); return; }

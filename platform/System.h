@@ -18,6 +18,7 @@ bool     QueryPerformanceFrequency(int64_t* ticksPerSecond); // false when no fi
 int64_t  QueryPerformanceCounter();      // counter ticks
 LocalTime GetLocalTime();
 void     Sleep(uint32_t milliseconds);
+void     SleepMicroseconds(uint32_t microseconds);   // for pacing finer than a millisecond
 
 // A plain OK box; text and caption are UTF-8. Headless it is one line "caption: text" on stderr.
 void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption);

@@ -20,6 +20,7 @@ struct WindowRecord {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
+    bool vsync = false;   // the renderer's present waits for the display's refresh
     bool headless = true;
     bool fullscreen = false;
 };
@@ -188,6 +189,9 @@ void Present(WindowHandle window, const uint16_t* pixels, int width, int height,
     if (!w.renderer) {
         w.renderer = SDL_CreateRenderer(w.sdl, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!w.renderer) return;
+        // Asked for is not granted: the software renderer and some drivers present at once.
+        SDL_RendererInfo info;
+        w.vsync = SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_RenderSetLogicalSize(w.renderer, width, height);   // scaled and letterboxed
     }
     if (!w.texture || w.textureWidth != width || w.textureHeight != height) {
@@ -205,6 +209,7 @@ void Present(WindowHandle window, const uint16_t* pixels, int width, int height,
 }
 
 uint64_t PresentCount() { return S().presents; }
+bool PresentWaitsForRefresh() { return S().window && S().window->renderer && S().window->vsync; }
 const std::vector<uint16_t>& LastFrame() { return S().lastFrame; }
 int LastFrameWidth() { return S().lastWidth; }
 

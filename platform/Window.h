@@ -61,6 +61,9 @@ int DesktopBitsPerPixel();
 // Headless it only counts the presents and keeps the last frame.
 void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes);
 uint64_t PresentCount();
+// True once presents go to a renderer that waits for the display's refresh; false headless, before
+// the first present and where the driver gives no vsync, so the caller paces itself.
+bool PresentWaitsForRefresh();
 const std::vector<uint16_t>& LastFrame();   // width x height pixels of the last present
 int LastFrameWidth();
 

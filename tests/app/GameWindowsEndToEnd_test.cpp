@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/FrameTime.h"
+#include "platform/System.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
@@ -58,12 +59,17 @@ TEST(GameWindowsEndToEnd, ARefusedEntryQuitsAfterTenSecondsHavingSavedTheLastPla
     const std::string name = LocalPlayer->record.Name();
     ASSERT_TRUE(h.RunUntil([&] { return ModalKind == kModalOkText; }, 300)) << "the second reply opens box 9";
     EXPECT_EQ(GameScene->menus.msgBoxes->okText->kind, 9);
-    // The box counts the frames' own times, whatever the frames take here.
+    // The box counts the frames' own times: the frame clock is held to 1/60 s a frame, so that how
+    // fast this machine draws cannot decide the count.
+    int64_t ticks = sys::QueryPerformanceCounter();
+    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
     float seconds = 0;
     for (int i = 0; i < 3000 && ModalKind == kModalOkText; ++i) {
+        ticks += 1000000000 / 60;
         h.Frame();
         seconds += FrameSeconds;
     }
+    sys::SetPerformanceCounterHook({}, {});
     EXPECT_EQ(ModalKind, kModalNone) << "OK by itself";
     EXPECT_GT(seconds, 9.5f);
     EXPECT_LT(seconds, 10.7f);

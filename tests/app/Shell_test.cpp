@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ TEST_F(StateMachine, SwitchesAtTheNextUpdate) {
     EXPECT_EQ(SceneState(), 1);
 }
 
+// The scene a test starts from, told apart by type: a rebuilt scene may be allocated at the address
+// of the one just deleted.
+class StartingScene : public CSelectScene {};
+
 TEST_F(StateMachine, RequestSequencesInOneFrame) {
     struct Case { const char* name; std::vector<int> requests; bool newScene; int state; };
     const Case cases[] = {
@@ -81,10 +86,11 @@ TEST_F(StateMachine, RequestSequencesInOneFrame) {
         ResetGameStateForTests();
         SetGameState(1);
         UpdateFrame();
-        CScene* before = CurrentScene.get();
+        CurrentScene = std::make_unique<StartingScene>();
+        CurrentScene->Init();
         for (int r : c.requests) SetGameState(r);
         UpdateFrame();
-        EXPECT_EQ(CurrentScene.get() != before, c.newScene) << c.name;
+        EXPECT_EQ(dynamic_cast<StartingScene*>(CurrentScene.get()) == nullptr, c.newScene) << c.name;
         EXPECT_EQ(SceneState(), c.state) << c.name;
     }
 }

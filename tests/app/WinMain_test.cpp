@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,45 @@ TEST_F(InitGameSound, EachIdlePassRecyclesAFinishedVoice) {
     CurrentScene = std::make_unique<OneFrameScene>();
     RunMainLoop();
     EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 1)) << "one voice per pass";
+}
+
+// A static scene that notes each frame's FrameSeconds and ends the loop after one second.
+class OneSecondScene : public CScene {
+public:
+    int Init() override { return 1; }
+    void Release() override {}
+    void Draw() override {}
+    void Update() override {
+        if (m_frames++ > 0) seconds.push_back(FrameSeconds);   // the first frame's time is from before
+        if (std::chrono::steady_clock::now() - m_start >= std::chrono::seconds(1)) window::PostQuitMessage(0);
+    }
+    void ProcessPackets() override {}
+    void OnKeyDown(uintptr_t) override {}
+    std::vector<float> seconds;
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    int m_frames = 0;
+};
+
+TEST_F(InitGameSound, HeadlessLoopKeepsTheDisplayPace) {
+    InitGame(nullptr);
+    ASSERT_FALSE(window::PresentWaitsForRefresh());
+    auto owned = std::make_unique<OneSecondScene>();
+    OneSecondScene* scene = owned.get();
+    CurrentScene = std::move(owned);
+    const uint64_t presentsBefore = window::PresentCount();
+    const std::clock_t cpuBefore = std::clock();
+    RunMainLoop();
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    const uint64_t presents = window::PresentCount() - presentsBefore;
+    EXPECT_GE(presents, 50u);
+    EXPECT_LE(presents, 62u) << "an unpaced loop presents thousands of frames a second";
+    ASSERT_FALSE(scene->seconds.empty());
+    std::vector<float> sorted = scene->seconds;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NEAR(sorted[sorted.size() / 2], 1.0f / 60, 0.002f) << "the frame clock runs at the display's pace";
+    EXPECT_LT(cpuSeconds, 0.5) << "a static scene leaves most of the core idle";
 }
 
 }  // namespace

@@ -19,10 +19,12 @@ struct Frame {
 void Move(int x, int y, uint8_t buttons, uint8_t& current) {
     SDL_Event e{};
     for (uint8_t b : {uint8_t(SDL_BUTTON_LEFT), uint8_t(SDL_BUTTON_MIDDLE), uint8_t(SDL_BUTTON_RIGHT)}) {
-        bool want = buttons & SDL_BUTTON(b), have = current & SDL_BUTTON(b);
-        if (want == have) continue;
+        // Bits compared as bytes: GCC 12.2 at -O2 folded the comparison of the two bools into a
+        // test of the old state alone, and no press was ever sent.
+        const uint8_t bit = uint8_t(SDL_BUTTON(b));
+        if (((buttons ^ current) & bit) == 0) continue;
         e = {};
-        e.type = want ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.type = (buttons & bit) ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.button = b;
         e.button.x = x;
         e.button.y = y;

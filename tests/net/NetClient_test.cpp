@@ -19,6 +19,13 @@ std::vector<uint8_t> Hex(const std::string& text) {
     return bytes;
 }
 
+// GCC 12 at -O2 reports the header's four bytes as overrun when the payload is appended (its bug
+// 107852, inside std::vector::insert); the sizes here are exact.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 std::vector<uint8_t> Frame(const std::string& payloadHex) {
     auto payload = Hex(payloadHex);
     size_t total = payload.size() + 6;
@@ -33,6 +40,9 @@ std::vector<uint8_t> Frame(const std::string& payloadHex) {
     f[total - 1] = 0x03;
     return f;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::vector<uint8_t> Garbage(size_t n) {
     std::vector<uint8_t> g(n);

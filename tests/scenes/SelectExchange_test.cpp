@@ -34,11 +34,21 @@ constexpr uint16_t kPotionId = 9;   // the sample potion: maximum life +50
 using Entries = std::vector<LoginResponder::Entry>;
 using Payload = std::vector<uint8_t>;
 
+// GCC 12 at -O2 reports the type's two bytes as overrun when the body is appended (its bug 107852,
+// inside std::vector::insert); the sizes here are exact.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 Payload Packet(uint16_t type, const Payload& body) {
     Payload p = {uint8_t(type), uint8_t(type >> 8)};
     p.insert(p.end(), body.begin(), body.end());
     return p;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 Payload List(const Entries& entries) { return Packet(0x0008, LoginResponder::ListBody(entries, kGamePort)); }
 

@@ -39,11 +39,21 @@ bool ParseEntries(const std::vector<uint8_t>& bytes, std::vector<LoginResponder:
     return true;
 }
 
+// GCC 12 at -O3 reports the type's two bytes as overrun when the body is appended (its bug 107852,
+// inside std::vector::insert); the sizes here are exact.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 std::vector<uint8_t> Reply(uint16_t type, std::initializer_list<uint8_t> body) {
     std::vector<uint8_t> r = {uint8_t(type), uint8_t(type >> 8)};
     r.insert(r.end(), body);
     return r;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 

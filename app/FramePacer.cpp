@@ -1,0 +1,21 @@
+#include "app/FramePacer.h"
+
+#include "platform/System.h"
+#include "platform/Window.h"
+
+void FramePacer::BeginFrame() {
+    int64_t frequency = 0;
+    if (!sys::QueryPerformanceFrequency(&frequency) || frequency <= 0) return;
+    const int64_t period = frequency / kFramesPerSecond;
+    const int64_t now = sys::QueryPerformanceCounter();
+    const int64_t due = m_frameStart + period;
+    if (m_started && !window::PresentWaitsForRefresh() && now >= m_frameStart && now < due) {
+        sys::SleepMicroseconds(uint32_t(double(due - now) * 1e6 / double(frequency)));
+        // The next period counts from when this frame was due, so that sleeping a little long
+        // does not slow the pace below 60 frames a second.
+        m_frameStart = due;
+        return;
+    }
+    m_frameStart = now;
+    m_started = true;
+}

@@ -1,0 +1,257 @@
+#pragma once
+// What the span loops of the raster device share: the per-triangle set-up they read, their modes,
+// and the walk over a span in blocks of 16 pixels with exact perspective divides at the block ends.
+// Every form of the loops (the scalar reference, SSE2, AVX2) walks the same blocks, so they agree
+// on every texel coordinate and colour to the bit.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/RasterPipeline.h"
+#include "platform/RasterPixel.h"
+
+namespace raster {
+
+namespace span {
+
+constexpr float kZScale = 65535.0f * 32768.0f;   // depth in 16.15 fixed point fits an int32
+constexpr int kBlock = 16;                       // pixels between exact perspective divides
+constexpr float kMaxTex = 32767.0f * 65536.0f;
+constexpr float kMaxColor = 255.0f * 65536.0f;
+
+enum Attr { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
+
+// Z modes, texture modes and blend modes of the specialised inner loops.
+enum ZMode { kZOff, kZLessEqualWrite, kZLessEqual, kZAny };
+enum TexMode { kTexNone, kTexAny, kTexBilinearClamp };
+enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendAny };
+enum ColorMode { kColorConst, kColorGouraud };
+
+}  // namespace span
+
+struct RasterPipeline::Span {
+    float x0, y0;                     // the plane origin (vertex 0)
+    float base[span::kAttrCount], dx[span::kAttrCount], dy[span::kAttrCount];
+    uint8_t* target;
+    int targetPitch;
+    uint8_t* zbuf;
+    int zPitch;
+    int rowPixels;                    // pixels in a row of the target and of the z-buffer
+    bool rgb565;
+    int32_t dz;                       // depth step per pixel, 16.15
+    const PixelState* st;
+    const uint32_t* texels;
+    int tw, th, twMask, thMask;       // masks are -1 for sides that are not powers of two
+    int twShift;                      // log2 of the width, -1 when it is not a power of two
+    bool bilinear;
+    float texBias;                    // half a texel in 16.16 for bilinear
+    float maxU, maxV;                 // the last texel pair's left column and upper row, 16.16
+    bool flat;                        // colours are constant, not divided by q
+    bool specular;
+    bool fastCombine;                 // colour modulate texture x diffuse
+    bool modulate;                    // fastCombine, alpha from the texture or the product
+    uint32_t alphaOr;                 // with texture alpha the diffuse alpha counts as 1
+    bool passTexel;                   // the stage gives the texel unchanged (white, opaque diffuse)
+    bool readsTarget;                 // the blend factors need the target's colour
+    uint32_t constColor;              // the diffuse colour of a triangle without gradients
+    const uint32_t* unpack;           // target pixel to ARGB8888
+    uint32_t alphaMode;               // 0 texture, 1 modulate, 2 diffuse, 3 generic
+
+    float Eval(int a, float x, float y) const { return base[a] + dx[a] * (x - x0) + dy[a] * (y - y0); }
+};
+
+namespace span {
+
+using Span = RasterPipeline::Span;
+using SpanFn = RasterPipeline::SpanFn;
+
+// The span loops of each form, by mode; Pick* give null for a form this build or processor lacks.
+// The *ZTest halves hold the loops of kZLessEqual and kZAny, compiled apart.
+SpanFn PickScalar(int zm, int tm, int bm, int cm);
+SpanFn PickSse2(int zm, int tm, int bm, int cm);
+SpanFn PickAvx2(int zm, int tm, int bm, int cm);
+SpanFn PickScalarZTest(int zm, int tm, int bm, int cm);
+SpanFn PickSse2ZTest(int zm, int tm, int bm, int cm);
+SpanFn PickAvx2ZTest(int zm, int tm, int bm, int cm);
+
+// Texel coordinates and colours at one pixel, in 16.16 fixed point.
+struct Fixed {
+    float u, v, c[4], s[3];
+};
+
+// The perspective-correct values from the q-multiplied running sums.
+struct Running {
+    float q, u, v, c[4], s[3];
+};
+
+template <int TM, int CM>
+[[gnu::always_inline]] inline Fixed Divide(const Span& s, const Running& r) {
+    Fixed f{};
+    const float w = r.q > 1e-30f ? 1.0f / r.q : 0.0f;
+    if (TM != kTexNone) {
+        f.u = std::clamp(r.u * w - s.texBias, -kMaxTex, kMaxTex);
+        f.v = std::clamp(r.v * w - s.texBias, -kMaxTex, kMaxTex);
+    }
+    if (CM == kColorGouraud) {
+        const float cw = s.flat ? 1.0f : w;
+        // Half a unit up, so that a colour held at 102 by every vertex does not come out as 101.
+        for (int i = 0; i < 4; ++i) f.c[i] = std::clamp(r.c[i] * cw + 32768.0f, 0.0f, kMaxColor);
+        if (s.specular)
+            for (int i = 0; i < 3; ++i) f.s[i] = std::clamp(r.s[i] * cw + 32768.0f, 0.0f, kMaxColor);
+    }
+    return f;
+}
+
+[[gnu::always_inline]] inline int32_t Step(float from, float to, float inv) {
+    return static_cast<int32_t>(std::clamp((to - from) * inv, -1073741824.0f, 1073741824.0f));
+}
+
+// The depth at a span's first pixel, 16.15 in 64 bits: a steep triangle's step carries the depth
+// far outside 0..1 across a span; the headroom below 2^31 absorbs rounding at z = 1.
+[[gnu::always_inline]] inline int64_t StartDepth(const Span& s, int y, int x0) {
+    return static_cast<int64_t>(
+        std::clamp(s.Eval(kZ, static_cast<float>(x0), static_cast<float>(y)) * kZScale, 0.0f, kZScale));
+}
+
+// One block of a span: its first pixel, its length, and the fixed-point values at its first pixel
+// with their steps per pixel.
+struct Block {
+    int x, count;
+    int32_t u, v, du, dv;
+    int32_t c[4], dc[4], sc[3], ds[3];
+    bool interior;   // every bilinear tap lies inside the texture: no edge clamping needed
+};
+
+// Walks a span in blocks: `for (Block k; walk.Next(k);)`.
+template <int TM, int CM>
+class BlockWalker {
+public:
+    [[gnu::always_inline]] BlockWalker(const Span& s, int y, int x0, int x1) : s_(s), bx_(x0), x1_(x1) {
+        const float fy = static_cast<float>(y), fx0 = static_cast<float>(x0);
+        r_.q = s.Eval(kQ, fx0, fy);
+        if (TM != kTexNone) {
+            r_.u = s.Eval(kU, fx0, fy);
+            r_.v = s.Eval(kV, fx0, fy);
+        }
+        if (CM == kColorGouraud) {
+            for (int i = 0; i < 4; ++i) r_.c[i] = s.Eval(kR + i, fx0, fy);
+            for (int i = 0; i < 3; ++i) r_.s[i] = s.Eval(kSR + i, fx0, fy);
+        }
+        a_ = Divide<TM, CM>(s, r_);
+    }
+
+    [[gnu::always_inline]] bool Next(Block& k) {
+        if (bx_ >= x1_) return false;
+        const Span& s = s_;
+        const bool specular = CM == kColorGouraud && s.specular;
+        const int m = std::min(kBlock, x1_ - bx_);
+        // The block ends on the next block's first pixel, or on the span's last one.
+        const int len = bx_ + kBlock < x1_ ? kBlock : m - 1;
+        const float fl = static_cast<float>(len), inv = len > 0 ? 1.0f / fl : 0.0f;
+        Running e = r_;
+        e.q += s.dx[kQ] * fl;
+        if (TM != kTexNone) {
+            e.u += s.dx[kU] * fl;
+            e.v += s.dx[kV] * fl;
+        }
+        if (CM == kColorGouraud) {
+            for (int i = 0; i < 4; ++i) e.c[i] += s.dx[kR + i] * fl;
+            if (specular)
+                for (int i = 0; i < 3; ++i) e.s[i] += s.dx[kSR + i] * fl;
+        }
+        const Fixed b = Divide<TM, CM>(s, e);
+        const Fixed& a = a_;
+        k = Block{};
+        k.x = bx_;
+        k.count = m;
+        if (TM != kTexNone) {
+            k.u = static_cast<int32_t>(a.u);
+            k.v = static_cast<int32_t>(a.v);
+            k.du = Step(a.u, b.u, inv);
+            k.dv = Step(a.v, b.v, inv);
+        }
+        // Within the texture's inner texels no edge clamping is needed; u and v change monotonically
+        // along a span, so the block's ends tell.
+        if (TM == kTexBilinearClamp) {
+            k.interior = a.u >= 0 && b.u >= 0 && a.u < s.maxU && b.u < s.maxU && a.v >= 0 && b.v >= 0 &&
+                         a.v < s.maxV && b.v < s.maxV;
+        }
+        if (CM == kColorGouraud) {
+            for (int i = 0; i < 4; ++i) {
+                k.c[i] = static_cast<int32_t>(a.c[i]);
+                k.dc[i] = Step(a.c[i], b.c[i], inv);
+            }
+            if (specular)
+                for (int i = 0; i < 3; ++i) {
+                    k.sc[i] = static_cast<int32_t>(a.s[i]);
+                    k.ds[i] = Step(a.s[i], b.s[i], inv);
+                }
+        }
+        r_ = e;
+        a_ = b;
+        bx_ += m;
+        return true;
+    }
+
+private:
+    const Span& s_;
+    int bx_, x1_;
+    Running r_{};
+    Fixed a_{};
+};
+
+// The stage-0 colour and alpha operations.
+[[gnu::always_inline]] inline uint32_t Combine(const Span& s, uint32_t texel, uint32_t diffuse) {
+    using namespace pixel;
+    uint32_t rgb;
+    if (s.fastCombine) {
+        rgb = Mul255(Channel(texel, 16), Channel(diffuse, 16)) << 16 | Mul255(Channel(texel, 8), Channel(diffuse, 8)) << 8 |
+              Mul255(texel & 255, diffuse & 255);
+    } else {
+        const PixelState& st = *s.st;
+        if (st.colorOp == kTopDisable) {
+            rgb = diffuse & 0xFFFFFF;
+        } else {
+            const uint32_t a = Arg(st.colorArg1, texel, diffuse), b = Arg(st.colorArg2, texel, diffuse);
+            rgb = Op(st.colorOp, a, b, 16) << 16 | Op(st.colorOp, a, b, 8) << 8 | Op(st.colorOp, a, b, 0);
+        }
+    }
+    uint32_t alpha;
+    switch (s.alphaMode) {
+    case 0: alpha = texel >> 24; break;
+    case 1: alpha = Mul255(texel >> 24, diffuse >> 24); break;
+    case 2: alpha = diffuse >> 24; break;
+    default: {
+        const PixelState& st = *s.st;
+        alpha = Op(st.alphaOp, Arg(st.alphaArg1, texel, diffuse), Arg(st.alphaArg2, texel, diffuse), 24);
+    }
+    }
+    return alpha << 24 | rgb;
+}
+
+// Picks one instantiation of a span loop template `Loop<ZM, TM, BM, CM>` by the four modes.
+template <template <int, int, int, int> class Loop, int ZM, int TM, int BM>
+SpanFn PickColor(int cm) {
+    return cm == kColorConst ? &Loop<ZM, TM, BM, kColorConst>::Run : &Loop<ZM, TM, BM, kColorGouraud>::Run;
+}
+
+template <template <int, int, int, int> class Loop, int ZM, int TM>
+SpanFn PickBlend(int bm, int cm) {
+    switch (bm) {
+    case kBlendOpaque: return PickColor<Loop, ZM, TM, kBlendOpaque>(cm);
+    case kBlendAlpha: return PickColor<Loop, ZM, TM, kBlendAlpha>(cm);
+    case kBlendAdd: return PickColor<Loop, ZM, TM, kBlendAdd>(cm);
+    default: return PickColor<Loop, ZM, TM, kBlendAny>(cm);
+    }
+}
+
+template <template <int, int, int, int> class Loop, int ZM>
+SpanFn PickTex(int tm, int bm, int cm) {
+    switch (tm) {
+    case kTexNone: return PickBlend<Loop, ZM, kTexNone>(bm, cm);
+    case kTexBilinearClamp: return PickBlend<Loop, ZM, kTexBilinearClamp>(bm, cm);
+    default: return PickBlend<Loop, ZM, kTexAny>(bm, cm);
+    }
+}
+
+}  // namespace span
+}  // namespace raster

@@ -1,0 +1,16 @@
+// The AVX2 span loops that test depth without the usual write, or by any comparison; reached only
+// through PickAvx2, after its processor check.
+#include "platform/RasterSpanAvx2.h"
+
+namespace raster::span {
+
+SpanFn PickAvx2ZTest(int zm, int tm, int bm, int cm) {
+#if defined(__x86_64__)
+    return zm == kZLessEqual ? avx2::PickZ<kZLessEqual>(tm, bm, cm) : avx2::PickZ<kZAny>(tm, bm, cm);
+#else
+    (void)zm, (void)tm, (void)bm, (void)cm;
+    return nullptr;
+#endif
+}
+
+}  // namespace raster::span

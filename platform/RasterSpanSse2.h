@@ -1,0 +1,14 @@
+#pragma once
+// The span loops 8 pixels an iteration in SSE2, which every x86-64 processor has; instantiated by
+// two sources, by z mode, so that neither takes long to compile.
+#include "platform/RasterSpan.h"
+
+#if defined(__x86_64__)
+// Functions of 32-byte vectors are local to each source that includes this: no call crosses an ABI
+// boundary, so the change of ABI GCC and clang warn about never matters.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define RASTER_WIDE_NS sse2
+#define RASTER_WIDE_TARGET
+#define RASTER_WIDE_AVX2 0
+#include "platform/RasterSpanWide.h"
+#endif

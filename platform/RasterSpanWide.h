@@ -1,0 +1,346 @@
+// The span loops 8 pixels an iteration, written once over GCC vector types and compiled once per
+// form. A form's source defines RASTER_WIDE_NS (its own namespace), RASTER_WIDE_TARGET (the
+// attribute that enables its instructions) and RASTER_WIDE_AVX2 (1 where texel gathers exist), then
+// includes this file (through RasterSpanSse2.h or RasterSpanAvx2.h). Every step is the scalar loop's integer arithmetic done lane by lane, two
+// 8-bit channels a 32-bit lane where products must stay within 16 bits, so the pixels are the same.
+// Not a header of its own: no include guard, and included only by the forms' sources.
+#include <cstring>
+#if RASTER_WIDE_AVX2
+#include <immintrin.h>
+#endif
+
+#include "platform/RasterSpan.h"
+
+namespace raster::span::RASTER_WIDE_NS {
+
+namespace {
+
+typedef uint32_t U32 __attribute__((vector_size(32)));   // 8 pixels
+typedef int32_t I32 __attribute__((vector_size(32)));    // 8 pixels, or their masks (all ones: on)
+typedef uint16_t U16 __attribute__((vector_size(32)));   // 8 pixels, two channels each in a lane
+typedef int16_t I16 __attribute__((vector_size(32)));
+typedef uint16_t H8 __attribute__((vector_size(16)));    // 8 target pixels or depths
+typedef int16_t HI8 __attribute__((vector_size(16)));
+
+#define RASTER_WIDE [[gnu::always_inline]] RASTER_WIDE_TARGET inline
+
+RASTER_WIDE U32 Splat(uint32_t x) { return U32{} + x; }
+RASTER_WIDE U32 Lanes() { return U32{0, 1, 2, 3, 4, 5, 6, 7}; }
+RASTER_WIDE U32 Select(I32 mask, U32 on, U32 off) { return (on & (U32)mask) | (off & ~(U32)mask); }
+
+RASTER_WIDE bool Any(I32 mask) {
+#if RASTER_WIDE_AVX2
+    return !_mm256_testz_si256((__m256i)mask, (__m256i)mask);
+#else
+    uint64_t w[4];
+    std::memcpy(w, &mask, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) != 0;
+#endif
+}
+
+RASTER_WIDE I32 Max(I32 a, I32 b) {
+#if RASTER_WIDE_AVX2
+    return (I32)_mm256_max_epi32((__m256i)a, (__m256i)b);
+#else
+    return (I32)Select((I32)(a > b), (U32)a, (U32)b);
+#endif
+}
+
+RASTER_WIDE I32 Min(I32 a, I32 b) {
+#if RASTER_WIDE_AVX2
+    return (I32)_mm256_min_epi32((__m256i)a, (__m256i)b);
+#else
+    return (I32)Select((I32)(a < b), (U32)a, (U32)b);
+#endif
+}
+
+// `n` pixels from p, or 8 where the row holds 8 (`whole`): the lanes past the span are read, but
+// only ever written back unchanged.
+RASTER_WIDE U32 Load(const uint16_t* p, int n, bool whole) {
+    if (whole) {
+        H8 h;
+        std::memcpy(&h, p, sizeof h);
+        return __builtin_convertvector(h, U32);
+    }
+    U32 r{};
+    for (int i = 0; i < n; ++i) r[i] = p[i];
+    return r;
+}
+
+// Writes the low 16 bits of the lanes that are on; with `whole`, the other lanes of the 8 get their
+// own pixels back, otherwise nothing past the n-th pixel is touched.
+RASTER_WIDE void Store(uint16_t* p, int n, bool whole, U32 value, I32 mask) {
+    if (whole) {
+        H8 old;
+        std::memcpy(&old, p, sizeof old);
+        const H8 v = __builtin_convertvector(value, H8);
+        const H8 m = (H8)__builtin_convertvector(mask, HI8);
+        const H8 out = (v & m) | (old & ~m);
+        std::memcpy(p, &out, sizeof out);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        if (mask[i]) p[i] = static_cast<uint16_t>(value[i]);
+}
+
+RASTER_WIDE U32 Gather(const uint32_t* base, U32 index) {
+#if RASTER_WIDE_AVX2
+    return (U32)_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), (__m256i)index, 4);
+#else
+    U32 r;
+    for (int i = 0; i < 8; ++i) r[i] = base[index[i]];
+    return r;
+#endif
+}
+
+RASTER_WIDE I32 CompareMask(uint32_t func, U32 value, U32 ref) {
+    switch (func) {
+    case kCmpNever: return I32{};
+    case kCmpLess: return (I32)(value < ref);
+    case kCmpEqual: return (I32)(value == ref);
+    case kCmpLessEqual: return (I32)(value <= ref);
+    case kCmpGreater: return (I32)(value > ref);
+    case kCmpNotEqual: return (I32)(value != ref);
+    case kCmpGreaterEqual: return (I32)(value >= ref);
+    default: return (I32)(Splat(0) == Splat(0));
+    }
+}
+
+// Channel pairs: blue and red, or green and alpha, each in the low byte of a 16-bit half.
+RASTER_WIDE U32 BlueRed(U32 c) { return c & 0x00FF00FFu; }
+RASTER_WIDE U32 GreenAlpha(U32 c) { return (c >> 8) & 0x00FF00FFu; }
+RASTER_WIDE U32 Join(U32 blueRed, U32 greenAlpha) { return blueRed | (greenAlpha << 8); }
+RASTER_WIDE U32 Both(U32 x) { return x | (x << 16); }   // a factor below 2^16 into both halves
+RASTER_WIDE U32 Mul16(U32 a, U32 b) { return (U32)((U16)a * (U16)b); }
+RASTER_WIDE U32 Down8(U32 a) { return (U32)((U16)a >> 8); }
+RASTER_WIDE U32 Min255(U32 a) {
+    const U16 h = (U16)a, limit = (U16){} + 255;
+    const U16 over = (U16)(h > limit);
+    return (U32)((h & ~over) | (limit & over));
+}
+
+// The depth of each lane, as the scalar loop rounds and clamps it; 32-bit lanes where the span's
+// depths cannot leave that range, 64-bit arithmetic otherwise (steep triangles). `laneSteps` holds
+// lane x the step, wrapped to 32 bits.
+RASTER_WIDE U32 Depths(int64_t zf, int64_t dzf, U32 laneSteps) {
+    const int64_t end = zf + 7 * dzf;
+    const int64_t lo = std::min(zf, end), hi = std::max(zf, end);
+    if (lo >= -(int64_t(1) << 30) && hi < (int64_t(1) << 31) - (1 << 14)) {
+        const I32 z = (I32)(Splat(static_cast<uint32_t>(zf)) + laneSteps);
+        const I32 q = (z + (1 << 14)) >> 15;
+        return (U32)Min(Max(q, I32{}), I32{} + 0xFFFF);
+    }
+    U32 r;
+    for (int i = 0; i < 8; ++i) r[i] = static_cast<uint32_t>(std::clamp<int64_t>((zf + i * dzf + (1 << 14)) >> 15, 0, 0xFFFF));
+    return r;
+}
+
+// The four taps weighted in sixteenths of a texel: the weights add up to 256, so each channel's
+// sum stays below 2^16 and the two channels of a lane never carry into each other.
+RASTER_WIDE U32 Bilerp(U32 t00, U32 t01, U32 t10, U32 t11, U32 u, U32 v) {
+    const U32 fx = Both((u >> 12) & 15), fy = Both((v >> 12) & 15), gx = 0x00100010u - fx, gy = 0x00100010u - fy;
+    const U32 w00 = Mul16(gx, gy), w01 = Mul16(fx, gy), w10 = Mul16(gx, fy), w11 = Mul16(fx, fy);
+    const U32 br = Mul16(BlueRed(t00), w00) + Mul16(BlueRed(t01), w01) + Mul16(BlueRed(t10), w10) +
+                   Mul16(BlueRed(t11), w11);
+    const U32 ga = Mul16(GreenAlpha(t00), w00) + Mul16(GreenAlpha(t01), w01) + Mul16(GreenAlpha(t10), w10) +
+                   Mul16(GreenAlpha(t11), w11);
+    return Join(Down8(br), Down8(ga));
+}
+
+RASTER_WIDE I32 Clamp(I32 x, int hi) { return Min(Max(x, I32{}), I32{} + hi); }
+
+RASTER_WIDE I32 RowOffset(const Span& s, I32 y) { return s.twShift >= 0 ? y << s.twShift : y * s.tw; }
+
+RASTER_WIDE U32 SampleBilinearClamp(const Span& s, U32 u, U32 v) {
+    const I32 ix = (I32)u >> 16, iy = (I32)v >> 16;
+    const I32 xa = Clamp(ix, s.tw - 1), xb = Clamp(ix + 1, s.tw - 1);
+    const I32 ra = RowOffset(s, Clamp(iy, s.th - 1)), rb = RowOffset(s, Clamp(iy + 1, s.th - 1));
+    return Bilerp(Gather(s.texels, (U32)(ra + xa)), Gather(s.texels, (U32)(ra + xb)), Gather(s.texels, (U32)(rb + xa)),
+                  Gather(s.texels, (U32)(rb + xb)), u, v);
+}
+
+// Every tap inside the texture: the addresses need no clamping.
+RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v) {
+    const I32 ix = (I32)u >> 16, ra = RowOffset(s, (I32)v >> 16), rb = ra + s.tw;
+    return Bilerp(Gather(s.texels, (U32)(ra + ix)), Gather(s.texels, (U32)(ra + ix + 1)), Gather(s.texels, (U32)(rb + ix)),
+                  Gather(s.texels, (U32)(rb + ix + 1)), u, v);
+}
+
+// Wrap and mirror, sides of any size: the addresses lane by lane, the filter in lanes.
+RASTER_WIDE U32 SampleAny(const Span& s, U32 u, U32 v) {
+    const PixelState& st = *s.st;
+    U32 i00, i01, i10, i11;
+    for (int i = 0; i < 8; ++i) {
+        const int ix = static_cast<int32_t>(u[i]) >> 16, iy = static_cast<int32_t>(v[i]) >> 16;
+        const int xa = pixel::AddressOf(ix, s.tw, s.twMask, st.addressU);
+        const int ya = pixel::AddressOf(iy, s.th, s.thMask, st.addressV);
+        i00[i] = static_cast<uint32_t>(ya * s.tw + xa);
+        if (!s.bilinear) continue;
+        const int xb = pixel::AddressOf(ix + 1, s.tw, s.twMask, st.addressU);
+        const int yb = pixel::AddressOf(iy + 1, s.th, s.thMask, st.addressV);
+        i01[i] = static_cast<uint32_t>(ya * s.tw + xb);
+        i10[i] = static_cast<uint32_t>(yb * s.tw + xa);
+        i11[i] = static_cast<uint32_t>(yb * s.tw + xb);
+    }
+    if (!s.bilinear) return Gather(s.texels, i00);
+    return Bilerp(Gather(s.texels, i00), Gather(s.texels, i01), Gather(s.texels, i10), Gather(s.texels, i11), u, v);
+}
+
+// (t x d + 255) / 256 per channel.
+RASTER_WIDE U32 Modulate(U32 t, U32 d) {
+    return Join(Down8(Mul16(BlueRed(t), BlueRed(d)) + 0x00FF00FFu), Down8(Mul16(GreenAlpha(t), GreenAlpha(d)) + 0x00FF00FFu));
+}
+
+// Colour plus highlight per channel, held at 255; the alpha is the colour's (the highlight has none).
+RASTER_WIDE U32 AddSaturate(U32 c, U32 spec) {
+    return Join(Min255(BlueRed(c) + BlueRed(spec)), Min255(GreenAlpha(c) + GreenAlpha(spec)));
+}
+
+// src x alpha + dst x (1 - alpha), the alpha taken from src.
+RASTER_WIDE U32 BlendAlpha(U32 src, U32 dst) {
+    const U32 a = Both(src >> 24), ia = Both(255 - (src >> 24));
+    const U32 br = Mul16(BlueRed(src), a) + Mul16(BlueRed(dst), ia) + 0x00FF00FFu;
+    const U32 ga = Mul16(GreenAlpha(src), a) + Mul16(GreenAlpha(dst), ia) + 0x00FF00FFu;
+    return Join(Down8(br), Down8(ga));
+}
+
+// src x alpha + dst, held at 255.
+RASTER_WIDE U32 BlendAdd(U32 src, U32 dst) {
+    const U32 a = Both(src >> 24);
+    return Join(Min255(Down8(Mul16(BlueRed(src), a) + 0x00FF00FFu) + BlueRed(dst)),
+                Min255(Down8(Mul16(GreenAlpha(src), a) + 0x00FF00FFu) + GreenAlpha(dst)));
+}
+
+RASTER_WIDE U32 Unpack(U32 p, bool rgb565) {
+    U32 r5, g, b5;
+    if (rgb565) {
+        r5 = (p >> 11) & 31;
+        const U32 g6 = (p >> 5) & 63;
+        g = (g6 << 2) | (g6 >> 4);
+    } else {
+        r5 = (p >> 10) & 31;
+        const U32 g5 = (p >> 5) & 31;
+        g = (g5 << 3) | (g5 >> 2);
+    }
+    b5 = p & 31;
+    return 0xFF000000u | ((r5 << 3) | (r5 >> 2)) << 16 | g << 8 | ((b5 << 3) | (b5 >> 2));
+}
+
+RASTER_WIDE U32 Pack(U32 c, bool rgb565) {
+    if (rgb565) return ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F);
+    return ((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x1F);
+}
+
+// A value of each lane of a block's first 8 pixels: the start plus the lane's steps, wrapped to 32
+// bits as the scalar loop's sums are.
+RASTER_WIDE U32 Ramp(int32_t start, int32_t step) {
+    return Splat(static_cast<uint32_t>(start)) + Lanes() * Splat(static_cast<uint32_t>(step));
+}
+RASTER_WIDE U32 Eight(int32_t step) { return Splat(static_cast<uint32_t>(step) * 8u); }
+
+// Packed ARGB from red, green, blue and alpha (count 4) or the first three, in 16.16.
+RASTER_WIDE U32 Channels(const U32* c, int count) {
+    U32 out = (c[0] >> 16) << 16 | (c[1] >> 16) << 8 | (c[2] >> 16);
+    if (count == 4) out |= (c[3] >> 16) << 24;
+    return out;
+}
+
+template <int ZM, int TM, int BM, int CM>
+struct WideLoop {
+    RASTER_WIDE_TARGET static void Run(const Span& s, int y, int x0, int x1) {
+        const PixelState& st = *s.st;
+        uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
+        uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
+        int64_t zf = ZM != kZOff ? StartDepth(s, y, x0) : 0;
+        const int64_t dzf = s.dz;
+        const bool specular = CM == kColorGouraud && s.specular;
+        const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite);
+        const U32 lanes = Lanes();
+        const U32 laneDepths = lanes * Splat(static_cast<uint32_t>(dzf));
+        BlockWalker<TM, CM> walk(s, y, x0, x1);
+        for (Block k; walk.Next(k);) {
+            // The lanes' values at the block's first 8 pixels, then 8 steps on for the next 8.
+            U32 u{}, v{}, c[4] = {}, sc[3] = {};
+            if (TM != kTexNone) {
+                u = Ramp(k.u, k.du);
+                v = Ramp(k.v, k.dv);
+            }
+            if (CM == kColorGouraud) {
+                for (int j = 0; j < 4; ++j) c[j] = Ramp(k.c[j], k.dc[j]);
+                if (specular)
+                    for (int j = 0; j < 3; ++j) sc[j] = Ramp(k.sc[j], k.ds[j]);
+            }
+            for (int g = 0; g < k.count; g += 8) {
+                if (g > 0) {
+                    if (TM != kTexNone) {
+                        u += Eight(k.du);
+                        v += Eight(k.dv);
+                    }
+                    if (CM == kColorGouraud) {
+                        for (int j = 0; j < 4; ++j) c[j] += Eight(k.dc[j]);
+                        if (specular)
+                            for (int j = 0; j < 3; ++j) sc[j] += Eight(k.ds[j]);
+                    }
+                }
+                const int n = std::min(8, k.count - g), x = k.x + g;
+                const bool whole = x + 8 <= s.rowPixels;
+                I32 mask = (I32)(lanes < Splat(static_cast<uint32_t>(n)));
+                U32 znew{};
+                if (ZM != kZOff) {
+                    znew = Depths(zf, dzf, laneDepths);
+                    const U32 zold = Load(zrow + x, n, whole);
+                    mask &= ZM == kZAny ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
+                    zf += n * dzf;
+                    if (!Any(mask)) continue;   // hidden: no texel is fetched
+                }
+                U32 color = CM == kColorGouraud ? Channels(c, 4) : Splat(s.constColor);
+                if constexpr (TM != kTexNone) {
+                    U32 texel;
+                    // Lanes past a short group's end lie outside the block: only clamped addresses
+                    // keep their taps inside the texture.
+                    if (TM == kTexBilinearClamp)
+                        texel = k.interior && n == 8 ? SampleBilinearInterior(s, u, v) : SampleBilinearClamp(s, u, v);
+                    else texel = SampleAny(s, u, v);
+                    if (!s.passTexel) {
+                        if (s.modulate) {
+                            texel = Modulate(texel, color | s.alphaOr);
+                        } else {
+                            for (int i = 0; i < 8; ++i) texel[i] = Combine(s, texel[i], color[i]);
+                        }
+                    }
+                    color = texel;
+                }
+                if (specular) color = AddSaturate(color, Channels(sc, 3));
+                if (st.alphaTest) {
+                    mask &= CompareMask(st.alphaFunc, color >> 24, Splat(st.alphaRef));
+                    if (!Any(mask)) continue;
+                }
+                U32 out = color;
+                if (BM != kBlendOpaque) {
+                    const U32 old = Unpack(Load(dst + x, n, whole), s.rgb565);
+                    if (BM == kBlendAlpha) {
+                        out = BlendAlpha(color, old);
+                    } else if (BM == kBlendAdd) {
+                        out = BlendAdd(color, old);
+                    } else {
+                        for (int i = 0; i < 8; ++i)
+                            out[i] = pixel::BlendAny(st.srcBlend, st.destBlend, color[i], s.readsTarget ? old[i] : 0);
+                    }
+                }
+                Store(dst + x, n, whole, Pack(out, s.rgb565), mask);
+                if (zWrites) Store(zrow + x, n, whole, znew, mask);
+            }
+        }
+    }
+};
+
+template <int ZM>
+SpanFn PickZ(int tm, int bm, int cm) {
+    return PickTex<WideLoop, ZM>(tm, bm, cm);
+}
+
+#undef RASTER_WIDE
+
+}  // namespace
+
+}  // namespace raster::span::RASTER_WIDE_NS

@@ -1,0 +1,264 @@
+// Every vector form of the span loops against the scalar reference: seeded random triangles under
+// each z, texture, blend and colour state the game uses must give equal pixels and equal depth.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/RasterPipeline.h"
+
+using namespace raster;
+
+namespace {
+
+constexpr int kW = 45, kH = 37;   // odd sizes: spans end at every lane of an 8-pixel step
+constexpr int kTriangles = 300;
+
+struct Textures {
+    std::unique_ptr<Surface> pow2 = Make(16, 16, 1, 11);
+    std::unique_ptr<Surface> odd = Make(12, 10, 1, 12);    // sides that are not powers of two
+    std::unique_ptr<Surface> mipped = Make(32, 32, 3, 13);
+    std::unique_ptr<Surface> opaque = Make(64, 64, 1, 14, true);
+
+    static std::unique_ptr<Surface> Make(int w, int h, int levels, unsigned seed, bool opaqueTexels = false) {
+        auto t = Surface::Create(w, h, PixelFormat::ARGB8888, levels);
+        std::mt19937 rng(seed);
+        for (Surface* level = t.get(); level; level = level->AttachedMip()) {
+            int pitch = 0;
+            uint8_t* p = level->Lock(&pitch);
+            for (int y = 0; y < level->Height(); ++y)
+                for (int x = 0; x < level->Width(); ++x) {
+                    uint32_t c = static_cast<uint32_t>(rng());
+                    // Alpha at both ends and between, so that tests and blends see every case.
+                    const uint32_t pick = c & 3;
+                    const uint32_t alpha = opaqueTexels || pick == 0 ? 255 : pick == 1 ? 0 : (c >> 24);
+                    c = (c & 0xFFFFFF) | alpha << 24;
+                    std::memcpy(p + y * pitch + x * 4, &c, 4);
+                }
+            level->Unlock();
+        }
+        return t;
+    }
+};
+
+struct StateCase {
+    const char* name;
+    void (*set)(PixelState&, const Textures&);
+    bool rgb555 = false;
+};
+
+void Bilinear(PixelState& s, const Surface* t, uint32_t address) {
+    s.texture = t;
+    s.addressU = s.addressV = address;
+    s.magFilter = s.minFilter = kFilterLinear;
+}
+void ZWrite(PixelState& s) { s.zEnable = true; s.zWrite = true; s.zFunc = kCmpLessEqual; }
+void ZTest(PixelState& s) { s.zEnable = true; s.zWrite = false; s.zFunc = kCmpLessEqual; }
+void AlphaBlend(PixelState& s) { s.blend = true; s.srcBlend = kBlendSrcAlpha; s.destBlend = kBlendInvSrcAlpha; }
+
+const StateCase kStates[] = {
+    {"untextured without z", [](PixelState&, const Textures&) {}},
+    {"untextured gouraud with z written", [](PixelState& s, const Textures&) { ZWrite(s); }},
+    {"flat shading", [](PixelState& s, const Textures& t) { ZWrite(s); s.flat = true; Bilinear(s, t.pow2.get(), kAddressClamp); }},
+    {"bilinear clamp opaque, z written: the world",
+     [](PixelState& s, const Textures& t) { ZWrite(s); Bilinear(s, t.opaque.get(), kAddressClamp); }},
+    {"bilinear clamp alpha-blended, z tested: the blended world",
+     [](PixelState& s, const Textures& t) { ZTest(s); AlphaBlend(s); Bilinear(s, t.pow2.get(), kAddressClamp); }},
+    {"bilinear clamp on a 555 target",
+     [](PixelState& s, const Textures& t) { ZTest(s); AlphaBlend(s); Bilinear(s, t.odd.get(), kAddressClamp); }, true},
+    {"point wrap", [](PixelState& s, const Textures& t) { ZWrite(s); s.texture = t.pow2.get(); }},
+    {"point clamp with sides not powers of two",
+     [](PixelState& s, const Textures& t) { ZWrite(s); s.texture = t.odd.get(); s.addressU = s.addressV = kAddressClamp; }},
+    {"bilinear wrap with sides not powers of two",
+     [](PixelState& s, const Textures& t) { ZWrite(s); Bilinear(s, t.odd.get(), kAddressWrap); }},
+    {"bilinear mirror", [](PixelState& s, const Textures& t) { ZWrite(s); Bilinear(s, t.pow2.get(), kAddressMirror); }},
+    {"mip levels chosen by size",
+     [](PixelState& s, const Textures& t) { ZWrite(s); Bilinear(s, t.mipped.get(), kAddressWrap); s.mipFilter = kMipPoint; }},
+    {"alpha test keeps what is above the reference",
+     [](PixelState& s, const Textures& t) {
+         ZWrite(s);
+         Bilinear(s, t.pow2.get(), kAddressClamp);
+         s.alphaTest = true;
+         s.alphaFunc = kCmpGreater;
+         s.alphaRef = 0x80;
+     }},
+    {"alpha test with blending",
+     [](PixelState& s, const Textures& t) {
+         ZTest(s);
+         AlphaBlend(s);
+         s.texture = t.pow2.get();
+         s.alphaTest = true;
+         s.alphaFunc = kCmpGreaterEqual;
+         s.alphaRef = 1;
+     }},
+    {"additive glow", [](PixelState& s, const Textures& t) {
+         ZTest(s);
+         s.blend = true;
+         s.srcBlend = kBlendSrcAlpha;
+         s.destBlend = kBlendOne;
+         Bilinear(s, t.pow2.get(), kAddressClamp);
+     }},
+    {"one plus one", [](PixelState& s, const Textures& t) {
+         s.blend = true;
+         s.srcBlend = kBlendOne;
+         s.destBlend = kBlendOne;
+         s.texture = t.pow2.get();
+     }},
+    {"multiplied by the target", [](PixelState& s, const Textures& t) {
+         ZTest(s);
+         s.blend = true;
+         s.srcBlend = kBlendDestColor;
+         s.destBlend = kBlendZero;
+         Bilinear(s, t.pow2.get(), kAddressClamp);
+     }},
+    {"untextured alpha blend", [](PixelState& s, const Textures&) { ZTest(s); AlphaBlend(s); }},
+    {"specular highlights", [](PixelState& s, const Textures& t) {
+         ZWrite(s);
+         s.specular = true;
+         Bilinear(s, t.pow2.get(), kAddressClamp);
+     }},
+    {"specular highlights blended", [](PixelState& s, const Textures& t) {
+         ZTest(s);
+         AlphaBlend(s);
+         s.specular = true;
+         s.texture = t.pow2.get();
+     }},
+    {"z greater without writing", [](PixelState& s, const Textures& t) {
+         s.zEnable = true;
+         s.zWrite = false;
+         s.zFunc = kCmpGreater;
+         Bilinear(s, t.pow2.get(), kAddressClamp);
+     }},
+    {"z always, written", [](PixelState& s, const Textures&) {
+         s.zEnable = true;
+         s.zFunc = kCmpAlways;
+     }},
+    {"z not equal, written", [](PixelState& s, const Textures& t) {
+         s.zEnable = true;
+         s.zFunc = kCmpNotEqual;
+         s.texture = t.pow2.get();
+     }},
+    {"texture alone, diffuse alpha", [](PixelState& s, const Textures& t) {
+         ZWrite(s);
+         AlphaBlend(s);
+         Bilinear(s, t.pow2.get(), kAddressClamp);
+         s.colorOp = kTopSelectArg1;
+         s.alphaOp = kTopSelectArg2;
+         s.alphaArg2 = kTaDiffuse;
+     }},
+    {"diffuse alone", [](PixelState& s, const Textures& t) {
+         ZWrite(s);
+         Bilinear(s, t.pow2.get(), kAddressClamp);
+         s.colorOp = kTopSelectArg2;
+         s.alphaOp = kTopModulate;
+     }},
+};
+
+// A random triangle: mostly inside the target, some crossing its edges, a few tiny or thin; both
+// windings, perspective on some, colours either shared by the three corners or not.
+void RandomTriangle(std::mt19937& rng, ScreenVertex v[4]) {
+    std::uniform_real_distribution<float> px(-10.0f, kW + 10.0f), py(-10.0f, kH + 10.0f), unit(0.0f, 1.0f);
+    std::uniform_real_distribution<float> tex(-1.5f, 2.5f), channel(0.0f, 255.0f);
+    const bool tiny = rng() % 8 == 0, perspective = rng() % 2 == 0, sameColour = rng() % 3 == 0;
+    const float cx = px(rng), cy = py(rng);
+    for (int i = 0; i < 4; ++i) {
+        ScreenVertex& p = v[i];
+        p.x = tiny ? cx + unit(rng) * 4 - 2 : px(rng);
+        p.y = tiny ? cy + unit(rng) * 4 - 2 : py(rng);
+        p.z = unit(rng) * 1.2f - 0.1f;
+        p.q = perspective ? 0.2f + unit(rng) * 2 : 1.0f;
+        p.u = tex(rng);
+        p.v = tex(rng);
+        for (float& c : p.color) c = channel(rng);
+        for (float& c : p.spec) c = channel(rng);
+        if (sameColour && i > 0) std::memcpy(p.color, v[0].color, sizeof p.color);
+    }
+}
+
+struct Target {
+    std::unique_ptr<Surface> colour, depth;
+    Target(bool rgb555, unsigned seed)
+        : colour(Surface::Create(kW, kH, rgb555 ? PixelFormat::RGB555 : PixelFormat::RGB565)),
+          depth(Surface::Create(kW, kH, PixelFormat::Z16)) {
+        std::mt19937 rng(seed);
+        for (Surface* s : {colour.get(), depth.get()}) {
+            int pitch = 0;
+            uint8_t* p = s->Lock(&pitch);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const uint16_t value = static_cast<uint16_t>(rng());
+                    std::memcpy(p + y * pitch + x * 2, &value, 2);
+                }
+            s->Unlock();
+        }
+    }
+    static std::vector<uint16_t> Pixels(Surface& s) {
+        std::vector<uint16_t> out(kW * kH);
+        int pitch = 0;
+        const uint8_t* p = s.Lock(&pitch);
+        for (int y = 0; y < kH; ++y) std::memcpy(out.data() + y * kW, p + y * pitch, kW * 2);
+        s.Unlock();
+        return out;
+    }
+};
+
+// Draws the case's triangles through one form; the same seed gives the same triangles.
+void Draw(const StateCase& c, const Textures& textures, SpanForm form, Target& target, unsigned seed) {
+    PixelState st;
+    c.set(st, textures);
+    st.target = target.colour.get();
+    st.zbuffer = target.depth.get();
+    st.scissor = {0, 0, kW, kH};
+    st.cull = kCullNone;
+    RasterPipeline pipeline;
+    pipeline.SetForm(form);
+    pipeline.Configure(st);
+    std::mt19937 rng(seed);
+    for (int i = 0; i < kTriangles; ++i) {
+        ScreenVertex v[4];
+        RandomTriangle(rng, v);
+        pipeline.DrawTriangle(v[0], v[1], v[2], v[3]);
+    }
+}
+
+class SpanForms : public ::testing::TestWithParam<SpanForm> {};
+
+TEST_P(SpanForms, RandomTrianglesMatchTheScalarLoops) {
+    if (!RasterPipeline::FormAvailable(GetParam())) GTEST_SKIP() << "this processor lacks the form";
+    const Textures textures;
+    unsigned seed = 1000;
+    for (const StateCase& c : kStates) {
+        ++seed;
+        Target reference(c.rgb555, seed), wide(c.rgb555, seed);
+        const auto untouched = Target::Pixels(*reference.colour);
+        Draw(c, textures, SpanForm::kScalar, reference, seed);
+        Draw(c, textures, GetParam(), wide, seed);
+        const auto wantColour = Target::Pixels(*reference.colour), gotColour = Target::Pixels(*wide.colour);
+        const auto wantDepth = Target::Pixels(*reference.depth), gotDepth = Target::Pixels(*wide.depth);
+        int colourDiffs = 0, depthDiffs = 0, first = -1;
+        for (int i = 0; i < kW * kH; ++i) {
+            const bool differs = wantColour[i] != gotColour[i] || wantDepth[i] != gotDepth[i];
+            colourDiffs += wantColour[i] != gotColour[i];
+            depthDiffs += wantDepth[i] != gotDepth[i];
+            if (differs && first < 0) first = i;
+        }
+        int drawn = 0;
+        for (int i = 0; i < kW * kH; ++i) drawn += wantColour[i] != untouched[i];
+        EXPECT_GT(drawn, kW * kH / 2) << c.name << ": the comparison needs a covered target";
+        EXPECT_EQ(colourDiffs, 0) << c.name;
+        EXPECT_EQ(depthDiffs, 0) << c.name;
+        if (first >= 0)
+            ADD_FAILURE() << c.name << ": first difference at " << first % kW << "," << first / kW << ": colour "
+                          << std::hex << wantColour[first] << " wanted, " << gotColour[first] << " drawn; depth "
+                          << wantDepth[first] << " wanted, " << gotDepth[first] << " drawn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SpanForms, ::testing::Values(SpanForm::kSse2, SpanForm::kAvx2),
+                         [](const ::testing::TestParamInfo<SpanForm>& info) {
+                             return std::string(info.param == SpanForm::kSse2 ? "Sse2" : "Avx2");
+                         });
+
+}  // namespace
