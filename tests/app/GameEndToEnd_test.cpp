@@ -8,6 +8,7 @@
 #include "effects/CHSEffectEngine.h"
 #include "effects/CHSEffectInstance.h"
 #include "gfx/CCamera.h"
+#include "platform/System.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
@@ -123,7 +124,15 @@ TEST(GameEndToEnd, AnAuraFollowsThePlayerAndTheSnowStartsAndStops) {
     EXPECT_TRUE(h.RunUntil([&] { return engine->FindSlotByOwner(100) >= 0 && engine->GetInstance(1); }, 200))
         << "the skill hit plays beside the aura";
     EXPECT_TRUE(h.RunUntil([] { return GameScene->snow.snowing == 1; }, 200));
-    for (int i = 0; i < 40; ++i) h.Frame();
+    // 40 frames of 1/30 s each: the frame clock is held, so that how fast this machine draws cannot
+    // decide whether a second has passed.
+    int64_t ticks = sys::QueryPerformanceCounter();
+    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
+    for (int i = 0; i < 40; ++i) {
+        ticks += 1000000000 / 30;
+        h.Frame();
+    }
+    sys::SetPerformanceCounterHook({}, {});
     EXPECT_GT(GameScene->snow.LiveCount(), 0) << "the first refill came after a second";
     EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }
