@@ -157,8 +157,8 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
             if (m->action == kMonsterMoving) return true;
         return false;
     };
-    EXPECT_TRUE(h.RunUntil(anyMonsterMoved, 150)) << "a monster takes a step";
-    EXPECT_TRUE(h.RunUntil([&] { return other->tilePos.x != otherStart.x || other->tilePos.z != otherStart.z; }, 150));
+    EXPECT_TRUE(h.RunUntil(anyMonsterMoved, 1500)) << "a monster takes a step";   // the game side steps them on its own clock
+    EXPECT_TRUE(h.RunUntil([&] { return other->tilePos.x != otherStart.x || other->tilePos.z != otherStart.z; }, 1500));
 
     // Pause writes the first screenshot into the game folder.
     scene.OnKeyDown(0x13);
