@@ -32,8 +32,7 @@ void ForEachLine(const char* list, Fn fn) {
             ++p;
             continue;
         }
-        const char* end = p;
-        while (*end && *end != '\n') ++end;
+        const char* end = p + std::strcspn(p, "\n");
         std::string_view line(p, size_t(end - p));
         p = end;
         if (line.size() > kMaxListLine) continue;
@@ -120,13 +119,16 @@ int ContainsForbiddenWord(const char* list, const char* text) {
 
 char* FilterForbiddenWords(const char* list, char* text, size_t size) {
     if (!text) return nullptr;
-    if (size == 0 || size > kMaxStripped || !ContainsForbiddenWord(list, text)) return text;
+    if (size == 0 || size > kMaxStripped) return text;
     MarkedText work(Strip(text));
-    bool emptied = false;
+    if (work.text.empty()) return text;
+    // One walk of the list both finds and replaces; a text where nothing is found stays as it was.
+    bool found = false, emptied = false;
     ForEachLine(list, [&](const CurseLine& c) {
         for (int round = 0; round < kMaxReplacementsPerWord; ++round) {
             size_t at = work.Find(c.word);
             if (at == std::string::npos) break;
+            found = true;
             if (c.replacement.empty()) {
                 emptied = true;
                 return false;
@@ -138,6 +140,7 @@ char* FilterForbiddenWords(const char* list, char* text, size_t size) {
         }
         return true;
     });
+    if (!found) return text;
     if (emptied) {
         text[0] = '\0';
         return text;
