@@ -126,8 +126,8 @@ protected:
     static void Store(const std::optional<Stored>& s) {
         if (!s) return;   // nothing stored: the first start on this machine
         const Stored& v = *s;
-        ASSERT_TRUE(RegWriteUserValue(CSelectScene::kPlayerDataKey, "LastPlayerPos", REG_DWORD, &v.position, 4));
-        ASSERT_TRUE(RegWriteUserValue(CSelectScene::kPlayerDataKey, "LastPlayerName", REG_SZ, v.name.c_str(),
+        ASSERT_TRUE(RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &v.position, 4));
+        ASSERT_TRUE(RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, v.name.c_str(),
                                       uint32_t(v.name.size() + 1)));
     }
 
