@@ -76,36 +76,37 @@ bool StartsWith(const char* text, const std::string& prefix) {
 
 }  // namespace
 
-uint32_t GetChatTextColour(uint8_t kind) {
+namespace {
+
+struct KindColours {
+    uint8_t kind;
+    uint32_t text, highlight;
+};
+constexpr KindColours kKindColours[] = {
+    {kChatSay, 0xFFFFFF, 0x248737},        {kChatWhisper, 0xFFC689, 0x426486},    {kChatWhisperOdd, 0xFFC689, 0x426486},
+    {kChatShout, 0x18CA11, 0x51400E},      {kChatAnnounce, 0x84CAF3, 0x426486},   {kChatParty, 0xC4F011, 0x0101A2},
+    {kChatGuild, 0xE664FA, 0x0000FF},      {kChatRegion, 0x58E4F8, 0x510E0E},     {kChatWorld, 0x80C8F0, 0xA12E28},
+    {kChatListHeader, 0x84CAF3, 0x426486}, {kChatListMore, 0x84CAF3, 0x426486},
+};
+
+// A flagged line's colours are its kind's; a kind without colours draws black.
+const KindColours* ColoursOf(uint8_t kind) {
     if (kind > kChatFlagged) kind = uint8_t(kind - kChatFlagged);
-    switch (kind) {
-    case kChatSay: return 0xFFFFFF;
-    case kChatWhisper: case kChatWhisperOdd: return 0xFFC689;
-    case kChatShout: return 0x18CA11;
-    case kChatAnnounce: return 0x84CAF3;
-    case kChatParty: return 0xC4F011;
-    case kChatGuild: return 0xE664FA;
-    case kChatRegion: return 0x58E4F8;
-    case kChatWorld: return 0x80C8F0;
-    case kChatListHeader: case kChatListMore: return 0x84CAF3;
-    default: return 0;
-    }
+    for (const KindColours& k : kKindColours)
+        if (k.kind == kind) return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+uint32_t GetChatTextColour(uint8_t kind) {
+    const KindColours* k = ColoursOf(kind);
+    return k ? k->text : 0;
 }
 
 uint32_t GetChatHighlightColour(uint8_t kind) {
-    if (kind > kChatFlagged) kind = uint8_t(kind - kChatFlagged);
-    switch (kind) {
-    case kChatSay: return 0x248737;
-    case kChatWhisper: case kChatWhisperOdd: return 0x426486;
-    case kChatShout: return 0x51400E;
-    case kChatAnnounce: return 0x426486;
-    case kChatParty: return 0x0101A2;
-    case kChatGuild: return 0x0000FF;
-    case kChatRegion: return 0x510E0E;
-    case kChatWorld: return 0xA12E28;
-    case kChatListHeader: case kChatListMore: return 0x426486;
-    default: return 0;
-    }
+    const KindColours* k = ColoursOf(kind);
+    return k ? k->highlight : 0;
 }
 
 const std::array<ImagePiece, CChatWindow::kPieceCount>& CChatWindow::PieceTable() {
