@@ -4,15 +4,18 @@
 #include <cstdint>
 
 #include "windows/social/CGuildDirectoryMenu.h"
+#include "windows/social/CGuildNameMenu.h"
 
 namespace {
 
-constexpr uint16_t kTypes[] = {CGuildDirectoryMenu::kPacket};
+constexpr uint16_t kTypes[] = {CGuildDirectoryMenu::kPacket, CGuildNameMenu::kCreateRequest, CGuildNameMenu::kApplyRequest,
+                               CGuildNameMenu::kLookUpRequest};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CGuildDirectoryMenu directory;
+    CGuildNameMenu nameDialog;
     size_t at = 0;
     while (at + 2 <= size) {
         const uint16_t type = kTypes[data[at] % (sizeof kTypes / sizeof kTypes[0])];
@@ -20,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 2;
         const size_t n = length < size - at ? length : size - at;
         if (data[at - 2] & 0x80) directory.Close();   // asked again: a new list
-        else directory.OnPacket(type, data + at, uint32_t(n));
+        else if (type == CGuildDirectoryMenu::kPacket) directory.OnPacket(type, data + at, uint32_t(n));
+        else nameDialog.OnPacket(type, data + at, uint32_t(n));
         at += n;
         // The held array is the list's whole size and the fill never runs past it.
         if (directory.held && directory.entries.size() != directory.total) __builtin_trap();
