@@ -5,3 +5,5 @@ CChatWindow::CChatWindow() {
     controlCount = 8;
     pieceCount = 22;
 }
+
+void CChatWindow::SelectChannel(uint8_t, uint8_t) {}

@@ -10,4 +10,6 @@ public:
     static constexpr uint8_t kId = 2;
 
     CChatWindow();
+    // Channel 1..6 with mode 1 toggling, 2 keeping; nothing until the chat window is built.
+    void SelectChannel(uint8_t channel, uint8_t mode);
 };

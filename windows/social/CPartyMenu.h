@@ -21,6 +21,7 @@ public:
 
     int HasParty() const { return int(members.size()); }   // the number of members, 0 without a party
     const PartyMember* FindMember(const uint16_t* id) const;
+    void TickInvitation() {}   // the menu bar's per-frame call
 
     std::vector<PartyMember> members;
 };

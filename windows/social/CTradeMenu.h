@@ -16,5 +16,7 @@ public:
 
     void SendTradeStep(uint8_t step) { steps.push_back(step); }   // 3 cancels the trade
 
+    void TickRequestTimeout() {}   // the menu bar's per-frame call
+
     std::vector<uint8_t> steps;
 };
