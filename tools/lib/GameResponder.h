@@ -10,6 +10,7 @@
 
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/StatusAnswers.h"
 
 class LoopbackServer;
 
@@ -63,6 +64,7 @@ private:
     std::function<void(const std::string&)> m_log;
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
+    StatusAnswers m_status;
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };
