@@ -6,14 +6,14 @@
 #include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/PixelFormatCode.h"
+#include "gfx/Textures.h"
 #include "platform/Files.h"
 #include "platform/ImageFile.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 
 std::unique_ptr<Image16> DecodeBitmapAs16Bit(std::span<const uint8_t> bytes, uint32_t formatSelector) {
-    const bool bitmap = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-    auto decoded = imagefile::DecodeImage(bytes, bitmap ? "bmp" : "tga");
+    auto decoded = DecodeMenuImage(bytes);
     if (!decoded || decoded->width <= 0 || decoded->height <= 0 || decoded->width > kImage16MaxSide ||
         decoded->height > kImage16MaxSide)
         return nullptr;

@@ -21,8 +21,7 @@ constexpr uint32_t kBlendSourceAlpha = 5, kBlendInverseSourceAlpha = 6;
 std::unique_ptr<Surface> LoadRegionPicture(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!files::ReadWholeFile(path, bytes)) return nullptr;
-    const bool bitmap = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-    return LoadTextureFromMemory(bytes, bitmap ? "bmp" : "tga");
+    return LoadTextureFromMemory(bytes, MenuImageType(bytes));
 }
 
 }  // namespace
