@@ -3,31 +3,17 @@
 
 #include <SDL2/SDL.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "scenes/CGameScene.h"
-#include "scenes/CSelectScene.h"
-#include "scenes/GameState.h"
 #include "support/GameHarness.h"
 #include "world/CMyCharacter.h"
 
 namespace {
 
-std::string GameScript(const char* name) {
-    std::ifstream in(std::string(ORVEN_SOURCE_DIR) + "/scripts/game/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void Enter(GameHarness& h, const char* script) {
-    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-    ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600));
-    if (script) h.gameSide->SetScript(GameScript(script));
-    h.StartSlot(0);
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600));
+    if (script) h.gameSide->SetScript(GameHarness::GameScript(script));
+    ASSERT_TRUE(h.EnterWorld(0));
 }
 
 void Press(GameHarness& h, int scancode) {

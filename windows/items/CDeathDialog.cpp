@@ -1,6 +1,5 @@
 #include "windows/items/CDeathDialog.h"
 
-#include "data/CResourceCache.h"
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
 #include "windows/CMenuManager.h"
@@ -44,20 +43,9 @@ CDeathDialog::CDeathDialog() {
 
 text::Font CDeathDialog::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kSheetImage);
-    if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
-    if (controls)
-        for (uint8_t c = 0; c < kControlCount; ++c) {
-            UIControl& k = controls[c];
-            k.id = c;
-            k.rect = ControlRects()[c];
-            k.state = kControlNormal;
-            k.pieceNormal = uint16_t(3 * c + 1);
-            k.pieceHover = uint16_t(3 * c + 2);
-            k.piecePressed = uint16_t(3 * c + 3);
-        }
+    UseGameMenuSheet(0, kSheetImage);
+    CopyPieces(PieceTable().data());
+    for (uint8_t c = 0; c < kControlCount; ++c) SetButton(c, ControlRects()[c], uint16_t(3 * c + 1));
     rect = {453, 0, 640, 370};
     AlignRight();
     return f;

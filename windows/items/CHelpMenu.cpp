@@ -1,6 +1,5 @@
 #include "windows/items/CHelpMenu.h"
 
-#include "data/CResourceCache.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "windows/CMsgBoxBase.h"
@@ -14,8 +13,7 @@ CHelpMenu::CHelpMenu() {
 text::Font CHelpMenu::Create() {
     text::Font f = CUIWindow::Create();
     for (int p = 0; p < kPageCount; ++p) {
-        sheets[p] = ResourceCache.GetGameMenuImage(kFirstImage + p);
-        if (sheets[p]) SetSurfaceColorKey(sheets[p], 0);
+        UseGameMenuSheet(uint8_t(p), kFirstImage + p);
         if (pieces) pieces[p] = {uint8_t(p), {0, 0, 640, 480}};
     }
     rect = {0, 0, int32_t(ScreenWidth), int32_t(ScreenHeight)};

@@ -34,8 +34,7 @@ CMapMenu::CMapMenu() {
 
 text::Font CMapMenu::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kMarkerImage);
-    if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
+    UseGameMenuSheet(0, kMarkerImage);
     if (pieces) pieces[0] = {0, kMarkerSource};
     if (controls) {
         controls[kPicture].rect = kPictureRect;

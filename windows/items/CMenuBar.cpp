@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "data/CResourceCache.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "input/CImeInput.h"
@@ -77,23 +76,13 @@ CMenuBar::CMenuBar() {
 
 text::Font CMenuBar::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kSheetImage);
-    if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
-    if (controls)
-        for (uint8_t c = 0; c < kControlCount; ++c) {
-            UIControl& k = controls[c];
-            k.id = c;
-            k.rect = ButtonRect(c);
-            k.state = kControlNormal;
-            k.pieceNormal = uint16_t(3 * c + 1);
-            k.pieceHover = uint16_t(3 * c + 2);
-            k.piecePressed = uint16_t(3 * c + 3);
-            const char* tip = TextScript ? TextScript->GetLine(kFirstTooltip + c) : nullptr;
-            std::strncpy(k.tooltip, tip ? tip : "", sizeof k.tooltip - 1);
-            k.tooltip[sizeof k.tooltip - 1] = '\0';
-        }
+    UseGameMenuSheet(0, kSheetImage);
+    CopyPieces(PieceTable().data());
+    for (uint8_t c = 0; c < kControlCount && controls; ++c) {
+        SetButton(c, ButtonRect(c), uint16_t(3 * c + 1));
+        const char* tip = TextScript ? TextScript->GetLine(kFirstTooltip + c) : nullptr;
+        std::strncpy(controls[c].tooltip, tip ? tip : "", sizeof controls[c].tooltip - 1);
+    }
     rect = {610, 5, 640, 332};
     AlignRight();
     return f;

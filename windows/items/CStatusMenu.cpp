@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
@@ -122,12 +121,8 @@ CStatusMenu::CStatusMenu() {
 
 text::Font CStatusMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 2; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    for (uint8_t s = 0; s < 2; ++s) UseGameMenuSheet(s, kSheetImages[s]);
+    CopyPieces(PieceTable().data());
     if (controls)
         for (const ControlRow& row : kRows) {
             UIControl& c = controls[row.control];
