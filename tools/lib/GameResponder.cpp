@@ -54,6 +54,7 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     if (type == kOptionsType) return {OptionsReply()};
+    if (Packets stored = m_store.Answer(request); !stored.empty()) return stored;
     if (type == 0x44F) {   // an attack names the skill slot it uses
         in.U8();
         in.U8();
@@ -86,6 +87,7 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
+        m_store.Seed(e.record);
         return {EnterReply(e)};
     }
     return {Refused()};
