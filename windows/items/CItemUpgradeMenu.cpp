@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "data/CItemTable.h"
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
@@ -13,6 +12,7 @@
 #include "windows/CMsgBoxBase.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
+#include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -29,7 +29,6 @@ constexpr int32_t kSheetWidth = 640;
 
 constexpr int kRowTypes[CItemUpgradeMenu::kRowCount] = {1, 2, 3, 4, 5, 6, 16, 7, 13, 14, 15, 8, 9, 10, 11, 12, 17, 18};
 
-struct PieceSize { int first, last, w, h; };
 constexpr PieceSize kSizes[] = {
     {2, 3, 12, 12}, {4, 9, 60, 20}, {10, 15, 12, 12}, {16, 16, 12, 20}, {17, 52, 96, 12}, {53, 62, 7, 12},
 };
@@ -39,14 +38,7 @@ std::array<ImagePiece, CItemUpgradeMenu::kPieceCount> BuildPieces() {
     // Every piece on the window's own sheet (2); the two backgrounds side by side at the top.
     table[0] = {2, {0, 0, 216, 199}};
     table[1] = {2, {216, 0, 432, 199}};
-    int32_t x = 0, y = 200, rowHeight = 0;
-    for (const PieceSize& s : kSizes)
-        for (int p = s.first; p <= s.last; ++p) {
-            if (x + s.w > kSheetWidth) { x = 0; y += rowHeight; rowHeight = 0; }
-            table[size_t(p)] = {2, {x, y, x + s.w, y + s.h}};
-            x += s.w;
-            rowHeight = std::max(rowHeight, s.h);
-        }
+    ShelvePieces(table, kSizes, 2, 0, 200, kSheetWidth);
     return table;
 }
 
@@ -156,12 +148,7 @@ CItemUpgradeMenu::CItemUpgradeMenu() {
 
 text::Font CItemUpgradeMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 3; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadWindowArt(*this, kSheetImages, PieceTable());
     struct Look { uint8_t normal, hover, pressed; };
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
@@ -187,13 +174,15 @@ text::Font CItemUpgradeMenu::Create() {
 
 uint8_t CItemUpgradeMenu::ItemClass() const { return ClassOf(item); }
 
+void CItemUpgradeMenu::SetRowLook(uint8_t control, uint8_t piece, uint32_t flag) {
+    SetPieceNormal(control, piece);
+    SetPieceHover(control, piece);
+    SetPiecePressed(control, piece);
+    rowFlags[control] = flag;
+}
+
 void CItemUpgradeMenu::ResetRowControls() {
-    for (uint8_t c = 0; c < kShownRows; ++c) {
-        SetPieceNormal(c, kDeselectedPiece);
-        SetPieceHover(c, kDeselectedPiece);
-        SetPiecePressed(c, kDeselectedPiece);
-        rowFlags[c] = 0;
-    }
+    for (uint8_t c = 0; c < kShownRows; ++c) SetRowLook(c, kDeselectedPiece, 0);
 }
 
 void CItemUpgradeMenu::ResetRows() {
@@ -305,22 +294,13 @@ void CItemUpgradeMenu::ToggleRow(uint8_t control, uint8_t action) {
         if (row < 0) return;
         rows[size_t(row)].selected = 1;
         SetRate(OptionTypeOfRow(row), ItemClass());
-        SetPieceNormal(control, kSelectedPiece);
-        SetPieceHover(control, kSelectedPiece);
-        SetPiecePressed(control, kSelectedPiece);
-        rowFlags[control] = 1;
+        SetRowLook(control, kSelectedPiece, 1);
     } else if (action == 2) {
         if (row >= 0) rows[size_t(row)].selected = 0;
         SetRate(-1, 0);
-        SetPieceNormal(control, kDeselectedPiece);
-        SetPieceHover(control, kDeselectedPiece);
-        SetPiecePressed(control, kDeselectedPiece);
-        rowFlags[control] = 0;
+        SetRowLook(control, kDeselectedPiece, 0);
     } else if (action == 3) {
-        SetPieceNormal(control, kDisabledPiece);
-        SetPieceHover(control, kDisabledPiece);
-        SetPiecePressed(control, kDisabledPiece);
-        rowFlags[control] = 0;
+        SetRowLook(control, kDisabledPiece, 0);
     }
 }
 
@@ -329,10 +309,7 @@ void CItemUpgradeMenu::ShowSelection() {
     for (uint8_t c = 0; c < kShownRows; ++c) {
         const int row = RowOfControl(c);
         if (row < 0 || !rows[size_t(row)].selected) continue;
-        SetPieceNormal(c, kSelectedPiece);
-        SetPieceHover(c, kSelectedPiece);
-        SetPiecePressed(c, kSelectedPiece);
-        rowFlags[c] = 1;
+        SetRowLook(c, kSelectedPiece, 1);
     }
 }
 

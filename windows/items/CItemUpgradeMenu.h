@@ -74,6 +74,7 @@ private:
     void BuildRows();
     void ShowSelection();
     void ResetRowControls();
+    void SetRowLook(uint8_t control, uint8_t piece, uint32_t flag);
     void MoveThumb(uint8_t direction);
     void DrawPiece(uint8_t piece, int32_t x, int32_t y);
     uint8_t ItemClass() const;

@@ -1,9 +1,7 @@
 #include "windows/items/CNpcServiceDialog.h"
 
-#include <algorithm>
 #include <cstdio>
 
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
@@ -11,6 +9,7 @@
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/items/PieceShelf.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr uint8_t kAgreed = 0;
 constexpr int32_t kSheetWidth = 640;
 
-struct PieceSize { int first, last, w, h; };
 constexpr PieceSize kSizes[] = {{1, 1, 60, 20}, {2, 4, 16, 16}, {5, 8, 60, 20}, {9, 10, 112, 80}};
 
 struct ButtonLook { uint8_t normal, hover, pressed; };
@@ -26,14 +24,7 @@ struct ButtonLook { uint8_t normal, hover, pressed; };
 std::array<ImagePiece, CNpcServiceDialog::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CNpcServiceDialog::kPieceCount> table{};
     table[0] = {0, {0, 0, 187, 398}};
-    int32_t x = 190, y = 0, rowHeight = 0;
-    for (const PieceSize& s : kSizes)
-        for (int p = s.first; p <= s.last; ++p) {
-            if (x + s.w > kSheetWidth) { x = 190; y += rowHeight; rowHeight = 0; }
-            table[size_t(p)] = {0, {x, y, x + s.w, y + s.h}};
-            x += s.w;
-            rowHeight = std::max(rowHeight, s.h);
-        }
+    ShelvePieces(table, kSizes, 0, 190, 0, kSheetWidth);
     return table;
 }
 
@@ -64,12 +55,7 @@ CNpcServiceDialog::CNpcServiceDialog() {
 
 text::Font CNpcServiceDialog::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 2; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadWindowArt(*this, kSheetImages, PieceTable());
     static constexpr ButtonLook kLooks[kControlCount] = {{2, 3, 4}, {}, {}, {}, {1, 5, 6}, {1, 7, 8}};
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {

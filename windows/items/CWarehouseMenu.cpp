@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/CItemTable.h"
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
@@ -16,6 +15,7 @@
 #include "windows/CMouseCursor.h"
 #include "windows/CMsgBoxBase.h"
 #include "windows/items/ItemRules.h"
+#include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -40,7 +40,6 @@ constexpr int32_t kPageTop = 176, kPageStepY = 16, kPageW = 30, kPageH = 14;
 constexpr int32_t kCountHeight = 10;
 constexpr int32_t kSheetWidth = 640;
 
-struct PieceSize { int first, last, w, h; };
 constexpr PieceSize kSizes[] = {
     {1, 1, 60, 20}, {2, 4, 16, 16}, {5, 8, 60, 20}, {9, 12, 14, 14}, {13, 13, 14, 7},
     {14, 23, 7, 10}, {24, 43, kPageW, kPageH},
@@ -52,14 +51,7 @@ constexpr ButtonLook kButtonLooks[6] = {{2, 3, 4}, {1, 5, 6}, {1, 7, 8}, {9, 10,
 std::array<ImagePiece, CWarehouseMenu::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CWarehouseMenu::kPieceCount> table{};
     table[0] = {0, {0, 0, 358, 360}};
-    int32_t x = 360, y = 0, rowHeight = 0;
-    for (const PieceSize& s : kSizes)
-        for (int p = s.first; p <= s.last; ++p) {
-            if (x + s.w > kSheetWidth) { x = 360; y += rowHeight; rowHeight = 0; }
-            table[size_t(p)] = {0, {x, y, x + s.w, y + s.h}};
-            x += s.w;
-            rowHeight = std::max(rowHeight, s.h);
-        }
+    ShelvePieces(table, kSizes, 0, 360, 0, kSheetWidth);
     return table;
 }
 
@@ -126,12 +118,7 @@ CWarehouseMenu::CWarehouseMenu() {
 
 text::Font CWarehouseMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 3; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadWindowArt(*this, kSheetImages, PieceTable());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
@@ -498,14 +485,7 @@ void CWarehouseMenu::DepositTypedAmount(const uint32_t* amount) {
     }
     ItemSlot* into = StoreEntry(FindPosition(item->itemId, kStoreList, 1));
     if (!into) return;
-    const uint16_t to = uint16_t(into - storeList.data() + 1);
-    link[to - 1u] = a;
-    into->itemId = item->itemId;
-    into->count += *amount;
-    item->count -= *amount;
-    manager->CopyItemOptions(into, item);
-    if (item->count == 0) *item = ItemSlot{};
-    SetMark(kStoreList, to, kStaged);
+    StageAmount(kStoreList, uint16_t(into - storeList.data() + 1), item, a, *amount);
 }
 
 void CWarehouseMenu::WithdrawTypedAmount(const uint32_t* amount) {
@@ -525,15 +505,19 @@ void CWarehouseMenu::WithdrawTypedAmount(const uint32_t* amount) {
         return;
     }
     const uint16_t to = FindPosition(item->itemId, kBagList, 1);
-    ItemSlot* into = BagEntry(to);
-    if (!into) return;
-    link[to - 1u] = a;
+    if (BagEntry(to)) StageAmount(kBagList, to, item, a, *amount);
+}
+
+void CWarehouseMenu::StageAmount(uint8_t list, uint16_t to, ItemSlot* item, uint16_t from, uint32_t amount) {
+    ItemSlot* into = list == kStoreList ? StoreEntry(to) : BagEntry(to);
+    if (!into || !item || !manager) return;
+    link[to - 1u] = from;
     into->itemId = item->itemId;
-    into->count += *amount;
-    item->count -= *amount;
+    into->count += amount;
+    item->count -= amount;
     manager->CopyItemOptions(into, item);
     if (item->count == 0) *item = ItemSlot{};
-    SetMark(kBagList, to, kStaged);
+    SetMark(list, to, kStaged);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -90,6 +90,8 @@ private:
     void DropOnStoreCell(uint8_t control);
     void DropOnBagCell(uint8_t control);
     void AskAmount(int promptLine, uint8_t purpose, uint8_t control);
+    // Moves a typed amount of the item onto position `to` of the list, linked back to `from`.
+    void StageAmount(uint8_t list, uint16_t to, ItemSlot* item, uint16_t from, uint32_t amount);
     void Notice(int line);
     void ReadStoredItems(const uint8_t* body, uint32_t length);
     void ReadChangedBagSlots(const uint8_t* body, uint32_t length);
