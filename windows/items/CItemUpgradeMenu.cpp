@@ -148,14 +148,11 @@ CItemUpgradeMenu::CItemUpgradeMenu() {
 
 text::Font CItemUpgradeMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadWindowArt(*this, kSheetImages, PieceTable());
+    LoadWindowArt(*this, kSheetImages, PieceTable(), ControlRects());
     struct Look { uint8_t normal, hover, pressed; };
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
             Look look{};
             if (i < kShownRows) look = {kDeselectedPiece, kDeselectedPiece, kDeselectedPiece};
             else if (i == kConfirm) look = {4, 5, 6};

@@ -55,14 +55,11 @@ CNpcServiceDialog::CNpcServiceDialog() {
 
 text::Font CNpcServiceDialog::Create() {
     text::Font f = CUIWindow::Create();
-    LoadWindowArt(*this, kSheetImages, PieceTable());
+    LoadWindowArt(*this, kSheetImages, PieceTable(), ControlRects());
     static constexpr ButtonLook kLooks[kControlCount] = {{2, 3, 4}, {}, {}, {}, {1, 5, 6}, {1, 7, 8}};
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
             c.pieceNormal = kLooks[i].normal;
             c.pieceHover = kLooks[i].hover;
             c.piecePressed = kLooks[i].pressed;

@@ -118,13 +118,10 @@ CWarehouseMenu::CWarehouseMenu() {
 
 text::Font CWarehouseMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadWindowArt(*this, kSheetImages, PieceTable());
+    LoadWindowArt(*this, kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
             if (i <= kThumb) {
                 c.pieceNormal = kButtonLooks[i].normal;
                 c.pieceHover = kButtonLooks[i].hover;

@@ -21,11 +21,19 @@ void ShelvePieces(std::span<ImagePiece> table, std::span<const PieceSize> sizes,
         }
 }
 
-void LoadWindowArt(CUIWindow& window, std::span<const int> images, std::span<const ImagePiece> pieces) {
+void LoadWindowArt(CUIWindow& window, std::span<const int> images, std::span<const ImagePiece> pieces,
+                   std::span<const Rect> rects) {
     for (size_t s = 0; s < images.size() && s < std::size(window.sheets); ++s) {
         window.sheets[s] = ResourceCache.GetGameMenuImage(images[s]);
         if (window.sheets[s]) SetSurfaceColorKey(window.sheets[s], 0);
     }
     if (window.pieces)
         for (size_t p = 0; p < pieces.size() && p < window.pieceCount; ++p) window.pieces[p] = pieces[p];
+    if (window.controls)
+        for (size_t i = 0; i < rects.size() && i < window.controlCount; ++i) {
+            UIControl& c = window.controls[i];
+            c.id = uint8_t(i);
+            c.rect = rects[i];
+            c.state = kControlNormal;
+        }
 }

@@ -15,5 +15,7 @@ struct PieceSize {
 // next would pass sheetWidth; all on `sheet`.
 void ShelvePieces(std::span<ImagePiece> table, std::span<const PieceSize> sizes, uint8_t sheet, int32_t left,
                   int32_t top, int32_t sheetWidth);
-// Game-menu image images[s] as sheet s, keyed with black; the window's pieces copied from the table.
-void LoadWindowArt(CUIWindow& window, std::span<const int> images, std::span<const ImagePiece> pieces);
+// Game-menu image images[s] as sheet s, keyed with black; the window's pieces copied from the table;
+// control i enabled at rects[i] with id i.
+void LoadWindowArt(CUIWindow& window, std::span<const int> images, std::span<const ImagePiece> pieces,
+                   std::span<const Rect> rects);
