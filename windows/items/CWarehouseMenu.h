@@ -46,6 +46,8 @@ public:
     // The amounts typed into the chat line for prompts 8 and 9.
     void DepositTypedAmount(const uint32_t* amount);
     void WithdrawTypedAmount(const uint32_t* amount);
+    void DepositTypedAmount(uint32_t count) { DepositTypedAmount(&count); }
+    void WithdrawTypedAmount(uint32_t count) { WithdrawTypedAmount(&count); }
 
     void AllocLists();
     void FreeLists();
