@@ -147,6 +147,32 @@ TEST_F(SampleArt, TheCursorSheetHoldsEveryShape) {
     cursor.Release();
 }
 
+TEST_F(SampleArt, StoreWindowsDrawFromTheirSheets) {
+    Fill(BackBuffer, 0);
+    CWarehouseMenu& store = menus.warehouseMenu;
+    store.mode = CWarehouseMenu::kDeposit;
+    const uint8_t stored[] = {3, 0, 0};   // three pages, nothing stored
+    store.OnPacket(CWarehouseMenu::kStoredItems, stored, sizeof stored);
+    ASSERT_EQ(store.openId, CWarehouseMenu::kId);
+    store.Draw();
+    EXPECT_EQ(Drawn(store.rect), (store.rect.right - store.rect.left) * (store.rect.bottom - store.rect.top));
+    auto centre = [&](uint8_t control) {
+        const Rect& r = store.controls[control].rect;
+        return Px(BackBuffer, (r.left + r.right) / 2, r.bottom - 2);
+    };
+    const uint8_t page1 = CWarehouseMenu::kFirstPageButton, page4 = CWarehouseMenu::kFirstPageButton + 3;
+    EXPECT_NE(centre(page1), centre(page4)) << "page 1, the current page, has its button";
+    EXPECT_NE(centre(page1 + 1), centre(page4)) << "page 3 has its button";
+    EXPECT_EQ(centre(page4), Px(BackBuffer, store.rect.left + 300, 190)) << "page 4 has none";
+
+    Fill(BackBuffer, 0);
+    menus.npcServiceDialog.Draw();
+    EXPECT_GT(Drawn(menus.npcServiceDialog.controls[CNpcServiceDialog::kPicture].rect), 0);
+    Fill(BackBuffer, 0);
+    menus.itemUpgradeMenu.Draw();
+    EXPECT_GT(Drawn(menus.itemUpgradeMenu.rect), 0);
+}
+
 }  // namespace
 
 namespace {
