@@ -97,6 +97,7 @@ int CGameScene::Init() {
 
     menus.Init(this);
     notices.Init();
+    ItemRulesHost = {player, &notices, &InGameFlag};
     cursor.SetManager(&menus);
     cursor.Init();
 
@@ -178,6 +179,7 @@ void CGameScene::SendEnterGameRequest() {
 }
 
 void CGameScene::Release() {
+    ItemRulesHost = {};
     notices.Release();
     map.Release();
     menus.Release();

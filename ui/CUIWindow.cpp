@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -110,6 +111,14 @@ void CUIWindow::DrawControl(uint8_t index) {
         sheet = GetPieceSheet(uint8_t(piece));
     }
     if (sheet) BltFastToBackBuffer(c.rect.left, c.rect.top, sheet, source, kBltFastKeyedWait);
+}
+
+void CUIWindow::SetTooltipLine(uint8_t control, int line) {
+    if (control >= controlCount || !controls) return;
+    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
+    char* tooltip = controls[control].tooltip;
+    std::strncpy(tooltip, text ? text : "", sizeof controls[control].tooltip - 1);
+    tooltip[sizeof controls[control].tooltip - 1] = '\0';
 }
 
 uint8_t CUIWindow::HitTest(const InputPoint* p) {

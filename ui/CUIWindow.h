@@ -69,6 +69,8 @@ public:
     void SetControlState(uint8_t control, uint8_t state);
     void ClickControl(uint8_t control);
     void DrawControl(uint8_t index);
+    // Text-script line `line` as the control's tooltip; empty for line 0 or a line the script lacks.
+    void SetTooltipLine(uint8_t control, int line);
     bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out
 
     bool IsLeftPressedInside() { return Inside(kMouseLeftDown); }

@@ -9,3 +9,10 @@ CItemUpgradeMenu::CItemUpgradeMenu() {
 void CItemUpgradeMenu::Open() { openId = kId; }
 
 bool CItemUpgradeMenu::SendUpgrade() { return false; }
+
+void CItemUpgradeMenu::ShowResult() {}
+
+// Until the window itself is built these refuse every item, so a stone's drop opens nothing.
+uint8_t CountItemOptions(const ItemSlot*) { return 4; }
+uint8_t CountValidItemOptions(const ItemSlot*) { return 0; }
+uint8_t ItemOptionsAtMax(const ItemSlot*) { return 1; }
