@@ -1,6 +1,6 @@
 // The inventory's art in the sample folder: game-menu image 2 with the window's background, its
-// buttons, thumb and tints, and image 8 with the upgrade flash beside the system window's first page,
-// which shares that sheet. Each piece is a panel of its own colour showing its piece number.
+// buttons, thumb and tints beside the world's label marks, and image 8 with the upgrade flash beside
+// the system window's first page; both sheets are shared. Each piece has its own colour and number.
 #include <string>
 #include <vector>
 
@@ -9,12 +9,13 @@
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleMenuArt.h"
 #include "windows/items/CInventoryMenu.h"
 #include "windows/items/CSystemMenu.h"
 
 namespace {
 
-constexpr int kSheetSize = 512;
+constexpr int kSheetWidth = 640, kSheetHeight = 512;
 constexpr uint32_t kBody = 0x283848, kEdge = 0xB0B8C8, kWell = 0x101820, kText = 0xF0E8C0;
 constexpr int32_t kWindowLeft = 453;
 
@@ -41,7 +42,10 @@ void Background(SampleCanvas& c, const Rect& r) {
 
 bool WriteInventoryArt(const std::string& gameDir) {
     // The window's pieces lie on its sheets 0 and 3 only.
-    SampleCanvas own(kSheetSize, kSheetSize), flash(kSheetSize, kSheetSize);
+    SampleCanvas own(kSheetWidth, kSheetHeight), flash(kSheetWidth, kSheetHeight);
+    const std::vector<uint32_t> labels = SampleLabelSheet();
+    for (int y = 0; y < kSampleLabelSheetHeight; ++y)
+        for (int x = 0; x < kSampleLabelSheetWidth; ++x) own.Put(x, y, labels[size_t(y) * kSampleLabelSheetWidth + x]);
     auto sheetOf = [&](const ImagePiece& piece) -> SampleCanvas& { return piece.sheet == 3 ? flash : own; };
     const auto& pieces = CInventoryMenu::PieceTable();
     Background(sheetOf(pieces[CInventoryMenu::kBackground]), pieces[CInventoryMenu::kBackground].rect);

@@ -55,16 +55,17 @@ const ItemRecord* RecordOf(const ItemSlot* item) {
 std::array<ImagePiece, CInventoryMenu::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CInventoryMenu::kPieceCount> t{};
     t[CInventoryMenu::kBackground] = {0, {0, 0, 187, 370}};
+    // The small pieces below what the world's labels keep on the same sheet.
     for (int k = 0; k < 3; ++k) {
         const int32_t x = 200 + 15 * k;
-        t[size_t(1 + k)] = {0, {x, 0, x + 13, 13}};    // scroll up: normal, hovered, pressed
-        t[size_t(4 + k)] = {0, {x, 15, x + 13, 28}};   // scroll down
-        t[size_t(8 + k)] = {0, {200 + 18 * k, 30, 216 + 18 * k, 46}};   // close
+        t[size_t(1 + k)] = {0, {x, 400, x + 13, 413}};   // scroll up: normal, hovered, pressed
+        t[size_t(4 + k)] = {0, {x, 415, x + 13, 428}};   // scroll down
+        t[size_t(8 + k)] = {0, {200 + 18 * k, 430, 216 + 18 * k, 446}};   // close
     }
-    t[CInventoryMenu::kThumbPiece] = {0, {245, 0, 256, CInventoryMenu::kThumbHeight}};
+    t[CInventoryMenu::kThumbPiece] = {0, {245, 400, 256, 400 + CInventoryMenu::kThumbHeight}};
     for (int k = 0; k < 4; ++k) {
         const int32_t x = 200 + 31 * k;
-        t[size_t(11 + k)] = {0, {x, 50, x + kSlotSize, 50 + kSlotSize}};   // tints 11..14
+        t[size_t(11 + k)] = {0, {x, 450, x + kSlotSize, 450 + kSlotSize}};   // tints 11..14
     }
     // The flash frames, two columns on the last sheet beside what the system window keeps there.
     for (int k = 0; k <= CInventoryMenu::kLastFlash - CInventoryMenu::kFirstFlash; ++k) {
