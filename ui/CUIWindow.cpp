@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/CResourceCache.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
@@ -111,6 +112,22 @@ void CUIWindow::DrawControl(uint8_t index) {
         sheet = GetPieceSheet(uint8_t(piece));
     }
     if (sheet) BltFastToBackBuffer(c.rect.left, c.rect.top, sheet, source, kBltFastKeyedWait);
+}
+
+void CUIWindow::LayOutFromTables(std::span<const int> sheetImages, const ImagePiece* pieceTable,
+                                 const Rect* controlRects) {
+    for (size_t s = 0; s < sheetImages.size() && s < std::size(sheets); ++s) {
+        sheets[s] = ResourceCache.GetGameMenuImage(sheetImages[s]);
+        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
+    }
+    if (pieces && pieceTable)
+        for (uint8_t p = 0; p < pieceCount; ++p) pieces[p] = pieceTable[p];
+    if (controls && controlRects)
+        for (uint8_t i = 0; i < controlCount; ++i) {
+            controls[i].id = i;
+            controls[i].rect = controlRects[i];
+            controls[i].state = kControlNormal;
+        }
 }
 
 void CUIWindow::SetTooltipLine(uint8_t control, int line) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "gfx/CBaseObject.h"
 #include "input/CInputDevice.h"
@@ -69,6 +70,9 @@ public:
     void SetControlState(uint8_t control, uint8_t state);
     void ClickControl(uint8_t control);
     void DrawControl(uint8_t index);
+    // The art and layout of a window from its tables: game-menu images as sheets 0.., keyed with black;
+    // every piece; every control numbered, placed and enabled. Run after the base Create.
+    void LayOutFromTables(std::span<const int> sheetImages, const ImagePiece* pieceTable, const Rect* controlRects);
     // Text-script line `line` as the control's tooltip; empty for line 0 or a line the script lacks.
     void SetTooltipLine(uint8_t control, int line);
     bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out

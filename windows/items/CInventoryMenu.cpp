@@ -1,7 +1,6 @@
 #include "windows/items/CInventoryMenu.h"
 
 #include "data/CItemTable.h"
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
@@ -116,18 +115,10 @@ CInventoryMenu::CInventoryMenu() {
 
 text::Font CInventoryMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 4; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LayOutFromTables(kSheetImages, PieceTable().data(), ControlRects().data());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
             if (IsEquipControl(i)) {
                 c.kind = 2;
                 c.pieceNormal = kSlotOfControl[i];
