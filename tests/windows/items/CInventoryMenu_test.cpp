@@ -424,6 +424,28 @@ TEST_F(Inventory, TheFlashRunsThroughItsFramesAndEnds) {
     ResetFrameTimeForTests();
 }
 
+TEST_F(Inventory, HoveringASlotShowsItsItemAndAnEmptyOneNothing) {
+    struct HoverCase { const char* name; uint8_t control; bool shown; int32_t y; };
+    const HoverCase cases[] = {
+        {"an equipped piece on control 4", 4, true, 120},
+        {"a bag item in the second row", 15, true, 34},
+        {"an empty bag slot closes the box", 16, false, 0},
+    };
+    scene.record.equipment[2] = Slot(kRobe);
+    scene.record.bag[5] = Slot(kPotion);
+    for (const HoverCase& c : cases) {
+        menus.infoBoxMenu.ShowItem(0, 0, &scene.record.bag[5], 0);   // something shown before
+        menus.infoBoxMenu.item = nullptr;
+        Mouse(c.control, 0);
+        inv.Draw();
+        EXPECT_EQ(menus.infoBoxMenu.openId != 0, c.shown) << c.name;
+        if (!c.shown) continue;
+        EXPECT_EQ(menus.infoBoxMenu.item, c.control == 4 ? &scene.record.equipment[2] : &scene.record.bag[5]) << c.name;
+        EXPECT_EQ(menus.infoBoxMenu.rect.top, c.y) << c.name;
+        EXPECT_EQ(menus.infoBoxMenu.rect.left, 640 - 175) << c.name;
+    }
+}
+
 TEST(RefreshCharacterAnimation, PicksTheMotionOfTheAction) {
     struct MotionCase { const char* name; uint32_t action; uint8_t moveMode; uint8_t combat; uint8_t style; int slot; };
     const MotionCase cases[] = {
