@@ -14,8 +14,10 @@
 #include "tools/lib/SampleTables.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
+#include "windows/items/CInventoryMenu.h"
 #include "windows/items/CStatusMenu.h"
 #include "windows/items/CSystemMenu.h"
+#include "world/CCharacter.h"
 #include "world/CMyCharacter.h"
 #include "world/CharacterRecord.h"
 
@@ -34,7 +36,26 @@ public:
 constexpr uint16_t kTypes[] = {CSystemMenu::kOptionRequest, CSystemMenu::kReturnRequest, CSystemMenu::kQuitRequest,
                                CSystemMenu::kServerQuitNotice, 0x740,
                                0x78F, 0x778, 0x779, 0x790, 0x791, 0x792, 0x793, 0x794, 0x6A8,
-                               CStatusMenu::kRaiseRequest};
+                               CStatusMenu::kRaiseRequest,
+                               CInventoryMenu::kBagUpdate, CInventoryMenu::kUseAnswer, CInventoryMenu::kExchange,
+                               0x4b0, 0x4b1, 0x4b2, 0x4b3, 0x4b4, 0x4b5, 0x4b6, 0x4b7, 0x4b8, 0x4b9};
+
+// The inventory's answers over the player's own record; a body too short for what it announces
+// changes no slot.
+void FeedInventory(uint16_t type, const uint8_t* body, uint32_t length) {
+    static CCharacter player;
+    ItemRulesHost.player = &player;
+    CInventoryMenu inventory;
+    for (size_t i = 0; i < inventory.bag.size(); ++i) inventory.bag[i] = &player.record.bag[i];
+    for (size_t i = 0; i < inventory.equipment.size(); ++i) inventory.equipment[i] = &player.record.equipment[i];
+    const CharacterRecord before = player.record;
+    inventory.OnPacket(type, body, length);
+    const bool same = player.record.bag == before.bag && player.record.equipment == before.equipment;
+    if (type == CInventoryMenu::kBagUpdate && (length == 0 || length < 1u + 25u * body[0]) && !same) __builtin_trap();
+    if (type == CInventoryMenu::kExchange && length < 60 && !same) __builtin_trap();
+    if (type == CInventoryMenu::kUseAnswer && !same) __builtin_trap();
+    ItemRulesHost.player = nullptr;
+}
 
 void Trap(bool fault) {
     if (fault) __builtin_trap();
@@ -92,6 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* body = data + 2;
     const uint32_t length = uint32_t(size - 2);
     auto before = menu.options;
+    if (type == CInventoryMenu::kBagUpdate || type == CInventoryMenu::kUseAnswer || type == CInventoryMenu::kExchange ||
+        (type >= CInventoryMenu::kFirstEquipUpdate && type <= CInventoryMenu::kLastEquipUpdate)) {
+        FeedInventory(type, body, length);
+        return 0;
+    }
     if (type == CStatusMenu::kRaiseRequest) {
         if (!LocalPlayer) LocalPlayer = std::make_unique<CMyCharacter>();
         const CharacterRecord record = LocalPlayer->record;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/CResourceCache.h"
+#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -133,6 +134,28 @@ void CUIWindow::SetButton(uint8_t control, const Rect& r, uint16_t firstPiece) {
     c.pieceNormal = firstPiece;
     c.pieceHover = uint16_t(firstPiece + 1);
     c.piecePressed = uint16_t(firstPiece + 2);
+void CUIWindow::LayOutFromTables(std::span<const int> sheetImages, const ImagePiece* pieceTable,
+                                 const Rect* controlRects) {
+    for (size_t s = 0; s < sheetImages.size() && s < std::size(sheets); ++s) {
+        sheets[s] = ResourceCache.GetGameMenuImage(sheetImages[s]);
+        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
+    }
+    if (pieces && pieceTable)
+        for (uint8_t p = 0; p < pieceCount; ++p) pieces[p] = pieceTable[p];
+    if (controls && controlRects)
+        for (uint8_t i = 0; i < controlCount; ++i) {
+            controls[i].id = i;
+            controls[i].rect = controlRects[i];
+            controls[i].state = kControlNormal;
+        }
+}
+
+void CUIWindow::SetTooltipLine(uint8_t control, int line) {
+    if (control >= controlCount || !controls) return;
+    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
+    char* tooltip = controls[control].tooltip;
+    std::strncpy(tooltip, text ? text : "", sizeof controls[control].tooltip - 1);
+    tooltip[sizeof controls[control].tooltip - 1] = '\0';
 }
 
 uint8_t CUIWindow::HitTest(const InputPoint* p) {
