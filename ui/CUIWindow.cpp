@@ -134,14 +134,12 @@ void CUIWindow::SetButton(uint8_t control, const Rect& r, uint16_t firstPiece) {
     c.pieceNormal = firstPiece;
     c.pieceHover = uint16_t(firstPiece + 1);
     c.piecePressed = uint16_t(firstPiece + 2);
+}
+
 void CUIWindow::LayOutFromTables(std::span<const int> sheetImages, const ImagePiece* pieceTable,
                                  const Rect* controlRects) {
-    for (size_t s = 0; s < sheetImages.size() && s < std::size(sheets); ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(sheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces && pieceTable)
-        for (uint8_t p = 0; p < pieceCount; ++p) pieces[p] = pieceTable[p];
+    for (size_t s = 0; s < sheetImages.size() && s < std::size(sheets); ++s) UseGameMenuSheet(uint8_t(s), sheetImages[s]);
+    CopyPieces(pieceTable);
     if (controls && controlRects)
         for (uint8_t i = 0; i < controlCount; ++i) {
             controls[i].id = i;
