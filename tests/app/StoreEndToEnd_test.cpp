@@ -44,7 +44,13 @@ TEST(StoreEndToEnd, ASwordComesOutOfTheStoreAndGoesBackIn) {
             if (LocalPlayer->record.bag[s].itemId == id) return int(s + 1);
         return 0;
     };
-    ASSERT_TRUE(h.RunUntil([&] { return bagSlotOf(sword) != 0 && store.StoreEntry(2)->itemId == 0; }, 300));
+    auto swordsInBag = [&] {
+        int n = 0;
+        for (const ItemSlot& s : LocalPlayer->record.bag) n += s.itemId == sword;
+        return n;
+    };
+    const int before = swordsInBag();   // the sample bag may hold one of its own
+    ASSERT_TRUE(h.RunUntil([&] { return swordsInBag() == before + 1 && store.StoreEntry(2)->itemId == 0; }, 300));
     ASSERT_EQ(h.GameFrames(CWarehouseMenu::kWithdrawRequest).size(), 1u);
     const int slot = bagSlotOf(sword);
 

@@ -255,7 +255,8 @@ TEST_F(SampleArt, TheInventoryPiecesAreEachTheirOwnColour) {
         const int inset = p - CInventoryMenu::kFirstFlash;
         EXPECT_NE(Px(inventory.sheets[3], piece.rect.left + inset, piece.rect.top + inset), 0u) << "flash " << p;
     }
-    EXPECT_NE(Px(menus.systemMenu.sheets[0], 1, 1), 0u) << "the system window's page keeps its place";
+    const Rect& page = CSystemMenu::PieceTable()[0].rect;
+    EXPECT_NE(Px(menus.systemMenu.sheets[0], page.left + 1, page.top + 1), 0u) << "the system window's page keeps its place";
     Fill(BackBuffer, 0);
     menus.OpenMenu(CInventoryMenu::kId);
     menus.Draw();
