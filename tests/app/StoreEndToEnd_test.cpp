@@ -50,9 +50,13 @@ TEST(StoreEndToEnd, ASwordComesOutOfTheStoreAndGoesBackIn) {
         return n;
     };
     const int before = swordsInBag();   // the sample bag may hold one of its own
+    const auto bagBefore = LocalPlayer->record.bag;
     ASSERT_TRUE(h.RunUntil([&] { return swordsInBag() == before + 1 && store.StoreEntry(2)->itemId == 0; }, 300));
     ASSERT_EQ(h.GameFrames(CWarehouseMenu::kWithdrawRequest).size(), 1u);
-    const int slot = bagSlotOf(sword);
+    int slot = 0;   // the slot the withdrawn sword went to
+    for (size_t s = 0; s < bagBefore.size(); ++s)
+        if (LocalPlayer->record.bag[s].itemId == sword && bagBefore[s].itemId != sword) slot = int(s + 1);
+    ASSERT_NE(slot, 0);
 
     // Back in: closed and asked again in deposit mode, the sword onto the empty place 3.
     menus.CloseMenu(CWarehouseMenu::kId);
