@@ -39,11 +39,6 @@ TEST(StoreEndToEnd, ASwordComesOutOfTheStoreAndGoesBackIn) {
     ASSERT_TRUE(menus.BeginDrag(CWarehouseMenu::kId, CWarehouseMenu::kFirstStoreCell + 2));
     store.ClickControl(CWarehouseMenu::kFirstBagCell + 6);
     store.ClickControl(CWarehouseMenu::kConfirm);
-    auto bagSlotOf = [&](uint16_t id) {
-        for (size_t s = 0; s < LocalPlayer->record.bag.size(); ++s)
-            if (LocalPlayer->record.bag[s].itemId == id) return int(s + 1);
-        return 0;
-    };
     auto swordsInBag = [&] {
         int n = 0;
         for (const ItemSlot& s : LocalPlayer->record.bag) n += s.itemId == sword;
