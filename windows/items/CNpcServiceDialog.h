@@ -11,4 +11,6 @@ public:
 
     CNpcServiceDialog();
     void Open();   // writes the id into openId
+
+    uint16_t service = 0x104;   // 0x101 or 0x104; set by the NPC dialog before it asks
 };

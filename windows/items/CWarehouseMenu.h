@@ -11,4 +11,6 @@ public:
 
     CWarehouseMenu();
     void Open();   // writes the id into openId
+
+    uint8_t mode = 0;   // 1 deposit, 2 withdrawal; set by the NPC dialog before it asks for the list
 };

@@ -12,6 +12,8 @@ public:
     CGuildNameMenu();
     void Open();   // writes the id into openId
 
+    uint8_t purpose = 0;   // 0xF6 create, 0xF8 look up and apply; set by the NPC dialog
+
     bool SendApply();   // false, nothing sent, while no guild name was looked up
 
     char lookedUpName[14] = {};
