@@ -292,7 +292,7 @@ void CNpcMenu::DrawDialogText() {
 // The notices of 0x739 and 0x73A: page texts with markers that take the player's values.
 
 void CNpcMenu::ShowNpcNotice(uint16_t type, const uint32_t* a, const uint32_t* b) {
-    CharacterRecord* player = Player();
+    CharacterRecord* player = LocalPlayer ? &LocalPlayer->record : nullptr;
     if (type == kFineNotice && (!a || !b)) return;
     if (type != kPkNotice && type != kFineNotice) return;
     if (type == kFineNotice && player) player->pkValue = int32_t(*a);
