@@ -86,6 +86,7 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
+        m_world.Shop().SetPlayer(e.record);
         return {EnterReply(e)};
     }
     return {Refused()};

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/NpcShopAnswers.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.slot = 0;
     first.map = 1;
     first.record = MakeRecord(1, 1, "Hwarang", 12);
+    StockSampleShopper(first.record);
     second.slot = 2;
     second.map = 2;
     second.record = MakeRecord(2, 2, "Seolhwa", 35);

@@ -6,6 +6,7 @@
 
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "tools/lib/NpcShopAnswers.h"
 #include "tools/lib/SampleModels.h"
 
 namespace {
@@ -229,6 +230,7 @@ SampleTables MakeSampleTables(int scale) {
         b.label = label;
         t.dialogButtons.push_back(b);
     }
+    AddSampleNpcDialogs(t);
     t.curse = "badword\t*******\n\nfoul\tfine\n";
     return t;
 }
