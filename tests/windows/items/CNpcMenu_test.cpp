@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "data/CTableMgr.h"
+#include "gfx/BackBufferDraw.h"
+#include "gfx/CGraphicsDevice.h"
+#include "gfx/Textures.h"
 #include "support/MemoryTables.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/WindowsFixture.h"
@@ -558,6 +561,73 @@ TEST_F(Npc, ActionsOpenTheOtherWindowsThroughTheirGuards) {
     EXPECT_EQ(menus.warehouseMenu.mode, 1);
     EXPECT_EQ(menus.npcServiceDialog.service, 0x101);
     EXPECT_EQ(menus.guildNameMenu.purpose, 0xF8);
+}
+
+}  // namespace
+
+namespace {
+
+// Each piece painted in its own colour: piece p is 0x0800 + p.
+uint16_t PieceColour(int piece) { return uint16_t(0x0800 + piece); }
+
+class NpcDrawing : public Npc {
+protected:
+    void SetUp() override {
+        Npc::SetUp();
+        for (int s = 0; s < 3; ++s) {
+            art[s] = CreateOffscreenSurface(640, 480, 0);
+            ASSERT_TRUE(art[s]);
+            Fill(art[s].get(), 0);
+            SetSurfaceColorKey(art[s].get(), 0);
+            menu.sheets[s] = art[s].get();
+        }
+        for (int p = 0; p < CNpcMenu::kPieceCount; ++p) {
+            const ImagePiece& piece = CNpcMenu::PieceTable()[size_t(p)];
+            BltFx fx;
+            fx.fillColor = PieceColour(p);
+            art[piece.sheet]->Blt(&piece.rect, nullptr, nullptr, kBltColorFill, &fx);
+        }
+        Fill(BackBuffer, 0);
+    }
+    void TearDown() override {
+        for (auto& s : menu.sheets) s = nullptr;
+        for (auto& a : art) a.reset();
+        Npc::TearDown();
+    }
+    uint32_t At(uint8_t control, int dx = 1, int dy = 1) {
+        const Rect& r = menu.controls[control].rect;
+        return Px(BackBuffer, r.left + dx, r.top + dy);
+    }
+    std::unique_ptr<Surface> art[3];
+};
+
+TEST_F(NpcDrawing, ShopShowsTheModeTitleAndMarksExceptInStoreIn) {
+    struct TitleCase { const char* name; uint16_t action; uint32_t title; };
+    const TitleCase cases[] = {
+        {"buy title", 0xFFFE, PieceColour(CNpcMenu::kBuy)},
+        {"sell title", 0xFFFD, PieceColour(CNpcMenu::kSell)},
+        {"store-in shows the background", 0xFFFA, PieceColour(0)},
+    };
+    for (const TitleCase& c : cases) {
+        Shop(c.action);
+        Fill(BackBuffer, 0);
+        menu.Draw();
+        EXPECT_EQ(At(CNpcMenu::kModeTitle), c.title) << c.name;
+        EXPECT_EQ(At(CNpcMenu::kOk), PieceColour(10)) << c.name;
+        EXPECT_EQ(At(CNpcMenu::kMoneyIcon), PieceColour(6)) << c.name;
+    }
+}
+
+TEST_F(NpcDrawing, DialogViewDrawsItsBackgroundAndCloseButton) {
+    menu.dialogId = 1;
+    Frame();
+    menu.Draw();
+    EXPECT_EQ(Px(BackBuffer, menu.rect.left + 2, menu.rect.bottom - 2), PieceColour(1));
+    EXPECT_EQ(At(CNpcMenu::kClose), PieceColour(2));
+    menu.view = CNpcMenu::kNoView;
+    Fill(BackBuffer, 0);
+    menu.Draw();
+    EXPECT_EQ(Px(BackBuffer, menu.rect.left + 2, menu.rect.bottom - 2), 0u) << "view 0 draws nothing";
 }
 
 }  // namespace
