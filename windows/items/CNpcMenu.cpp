@@ -28,7 +28,6 @@ constexpr uint16_t kServiceBMode = 0x104, kServiceAMode = 0x101;
 constexpr uint16_t kServiceBRequest = 0x792, kServiceARequest = 0x791, kDirectoryRequest = 0x77E,
                    kWarehouseRequest = 0x78F;
 constexpr uint8_t kApplyPurpose = 0xF8, kCreatePurpose = 0xF6;
-constexpr uint8_t kInfoBoxId = 19;
 constexpr uint8_t kDefaultRate = 100;
 constexpr int kPkNoticeRecord = 236, kFineNoticeRecord = 238;   // the texts of dialog ids 237 and 239
 
@@ -36,7 +35,7 @@ constexpr int kPkNoticeRecord = 236, kFineNoticeRecord = 238;   // the texts of 
 constexpr uint32_t kNameColour = 0xA0D8C0;
 constexpr uint32_t kChoiceNormal = 0x90B8D0, kChoiceHover = 0xAEE1FF, kChoicePressed = 0x6C8A9C;
 
-constexpr int kBackground = 1, kCloseNormal = 2, kCloseHover = 3, kClosePressed = 4;
+constexpr uint8_t kBackground = 1;
 
 }  // namespace
 

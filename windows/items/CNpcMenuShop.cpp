@@ -33,7 +33,6 @@ constexpr int kInfoBoxFromRight = 175;
 constexpr int32_t kInfoY1[4] = {56, 87, 118, 149}, kInfoY2[4] = {4, 34, 66, 96};
 constexpr uint8_t kRepairEquipment[4] = {7, 2, 3, 6};   // the equipment slots of repair rows 1..4
 constexpr uint8_t kBookKind = 18;
-constexpr size_t kSecondStoreBytes = 32 * ItemSlot::kSize;
 
 // Captions by mode (5..10): the text lines of caption 1 and caption 2; 0 none.
 struct ModeCaptions {
