@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/CResourceCache.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -151,6 +152,22 @@ void CUIWindow::CenterHorizontally() {
         controls[i].rect.left += move;
         controls[i].rect.right += move;
     }
+}
+
+void CUIWindow::LoadLayout(std::span<const int> sheetImages, std::span<const ImagePiece> pieceTable,
+                           std::span<const Rect> controlRects) {
+    for (size_t s = 0; s < sheetImages.size() && s < std::size(sheets); ++s) {
+        sheets[s] = ResourceCache.GetGameMenuImage(sheetImages[s]);
+        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
+    }
+    if (pieces)
+        for (size_t p = 0; p < pieceTable.size() && p < pieceCount; ++p) pieces[p] = pieceTable[p];
+    if (controls)
+        for (size_t i = 0; i < controlRects.size() && i < controlCount; ++i) {
+            controls[i].id = uint8_t(i);
+            controls[i].rect = controlRects[i];
+            controls[i].state = kControlNormal;
+        }
 }
 
 bool CUIWindow::SendRequestOnce(const uint8_t* payload, uint32_t length) {

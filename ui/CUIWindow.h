@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "gfx/CBaseObject.h"
 #include "input/CInputDevice.h"
@@ -70,6 +71,10 @@ public:
     void ClickControl(uint8_t control);
     void DrawControl(uint8_t index);
     bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out
+    // After the base Create: game-menu images as sheets 0.., keyed with black; the piece table; every
+    // control given its id, its rectangle and the normal state.
+    void LoadLayout(std::span<const int> sheetImages, std::span<const ImagePiece> pieceTable,
+                    std::span<const Rect> controlRects);
 
     bool IsLeftPressedInside() { return Inside(kMouseLeftDown); }
     bool IsLeftReleasedInside() { return Inside(kMouseLeftUp); }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "data/CItemTable.h"
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
@@ -158,18 +157,10 @@ const std::array<Rect, CNpcMenu::kControlCount>& CNpcMenu::ControlRects() {
 
 text::Font CNpcMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 3; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
             if (ListOfControl(i)) {
                 c.kind = 2;   // the row shown, shifted by scrolling
                 const int cell = (i - (i < kFirstCell2 ? kFirstCell1 : kFirstCell2)) / 2;
