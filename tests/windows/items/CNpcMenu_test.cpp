@@ -11,6 +11,7 @@
 #include "gfx/Textures.h"
 #include "support/MemoryTables.h"
 #include "tools/lib/SampleTables.h"
+#include "windows/MSGBoxOkCencelText.h"
 #include "windows/WindowsFixture.h"
 #include "windows/items/ItemRules.h"
 #include "world/CMyCharacter.h"
@@ -489,6 +490,34 @@ TEST_F(Npc, ScrollingStopsAtTheLastRows) {
     EXPECT_EQ(menu.GetSlotValue(Cell1(16)), 64);
     Click(CNpcMenu::kCancel);
     EXPECT_EQ(menu.GetSlotValue(Cell1(1)), 1) << "cancel undoes the scroll";
+}
+
+TEST_F(Npc, SellOkAsksFirstAndTheBoxSendsAndCloses) {
+    menu.npcList[0] = 3;
+    Player().bag[4] = Slot(kSword, 1, 20);
+    Shop(0xFFFD);
+    Drag(Cell2(1), Cell1(1));
+    Click(CNpcMenu::kOk);
+    EXPECT_TRUE(sent.empty()) << "the question comes first";
+    ASSERT_EQ(ModalKind, kModalText);
+    ASSERT_TRUE(menus.msgBoxes->text->OkAction());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(SentType(0), 0x715);
+    EXPECT_EQ(menus.currentMenu, 0);
+}
+
+TEST_F(Npc, HoveredCellShowsItsItemWithTheModesPrice) {
+    menu.npcList[0] = kGoods;
+    Shop(0xFFFE);
+    menu.priceRate = 95;
+    Press(Cell1(1), 0);
+    menu.Draw();
+    EXPECT_EQ(menus.infoBoxMenu.openId, CInfoBoxMenu::kId);
+    EXPECT_EQ(menus.infoBoxMenu.item, &menu.list1[0]);
+    EXPECT_EQ(menus.infoBoxMenu.price, 94u);
+    menu.OnMouse(0, 0, 0);
+    menu.Draw();
+    EXPECT_EQ(menus.infoBoxMenu.openId, 0) << "nothing hovered: the box closes";
 }
 
 // ---------------------------------------------------------------------------------------------
