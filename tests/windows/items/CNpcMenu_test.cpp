@@ -258,6 +258,16 @@ TEST_F(Npc, StoreOutFeeOnlyInStoreOut) {
     EXPECT_EQ(menu.StoreFee(1, 4, 1), 0u);
 }
 
+TEST_F(Npc, CaptionsAreCutAtNineteenBytesBetweenCharacters) {
+    TextScript = std::make_unique<CTextScript>();
+    for (int i = 0; i < 248; ++i) TextScript->AddLine("x");
+    TextScript->AddLine("ABCDEFGHIJKLMNOPQR\xB0\xA1Z");   // a double-byte character at bytes 18 and 19
+    TextScript->AddLine("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    Shop(0xFFFE);
+    EXPECT_STREQ(menu.caption1.get(), "ABCDEFGHIJKLMNOPQR");
+    EXPECT_STREQ(menu.caption2.get(), "ABCDEFGHIJKLMNOPQRS");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Requests.
 
