@@ -139,14 +139,23 @@ NpcShopAnswers::Packets NpcShopAnswers::Answer(const std::vector<uint8_t>& reque
         return Talk(npc, dialog, choice);
     }
     if ((type == kBuy || type == kSell) && (in.U16() != npcId || !in.Ok())) return {};
+    // A refused trade leaves the bag and the store as they were, whatever it had taken already.
+    const auto bag = m_bag;
+    const auto store = m_store;
+    Packets out;
     switch (type) {
-    case kBuy: return Buy(request);
-    case kSell: return Sell(request);
-    case kRepair: return Repair(request);
-    case kStoreIn: return StoreIn(request);
-    case kStoreOut: return StoreOut(request);
-    default: return {};
+    case kBuy: out = Buy(request); break;
+    case kSell: out = Sell(request); break;
+    case kRepair: out = Repair(request); break;
+    case kStoreIn: out = StoreIn(request); break;
+    case kStoreOut: out = StoreOut(request); break;
+    default: break;
     }
+    if (out.empty()) {
+        m_bag = bag;
+        m_store = store;
+    }
+    return out;
 }
 
 NpcShopAnswers::Packets NpcShopAnswers::Talk(uint16_t npc, uint16_t dialog, uint16_t choice) const {
