@@ -595,11 +595,13 @@ TEST_F(Npc, ActionsOpenTheOtherWindowsThroughTheirGuards) {
             << c.name;
         EXPECT_EQ(menus.currentMenu, c.current) << c.name;
         EXPECT_EQ(menu.dialogId, 0) << c.name;
+        if (c.current == CGuildNameMenu::kId) {
+            EXPECT_EQ(menus.guildNameMenu.purpose, 0xF8) << c.name;
+        }
         menus.CloseMenu(menus.currentMenu);
     }
     EXPECT_EQ(menus.warehouseMenu.mode, 1);
     EXPECT_EQ(menus.npcServiceDialog.service, 0x101);
-    EXPECT_EQ(menus.guildNameMenu.purpose, 0xF8);
 }
 
 }  // namespace
