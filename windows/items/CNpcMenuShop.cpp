@@ -392,13 +392,22 @@ std::vector<uint8_t> ListRequest(uint16_t type, const uint16_t* npc, const std::
     return out.Data();
 }
 
+// The entries of a destination list's rows: the goods row itself (buy) or the player slot its
+// origin row shows, with the row's count.
+std::vector<Entry> DestinationEntries(const std::array<ItemSlot, CNpcMenu::kRows>& list,
+                                      const std::array<uint8_t, CNpcMenu::kRows>& originRow,
+                                      const std::array<uint8_t, CNpcMenu::kRows>* sourceSlot) {
+    std::vector<Entry> entries;
+    for (size_t t = 0; t < list.size(); ++t)
+        if (list[t].itemId != 0 && originRow[t] != 0)
+            entries.push_back({sourceSlot ? (*sourceSlot)[originRow[t] - 1u] : originRow[t], list[t].count});
+    return entries;
+}
+
 }  // namespace
 
 bool CNpcMenu::SendBuy() {
-    std::vector<Entry> entries;
-    for (int t = 0; t < kRows; ++t)
-        if (list2[size_t(t)].itemId != 0 && originRow[size_t(t)] != 0)
-            entries.push_back({originRow[size_t(t)], list2[size_t(t)].count});
+    const std::vector<Entry> entries = DestinationEntries(list2, originRow, nullptr);
     if (entries.empty()) return false;
     const std::vector<uint8_t> p = ListRequest(kBuyRequest, &npcId, entries);
     NetClient.Send(p.data(), p.size());
@@ -406,10 +415,7 @@ bool CNpcMenu::SendBuy() {
 }
 
 bool CNpcMenu::SendSell() {
-    std::vector<Entry> entries;
-    for (int t = 0; t < kRows; ++t)
-        if (list1[size_t(t)].itemId != 0 && originRow[size_t(t)] != 0)
-            entries.push_back({sourceSlot[originRow[size_t(t)] - 1u], list1[size_t(t)].count});
+    const std::vector<Entry> entries = DestinationEntries(list1, originRow, &sourceSlot);
     if (entries.empty()) return false;
     const std::vector<uint8_t> p = ListRequest(kSellRequest, &npcId, entries);
     NetClient.Send(p.data(), p.size());
@@ -417,20 +423,14 @@ bool CNpcMenu::SendSell() {
 }
 
 bool CNpcMenu::SendStoreOut() {
-    std::vector<Entry> entries;
-    for (int t = 0; t < kRows; ++t)
-        if (list2[size_t(t)].itemId != 0 && originRow[size_t(t)] != 0)
-            entries.push_back({sourceSlot[originRow[size_t(t)] - 1u], list2[size_t(t)].count});
+    const std::vector<Entry> entries = DestinationEntries(list2, originRow, &sourceSlot);
     if (entries.empty()) return false;
     const std::vector<uint8_t> p = ListRequest(kStoreOutRequest, nullptr, entries);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 bool CNpcMenu::SendStoreIn() {
-    std::vector<Entry> entries;
-    for (int t = 0; t < kRows; ++t)
-        if (list1[size_t(t)].itemId != 0 && originRow[size_t(t)] != 0)
-            entries.push_back({sourceSlot[originRow[size_t(t)] - 1u], list1[size_t(t)].count});
+    const std::vector<Entry> entries = DestinationEntries(list1, originRow, &sourceSlot);
     if (entries.empty()) return false;
     const std::vector<uint8_t> p = ListRequest(kStoreInRequest, nullptr, entries);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
