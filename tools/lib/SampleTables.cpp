@@ -6,6 +6,7 @@
 
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "tools/lib/CurseListWriter.h"
 #include "tools/lib/NpcShopAnswers.h"
 #include "tools/lib/SampleModels.h"
 
@@ -231,7 +232,7 @@ SampleTables MakeSampleTables(int scale) {
         t.dialogButtons.push_back(b);
     }
     AddSampleNpcDialogs(t);
-    t.curse = "badword\t*******\n\nfoul\tfine\n";
+    t.curse = CurseListContent(SampleCurseRows());
     return t;
 }
 

@@ -11,6 +11,8 @@ public:
 
     CWarehouseMenu();
     void Open();   // writes the id into openId
+    void DepositTypedAmount(uint32_t count);    // inert until the warehouse is built
+    void WithdrawTypedAmount(uint32_t count);   // inert until the warehouse is built
 
     uint8_t mode = 0;   // 1 deposit, 2 withdrawal; set by the NPC dialog before it asks for the list
 };
