@@ -1,7 +1,7 @@
 // What the game server may send to the item windows built so far: the first byte picks the packet
-// type, the rest is the body handed to the system or NPC window's OnPacket; the option list of the
-// entry packet is read from the same bytes at an offset the second byte gives, and after an NPC
-// answer the second byte picks the shop mode whose lists are filled from what it left.
+// type, the rest is the body handed to the system, status or NPC window's OnPacket; the option list
+// of the entry packet is read from the same bytes at an offset the second byte gives, and after an
+// NPC answer the second byte picks the shop mode whose lists are filled from what it left.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,9 +10,11 @@
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "windows/items/CNpcMenu.h"
+#include "windows/items/CStatusMenu.h"
 #include "windows/items/CSystemMenu.h"
 #include "windows/items/ItemRules.h"
 #include "world/CCharacter.h"
+#include "world/CMyCharacter.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ namespace {
 class QuietScene : public CSystemMenuLink {};
 
 constexpr uint16_t kTypes[] = {CSystemMenu::kOptionRequest, CSystemMenu::kReturnRequest, CSystemMenu::kQuitRequest,
-                               CSystemMenu::kServerQuitNotice, 0x740};
+                               CSystemMenu::kServerQuitNotice, 0x740, CStatusMenu::kRaiseRequest};
 constexpr uint16_t kNpcTypes[] = {CNpcMenu::kTalkStart,      CNpcMenu::kTalkList,       CNpcMenu::kSellRequest,
                                   CNpcMenu::kRepairRequest,  CNpcMenu::kStoreInRequest, CNpcMenu::kStoreOutRequest,
                                   CNpcMenu::kSecondStore,    CNpcMenu::kFineNotice,     CNpcMenu::kPkNotice};
@@ -65,7 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* body = data + 2;
     const uint32_t length = uint32_t(size - 2);
     auto before = menu.options;
-    if (type == 0x740) {
+    if (type == CStatusMenu::kRaiseRequest) {
+        if (!LocalPlayer) LocalPlayer = std::make_unique<CMyCharacter>();
+        const CharacterRecord record = LocalPlayer->record;
+        const auto derived = LocalPlayer->derivedStats;
+        CStatusMenu status;
+        status.OnPacket(type, body, length);
+        const bool changed = !(LocalPlayer->record == record) || LocalPlayer->derivedStats != derived;
+        if (length < CStatusMenu::kRaiseAnswerLength && changed) __builtin_trap();   // a short answer changes nothing
+    } else if (type == 0x740) {
         uint32_t offset = data[1];
         bool read = menu.LoadOptionsFromPacket(body, length, &offset);
         if (read != (uint32_t(data[1]) + kGameOptionCount <= length)) __builtin_trap();

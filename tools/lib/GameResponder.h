@@ -11,6 +11,7 @@
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/StatusAnswers.h"
 
 class LoopbackServer;
 
@@ -65,6 +66,7 @@ private:
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
     ChatAnswers m_chat;
+    StatusAnswers m_status;
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };

@@ -86,6 +86,8 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.map = 1;
     first.record = MakeRecord(1, 1, "Hwarang", 12);
     first.record.gmFlag = 1;   // a game master, so the chat line's GM commands can be tried
+    first.record.freeStatPoints = 3;   // the status window has points to raise
+    first.record.fame = 50000;
     StockSampleShopper(first.record);
     second.slot = 2;
     second.map = 2;
