@@ -1,7 +1,8 @@
 // What the game server may send to the item windows built so far: the first byte picks the packet
 // type, the rest is the body handed to the window of that type's OnPacket; the option list of the
 // entry packet is read from the same bytes at an offset the second byte gives. After a warehouse
-// packet the window refreshes its lists, stages a move and sends what it staged, as a player would.
+// packet the window refreshes its lists, stages a move and sends what it staged, as a player would;
+// after an NPC answer (first byte above 0x7F) the second byte picks the shop mode whose lists are filled.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +16,10 @@
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/items/CInventoryMenu.h"
+#include "windows/items/CNpcMenu.h"
 #include "windows/items/CStatusMenu.h"
 #include "windows/items/CSystemMenu.h"
+#include "windows/items/ItemRules.h"
 #include "world/CCharacter.h"
 #include "world/CMyCharacter.h"
 #include "world/CharacterRecord.h"
@@ -91,6 +94,27 @@ void WarehousePacket(CMenuManager& menus, PlayerScene& scene, uint16_t type, con
     menus.infoBoxMenu.Close();
 }
 
+constexpr uint16_t kNpcTypes[] = {CNpcMenu::kTalkStart,      CNpcMenu::kTalkList,       CNpcMenu::kSellRequest,
+                                  CNpcMenu::kRepairRequest,  CNpcMenu::kStoreInRequest, CNpcMenu::kStoreOutRequest,
+                                  CNpcMenu::kSecondStore,    CNpcMenu::kFineNotice,     CNpcMenu::kPkNotice};
+
+void NpcAnswer(uint16_t type, uint8_t modeByte, const uint8_t* body, uint32_t length) {
+    static CCharacter player;
+    ItemRulesHost.player = &player;
+    CNpcMenu menu;
+    const auto store = player.record.storage;
+    if (type == CNpcMenu::kFineNotice || type == CNpcMenu::kPkNotice) {
+        const uint32_t a = length >= 4 ? uint32_t(body[0]) : 0, b = length >= 8 ? uint32_t(body[4]) : 0;
+        menu.ShowNpcNotice(type, type == CNpcMenu::kFineNotice ? &a : nullptr, type == CNpcMenu::kFineNotice ? &b : nullptr);
+    } else {
+        menu.OnPacket(type, body, length);
+    }
+    if (type == CNpcMenu::kSecondStore && length < 768 && player.record.storage != store) __builtin_trap();
+    menu.dialogId = uint16_t(0xFFFA + modeByte % 5);   // the shop modes
+    menu.RunDialog();
+    ItemRulesHost.player = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -102,6 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ready) __builtin_trap();
     if (size < 2) return 0;
     NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
+    if (data[0] & 0x80) {
+        NpcAnswer(kNpcTypes[(data[0] & 0x7F) % (sizeof kNpcTypes / sizeof kNpcTypes[0])], data[1], data + 2,
+                  uint32_t(size - 2));
+        return 0;
+    }
     static QuietScene scene;
     static PlayerScene player;
     static CMenuManager menus;

@@ -233,6 +233,21 @@ TEST_F(SampleHudArt, HudWindowsFindTheirPiecesInTheSampleSheets) {
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
+TEST_F(SampleArt, NpcWindowDrawsFromItsSheetsAndTheWorldLabelsStay) {
+    CNpcMenu& npc = menus.npcMenu;
+    for (int s = 0; s < 3; ++s) ASSERT_NE(npc.sheets[s], nullptr) << s;
+    menus.OpenMenu(CNpcMenu::kId);
+    npc.dialogId = 1;
+    npc.OnMouse(0, 0, 0);
+    Fill(BackBuffer, 0);
+    npc.Draw();
+    EXPECT_GT(Drawn(npc.rect), (npc.rect.right - npc.rect.left) * (npc.rect.bottom - npc.rect.top) / 2);
+    // The world's health-bar track on the same image as the window's buttons.
+    Surface* labels = ResourceCache.GetGameMenuImage(kLabelBarImage);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(Px(labels, 580, 212), 0x8410u) << "grey 0x808080 in RGB565";
+}
+
 }  // namespace
 
 namespace {

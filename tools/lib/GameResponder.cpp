@@ -100,6 +100,7 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         const SampleCell spawn = SampleSpawnTile(e.map);
         m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
         m_store.Seed(e.record);
+        m_world.Shop().SetPlayer(e.record);
         return {EnterReply(e)};
     }
     return {Refused()};

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/NpcShopAnswers.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.record.gmFlag = 1;   // a game master, so the chat line's GM commands can be tried
     first.record.freeStatPoints = 3;   // the status window has points to raise
     first.record.fame = 50000;
+    StockSampleShopper(first.record);
     second.slot = 2;
     second.map = 2;
     second.record = MakeRecord(2, 2, "Seolhwa", 35);

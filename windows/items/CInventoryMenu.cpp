@@ -115,7 +115,7 @@ CInventoryMenu::CInventoryMenu() {
 
 text::Font CInventoryMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LayOutFromTables(kSheetImages, PieceTable().data(), ControlRects().data());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];

@@ -112,7 +112,7 @@ CSystemMenu::CSystemMenu() {
 
 text::Font CSystemMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LayOutFromTables(kSheetImages, PieceTable().data(), ControlRects().data());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
