@@ -39,6 +39,14 @@ void CInventoryMenu::UseItemRequiringMoogong(uint8_t bagSlot, ItemSlot* item) { 
 
 int32_t CInventoryMenu::FindExtraMoogongForBook(const ItemSlot* item) { return ::FindExtraMoogongForBook(item); }
 
+uint8_t CInventoryMenu::ControlOfSlot(const uint8_t*, uint8_t) { return 0; }
+
+uint8_t CInventoryMenu::FirstFreeBagControl(uint8_t) { return 0; }
+
+void CInventoryMenu::ResetBagScroll() {}
+
+void CInventoryMenu::EquipFromBag(uint8_t, uint8_t) {}
+
 void UseBagItem(CInventoryMenu*, uint16_t bagSlot, ItemSlot* item) {
     if (bagSlot >= 1 && bagSlot <= kBagSlotCount) UseBagItem(uint8_t(bagSlot), item);
 }
