@@ -53,7 +53,13 @@ std::vector<uint8_t> GameResponder::EnterReply(const LoginResponder::Entry& entr
 GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request) {
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
-    if (type == kOptionsType) return {OptionsReply()};
+    if (type == kOptionsType) {
+        std::vector<uint8_t> reply = OptionsReply();
+        reply.pop_back();   // the kept quick slots in place of the empty list
+        m_quickSlots.AppendList(reply, m_placedSlot);
+        return {reply};
+    }
+    if (m_quickSlots.Take(request, m_placedSlot)) return {};
     if (type == 0x44F) {   // an attack names the skill slot it uses
         in.U8();
         in.U8();

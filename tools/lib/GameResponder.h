@@ -10,6 +10,7 @@
 
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/QuickSlotAnswers.h"
 
 class LoopbackServer;
 
@@ -42,6 +43,8 @@ public:
     void ServeFrames(LoopbackServer& game);
 
     bool Placed() const { return m_placed; }
+    // The quick-slot lists and active slots the characters sent.
+    QuickSlotAnswers& QuickSlots() { return m_quickSlots; }
     // The world around the player, populated at the placement.
     GameWorld& World() { return m_world; }
     // Milliseconds for the world's schedule; the steady clock unless a test sets one.
@@ -63,6 +66,7 @@ private:
     std::function<void(const std::string&)> m_log;
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
+    QuickSlotAnswers m_quickSlots;
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };
