@@ -1,13 +1,16 @@
 // What the game server may send to the item windows built so far: the first byte picks the packet
 // type, the rest is the body handed to the system window's OnPacket; the option list of the entry
-// packet is read from the same bytes at an offset the second byte gives.
+// packet is read from the same bytes at an offset the second byte gives, and the quick-slot list
+// behind it by the bar.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "net/CNetClient.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "windows/items/CQuickSlotBar.h"
 #include "windows/items/CSystemMenu.h"
 
 namespace {
@@ -41,6 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool read = menu.LoadOptionsFromPacket(body, length, &offset);
         if (read != (uint32_t(data[1]) + kGameOptionCount <= length)) __builtin_trap();
         if (!read && menu.options != before) __builtin_trap();   // a short body changes nothing
+        if (read) {
+            CQuickSlotBar bar;
+            bar.BuildEntries();
+            const std::vector<QuickSlotEntry> empty = bar.entries;
+            const uint32_t at = offset;
+            const bool listed = bar.LoadEntriesFromPacket(body, length, &offset);
+            if (bar.entries.size() != CQuickSlotBar::kEntryCount || offset > length) __builtin_trap();
+            if (listed != (at < length && at + 1 + 4u * body[at] <= length)) __builtin_trap();
+            for (size_t n = 0; !listed && n < empty.size(); ++n)
+                if (bar.entries[n].used != empty[n].used || bar.entries[n].kind != empty[n].kind) __builtin_trap();
+        }
     } else {
         menu.OnPacket(type, body, length);
         window::RemoveMessages(window::WM_QUIT, 0);   // the quit answer posts one each time
