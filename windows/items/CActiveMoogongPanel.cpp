@@ -13,6 +13,7 @@
 #include "windows/CMenuManager.h"
 #include "windows/CMouseCursor.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
 std::array<uint8_t, 4> DurabilityWarned{};
@@ -73,12 +74,6 @@ const std::array<ControlSpec, CActiveMoogongPanel::kControlCount>& Specs() {
         {{567, 393, 597, 431}, 30, 30, 30, 5, 218},
     }};
     return specs;
-}
-
-void CopyTooltip(UIControl& c, int line) {
-    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
-    std::strncpy(c.tooltip, text ? text : "", sizeof c.tooltip - 1);
-    c.tooltip[sizeof c.tooltip - 1] = '\0';
 }
 
 const MoogongSkillRecord* SkillRecordAt(const CharacterRecord& r, uint8_t position) {
@@ -178,10 +173,8 @@ CActiveMoogongPanel::CActiveMoogongPanel() {
 
 text::Font CActiveMoogongPanel::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kSheetImage);
-    if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadSheets(*this, {kSheetImage});
+    CopyPieces(*this, PieceTable().data(), PieceTable().size());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             const ControlSpec& s = Specs()[i];
@@ -203,12 +196,7 @@ text::Font CActiveMoogongPanel::Create() {
 
 void CActiveMoogongPanel::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
-    if (hovered != kNoControl && ModalKind == kModalNone && !requestPending) {
-        if (IsLeftDoubleClickInside()) OnControlDoubleClick(hovered);
-        else if (IsLeftReleasedInside()) OnControlClick(hovered);
-        else if (IsLeftPressedInside()) OnControlDown(hovered);
-    }
-    if (manager && manager->dragActive && IsLeftReleasedInside()) manager->CancelDrag();
+    OfferControlMouse(*this, true);
     UpdateDurabilityWarnings();
     UpdateToggleLooks();
 }

@@ -6,6 +6,7 @@
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "windows/CMenuManager.h"
+#include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -44,10 +45,8 @@ CGaugePanel::CGaugePanel() {
 
 text::Font CGaugePanel::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kSheetImage);
-    if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadSheets(*this, {kSheetImage});
+    CopyPieces(*this, PieceTable().data(), PieceTable().size());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
@@ -56,8 +55,7 @@ text::Font CGaugePanel::Create() {
             c.state = kControlNormal;
             c.kind = 4;
             c.pieceNormal = c.pieceHover = c.piecePressed = i == kExperienceControl ? 1 : i == kEnergyControl ? 2 : 0;
-            const char* text = i >= kHealthControl && TextScript ? TextScript->GetLine(212) : nullptr;
-            std::strncpy(c.tooltip, text ? text : "", sizeof c.tooltip - 1);
+            CopyTooltip(c, i >= kHealthControl ? 212 : 0);
         }
     rect = {552, 415, 634, 472};
     AlignRight();

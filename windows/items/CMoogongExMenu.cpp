@@ -7,6 +7,7 @@
 #include "windows/CMenuManager.h"
 #include "windows/CMouseCursor.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -73,12 +74,8 @@ CMoogongExMenu::CMoogongExMenu() {
 
 text::Font CMoogongExMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 3; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadSheets(*this, {kSheetImages[0], kSheetImages[1], kSheetImages[2]});
+    CopyPieces(*this, PieceTable().data(), PieceTable().size());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
@@ -129,12 +126,7 @@ void CMoogongExMenu::DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) {
 
 void CMoogongExMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
-    if (hovered != kNoControl && ModalKind == kModalNone && !requestPending) {
-        if (IsLeftDoubleClickInside()) OnControlDoubleClick(hovered);
-        else if (IsLeftReleasedInside()) OnControlClick(hovered);
-        else if (IsLeftPressedInside()) OnControlDown(hovered);
-    }
-    if (manager && manager->dragActive && IsLeftReleasedInside()) manager->CancelDrag();
+    OfferControlMouse(*this, true);
     RebuildRows();
 }
 

@@ -11,6 +11,7 @@
 #include "windows/CMenuManager.h"
 #include "windows/CMouseCursor.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -103,15 +104,10 @@ CMoogongMenu::CMoogongMenu() {
 
 text::Font CMoogongMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 3; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadSheets(*this, {kSheetImages[0], kSheetImages[1], kSheetImages[2]});
+    CopyPieces(*this, PieceTable().data(), PieceTable().size());
     scrollOffset = 0;
     if (controls) {
-        const char* rowTip = TextScript ? TextScript->GetLine(kRowTooltip) : nullptr;
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
             c.id = i;
@@ -127,7 +123,7 @@ text::Font CMoogongMenu::Create() {
             else {
                 c.kind = 2;
                 c.pieceNormal = uint16_t((i - kFirstRowControl) / 2 + 1);   // the slot value
-                std::strncpy(c.tooltip, rowTip ? rowTip : "", sizeof c.tooltip - 1);
+                CopyTooltip(c, kRowTooltip);
             }
         }
     }
@@ -183,12 +179,7 @@ void CMoogongMenu::Scroll(int step) {
 
 void CMoogongMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
-    if (hovered != kNoControl && ModalKind == kModalNone && !requestPending) {
-        if (IsLeftDoubleClickInside()) OnControlDoubleClick(hovered);
-        else if (IsLeftReleasedInside()) OnControlClick(hovered);
-        else if (IsLeftPressedInside()) OnControlDown(hovered);
-    }
-    if (manager && manager->dragActive && IsLeftReleasedInside()) manager->CancelDrag();
+    OfferControlMouse(*this, true);
     RebuildRows();
 }
 

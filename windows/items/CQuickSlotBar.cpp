@@ -18,6 +18,7 @@
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/items/CActiveMoogongPanel.h"
 #include "windows/items/ItemRules.h"
+#include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -58,12 +59,6 @@ std::array<Rect, CQuickSlotBar::kControlCount> BuildRects() {
     return r;
 }
 
-void CopyTooltip(UIControl& c, int line) {
-    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
-    std::strncpy(c.tooltip, text ? text : "", sizeof c.tooltip - 1);
-    c.tooltip[sizeof c.tooltip - 1] = '\0';
-}
-
 CharacterRecord* PlayerRecord() { return LocalPlayer ? &LocalPlayer->record : nullptr; }
 
 uint8_t SkillType(uint16_t skillId) {
@@ -91,12 +86,8 @@ CQuickSlotBar::CQuickSlotBar() {
 
 text::Font CQuickSlotBar::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 2; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadSheets(*this, {kSheetImages[0], kSheetImages[1]});
+    CopyPieces(*this, PieceTable().data(), PieceTable().size());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
@@ -311,11 +302,7 @@ void CQuickSlotBar::ClearVanishedEntries() {
 
 void CQuickSlotBar::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
-    if (hovered != kNoControl && ModalKind == kModalNone && !requestPending) {
-        if (IsLeftReleasedInside()) OnControlClick(hovered);
-        else if (IsLeftPressedInside()) OnControlDown(hovered);
-    }
-    if (manager && manager->dragActive && IsLeftReleasedInside()) manager->CancelDrag();
+    OfferControlMouse(*this, false);
     ClearVanishedEntries();
 }
 

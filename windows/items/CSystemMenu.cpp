@@ -17,6 +17,7 @@
 #include "windows/CMsgBoxBase.h"
 #include "windows/MSGBoxOkText.h"
 #include "windows/items/SaveLastPlayerAndQuit.h"
+#include "windows/items/WindowParts.h"
 
 std::array<uint8_t, kGameOptionCount> GameOptions{};
 
@@ -82,12 +83,6 @@ bool OnPage(uint8_t page, uint8_t control) {
     return page == 1 ? control <= CSystemMenu::kLastOptionButton : control >= CSystemMenu::kThumb;
 }
 
-void CopyTooltip(UIControl& c, int line) {
-    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
-    std::strncpy(c.tooltip, text ? text : "", sizeof c.tooltip - 1);
-    c.tooltip[sizeof c.tooltip - 1] = '\0';
-}
-
 }  // namespace
 
 const std::array<ImagePiece, CSystemMenu::kPieceCount>& CSystemMenu::PieceTable() {
@@ -118,12 +113,8 @@ CSystemMenu::CSystemMenu() {
 
 text::Font CSystemMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 3; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadSheets(*this, {kSheetImages[0], kSheetImages[1], kSheetImages[2]});
+    CopyPieces(*this, PieceTable().data(), PieceTable().size());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
