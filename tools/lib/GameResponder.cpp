@@ -54,10 +54,9 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     if (type == kOptionsType) {
-        std::vector<uint8_t> reply = OptionsReply();
-        reply.pop_back();   // the kept quick slots in place of the empty list
-        m_quickSlots.AppendList(reply, m_placedSlot);
-        return {reply};
+        // Asked before the entry names the character: answered with its quick slots once placed.
+        m_optionsAsked = true;
+        return {};
     }
     if (m_quickSlots.Take(request, m_placedSlot)) return {};
     if (type == 0x44F) {   // an attack names the skill slot it uses
@@ -92,7 +91,12 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
-        return {EnterReply(e)};
+        if (!m_optionsAsked) return {EnterReply(e)};
+        m_optionsAsked = false;
+        std::vector<uint8_t> options = OptionsReply();
+        options.pop_back();   // the kept quick slots in place of the empty list
+        m_quickSlots.AppendList(options, e.slot);
+        return {EnterReply(e), options};
     }
     return {Refused()};
 }

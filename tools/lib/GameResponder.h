@@ -67,6 +67,7 @@ private:
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
     QuickSlotAnswers m_quickSlots;
+    bool m_optionsAsked = false;   // 0x740 came before the entry
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };
