@@ -339,8 +339,9 @@ void CQuickSlotBar::OnControlClick(uint8_t control) {
         return;
     }
     const uint8_t sourceWindow = manager->dragSourceWindow, sourceControl = manager->dragSourceControl;
-    const uint8_t kind = KindFromDragSource(sourceWindow, sourceControl);
+    uint8_t kind = KindFromDragSource(sourceWindow, sourceControl);
     uint8_t index = IndexFromDragSource(sourceWindow, sourceControl);
+    if (kind != kQuickSlotBar && index == 0) kind = kQuickSlotNone;   // a control with no slot behind it
     if (kind == kQuickSlotSpecialMoogong) index = uint8_t(kFirstSpecialSlot - 1 + index + 1);
     const uint8_t target = EntryFromControl(control);
     if (kind != kQuickSlotBar && kind != kQuickSlotNone) {

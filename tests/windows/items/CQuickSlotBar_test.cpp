@@ -67,6 +67,8 @@ TEST_F(Bar, DropsSetEntriesAndSendThem) {
         {"a martial skill of row 2", CMoogongMenu::kId, 5, {Entry(9, 1, 3, 2)}},
         {"a special skill names its slot + 1", CMoogongExMenu::kId, 3, {Entry(9, 1, 5, 14)}},
         {"a drag from elsewhere changes nothing", CStatusMenu::kId, 3, {}},
+        {"a special drag from a control past the rows", CMoogongExMenu::kId, 10, {}},
+        {"a martial-skill control with no slot", CMoogongMenu::kId, 0, {}},
     };
     for (const Case& c : cases) {
         bar.BuildEntries();
@@ -214,6 +216,14 @@ TEST_F(Bar, UsingEntries) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(SentType(0), 0x722) << "a potion is used";
     EXPECT_EQ(sent[0][2], 1);
+}
+
+TEST_F(Bar, AScrollAsksBeforeItIsUsed) {
+    record().bag[2] = Item(kScroll, 2);
+    Set(0, 2, 3);
+    bar.UseEntry(0);
+    EXPECT_EQ(ModalKind, kModalText) << "the OK/Cancel box of kind 15";
+    EXPECT_TRUE(sent.empty()) << "nothing is used before the answer";
 }
 
 TEST_F(Bar, FunctionKeysTurnPagesUnlessTyping) {

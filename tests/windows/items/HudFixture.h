@@ -19,6 +19,7 @@ protected:
     static constexpr uint16_t kWeapon7 = 1, kStance8 = 2, kStance9 = 3, kSpecial12 = 4, kSpecial14 = 5,
                               kSpecial15 = 6, kSpecial20 = 7, kSpecial5 = 8;
     static constexpr uint16_t kSword = 9001, kPotion = 9002, kRing = 9003;   // item kinds 7, 10, 9
+    static constexpr uint16_t kScroll = 9004;                                // kind 14, asked before use
 
     void SetUp() override {
         WindowsFixture::SetUp();
@@ -36,6 +37,9 @@ protected:
         potion.id = kPotion; potion.kind = 10; potion.stackLimit = 50;
         ItemRecord ring;
         ring.id = kRing; ring.kind = 9; ring.stackLimit = 1;
+        ItemRecord scroll;
+        scroll.id = kScroll; scroll.kind = 14; scroll.stackLimit = 10; scroll.attributes[0] = 14;
+        t.items.push_back(scroll);
         t.items.push_back(sword);
         t.items.push_back(potion);
         t.items.push_back(ring);
