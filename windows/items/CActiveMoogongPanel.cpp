@@ -277,9 +277,7 @@ void CActiveMoogongPanel::OnControlDown(uint8_t control) {
     uint8_t position = 0;
     if (control == kAttackSlotControl && !IsMoogongSwitchBlocked()) position = player->record.activeMoogongSlot;
     else if (control == kStanceSlotControl) position = player->record.stanceMoogongSlot;
-    const uint16_t skill = player->record.MoogongAt(position);
-    if (skill == 0 || !manager->BeginDrag(kId, control)) return;
-    if (manager->cursor) manager->cursor->SetDragIcon(skill);
+    BeginSkillDrag(*this, kId, control, player->record.MoogongAt(position));
 }
 
 void CActiveMoogongPanel::OnControlDoubleClick(uint8_t control) {

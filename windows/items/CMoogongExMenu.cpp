@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint8_t kClose = 0, kOrdinaryTab = 1, kOwnTab = 2, kFirstIcon = 3, kLastIcon = 9;
 constexpr uint8_t kFirstPlatePiece = 9, kPlateCount = 45;
-constexpr int32_t kHelpX = 26, kHelpY = 370, kInfoBoxWidth = 175;
 
 std::array<ImagePiece, CMoogongExMenu::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CMoogongExMenu::kPieceCount> t{};
@@ -131,10 +130,7 @@ void CMoogongExMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void CMoogongExMenu::OnControlDown(uint8_t control) {
-    if (!manager || !IsIconControl(control)) return;
-    const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(control) - 1));
-    if (skill == 0 || !manager->BeginDrag(kId, control)) return;
-    if (manager->cursor) manager->cursor->SetDragIcon(skill);
+    if (IsIconControl(control)) BeginSkillDrag(*this, kId, control, SlotMoogongId(uint8_t(GetSlotValue(control) - 1)));
 }
 
 void CMoogongExMenu::OnControlDoubleClick(uint8_t control) {
@@ -160,14 +156,8 @@ void CMoogongExMenu::Draw() {
     if (pieces && sheets[0]) BltFastToBackBuffer(rect.left, rect.top, sheets[0], &pieces[0].rect, kBltFastKeyedWait);
     CUIWindow::Draw();
     if (!manager || !controls) return;
-    if (hovered >= controlCount) {
-        manager->infoBoxMenu.Close();
-    } else {
-        manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
-        if (hovered >= kFirstIcon && hovered <= 10)
-            if (uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(hovered) - 1)))
-                manager->infoBoxMenu.ShowMoogong(ScreenWidth - kInfoBoxWidth, 0, skill, 2);
-    }
+    const bool row = hovered >= kFirstIcon && hovered <= 10;
+    ShowHoveredMoogong(*this, row ? SlotMoogongId(uint8_t(GetSlotValue(hovered) - 1)) : 0, 2);
     for (uint8_t row = 0; row < kRowCount; ++row) {
         const uint8_t icon = uint8_t(kFirstIcon + 2 * row);
         const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(icon) - 1));

@@ -19,7 +19,6 @@ namespace {
 constexpr uint8_t kClose = 0, kOwnTab = 1, kSpecialTab = 2;
 constexpr int32_t kThumbTrackTop = 64, kThumbTrackBottom = 291, kThumbHeight = 7;
 constexpr uint8_t kThumbUp = 1, kThumbDown = 2;
-constexpr int32_t kHelpX = 26, kHelpY = 370, kInfoBoxWidth = 175;
 constexpr int kRowTooltip = 292;
 
 std::array<ImagePiece, CMoogongMenu::kPieceCount> BuildPieces() {
@@ -184,10 +183,7 @@ void CMoogongMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void CMoogongMenu::OnControlDown(uint8_t control) {
-    if (!manager || !IsIconControl(control)) return;
-    const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(control) - 1));
-    if (skill == 0 || !manager->BeginDrag(kId, control)) return;
-    if (manager->cursor) manager->cursor->SetDragIcon(skill);
+    if (IsIconControl(control)) BeginSkillDrag(*this, kId, control, SlotMoogongId(uint8_t(GetSlotValue(control) - 1)));
 }
 
 void CMoogongMenu::OnControlDoubleClick(uint8_t control) {
@@ -228,14 +224,8 @@ void CMoogongMenu::Draw() {
     if (pieces && sheets[0]) BltFastToBackBuffer(rect.left, rect.top, sheets[0], &pieces[0].rect, kBltFastKeyedWait);
     CUIWindow::Draw();
     if (!manager || !controls) return;
-    if (hovered >= controlCount) {
-        manager->infoBoxMenu.Close();
-    } else {
-        manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
-        if (hovered >= kFirstRowControl && hovered <= kLastRowControl)
-            if (uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(hovered) - 1)))
-                manager->infoBoxMenu.ShowMoogong(ScreenWidth - kInfoBoxWidth, 0, skill, 1);
-    }
+    const bool row = hovered >= kFirstRowControl && hovered <= kLastRowControl;
+    ShowHoveredMoogong(*this, row ? SlotMoogongId(uint8_t(GetSlotValue(hovered) - 1)) : 0, 1);
     for (uint8_t row = 0; row < kRowCount; ++row) {
         const uint8_t icon = uint8_t(kFirstRowControl + 2 * row), name = uint8_t(icon + 1);
         const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(icon) - 1));

@@ -5,7 +5,9 @@
 #include "data/CResourceCache.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
+#include "gfx/CGraphicsDevice.h"
 #include "windows/CMenuManager.h"
+#include "windows/CMouseCursor.h"
 #include "windows/CMsgBoxBase.h"
 
 void LoadSheets(CUIWindow& w, std::initializer_list<int> gameMenuImages) {
@@ -36,4 +38,18 @@ void OfferControlMouse(CUIWindow& w, bool doubleClicks) {
         else if (w.IsLeftPressedInside()) w.OnControlDown(w.hovered);
     }
     if (w.manager && w.manager->dragActive && w.IsLeftReleasedInside()) w.manager->CancelDrag();
+}
+
+bool BeginSkillDrag(CUIWindow& w, uint8_t windowId, uint8_t control, uint16_t skill) {
+    if (!w.manager || skill == 0 || !w.manager->BeginDrag(windowId, control)) return false;
+    if (w.manager->cursor) w.manager->cursor->SetDragIcon(skill);
+    return true;
+}
+
+void ShowHoveredMoogong(CUIWindow& w, uint16_t hoveredSkill, uint8_t viewKind) {
+    constexpr int32_t kHelpX = 26, kHelpY = 370, kInfoBoxWidth = 175;
+    if (!w.manager || !w.controls) return;
+    if (w.hovered >= w.controlCount) return w.manager->infoBoxMenu.Close();
+    w.manager->ShowHelpText(kHelpX, kHelpY, w.controls[w.hovered].tooltip);
+    if (hoveredSkill) w.manager->infoBoxMenu.ShowMoogong(ScreenWidth - kInfoBoxWidth, 0, hoveredSkill, viewKind);
 }

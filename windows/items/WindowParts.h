@@ -15,3 +15,9 @@ void CopyTooltip(UIControl& c, int textLine);
 // no request pending, a double click (when the window takes them), else a release, else a press goes
 // to the control; then a release inside the window ends an active drag.
 void OfferControlMouse(CUIWindow& w, bool doubleClicks);
+// A drag of a martial skill from the window's control, the skill's icon at the cursor; false when
+// there is no skill or a drag is already under way.
+bool BeginSkillDrag(CUIWindow& w, uint8_t windowId, uint8_t control, uint16_t skill);
+// The martial-skill windows' hover: no control hovered closes the information box; a hovered
+// control shows its help line and, when it shows a skill, the box with it.
+void ShowHoveredMoogong(CUIWindow& w, uint16_t hoveredSkill, uint8_t viewKind);
