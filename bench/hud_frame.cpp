@@ -1,11 +1,9 @@
-// The HUD of a world frame from the sample folder: the quick-slot bar with eight icons and their
-// counts, the active martial-skill panel with both skills and its gauges, and the information box
-// over its blended backdrop, drawn onto the back buffer as the menu manager draws them.
+// The head-up part of a world frame that this client draws every frame whatever is open: the
+// compass turned and drawn, the menu bar with its per-frame work, and the status window when open.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +16,7 @@
 #include "tools/lib/SampleData.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
+#include "windows/items/CCompass.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -27,6 +26,7 @@ struct Hud {
     CGraphicsDevice device;
     CGameSceneLink scene;
     CMenuManager menus;
+    CCompass compass;
     bool ok = false;
 
     Hud() {
@@ -36,54 +36,50 @@ struct Hud {
         if (!TableMgr.LoadAll() || device.Init(1, nullptr, 640, 480) != 1) return;
         ResourceCache.SetPaths(DefaultResourcePaths());
         LocalPlayer = std::make_unique<CMyCharacter>();
-        CharacterRecord& r = LocalPlayer->record;
-        r.level = 12;
-        r.experience = 18000;
-        r.hp = 70;
-        r.hpMax = 112;
-        r.energy = r.energyMax = 56;
-        r.stamina = 30;
-        r.staminaMax = 54;
-        for (int k = 0; k < 4; ++k) {
-            r.moogong[size_t(k + 1)] = uint16_t(1 + k);
-            r.bag[size_t(k)].itemId = TableMgr.FindItem(k) ? uint16_t(k + 1) : 0;
-            r.bag[size_t(k)].count = uint32_t(3 + k);
-        }
-        r.activeMoogongSlot = 1;
-        r.stanceMoogongSlot = 2;
+        LocalPlayer->record.fame = 50000;
+        LocalPlayer->record.freeStatPoints = 3;
         menus.Init(&scene);
-        CQuickSlotBar& bar = menus.quickSlotBar;
-        for (uint8_t n = 0; n < 8; ++n) {
-            bar.entries[n].used = 1;
-            bar.entries[n].kind = n < 4 ? kQuickSlotBag : kQuickSlotMoogong;
-            bar.entries[n].index = uint8_t(n % 4 + 1);
-        }
-        menus.infoBoxMenu.ShowMoogong(465, 0, 3, 1);
-        ok = true;
+        ok = compass.Load();
     }
     ~Hud() {
         menus.Release();
         LocalPlayer.reset();
-        TableMgr.FreeAll();
+        ResourceCache.FreeMenuImages();
         device.Release();
+        TableMgr.FreeAll();
         files::SetRoot(".");
         std::filesystem::remove_all(path);
     }
 };
 
-void BM_HudFrame(benchmark::State& state) {
+void BM_CompassTurnAndDraw(benchmark::State& state) {
     Hud hud;
-    if (!hud.ok) {
-        state.SkipWithError("the sample folder did not load");
-        return;
-    }
+    if (!hud.ok) return state.SkipWithError("no sample folder");
+    float yaw = 0;
     for (auto _ : state) {
-        hud.menus.quickSlotBar.Draw();
-        hud.menus.activeMoogongPanel.Draw();
-        hud.menus.infoBoxMenu.Draw();
+        hud.compass.TurnNeedle(yaw);
+        hud.compass.Draw();
+        yaw = yaw >= 359 ? 0 : yaw + 1;
     }
-    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompassTurnAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuBarFrame(benchmark::State& state) {
+    Hud hud;
+    if (!hud.ok) return state.SkipWithError("no sample folder");
+    for (auto _ : state) {
+        hud.menus.menuBar.OnMouse(620, 70, 0);
+        hud.menus.menuBar.Draw();
+    }
+}
+BENCHMARK(BM_MenuBarFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StatusWindowDraw(benchmark::State& state) {
+    Hud hud;
+    if (!hud.ok) return state.SkipWithError("no sample folder");
+    hud.menus.OpenMenu(CStatusMenu::kId);
+    for (auto _ : state) hud.menus.statusMenu.Draw();
+}
+BENCHMARK(BM_StatusWindowDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,7 @@ constexpr uint16_t kClientVersion = 1005;
 constexpr uint8_t kEnterRefused = 0, kEntered = 1;
 constexpr int kOptionCount = 17;
 constexpr int kBalloonOption = 2, kNameOption = 3, kOwnLifeOption = 4;
+constexpr int kFirstChatOption = 7, kLastChatOption = 13;   // say, the channels, whispers, party, guild
 
 std::vector<uint8_t> Refused() {
     ByteWriter out;
@@ -29,7 +30,10 @@ std::vector<uint8_t> GameResponder::OptionsReply() {
     ByteWriter out;
     out.U16(kOptionsType);
     for (int i = 0; i < kOptionCount; ++i)
-        out.U8(i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ? 1 : 0);
+        out.U8(i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ||
+                       (i >= kFirstChatOption && i <= kLastChatOption)
+                   ? 1
+                   : 0);
     out.U8(0);   // no quick slots
     return out.Data();
 }
@@ -59,6 +63,7 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         return {};
     }
     if (m_quickSlots.Take(request, m_placedSlot)) return {};
+    if (auto status = m_status.Answer(request)) return *status;
     if (type == 0x44F) {   // an attack names the skill slot it uses
         in.U8();
         in.U8();
@@ -80,6 +85,9 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         if (!in.Ok()) return {};
         return {HitAnswer(kind, id)};
     }
+    for (const LoginResponder::Entry& e : m_account.Entries())
+        if (e.slot == m_placedSlot)
+            if (auto chat = m_chat.Answer(request, e.record.Name(), uint16_t(kPlayerIdBase + e.slot))) return *chat;
     if (type != kEnterType) return m_world.Answer(request, Now());
     const uint16_t version = in.U16();
     const std::string name = in.FixedString(CharacterRecord::kNameSize);
@@ -91,6 +99,8 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
+        const SampleCell spawn = SampleSpawnTile(e.map);
+        m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
         if (!m_optionsAsked) return {EnterReply(e)};
         m_optionsAsked = false;
         std::vector<uint8_t> options = OptionsReply();

@@ -84,6 +84,9 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.slot = 0;
     first.map = 1;
     first.record = MakeRecord(1, 1, "Hwarang", 12);
+    first.record.gmFlag = 1;   // a game master, so the chat line's GM commands can be tried
+    first.record.freeStatPoints = 3;   // the status window has points to raise
+    first.record.fame = 50000;
     // Ordinary skills of types 7, 9 and 8 in slots 0..2, special skills of types 15 and 14 in 13 and 14.
     for (auto [slot, skill] : {std::pair{0, 1}, {1, 3}, {2, 2}, {13, 79}, {14, 78}})
         first.record.moogong[size_t(slot + 1)] = uint16_t(skill);

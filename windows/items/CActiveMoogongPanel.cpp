@@ -173,8 +173,8 @@ CActiveMoogongPanel::CActiveMoogongPanel() {
 
 text::Font CActiveMoogongPanel::Create() {
     text::Font f = CUIWindow::Create();
-    LoadSheets(*this, {kSheetImage});
-    CopyPieces(*this, PieceTable().data(), PieceTable().size());
+    UseGameMenuSheet(0, kSheetImage);
+    CopyPieces(PieceTable().data());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             const ControlSpec& s = Specs()[i];

@@ -45,8 +45,8 @@ CGaugePanel::CGaugePanel() {
 
 text::Font CGaugePanel::Create() {
     text::Font f = CUIWindow::Create();
-    LoadSheets(*this, {kSheetImage});
-    CopyPieces(*this, PieceTable().data(), PieceTable().size());
+    UseGameMenuSheet(0, kSheetImage);
+    CopyPieces(PieceTable().data());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];

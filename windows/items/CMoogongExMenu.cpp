@@ -73,8 +73,10 @@ CMoogongExMenu::CMoogongExMenu() {
 
 text::Font CMoogongExMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadSheets(*this, {kSheetImages[0], kSheetImages[1], kSheetImages[2]});
-    CopyPieces(*this, PieceTable().data(), PieceTable().size());
+    UseGameMenuSheet(0, kSheetImages[0]);
+    UseGameMenuSheet(1, kSheetImages[1]);
+    UseGameMenuSheet(2, kSheetImages[2]);
+    CopyPieces(PieceTable().data());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];

@@ -103,8 +103,10 @@ CMoogongMenu::CMoogongMenu() {
 
 text::Font CMoogongMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadSheets(*this, {kSheetImages[0], kSheetImages[1], kSheetImages[2]});
-    CopyPieces(*this, PieceTable().data(), PieceTable().size());
+    UseGameMenuSheet(0, kSheetImages[0]);
+    UseGameMenuSheet(1, kSheetImages[1]);
+    UseGameMenuSheet(2, kSheetImages[2]);
+    CopyPieces(PieceTable().data());
     scrollOffset = 0;
     if (controls) {
         for (uint8_t i = 0; i < kControlCount; ++i) {

@@ -86,8 +86,9 @@ CQuickSlotBar::CQuickSlotBar() {
 
 text::Font CQuickSlotBar::Create() {
     text::Font f = CUIWindow::Create();
-    LoadSheets(*this, {kSheetImages[0], kSheetImages[1]});
-    CopyPieces(*this, PieceTable().data(), PieceTable().size());
+    UseGameMenuSheet(0, kSheetImages[0]);
+    UseGameMenuSheet(1, kSheetImages[1]);
+    CopyPieces(PieceTable().data());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];

@@ -48,7 +48,8 @@ constexpr int32_t kStepEndX = 589;
 
 std::array<ImagePiece, CSystemMenu::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CSystemMenu::kPieceCount> table{};
-    table[kPage1Background] = {0, {0, 0, 187, 370}};
+    // Right of the compass's dial and needle, which share the sheet.
+    table[kPage1Background] = {0, {200, 0, 387, 370}};
     table[kPage2Background] = {2, {0, 0, 187, 370}};
     int32_t x = 0, y = 0;
     for (int p = 1; p < CSystemMenu::kPieceCount; ++p) {
@@ -113,8 +114,10 @@ CSystemMenu::CSystemMenu() {
 
 text::Font CSystemMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadSheets(*this, {kSheetImages[0], kSheetImages[1], kSheetImages[2]});
-    CopyPieces(*this, PieceTable().data(), PieceTable().size());
+    UseGameMenuSheet(0, kSheetImages[0]);
+    UseGameMenuSheet(1, kSheetImages[1]);
+    UseGameMenuSheet(2, kSheetImages[2]);
+    CopyPieces(PieceTable().data());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];

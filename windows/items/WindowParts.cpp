@@ -2,28 +2,11 @@
 
 #include <cstring>
 
-#include "data/CResourceCache.h"
 #include "data/CTextScript.h"
-#include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMouseCursor.h"
 #include "windows/CMsgBoxBase.h"
-
-void LoadSheets(CUIWindow& w, std::initializer_list<int> gameMenuImages) {
-    size_t k = 0;
-    for (int image : gameMenuImages) {
-        if (k >= std::size(w.sheets)) break;
-        w.sheets[k] = ResourceCache.GetGameMenuImage(image);
-        if (w.sheets[k]) SetSurfaceColorKey(w.sheets[k], 0);
-        ++k;
-    }
-}
-
-void CopyPieces(CUIWindow& w, const ImagePiece* table, size_t count) {
-    if (!w.pieces || !table) return;
-    for (size_t p = 0; p < count && p < w.pieceCount; ++p) w.pieces[p] = table[p];
-}
 
 void CopyTooltip(UIControl& c, int textLine) {
     const char* text = textLine && TextScript ? TextScript->GetLine(textLine) : nullptr;

@@ -10,7 +10,7 @@
 
 namespace {
 
-class Bar : public HudFixture {
+class QuickSlots : public HudFixture {
 protected:
     void SetUp() override {
         HudFixture::SetUp();
@@ -36,7 +36,7 @@ protected:
     CQuickSlotBar& bar = menus.quickSlotBar;
 };
 
-TEST_F(Bar, ControlsNameTheEntriesOfTheShownPage) {
+TEST_F(QuickSlots, ControlsNameTheEntriesOfTheShownPage) {
     struct Case { const char* name; uint8_t page, control, entry; };
     const Case cases[] = {
         {"page 0, first slot", 0, 2, 0},      {"page 1, control 4 is entry 9", 1, 4, 9},
@@ -54,7 +54,7 @@ TEST_F(Bar, ControlsNameTheEntriesOfTheShownPage) {
     EXPECT_EQ(bar.GetUsed(200), 0u) << "an entry past the list reads as empty";
 }
 
-TEST_F(Bar, DropsSetEntriesAndSendThem) {
+TEST_F(QuickSlots, DropsSetEntriesAndSendThem) {
     struct Case {
         const char* name;
         uint8_t window, control;
@@ -80,7 +80,7 @@ TEST_F(Bar, DropsSetEntriesAndSendThem) {
     }
 }
 
-TEST_F(Bar, TheSameItemMovesAndBarEntriesSwap) {
+TEST_F(QuickSlots, TheSameItemMovesAndBarEntriesSwap) {
     Set(0, 2, 5);
     Drop(CInventoryMenu::kId, 14, bar, 6);
     EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{Entry(0, 0, 0, 0), Entry(2, 1, 2, 5)}))
@@ -94,7 +94,7 @@ TEST_F(Bar, TheSameItemMovesAndBarEntriesSwap) {
     EXPECT_EQ(sent[1], Entry(5, 1, 2, 5)) << "then the target";
 }
 
-TEST_F(Bar, TheServersListIsTakenWholeOrNotAtAll) {
+TEST_F(QuickSlots, TheServersListIsTakenWholeOrNotAtAll) {
     struct Case { const char* name; std::vector<uint8_t> list; bool taken; uint8_t entry, used, kind, index; };
     const Case cases[] = {
         {"one record", {1, 7, 1, 2, 9}, true, 7, 1, 2, 9},
@@ -123,7 +123,7 @@ TEST_F(Bar, TheServersListIsTakenWholeOrNotAtAll) {
     EXPECT_FALSE(bar.LoadEntriesFromPacket(small.data(), 4, &past)) << "an offset past the body";
 }
 
-TEST_F(Bar, EntriesWhoseTargetIsGoneAreClearedAtTheNextPass) {
+TEST_F(QuickSlots, EntriesWhoseTargetIsGoneAreClearedAtTheNextPass) {
     record().bag[4] = Item(kPotion, 0);       // used up
     record().bag[5] = Item(kPotion, 3);
     record().equipment[6] = Item(kSword, 0);
@@ -141,7 +141,7 @@ TEST_F(Bar, EntriesWhoseTargetIsGoneAreClearedAtTheNextPass) {
     EXPECT_EQ(bar.GetUsed(5), 1u);
 }
 
-TEST_F(Bar, ItemEntriesFollowTheServersMoves) {
+TEST_F(QuickSlots, ItemEntriesFollowTheServersMoves) {
     std::array<ItemSlot, 32> oldBag{}, newBag{};
     ItemSlot potion = Item(kPotion, 3);
     potion.optionType[0] = 2;
@@ -171,7 +171,7 @@ TEST_F(Bar, ItemEntriesFollowTheServersMoves) {
     EXPECT_EQ(bar.GetKind(2), 3) << "skill entries are not touched";
 }
 
-TEST_F(Bar, UsingEntries) {
+TEST_F(QuickSlots, UsingEntries) {
     Learn(0, kWeapon7);
     Learn(1, kStance9);
     Learn(13, kSpecial20);
@@ -218,7 +218,7 @@ TEST_F(Bar, UsingEntries) {
     EXPECT_EQ(sent[0][2], 1);
 }
 
-TEST_F(Bar, AScrollAsksBeforeItIsUsed) {
+TEST_F(QuickSlots, AScrollAsksBeforeItIsUsed) {
     record().bag[2] = Item(kScroll, 2);
     Set(0, 2, 3);
     bar.UseEntry(0);
@@ -226,7 +226,7 @@ TEST_F(Bar, AScrollAsksBeforeItIsUsed) {
     EXPECT_TRUE(sent.empty()) << "nothing is used before the answer";
 }
 
-TEST_F(Bar, FunctionKeysTurnPagesUnlessTyping) {
+TEST_F(QuickSlots, FunctionKeysTurnPagesUnlessTyping) {
     bar.OnKeyDown(0x72);
     EXPECT_EQ(bar.page, 2);
     EXPECT_EQ(bar.GetPieceNormal(1), 2);
@@ -240,7 +240,7 @@ TEST_F(Bar, FunctionKeysTurnPagesUnlessTyping) {
     EXPECT_EQ(bar.page, 0) << "a text field has the keyboard";
 }
 
-TEST_F(Bar, ItemEntriesShowTheirCount) {
+TEST_F(QuickSlots, ItemEntriesShowTheirCount) {
     PaintSheets(bar, CQuickSlotBar::PieceTable(), 2);
     record().bag[1] = Item(kPotion, 7);
     record().equipment[6] = Item(kSword);
@@ -259,7 +259,7 @@ TEST_F(Bar, ItemEntriesShowTheirCount) {
         << "an empty entry shows the background";
 }
 
-TEST_F(Bar, HidingStopsNothingButTheWindow) {
+TEST_F(QuickSlots, HidingStopsNothingButTheWindow) {
     Set(0, 3, 1);
     bar.ClickControl(0);
     EXPECT_EQ(bar.openId, 0);
