@@ -473,7 +473,3 @@ void CQuickSlotBar::Draw() {
         }
     }
 }
-
-void CQuickSlotBar::FollowBagMoves(const ItemSlot*, int, const ItemSlot*, int) {}
-
-void CQuickSlotBar::FollowEquipSwap(const ItemSlot*, int, const ItemSlot*, int) {}
