@@ -191,6 +191,8 @@ TEST_F(SceneWindows, FineNoticeNeedsBothValues) {
     EXPECT_EQ(LocalPlayer->record.pkValue, 9) << "a short 0x73A is dropped";
     Queue({0x3A, 0x07, 2, 0, 0, 0, 40, 0, 0, 0});
     EXPECT_EQ(LocalPlayer->record.pkValue, 2);
+}
+
 TEST_F(SceneWindows, TheEntryListOfOptionsAndQuickSlotsIsTakenWhole) {
     struct Case { const char* name; std::vector<uint8_t> list; uint8_t option0; uint8_t kind9; };
     const Case cases[] = {
