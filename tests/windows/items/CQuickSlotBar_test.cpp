@@ -106,8 +106,8 @@ TEST_F(QuickSlots, TheServersListIsTakenWholeOrNotAtAll) {
     for (const Case& c : cases) {
         bar.BuildEntries();
         Set(0, 1, 1);
-        std::vector<uint8_t> body(17, 0xAA);
-        body.insert(body.end(), c.list.begin(), c.list.end());
+        std::vector<uint8_t> body(17 + c.list.size(), 0xAA);
+        for (size_t i = 0; i < c.list.size(); ++i) body[17 + i] = c.list[i];
         uint32_t offset = 17;
         EXPECT_EQ(bar.LoadEntriesFromPacket(body.data(), uint32_t(body.size()), &offset), c.taken) << c.name;
         EXPECT_EQ(offset, c.taken ? uint32_t(body.size()) : 17u) << c.name;
