@@ -15,6 +15,7 @@
 #include "net/CNetClient.h"
 #include "platform/FrameTime.h"
 #include "scenes/CGameScene.h"
+#include "support/CatalogueChecks.h"
 #include "support/ClientChecks.h"
 #include "support/MessageBoxes.h"
 #include "support/RowName.h"
@@ -51,7 +52,10 @@ protected:
         LocalPlayer->id = kPlayer;
         LocalPlayer->isLocal = 1;
         NetClient.Close();
-        NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) { sent.emplace_back(f, f + n); });
+        NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) {
+            sent.emplace_back(f, f + n);
+            if (std::string wrong = UncataloguedFrame(f, n); !wrong.empty()) uncatalogued.push_back(wrong);
+        });
         walk.assign(32 * 32, 1);
         scene.grid.Build(walk.data(), 32, 32);
         SetActiveGrid(&scene.grid);
@@ -59,6 +63,7 @@ protected:
         scene.objects.SetPlayer(LocalPlayer.get());
     }
     void TearDown() override {
+        EXPECT_EQ(uncatalogued, std::vector<std::string>{});
         scene.effects.Release();
         scene.objects.ClearCharacters();
         scene.objects.ClearNpcs();
@@ -92,6 +97,7 @@ protected:
     CGameScene scene;
     std::vector<uint8_t> walk;
     std::vector<std::vector<uint8_t>> sent;
+    std::vector<std::string> uncatalogued;
 };
 
 // ---------------------------------------------------------------------------------------------
