@@ -3,7 +3,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
+#include <utility>
 
 #include "effects/CHSEffectEngine.h"
 #include "effects/CHSEffectInstance.h"
@@ -12,10 +16,14 @@
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
+#include "support/CatalogueChecks.h"
 #include "support/GameHarness.h"
 #include "tools/lib/SampleMaps.h"
 #include "platform/Files.h"
+#include "world/CDropItem.h"
 #include "world/CMonster.h"
+#include "world/CNpc.h"
+#include "world/TilePlacement.h"
 #include "world/CMyCharacter.h"
 #include "tools/lib/GameWorld.h"
 
@@ -177,6 +185,107 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
         EXPECT_EQ(int(LocalPlayer->tilePos.z), there.z);
         EXPECT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
     }
+}
+
+// The player's own mouse in the world: over a monster the cursor takes the still world shape, a
+// click attacks it until the game side's hits (0x643) kill it (0x57F), a click on the item underfoot
+// picks it up (0x452, 0x6A5), a click on the npc walks up to it and talks (0x70C). Every wait counts
+// frames of a held 1/30 s frame clock; the pointer follows each object as it moves.
+TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
+    GameHarness h;
+    ASSERT_TRUE(h.EnterWorld(0));
+    CGameScene& scene = *GameScene;
+    ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    int64_t ticks = sys::QueryPerformanceCounter();
+    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
+    auto frame = [&] {
+        ticks += 1000000000 / 30;
+        h.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));   // the game side answers from its thread
+    };
+    auto until = [&](const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) frame();
+        return done();
+    };
+    // Where a world object stands on the screen, a little above its feet.
+    auto onScreen = [](const Vector3& render) {
+        const ScreenPoint p = ProjectToScreen(render.x, render.y + 60.0f, render.z);
+        return std::pair<int, int>{int(p.x), int(p.y)};
+    };
+    const uint16_t target = GameWorld::kFirstMonsterId;   // four tiles east of the spawn
+    auto monster = [&]() -> CMonster* { return scene.objects.FindMonster(target); };
+    ASSERT_TRUE(monster());
+
+    // Hovering the monster: its label shows and the cursor is drawn in the still shape of the sheet.
+    bool stillShape = false;
+    for (int i = 0; i < 60 && !stillShape && monster(); ++i) {
+        const auto [x, y] = onScreen(monster()->RenderPosition());
+        h.PointAt(x, y);
+        frame();
+        const CMouseCursor& cursor = scene.cursor;
+        const Rect& still = cursor.staticRect;
+        const std::vector<uint16_t> screen = h.Screen();
+        int pitch = 0;
+        const uint8_t* art = cursor.sheet ? cursor.sheet->Lock(&pitch) : nullptr;
+        if (!art) break;
+        int same = 0, drawn = 0;
+        for (int dy = 0; dy < still.bottom - still.top; ++dy)
+            for (int dx = 0; dx < still.right - still.left; ++dx) {
+                const uint16_t want = reinterpret_cast<const uint16_t*>(art + size_t(still.top + dy) * size_t(pitch))[still.left + dx];
+                const int sx = cursor.x + dx, sy = cursor.y + dy;
+                if (!want || sx < 0 || sy < 0 || sx >= 640 || sy >= 480) continue;
+                ++drawn;
+                same += screen[size_t(sy) * 640 + size_t(sx)] == want;
+            }
+        cursor.sheet->Unlock();
+        stillShape = drawn > 0 && same == drawn && monster()->labelTimer > 0.0f;
+    }
+    EXPECT_TRUE(stillShape) << "the still world shape over the monster";
+
+    // Combat mode, then clicks on the monster until it dies.
+    LocalPlayer->ToggleCombatMode();
+    frame();
+    EXPECT_EQ(LocalPlayer->combatMode, 1);
+    bool dead = false;
+    for (int i = 0; i < 40 && !dead; ++i) {
+        if (monster() && monster()->action != kMonsterDead) {
+            const auto [x, y] = onScreen(monster()->RenderPosition());
+            h.ClickAt(x, y);
+        }
+        dead = until([&] { return !monster() || monster()->action == kMonsterDead; }, 60);
+    }
+    EXPECT_TRUE(dead) << "killed by clicking";
+    EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits of 30 take its 90";
+    LocalPlayer->ToggleCombatMode();   // peaceful again: the next clicks walk and talk
+    until([&] { return LocalPlayer->action == 1; }, 120);
+
+    // The money lies a tile east of the spawn: the player stands on it and clicks it.
+    CDropItem* money = scene.groundItems.FindById(GameWorld::kFirstGroundId);
+    ASSERT_TRUE(money);
+    ASSERT_EQ(LocalPlayer->WalkTo(money->tilePos), 1);
+    EXPECT_TRUE(until([&] { return SameTile(LocalPlayer->tilePos, money->tilePos) && LocalPlayer->action == 1; }, 300));
+    for (int i = 0; i < 10 && scene.groundItems.FindById(GameWorld::kFirstGroundId); ++i) {
+        const auto [x, y] = onScreen(RenderPositionOf(money->worldPos));
+        h.ClickAt(x, y);
+        until([&] { return !scene.groundItems.FindById(GameWorld::kFirstGroundId); }, 30);
+    }
+    EXPECT_FALSE(h.GameFrames(0x452).empty()) << "the pick-up request goes out";
+    EXPECT_EQ(scene.groundItems.FindById(GameWorld::kFirstGroundId), nullptr) << "and the game side takes it away";
+
+    // The npc: a click walks up to it and asks to talk.
+    for (int i = 0; i < 10 && h.GameFrames(0x70C).empty(); ++i) {
+        if (CNpc* npc = scene.objects.FindNpc(GameWorld::kNpcId)) {
+            const auto [x, y] = onScreen(npc->RenderPosition());
+            h.ClickAt(x, y);
+        }
+        until([&] { return !h.GameFrames(0x70C).empty(); }, 150);
+    }
+    ASSERT_FALSE(h.GameFrames(0x70C).empty()) << "the talk request goes out";
+    EXPECT_EQ(h.GameFrames(0x70C)[0].size(), 8u);
+    sys::SetPerformanceCounterHook({}, {});
+
+    for (const auto& f : h.AllGameFrames()) EXPECT_EQ(UncataloguedSend(f), "");
+    EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }
 
 }  // namespace
