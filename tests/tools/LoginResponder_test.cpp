@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -77,11 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"another text fails it", Request(0x10, 0, "nope", 20), "10 00 01"},
         AnswerCase{"a cut delete check fails it", Request(0x10, 0, LoginResponder::kCheckWord, 9), "10 00 01"},
         AnswerCase{"other types get no answer", {0x34, 0x12, 0x00}, ""}),
-    [](const auto& info) {
-        std::string n;
-        for (const char* c = info.param.name; *c; ++c) n += std::isalnum(uint8_t(*c)) ? *c : '_';
-        return n;
-    });
+    [](const auto& info) { return RowName(info.param.name); });
 
 // The list names slots 0 and 2 of the sample account, each at the game port, with 2022-byte entries.
 TEST(LoginResponder, SampleListNamesTwoSlotsAtTheGamePort) {
