@@ -57,12 +57,7 @@ void CGameScene::StopGlow(uint32_t handle) {
 bool CGameScene::FindMonster(uint16_t id, EffectActor& out) {
     const CMonster* m = objects.FindMonster(id);
     if (!m) return false;
-    out.worldX = m->worldPos.x;
-    out.worldY = m->worldPos.y;
-    out.worldZ = m->worldPos.z;
-    out.tileX = int32_t(m->tilePos.x);
-    out.tileZ = int32_t(m->tilePos.z);
-    out.down = m->action == kMonsterDead;
+    out = EffectActor::At(m->worldPos, m->tilePos, m->action == kMonsterDead);
     return true;
 }
 

@@ -216,31 +216,50 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     auto monster = [&]() -> CMonster* { return scene.objects.FindMonster(target); };
     ASSERT_TRUE(monster());
 
-    // Hovering the monster: its label shows and the cursor is drawn in the still shape of the sheet.
-    bool stillShape = false;
-    for (int i = 0; i < 60 && !stillShape && monster(); ++i) {
-        const auto [x, y] = onScreen(monster()->RenderPosition());
-        h.PointAt(x, y);
-        frame();
+    // Whether the cursor was last drawn from this rectangle of its sheet: every keyed pixel of it at
+    // the pointer, as far as the screen shows it.
+    auto drawnFrom = [&](const Rect& source) {
         const CMouseCursor& cursor = scene.cursor;
-        const Rect& still = cursor.staticRect;
         const std::vector<uint16_t> screen = h.Screen();
         int pitch = 0;
         const uint8_t* art = cursor.sheet ? cursor.sheet->Lock(&pitch) : nullptr;
-        if (!art) break;
+        if (!art) return false;
         int same = 0, drawn = 0;
-        for (int dy = 0; dy < still.bottom - still.top; ++dy)
-            for (int dx = 0; dx < still.right - still.left; ++dx) {
-                const uint16_t want = reinterpret_cast<const uint16_t*>(art + size_t(still.top + dy) * size_t(pitch))[still.left + dx];
+        for (int dy = 0; dy < source.bottom - source.top; ++dy)
+            for (int dx = 0; dx < source.right - source.left; ++dx) {
+                const uint16_t want =
+                    reinterpret_cast<const uint16_t*>(art + size_t(source.top + dy) * size_t(pitch))[source.left + dx];
                 const int sx = cursor.x + dx, sy = cursor.y + dy;
                 if (!want || sx < 0 || sy < 0 || sx >= 640 || sy >= 480) continue;
                 ++drawn;
                 same += screen[size_t(sy) * 640 + size_t(sx)] == want;
             }
         cursor.sheet->Unlock();
-        stillShape = drawn > 0 && same == drawn && monster()->labelTimer > 0.0f;
-    }
-    EXPECT_TRUE(stillShape) << "the still world shape over the monster";
+        return drawn > 0 && same == drawn;
+    };
+    // Points at what `where` gives (it may move) until the cursor is drawn from `shape()`.
+    auto hover = [&](const std::function<Vector3()>& where, const std::function<Rect()>& shape) {
+        for (int i = 0; i < 60; ++i) {
+            const auto [x, y] = onScreen(where());
+            h.PointAt(x, y);
+            frame();
+            if (drawnFrom(shape())) return true;
+        }
+        return false;
+    };
+    const CMouseCursor& cursor = scene.cursor;
+    EXPECT_TRUE(hover([&] { return monster() ? monster()->RenderPosition() : Vector3{}; },
+                      [&] { return cursor.staticRect; }))
+        << "the still world shape over the monster";
+    EXPECT_GT(monster()->labelTimer, 0.0f) << "its label shows";
+    EXPECT_TRUE(hover([&] { return scene.objects.FindNpc(GameWorld::kNpcId)->RenderPosition(); },
+                      [&] { return cursor.framesA[cursor.frameA]; }))
+        << "animation A over the npc";
+    EXPECT_TRUE(hover([&] { return RenderPositionOf(scene.groundItems.FindById(GameWorld::kFirstGroundId + 1)->worldPos); },
+                      [&] { return cursor.framesB[cursor.frameB]; }))
+        << "animation B over a ground item";
+    EXPECT_TRUE(hover([&] { return LocalPlayer->RenderPosition(); }, [&] { return cursor.defaultRect; }))
+        << "the arrow over the player's own ground";
 
     // Combat mode, then clicks on the monster until it dies.
     LocalPlayer->ToggleCombatMode();
@@ -264,11 +283,26 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     ASSERT_TRUE(money);
     ASSERT_EQ(LocalPlayer->WalkTo(money->tilePos), 1);
     EXPECT_TRUE(until([&] { return SameTile(LocalPlayer->tilePos, money->tilePos) && LocalPlayer->action == 1; }, 300));
-    for (int i = 0; i < 10 && scene.groundItems.FindById(GameWorld::kFirstGroundId); ++i) {
-        const auto [x, y] = onScreen(RenderPositionOf(money->worldPos));
-        h.ClickAt(x, y);
-        until([&] { return !scene.groundItems.FindById(GameWorld::kFirstGroundId); }, 30);
-    }
+    // Aimed as a player aims: at a pixel whose picked point lies on the item's tile, not on the
+    // player's body standing there.
+    auto pixelOnTile = [&](const Vector3& tile) {
+        for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
+            for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
+                const Vector3 world{(tile.x + fx) * 400.0f, 0.0f, (tile.z + fz) * 400.0f};
+                const ScreenPoint p = ProjectToScreen(RenderPositionOf(world).x, 0.0f, RenderPositionOf(world).z);
+                const int x = int(p.x), y = int(p.y);
+                if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
+                Vector3 picked, cell;
+                scene.map.UnprojectScreenPoint(&picked, x, y);
+                scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
+                if (cell.x == tile.x && cell.z == tile.z) return std::pair<int, int>{x, y};
+            }
+        return std::pair<int, int>{-1, -1};
+    };
+    const auto [itemX, itemY] = pixelOnTile(money->tilePos);
+    ASSERT_GE(itemX, 0) << "some pixel shows the item's tile";
+    h.ClickAt(itemX, itemY);
+    until([&] { return !scene.groundItems.FindById(GameWorld::kFirstGroundId); }, 60);
     EXPECT_FALSE(h.GameFrames(0x452).empty()) << "the pick-up request goes out";
     EXPECT_EQ(scene.groundItems.FindById(GameWorld::kFirstGroundId), nullptr) << "and the game side takes it away";
 
