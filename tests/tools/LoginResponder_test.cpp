@@ -127,6 +127,18 @@ TEST(LoginResponder, AccountFileKeepsCreationAndDeletion) {
     EXPECT_EQ(second.Answer(Request(0x0B, 0, "Newcomer", 16))[0], (std::vector<uint8_t>{0x0B, 0, 0, 3}));
 }
 
+// Where the account file cannot be written, creating and deleting answer no and change nothing,
+// rather than answer yes for a change the next start would not see.
+TEST(LoginResponder, AChangeTheAccountFileDoesNotTakeIsRefused) {
+    ScratchDir dir;
+    LoginResponder responder(dir.HostPath("missing-folder/" + std::string(LoginResponder::kAccountFile)), kGamePort);
+    EXPECT_FALSE(responder.Load());
+    ASSERT_EQ(responder.Entries().size(), 2u);
+    EXPECT_EQ(Hex(responder.Answer(Request(0x0C, 1, "Newcomer", 2026))[0]), "0C 00 00 00");
+    EXPECT_EQ(Hex(responder.Answer(Request(0x0F, 0, "Hwarang", 22))[0]), "0F 00 00 00");
+    EXPECT_EQ(responder.Entries().size(), 2u);
+}
+
 // A damaged account file is replaced by the sample account rather than half read.
 TEST(LoginResponder, DamagedAccountFileStartsAgainFromTheSample) {
     ScratchDir dir;
