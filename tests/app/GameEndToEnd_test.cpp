@@ -275,21 +275,19 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     }
     EXPECT_TRUE(dead) << "killed by clicking";
     EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits of 30 take its 90";
-    LocalPlayer->ToggleCombatMode();   // peaceful again: the next clicks walk and talk
-    until([&] { return LocalPlayer->action == 1; }, 120);
+    ASSERT_TRUE(until([&] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
 
-    // The money lies a tile east of the spawn: the player stands on it and clicks it.
+    // The money lies a tile east of the spawn. Aimed as a player aims: at a pixel whose picked
+    // point lies on the item's tile (not on a body standing there). A click from beside it walks
+    // onto it; a click while standing on it picks it up.
     CDropItem* money = scene.groundItems.FindById(GameWorld::kFirstGroundId);
     ASSERT_TRUE(money);
-    ASSERT_EQ(LocalPlayer->WalkTo(money->tilePos), 1);
-    EXPECT_TRUE(until([&] { return SameTile(LocalPlayer->tilePos, money->tilePos) && LocalPlayer->action == 1; }, 300));
-    // Aimed as a player aims: at a pixel whose picked point lies on the item's tile, not on the
-    // player's body standing there.
+    const Vector3 moneyTile = money->tilePos;
     auto pixelOnTile = [&](const Vector3& tile) {
         for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
             for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
-                const Vector3 world{(tile.x + fx) * 400.0f, 0.0f, (tile.z + fz) * 400.0f};
-                const ScreenPoint p = ProjectToScreen(RenderPositionOf(world).x, 0.0f, RenderPositionOf(world).z);
+                const Vector3 at = RenderPositionOf(Vector3{(tile.x + fx) * 400.0f, 0.0f, (tile.z + fz) * 400.0f});
+                const ScreenPoint p = ProjectToScreen(at.x, 0.0f, at.z);
                 const int x = int(p.x), y = int(p.y);
                 if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
                 Vector3 picked, cell;
@@ -299,10 +297,20 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
             }
         return std::pair<int, int>{-1, -1};
     };
-    const auto [itemX, itemY] = pixelOnTile(money->tilePos);
-    ASSERT_GE(itemX, 0) << "some pixel shows the item's tile";
-    h.ClickAt(itemX, itemY);
-    until([&] { return !scene.groundItems.FindById(GameWorld::kFirstGroundId); }, 60);
+    auto onMoney = [&] { return SameTile(LocalPlayer->tilePos, moneyTile); };
+    for (int i = 0; i < 5 && !onMoney(); ++i) {
+        const auto [x, y] = pixelOnTile(moneyTile);
+        if (x >= 0) h.ClickAt(x, y);
+        until(onMoney, 150);
+    }
+    ASSERT_TRUE(onMoney()) << "a click walks onto the money; the player stands on " << LocalPlayer->tilePos.x << ","
+                           << LocalPlayer->tilePos.z << " in action " << LocalPlayer->action;
+    until([&] { return LocalPlayer->action == 1; }, 150);
+    for (int i = 0; i < 5 && scene.groundItems.FindById(GameWorld::kFirstGroundId); ++i) {
+        const auto [x, y] = pixelOnTile(moneyTile);
+        if (x >= 0) h.ClickAt(x, y);
+        until([&] { return !scene.groundItems.FindById(GameWorld::kFirstGroundId); }, 60);
+    }
     EXPECT_FALSE(h.GameFrames(0x452).empty()) << "the pick-up request goes out";
     EXPECT_EQ(scene.groundItems.FindById(GameWorld::kFirstGroundId), nullptr) << "and the game side takes it away";
 
