@@ -237,10 +237,25 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
         cursor.sheet->Unlock();
         return drawn > 0 && same == drawn;
     };
-    // Points at what `where` gives (it may move) until the cursor is drawn from `shape()`.
-    auto hover = [&](const std::function<Vector3()>& where, const std::function<Rect()>& shape) {
+    // A pixel whose picked point lies on the tile, not on a body standing in front of it.
+    auto pixelOnTile = [&](const Vector3& tile) {
+        for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
+            for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
+                const Vector3 at = RenderPositionOf(Vector3{(tile.x + fx) * 400.0f, 0.0f, (tile.z + fz) * 400.0f});
+                const ScreenPoint p = ProjectToScreen(at.x, 0.0f, at.z);
+                const int x = int(p.x), y = int(p.y);
+                if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
+                Vector3 picked, cell;
+                scene.map.UnprojectScreenPoint(&picked, x, y);
+                scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
+                if (cell.x == tile.x && cell.z == tile.z) return std::pair<int, int>{x, y};
+            }
+        return std::pair<int, int>{-1, -1};
+    };
+    // Points at the pixel `where` gives (what it shows may move) until the cursor is drawn from `shape()`.
+    auto hover = [&](const std::function<std::pair<int, int>()>& where, const std::function<Rect()>& shape) {
         for (int i = 0; i < 60; ++i) {
-            const auto [x, y] = onScreen(where());
+            const auto [x, y] = where();
             h.PointAt(x, y);
             frame();
             if (drawnFrom(shape())) return true;
@@ -248,17 +263,17 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
         return false;
     };
     const CMouseCursor& cursor = scene.cursor;
-    EXPECT_TRUE(hover([&] { return monster() ? monster()->RenderPosition() : Vector3{}; },
+    EXPECT_TRUE(hover([&] { return onScreen(monster() ? monster()->RenderPosition() : Vector3{}); },
                       [&] { return cursor.staticRect; }))
         << "the still world shape over the monster";
     EXPECT_GT(monster()->labelTimer, 0.0f) << "its label shows";
-    EXPECT_TRUE(hover([&] { return scene.objects.FindNpc(GameWorld::kNpcId)->RenderPosition(); },
+    EXPECT_TRUE(hover([&] { return onScreen(scene.objects.FindNpc(GameWorld::kNpcId)->RenderPosition()); },
                       [&] { return cursor.framesA[cursor.frameA]; }))
         << "animation A over the npc";
-    EXPECT_TRUE(hover([&] { return RenderPositionOf(scene.groundItems.FindById(GameWorld::kFirstGroundId + 1)->worldPos); },
+    EXPECT_TRUE(hover([&] { return pixelOnTile(scene.groundItems.FindById(GameWorld::kFirstGroundId + 1)->tilePos); },
                       [&] { return cursor.framesB[cursor.frameB]; }))
         << "animation B over a ground item";
-    EXPECT_TRUE(hover([&] { return LocalPlayer->RenderPosition(); }, [&] { return cursor.defaultRect; }))
+    EXPECT_TRUE(hover([&] { return onScreen(LocalPlayer->RenderPosition()); }, [&] { return cursor.defaultRect; }))
         << "the arrow over the player's own ground";
 
     // Combat mode, then clicks on the monster until it dies.
@@ -277,26 +292,11 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits of 30 take its 90";
     ASSERT_TRUE(until([&] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
 
-    // The money lies a tile east of the spawn. Aimed as a player aims: at a pixel whose picked
-    // point lies on the item's tile (not on a body standing there). A click from beside it walks
-    // onto it; a click while standing on it picks it up.
+    // The money lies a tile east of the spawn, aimed at where its tile shows: a click from beside it
+    // walks onto it, a click while standing on it picks it up.
     CDropItem* money = scene.groundItems.FindById(GameWorld::kFirstGroundId);
     ASSERT_TRUE(money);
     const Vector3 moneyTile = money->tilePos;
-    auto pixelOnTile = [&](const Vector3& tile) {
-        for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
-            for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
-                const Vector3 at = RenderPositionOf(Vector3{(tile.x + fx) * 400.0f, 0.0f, (tile.z + fz) * 400.0f});
-                const ScreenPoint p = ProjectToScreen(at.x, 0.0f, at.z);
-                const int x = int(p.x), y = int(p.y);
-                if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
-                Vector3 picked, cell;
-                scene.map.UnprojectScreenPoint(&picked, x, y);
-                scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
-                if (cell.x == tile.x && cell.z == tile.z) return std::pair<int, int>{x, y};
-            }
-        return std::pair<int, int>{-1, -1};
-    };
     auto onMoney = [&] { return SameTile(LocalPlayer->tilePos, moneyTile); };
     for (int i = 0; i < 5 && !onMoney(); ++i) {
         const auto [x, y] = pixelOnTile(moneyTile);
