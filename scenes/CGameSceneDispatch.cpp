@@ -2,6 +2,7 @@
 // checked against its row's minimum length before any field is read.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
@@ -247,10 +248,28 @@ std::span<const CGameScene::PacketRow> CGameScene::PacketTable() { return {kPack
 
 std::span<const PacketRow> PacketCatalogue() { return CGameScene::PacketTable(); }
 
+// Sorted once by type and way, table order kept among equals: a packet finds its row in a few steps
+// whether its type comes first in the table, last or not at all.
 const PacketRow* FindPacketRow(uint16_t type, PacketWay way) {
-    for (const PacketRow& row : PacketCatalogue())
-        if (row.type == type && row.way == way) return &row;
-    return nullptr;
+    struct Entry {
+        uint32_t key;
+        const PacketRow* row;
+    };
+    auto keyOf = [](uint16_t t, PacketWay w) { return uint32_t(t) << 1 | uint32_t(w); };
+    static const std::vector<Entry> index = [&] {
+        std::vector<Entry> entries;
+        for (const PacketRow& row : PacketCatalogue()) entries.push_back({keyOf(row.type, row.way), &row});
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        return entries;
+    }();
+    const uint32_t key = keyOf(type, way);
+    size_t low = 0, high = index.size();   // the first entry not below the key
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (index[mid].key < key) low = mid + 1;
+        else high = mid;
+    }
+    return low < index.size() && index[low].key == key ? index[low].row : nullptr;
 }
 
 CUIWindow* CGameScene::WindowOf(PacketWindow window) {
