@@ -111,6 +111,7 @@ public:
     CharacterRecord* PlayerRecord() override;
     uint8_t ChosenSlot() override;
     uint32_t InGame() override;
+    void ToggleFrameRate() override { showFrames = showFrames ? 0 : 1; }
 
     // The window a packet type belongs to, or null: the dispatcher's window rows.
     CUIWindow* WindowForPacket(uint16_t type);

@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/WinMain.h"
 #include "gfx/CGraphicsDevice.h"
+#include "input/EditBox.h"
 #include "net/CNetClient.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -71,6 +72,7 @@ GameHarness::~GameHarness() {
 void GameHarness::Frame() {
     window::Message m;
     while (window::PeekMessage(m)) window::DispatchMessage(m);
+    EditBox_ProcessInput();   // the typed text and keys of the entry line, as the main loop takes them
     if (CurrentScene) CurrentScene->ProcessPackets();
     UpdateFrame();
     DrawFrame();

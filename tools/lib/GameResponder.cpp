@@ -14,6 +14,7 @@ constexpr uint16_t kClientVersion = 1005;
 constexpr uint8_t kEnterRefused = 0, kEntered = 1;
 constexpr int kOptionCount = 17;
 constexpr int kBalloonOption = 2, kNameOption = 3, kOwnLifeOption = 4;
+constexpr int kFirstChatOption = 7, kLastChatOption = 13;   // say, the channels, whispers, party, guild
 
 std::vector<uint8_t> Refused() {
     ByteWriter out;
@@ -29,7 +30,10 @@ std::vector<uint8_t> GameResponder::OptionsReply() {
     ByteWriter out;
     out.U16(kOptionsType);
     for (int i = 0; i < kOptionCount; ++i)
-        out.U8(i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ? 1 : 0);
+        out.U8(i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ||
+                       (i >= kFirstChatOption && i <= kLastChatOption)
+                   ? 1
+                   : 0);
     out.U8(0);   // no quick slots
     return out.Data();
 }
@@ -75,6 +79,9 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         if (!in.Ok()) return {};
         return {HitAnswer(kind, id)};
     }
+    for (const LoginResponder::Entry& e : m_account.Entries())
+        if (e.slot == m_placedSlot)
+            if (auto chat = m_chat.Answer(request, e.record.Name(), uint16_t(kPlayerIdBase + e.slot))) return *chat;
     if (type != kEnterType) return m_world.Answer(request, Now());
     const uint16_t version = in.U16();
     const std::string name = in.FixedString(CharacterRecord::kNameSize);

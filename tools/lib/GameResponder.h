@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
 
@@ -31,7 +32,7 @@ public:
     // One line for a request worth a line of its own (moves and attacks), else "".
     static std::string Describe(const std::vector<uint8_t>& request);
 
-    // The options answer: balloons, names and the own health bar on; no quick slots.
+    // The options answer: balloons, names, the own health bar and every chat channel on; no quick slots.
     static std::vector<uint8_t> OptionsReply();
     // The enter-game answer that places the player of an entry on its map's spawn tile.
     static std::vector<uint8_t> EnterReply(const LoginResponder::Entry& entry);
@@ -63,6 +64,7 @@ private:
     std::function<void(const std::string&)> m_log;
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
+    ChatAnswers m_chat;
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };

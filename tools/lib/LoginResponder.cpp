@@ -84,6 +84,7 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.slot = 0;
     first.map = 1;
     first.record = MakeRecord(1, 1, "Hwarang", 12);
+    first.record.gmFlag = 1;   // a game master, so the chat line's GM commands can be tried
     second.slot = 2;
     second.map = 2;
     second.record = MakeRecord(2, 2, "Seolhwa", 35);

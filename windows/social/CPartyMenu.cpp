@@ -8,6 +8,10 @@ CPartyMenu::CPartyMenu() {
 
 void CPartyMenu::Open() { openId = kId; }
 
+void CPartyMenu::Invite(const char*) {}
+
+void CPartyMenu::AnswerInvitation(const char*) {}
+
 const PartyMember* CPartyMenu::FindMember(const uint16_t* id) const {
     if (!id) return nullptr;
     for (const PartyMember& m : members)

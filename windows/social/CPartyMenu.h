@@ -1,6 +1,7 @@
 #pragma once
 // The party window (window id 22). A member of the menu manager; until its own working is built it
 // shows nothing and takes no input, and its members are whatever its owner put in.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
 
     int HasParty() const { return int(members.size()); }   // the number of members, 0 without a party
     const PartyMember* FindMember(const uint16_t* id) const;
+    const PartyMember* MemberAt(size_t i) const { return i < members.size() ? &members[i] : nullptr; }
+    void Invite(const char* name);               // 0x780; inert until the party window is built
+    void AnswerInvitation(const char* text);     // the typed yes/no; inert until the party window is built
 
     std::vector<PartyMember> members;
 };

@@ -7,3 +7,7 @@ CTradeMenu::CTradeMenu() {
 }
 
 void CTradeMenu::Open() { openId = kId; }
+
+void CTradeMenu::OnTradeAnswerTyped(const char*) {}
+
+void CTradeMenu::OnAmountTyped(uint32_t) {}

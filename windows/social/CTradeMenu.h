@@ -15,6 +15,8 @@ public:
     void Open();   // writes the id into openId
 
     void SendTradeStep(uint8_t step) { steps.push_back(step); }   // 3 cancels the trade
+    void OnTradeAnswerTyped(const char* text);   // the typed yes/no; inert until the trade window is built
+    void OnAmountTyped(uint32_t count);          // inert until the trade window is built
 
     std::vector<uint8_t> steps;
 };
