@@ -151,7 +151,12 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
     GameHarness h;
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
-    ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    // The game side's burst may reach the client over several reads: the whole of it is waited for.
+    EXPECT_TRUE(h.RunUntil([&] {
+        return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount) && scene.objects.Npcs().size() == 1 &&
+               scene.objects.Characters().size() == 1 && scene.groundItems.Count() == 2;
+    }, 100));
+    EXPECT_EQ(scene.objects.Monsters().size(), size_t(GameWorld::kMonsterCount));
     EXPECT_EQ(scene.objects.Npcs().size(), 1u);
     EXPECT_EQ(scene.objects.Characters().size(), 1u);
     EXPECT_EQ(scene.groundItems.Count(), 2u);
