@@ -25,6 +25,7 @@
 #include "sound/CSoundMgr.h"
 #include "world/CLoadProgress.h"
 #include "windows/MSGBoxOkCencelText.h"
+#include "windows/items/ItemRules.h"
 #include "world/CMyCharacter.h"
 
 CGameScene* GameScene = nullptr;
@@ -97,6 +98,7 @@ int CGameScene::Init() {
 
     menus.Init(this);
     notices.Init();
+    ItemRulesHost = {player, &notices, &InGameFlag};   // the bag rules act on this player
     cursor.SetManager(&menus);
     cursor.Init();
 
@@ -178,6 +180,7 @@ void CGameScene::SendEnterGameRequest() {
 }
 
 void CGameScene::Release() {
+    ItemRulesHost = {};
     notices.Release();
     map.Release();
     menus.Release();

@@ -137,7 +137,7 @@ public:
 
     // Map change, screenshot and the render position of sounds.
     void ChangeMap(uint8_t mapNumber);   // 0 reloads the current map and tells the server
-    void SaveScreenshot();
+    void SaveScreenshot() override;
     Vector3 WorldToRender(const Vector3& world) const;
 
     // The world mouse: the hover, the click and the walk fallback.

@@ -19,6 +19,7 @@ public:
     virtual uint8_t ChosenSlot() { return 0; }
     virtual uint32_t InGame() { return 0; }   // 1 until the return or quit request went out
     virtual void ToggleFrameRate() {}           // the chat line's frames-per-second command
+    virtual void SaveScreenshot() {}           // the next Screen%02d.bmp
 
     // Notice line 0, default place; nothing without notice lines or without a text.
     void ShowNotice(const char* text);

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "app/Globals.h"
 #include "app/WinMain.h"
@@ -115,6 +117,13 @@ void GameHarness::StartSlot(int slot) {
                  120);
     }
     if (select()) press(SDL_SCANCODE_RETURN);
+}
+
+std::string GameHarness::GameScript(const char* name) {
+    std::ifstream in(std::string(ORVEN_SOURCE_DIR) + "/scripts/game/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool GameHarness::EnterWorld(int slot) {

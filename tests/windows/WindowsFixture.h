@@ -26,12 +26,14 @@ public:
     CharacterRecord* PlayerRecord() override { return &record; }
     uint8_t ChosenSlot() override { return chosen; }
     uint32_t InGame() override { return inGame; }
+    void SaveScreenshot() override { ++screenshots; }
 
     CSceneFlags flags;
     CNoticeBox notices;
     CharacterRecord record;
     uint8_t chosen = 0;
     uint32_t inGame = 1;
+    uint32_t screenshots = 0;
 };
 
 class WindowsFixture : public GraphicsFixture {

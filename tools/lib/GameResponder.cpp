@@ -58,6 +58,8 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     if (type == kOptionsType) return {OptionsReply()};
+    if (auto status = m_status.Answer(request)) return *status;
+    if (Packets stored = m_store.Answer(request); !stored.empty()) return stored;
     if (type == 0x44F) {   // an attack names the skill slot it uses
         in.U8();
         in.U8();
@@ -93,6 +95,9 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
+        const SampleCell spawn = SampleSpawnTile(e.map);
+        m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
+        m_store.Seed(e.record);
         return {EnterReply(e)};
     }
     return {Refused()};

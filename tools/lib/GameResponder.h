@@ -11,6 +11,8 @@
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/StatusAnswers.h"
+#include "tools/lib/StoreAnswers.h"
 
 class LoopbackServer;
 
@@ -45,6 +47,8 @@ public:
     bool Placed() const { return m_placed; }
     // The world around the player, populated at the placement.
     GameWorld& World() { return m_world; }
+    // The warehouse, the paid services and the item upgrade.
+    StoreAnswers& Store() { return m_store; }
     // Milliseconds for the world's schedule; the steady clock unless a test sets one.
     void SetClock(std::function<uint32_t()> clock) { m_clock = std::move(clock); }
     // Where the lines of Describe go.
@@ -64,7 +68,9 @@ private:
     std::function<void(const std::string&)> m_log;
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
+    StoreAnswers m_store;
     ChatAnswers m_chat;
+    StatusAnswers m_status;
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };

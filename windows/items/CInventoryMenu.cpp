@@ -39,6 +39,8 @@ void CInventoryMenu::UseItemRequiringMoogong(uint8_t bagSlot, ItemSlot* item) { 
 
 int32_t CInventoryMenu::FindExtraMoogongForBook(const ItemSlot* item) { return ::FindExtraMoogongForBook(item); }
 
+void CInventoryMenu::StartSlotAnimation(float) {}
+
 void UseBagItem(CInventoryMenu*, uint16_t bagSlot, ItemSlot* item) {
     if (bagSlot >= 1 && bagSlot <= kBagSlotCount) UseBagItem(uint8_t(bagSlot), item);
 }

@@ -22,6 +22,8 @@ public:
     void DiscardItem(uint16_t bagSlot, uint32_t amount);
     void UseItemRequiringMoogong(uint8_t bagSlot, ItemSlot* item);
     int32_t FindExtraMoogongForBook(const ItemSlot* item);   // the 1-based skill; -1 none matches, -2 none held
+    // The flash of the slot the upgrade window names; its end shows the upgrade's result.
+    void StartSlotAnimation(float stepTime);
 };
 
 // Uses a bag item; the inventory's own checks come with its working.

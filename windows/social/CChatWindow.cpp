@@ -497,3 +497,4 @@ void CChatWindow::AddNameList(int namesPerLine, const char* const* names, int co
         }
     }
 }
+

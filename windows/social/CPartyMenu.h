@@ -25,6 +25,7 @@ public:
     const PartyMember* MemberAt(size_t i) const { return i < members.size() ? &members[i] : nullptr; }
     void Invite(const char* name);               // 0x780; inert until the party window is built
     void AnswerInvitation(const char* text);     // the typed yes/no; inert until the party window is built
+    void TickInvitation() {}   // the menu bar's per-frame call
 
     std::vector<PartyMember> members;
 };

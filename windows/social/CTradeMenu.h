@@ -18,5 +18,7 @@ public:
     void OnTradeAnswerTyped(const char* text);   // the typed yes/no; inert until the trade window is built
     void OnAmountTyped(uint32_t count);          // inert until the trade window is built
 
+    void TickRequestTimeout() {}   // the menu bar's per-frame call
+
     std::vector<uint8_t> steps;
 };
