@@ -1,7 +1,8 @@
 // What the game server may send to the item windows built so far: the first byte picks the packet
 // type, the rest is the body handed to the window of that type's OnPacket; the option list of the
 // entry packet is read from the same bytes at an offset the second byte gives. After a warehouse
-// packet the window refreshes its lists, stages a move and sends what it staged, as a player would.
+// packet the window refreshes its lists, stages a move and sends what it staged, as a player would;
+// after an NPC answer (first byte above 0x7F) the second byte picks the shop mode whose lists are filled.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,8 +15,12 @@
 #include "tools/lib/SampleTables.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
+#include "windows/items/CInventoryMenu.h"
+#include "windows/items/CNpcMenu.h"
 #include "windows/items/CStatusMenu.h"
 #include "windows/items/CSystemMenu.h"
+#include "windows/items/ItemRules.h"
+#include "world/CCharacter.h"
 #include "world/CMyCharacter.h"
 #include "world/CharacterRecord.h"
 
@@ -34,7 +39,26 @@ public:
 constexpr uint16_t kTypes[] = {CSystemMenu::kOptionRequest, CSystemMenu::kReturnRequest, CSystemMenu::kQuitRequest,
                                CSystemMenu::kServerQuitNotice, 0x740,
                                0x78F, 0x778, 0x779, 0x790, 0x791, 0x792, 0x793, 0x794, 0x6A8,
-                               CStatusMenu::kRaiseRequest};
+                               CStatusMenu::kRaiseRequest,
+                               CInventoryMenu::kBagUpdate, CInventoryMenu::kUseAnswer, CInventoryMenu::kExchange,
+                               0x4b0, 0x4b1, 0x4b2, 0x4b3, 0x4b4, 0x4b5, 0x4b6, 0x4b7, 0x4b8, 0x4b9};
+
+// The inventory's answers over the player's own record; a body too short for what it announces
+// changes no slot.
+void FeedInventory(uint16_t type, const uint8_t* body, uint32_t length) {
+    static CCharacter player;
+    ItemRulesHost.player = &player;
+    CInventoryMenu inventory;
+    for (size_t i = 0; i < inventory.bag.size(); ++i) inventory.bag[i] = &player.record.bag[i];
+    for (size_t i = 0; i < inventory.equipment.size(); ++i) inventory.equipment[i] = &player.record.equipment[i];
+    const CharacterRecord before = player.record;
+    inventory.OnPacket(type, body, length);
+    const bool same = player.record.bag == before.bag && player.record.equipment == before.equipment;
+    if (type == CInventoryMenu::kBagUpdate && (length == 0 || length < 1u + 25u * body[0]) && !same) __builtin_trap();
+    if (type == CInventoryMenu::kExchange && length < 60 && !same) __builtin_trap();
+    if (type == CInventoryMenu::kUseAnswer && !same) __builtin_trap();
+    ItemRulesHost.player = nullptr;
+}
 
 void Trap(bool fault) {
     if (fault) __builtin_trap();
@@ -70,6 +94,27 @@ void WarehousePacket(CMenuManager& menus, PlayerScene& scene, uint16_t type, con
     menus.infoBoxMenu.Close();
 }
 
+constexpr uint16_t kNpcTypes[] = {CNpcMenu::kTalkStart,      CNpcMenu::kTalkList,       CNpcMenu::kSellRequest,
+                                  CNpcMenu::kRepairRequest,  CNpcMenu::kStoreInRequest, CNpcMenu::kStoreOutRequest,
+                                  CNpcMenu::kSecondStore,    CNpcMenu::kFineNotice,     CNpcMenu::kPkNotice};
+
+void NpcAnswer(uint16_t type, uint8_t modeByte, const uint8_t* body, uint32_t length) {
+    static CCharacter player;
+    ItemRulesHost.player = &player;
+    CNpcMenu menu;
+    const auto store = player.record.storage;
+    if (type == CNpcMenu::kFineNotice || type == CNpcMenu::kPkNotice) {
+        const uint32_t a = length >= 4 ? uint32_t(body[0]) : 0, b = length >= 8 ? uint32_t(body[4]) : 0;
+        menu.ShowNpcNotice(type, type == CNpcMenu::kFineNotice ? &a : nullptr, type == CNpcMenu::kFineNotice ? &b : nullptr);
+    } else {
+        menu.OnPacket(type, body, length);
+    }
+    if (type == CNpcMenu::kSecondStore && length < 768 && player.record.storage != store) __builtin_trap();
+    menu.dialogId = uint16_t(0xFFFA + modeByte % 5);   // the shop modes
+    menu.RunDialog();
+    ItemRulesHost.player = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,6 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ready) __builtin_trap();
     if (size < 2) return 0;
     NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
+    if (data[0] & 0x80) {
+        NpcAnswer(kNpcTypes[(data[0] & 0x7F) % (sizeof kNpcTypes / sizeof kNpcTypes[0])], data[1], data + 2,
+                  uint32_t(size - 2));
+        return 0;
+    }
     static QuietScene scene;
     static PlayerScene player;
     static CMenuManager menus;
@@ -92,6 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* body = data + 2;
     const uint32_t length = uint32_t(size - 2);
     auto before = menu.options;
+    if (type == CInventoryMenu::kBagUpdate || type == CInventoryMenu::kUseAnswer || type == CInventoryMenu::kExchange ||
+        (type >= CInventoryMenu::kFirstEquipUpdate && type <= CInventoryMenu::kLastEquipUpdate)) {
+        FeedInventory(type, body, length);
+        return 0;
+    }
     if (type == CStatusMenu::kRaiseRequest) {
         if (!LocalPlayer) LocalPlayer = std::make_unique<CMyCharacter>();
         const CharacterRecord record = LocalPlayer->record;

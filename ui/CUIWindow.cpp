@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/CResourceCache.h"
+#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -135,6 +136,14 @@ void CUIWindow::SetButton(uint8_t control, const Rect& r, uint16_t firstPiece) {
     c.piecePressed = uint16_t(firstPiece + 2);
 }
 
+void CUIWindow::SetTooltipLine(uint8_t control, int line) {
+    if (control >= controlCount || !controls) return;
+    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
+    char* tooltip = controls[control].tooltip;
+    std::strncpy(tooltip, text ? text : "", sizeof controls[control].tooltip - 1);
+    tooltip[sizeof controls[control].tooltip - 1] = '\0';
+}
+
 uint8_t CUIWindow::HitTest(const InputPoint* p) {
     if (openId == 0 || !p) return 0;
     return Contains(rect, p->x, p->y) ? openId : 0;
@@ -174,6 +183,19 @@ void CUIWindow::CenterHorizontally() {
         controls[i].rect.left += move;
         controls[i].rect.right += move;
     }
+}
+
+void CUIWindow::LoadLayout(std::span<const int> sheetImages, std::span<const ImagePiece> pieceTable,
+                           std::span<const Rect> controlRects) {
+    for (size_t s = 0; s < sheetImages.size() && s < std::size(sheets); ++s) UseGameMenuSheet(uint8_t(s), sheetImages[s]);
+    if (pieces)
+        for (size_t p = 0; p < pieceTable.size() && p < pieceCount; ++p) pieces[p] = pieceTable[p];
+    if (controls)
+        for (size_t i = 0; i < controlRects.size() && i < controlCount; ++i) {
+            controls[i].id = uint8_t(i);
+            controls[i].rect = controlRects[i];
+            controls[i].state = kControlNormal;
+        }
 }
 
 bool CUIWindow::SendRequestOnce(const uint8_t* payload, uint32_t length) {

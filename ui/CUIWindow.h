@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "gfx/CBaseObject.h"
 #include "input/CInputDevice.h"
@@ -76,7 +77,13 @@ public:
     // A button drawn by the base: its id, rectangle, normal state and the pieces first, first + 1,
     // first + 2 for its normal, hover and pressed looks.
     void SetButton(uint8_t control, const Rect& r, uint16_t firstPiece);
+    // Text-script line `line` as the control's tooltip; empty for line 0 or a line the script lacks.
+    void SetTooltipLine(uint8_t control, int line);
     bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out
+    // After the base Create: game-menu images as sheets 0.., keyed with black; the piece table; every
+    // control given its id, its rectangle and the normal state.
+    void LoadLayout(std::span<const int> sheetImages, std::span<const ImagePiece> pieceTable,
+                    std::span<const Rect> controlRects);
 
     bool IsLeftPressedInside() { return Inside(kMouseLeftDown); }
     bool IsLeftReleasedInside() { return Inside(kMouseLeftUp); }

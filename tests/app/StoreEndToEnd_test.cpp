@@ -39,14 +39,19 @@ TEST(StoreEndToEnd, ASwordComesOutOfTheStoreAndGoesBackIn) {
     ASSERT_TRUE(menus.BeginDrag(CWarehouseMenu::kId, CWarehouseMenu::kFirstStoreCell + 2));
     store.ClickControl(CWarehouseMenu::kFirstBagCell + 6);
     store.ClickControl(CWarehouseMenu::kConfirm);
-    auto bagSlotOf = [&](uint16_t id) {
-        for (size_t s = 0; s < LocalPlayer->record.bag.size(); ++s)
-            if (LocalPlayer->record.bag[s].itemId == id) return int(s + 1);
-        return 0;
+    auto swordsInBag = [&] {
+        int n = 0;
+        for (const ItemSlot& s : LocalPlayer->record.bag) n += s.itemId == sword;
+        return n;
     };
-    ASSERT_TRUE(h.RunUntil([&] { return bagSlotOf(sword) != 0 && store.StoreEntry(2)->itemId == 0; }, 300));
+    const int before = swordsInBag();   // the sample bag may hold one of its own
+    const auto bagBefore = LocalPlayer->record.bag;
+    ASSERT_TRUE(h.RunUntil([&] { return swordsInBag() == before + 1 && store.StoreEntry(2)->itemId == 0; }, 300));
     ASSERT_EQ(h.GameFrames(CWarehouseMenu::kWithdrawRequest).size(), 1u);
-    const int slot = bagSlotOf(sword);
+    int slot = 0;   // the slot the withdrawn sword went to
+    for (size_t s = 0; s < bagBefore.size(); ++s)
+        if (LocalPlayer->record.bag[s].itemId == sword && bagBefore[s].itemId != sword) slot = int(s + 1);
+    ASSERT_NE(slot, 0);
 
     // Back in: closed and asked again in deposit mode, the sword onto the empty place 3.
     menus.CloseMenu(CWarehouseMenu::kId);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
@@ -230,6 +231,51 @@ TEST_F(SampleHudArt, HudWindowsFindTheirPiecesInTheSampleSheets) {
     compass.TurnNeedle(270);
     EXPECT_NE(compass.turned[size_t(10) * 41 + 20], 0) << "the needle points up at yaw 270";
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+TEST_F(SampleArt, NpcWindowDrawsFromItsSheetsAndTheWorldLabelsStay) {
+    CNpcMenu& npc = menus.npcMenu;
+    for (int s = 0; s < 3; ++s) ASSERT_NE(npc.sheets[s], nullptr) << s;
+    menus.OpenMenu(CNpcMenu::kId);
+    npc.dialogId = 1;
+    npc.OnMouse(0, 0, 0);
+    Fill(BackBuffer, 0);
+    npc.Draw();
+    EXPECT_GT(Drawn(npc.rect), (npc.rect.right - npc.rect.left) * (npc.rect.bottom - npc.rect.top) / 2);
+    // The world's health-bar track on the same image as the window's buttons.
+    Surface* labels = ResourceCache.GetGameMenuImage(kLabelBarImage);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(Px(labels, 580, 212), 0x8410u) << "grey 0x808080 in RGB565";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleArt, TheInventoryPiecesAreEachTheirOwnColour) {
+    CInventoryMenu& inventory = menus.inventoryMenu;
+    ASSERT_NE(inventory.sheets[0], nullptr);
+    ASSERT_NE(inventory.sheets[3], nullptr);
+    ASSERT_EQ(inventory.sheets[3], menus.systemMenu.sheets[0]) << "one sheet, shared with the system window";
+    std::set<uint32_t> colours;
+    for (int p = 1; p < CInventoryMenu::kFirstFlash; ++p) {
+        const ImagePiece& piece = CInventoryMenu::PieceTable()[size_t(p)];
+        const uint32_t inside = Px(inventory.sheets[piece.sheet], piece.rect.left + 1, piece.rect.top + 1);
+        EXPECT_NE(inside, 0u) << "piece " << p;
+        colours.insert(inside);
+    }
+    EXPECT_EQ(colours.size(), size_t(CInventoryMenu::kFirstFlash - 1)) << "every piece tells itself apart";
+    for (int p = CInventoryMenu::kFirstFlash; p <= CInventoryMenu::kLastFlash; ++p) {
+        const ImagePiece& piece = CInventoryMenu::PieceTable()[size_t(p)];
+        const int inset = p - CInventoryMenu::kFirstFlash;
+        EXPECT_NE(Px(inventory.sheets[3], piece.rect.left + inset, piece.rect.top + inset), 0u) << "flash " << p;
+    }
+    const Rect& page = CSystemMenu::PieceTable()[0].rect;
+    EXPECT_NE(Px(menus.systemMenu.sheets[0], page.left + 1, page.top + 1), 0u) << "the system window's page keeps its place";
+    Fill(BackBuffer, 0);
+    menus.OpenMenu(CInventoryMenu::kId);
+    menus.Draw();
+    EXPECT_NE(Px(BackBuffer, 454, 1), 0u) << "the background fills the window";
 }
 
 }  // namespace

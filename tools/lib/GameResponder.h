@@ -26,8 +26,9 @@ public:
     static constexpr uint16_t kHitReport = 0x460;
     static constexpr uint16_t kDefaultSkill = 4;   // the sample skill whose cast flies
 
-    // `account`: whose characters may enter; read at every request, so creations count.
-    explicit GameResponder(const LoginResponder& account) : m_account(account) {}
+    // `account`: whose characters may enter; read at every request, so creations count. The item
+    // requests change the placed character's bag and equipment there, and the account file keeps them.
+    explicit GameResponder(LoginResponder& account) : m_account(account) {}
 
     // The answers to one request payload (type first); none for what the game side only logs.
     std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request);
@@ -58,7 +59,9 @@ private:
     // The hit of the last skill used on the reported target.
     std::vector<uint8_t> HitAnswer(uint8_t kind, uint16_t id) const;
 
-    const LoginResponder& m_account;
+    std::vector<std::vector<uint8_t>> AnswerItems(const std::vector<uint8_t>& request);
+
+    LoginResponder& m_account;
     int m_placedSlot = -1;
     uint16_t m_lastSkill = kDefaultSkill;
     std::map<uint32_t, uint16_t> m_targetSkill;   // (kind << 16 | id) -> skill

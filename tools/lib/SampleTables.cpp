@@ -7,6 +7,7 @@
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
 #include "tools/lib/CurseListWriter.h"
+#include "tools/lib/NpcShopAnswers.h"
 #include "tools/lib/SampleModels.h"
 
 namespace {
@@ -234,6 +235,7 @@ SampleTables MakeSampleTables(int scale) {
         b.label = label;
         t.dialogButtons.push_back(b);
     }
+    AddSampleNpcDialogs(t);
     t.curse = CurseListContent(SampleCurseRows());
     return t;
 }
