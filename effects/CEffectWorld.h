@@ -12,6 +12,17 @@ struct EffectActor {
     int32_t tileX = 0, tileZ = 0;
     bool down = false;      // a dead monster (action 7) or a dying character (action 4)
     bool hostile = false;   // a character the local player may attack
+
+    static EffectActor At(const Vector3& world, const Vector3& tile, bool down) {
+        EffectActor a;
+        a.worldX = world.x;
+        a.worldY = world.y;
+        a.worldZ = world.z;
+        a.tileX = int32_t(tile.x);   // tiles truncate toward zero
+        a.tileZ = int32_t(tile.z);
+        a.down = down;
+        return a;
+    }
 };
 
 class CEffectWorld {

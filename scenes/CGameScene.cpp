@@ -190,6 +190,7 @@ void CGameScene::Release() {
     itemTextures.Free();
     snow.Release();
     effects.Release();
+    m_glows.clear();   // their instances went with the engine
     barImage = nullptr;
     markImage = nullptr;
     text::DeleteFont(hudFont);

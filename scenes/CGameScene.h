@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "scenes/CScene.h"
 #include "scenes/CStandInSceneLink.h"
+#include "scenes/PacketCatalogue.h"
 #include "ui/CNoticeBox.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
@@ -28,6 +29,7 @@
 
 class ByteReader;
 class CCharacter;
+class CHSEffectInstance;
 class CNetPacket;
 class CSubProcLoading;
 struct MoogongSkillRecord;
@@ -44,14 +46,9 @@ struct GameClock {
 // stand-in.
 class CGameScene : public CScene, public CStandInSceneLink, public CGameSceneLink {
 public:
-    // One row of the dispatcher's table: the payload length its handler needs at least (the type
-    // included), checked before any field is read. The handler answers true to end the frame's loop.
-    struct PacketRow {
-        uint16_t type;
-        uint16_t minLength;
-        bool (CGameScene::*handler)(ByteReader& in);
-        bool ends;   // END: the frame is drawn before the next packet
-    };
+    // One row of the packet catalogue: the dispatcher checks the payload against its minimum length
+    // before any field is read.
+    using PacketRow = ::PacketRow;
 
     static constexpr int kMaxPacketsPerFrame = 50;
     static constexpr uint16_t kClientVersion = 1005;
@@ -83,8 +80,11 @@ public:
 
     // Runs one payload through the table as the dispatcher does; true when it ends the frame's loop.
     bool DispatchPacket(const CNetPacket& packet);
-    static std::span<const PacketRow> PacketTable();
-    static const PacketRow* FindPacketRow(uint16_t type);
+    // The received row whose handler or window takes this payload; null when the dispatcher drops
+    // it (no such row, a row handled elsewhere, or a payload shorter than the row's minimum).
+    static const PacketRow* AcceptedRow(const CNetPacket& packet);
+    static std::span<const PacketRow> PacketTable();   // the whole catalogue
+    static const PacketRow* FindPacketRow(uint16_t type) { return ::FindPacketRow(type, PacketWay::kReceived); }
 
     // The link's answers this scene gives: the region, its picking, notices, readiness, the label
     // art and font, and the local player (other players come with the object lists).
@@ -115,6 +115,7 @@ public:
 
     // The window a packet type belongs to, or null: the dispatcher's window rows.
     CUIWindow* WindowForPacket(uint16_t type);
+    CUIWindow* WindowOf(PacketWindow window);
 
     CCharacter* FindCharacterAt(int tileX, int tileZ) override;
     bool MonsterAt(int tileX, int tileZ) override;
@@ -125,6 +126,8 @@ public:
     CDropItemList* GroundItems() override { return &groundItems; }
     uint32_t StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) override;
     void StopGlow(uint32_t handle) override;
+    // The effects' view of the monsters: the live list, a dead one reported down.
+    bool FindMonster(uint16_t id, EffectActor& out) override;
     Surface* ObjectTexture(ObjectTextures set, uint16_t number) override;
     StepTarget TargetAfterStep() override;
     void ClickTargetMonster() override;
@@ -173,8 +176,6 @@ public:
     int32_t pendingClickTimer = kNoPendingClick;
     Vector3 pendingClickPoint;
     uint32_t pendingLeft = 0, pendingCtrl = 0, pendingDouble = 0, pendingRight = 0, pendingTick = 0;
-
-    uint8_t cursorShape = 0;             // the shape the hover asked for this frame (0 the arrow)
 
     static float ClockAccumulator;      // real seconds towards the next clock step
 
@@ -263,7 +264,7 @@ private:
     void ClearPendingClick();
     void StartHitEffect(const MoogongSkillRecord& skill, const CCharacter& target);
 
-    std::vector<std::pair<uint32_t, uint16_t>> m_glows;   // the ground items' glows: handle, owner
+    std::vector<std::pair<uint32_t, const CHSEffectInstance*>> m_glows;   // the ground items' glows: handle, instance
     uint32_t m_lastGlow = 0;
 
     static const PacketRow kPacketTable[];

@@ -2,6 +2,7 @@
 // checked against its row's minimum length before any field is read.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
@@ -28,8 +29,22 @@ constexpr int32_t kMaxDerivedValue = 10000;
 constexpr size_t kNoticeTextSize = 200;   // kinds 3 and 4: up to 199 bytes and the NUL
 constexpr uint8_t kCharacterTarget = 3;
 
+// Rows of the other kinds: a received body a window reads itself, a received packet handled outside
+// the dispatcher, a packet the client builds.
+constexpr PacketRow ToWindow(uint16_t type, PacketWindow window, bool ends = false) {
+    return {type, 2, nullptr, ends, PacketWay::kReceived, window, nullptr};
+}
+constexpr PacketRow Elsewhere(uint16_t type, uint16_t minLength, const char* by) {
+    return {type, minLength, nullptr, false, PacketWay::kReceived, PacketWindow::kNone, by};
+}
+constexpr PacketRow Sent(uint16_t type, uint16_t minLength, const char* by) {
+    return {type, minLength, nullptr, false, PacketWay::kSent, PacketWindow::kNone, by};
+}
+
 }  // namespace
 
+// The catalogue. The dispatcher's own rows come first, then the window routes, then the login
+// server's answers, then what the client sends.
 const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x3E9, 19, &CGameScene::OnEnterGame, false},
     {0x3FC, 7, &CGameScene::OnPlacement, false},
@@ -92,52 +107,216 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x643, 14, &CGameScene::OnMonsterHit, false},     // END only for a listed monster
     {0x6A4, 32, &CGameScene::OnGroundItemAppear, false},
     {0x6A5, 4, &CGameScene::OnGroundItemLeave, true},
+
+    // The window routes: the inventory's answers end the frame's loop.
+    ToWindow(0x4B0, PacketWindow::kInventory, true), ToWindow(0x4B1, PacketWindow::kInventory, true),
+    ToWindow(0x4B2, PacketWindow::kInventory, true), ToWindow(0x4B3, PacketWindow::kInventory, true),
+    ToWindow(0x4B4, PacketWindow::kInventory, true), ToWindow(0x4B5, PacketWindow::kInventory, true),
+    ToWindow(0x4B6, PacketWindow::kInventory, true), ToWindow(0x4B7, PacketWindow::kInventory, true),
+    ToWindow(0x4B8, PacketWindow::kInventory, true), ToWindow(0x4B9, PacketWindow::kInventory, true),
+    ToWindow(0x71F, PacketWindow::kInventory, true), ToWindow(0x722, PacketWindow::kInventory, true),
+    ToWindow(0x723, PacketWindow::kInventory, true),
+    ToWindow(0x724, PacketWindow::kStatus),
+    ToWindow(0x710, PacketWindow::kNpc), ToWindow(0x714, PacketWindow::kNpc), ToWindow(0x715, PacketWindow::kNpc),
+    ToWindow(0x727, PacketWindow::kNpc), ToWindow(0x729, PacketWindow::kNpc), ToWindow(0x72A, PacketWindow::kNpc),
+    ToWindow(0x730, PacketWindow::kNpc),
+    ToWindow(0x6A8, PacketWindow::kItemUpgrade),
+    ToWindow(0x778, PacketWindow::kWarehouse), ToWindow(0x779, PacketWindow::kWarehouse),
+    ToWindow(0x78F, PacketWindow::kWarehouse), ToWindow(0x790, PacketWindow::kWarehouse),
+    ToWindow(0x791, PacketWindow::kNpcService), ToWindow(0x792, PacketWindow::kNpcService),
+    ToWindow(0x793, PacketWindow::kNpcService), ToWindow(0x794, PacketWindow::kNpcService),
+    ToWindow(0x3EA, PacketWindow::kSystem), ToWindow(0x3F0, PacketWindow::kSystem),
+    ToWindow(0x3FE, PacketWindow::kSystem), ToWindow(0x743, PacketWindow::kSystem),
+    ToWindow(0x717, PacketWindow::kTrade), ToWindow(0x718, PacketWindow::kTrade), ToWindow(0x719, PacketWindow::kTrade),
+    ToWindow(0x71B, PacketWindow::kTrade), ToWindow(0x71D, PacketWindow::kTrade), ToWindow(0x71E, PacketWindow::kTrade),
+    ToWindow(0x780, PacketWindow::kParty), ToWindow(0x781, PacketWindow::kParty), ToWindow(0x782, PacketWindow::kParty),
+    ToWindow(0x783, PacketWindow::kParty), ToWindow(0x785, PacketWindow::kParty), ToWindow(0x786, PacketWindow::kParty),
+    ToWindow(0x787, PacketWindow::kParty), ToWindow(0x788, PacketWindow::kParty), ToWindow(0x789, PacketWindow::kParty),
+    ToWindow(0x770, PacketWindow::kGuildName), ToWindow(0x771, PacketWindow::kGuildName),
+    ToWindow(0x77A, PacketWindow::kGuildName),
+    ToWindow(0x772, PacketWindow::kGuildApplicants), ToWindow(0x773, PacketWindow::kGuildApplicants),
+    ToWindow(0x77B, PacketWindow::kGuildApplicants),
+    ToWindow(0x774, PacketWindow::kGuildManage), ToWindow(0x776, PacketWindow::kGuildManage),
+    ToWindow(0x777, PacketWindow::kGuildManage), ToWindow(0x77C, PacketWindow::kGuildManage),
+    ToWindow(0x77D, PacketWindow::kGuildManage),
+    ToWindow(0x77E, PacketWindow::kGuildDirectory),
+    ToWindow(0x3ED, PacketWindow::kChat), ToWindow(0x3EE, PacketWindow::kChat), ToWindow(0x3EF, PacketWindow::kChat),
+    ToWindow(0x3F1, PacketWindow::kChat), ToWindow(0x3F2, PacketWindow::kChat), ToWindow(0x3F3, PacketWindow::kChat),
+    ToWindow(0x3F4, PacketWindow::kChat), ToWindow(0x3F7, PacketWindow::kChat), ToWindow(0x3F8, PacketWindow::kChat),
+    ToWindow(0x3FA, PacketWindow::kChat), ToWindow(0x3FB, PacketWindow::kChat), ToWindow(0x741, PacketWindow::kChat),
+    ToWindow(0x744, PacketWindow::kChat), ToWindow(0x748, PacketWindow::kChat), ToWindow(0x775, PacketWindow::kChat),
+    ToWindow(0x784, PacketWindow::kChat),
+
+    // Received outside the dispatcher: the keep-alive probe and the login server's answers.
+    Elsewhere(0x0000, 2, "CNetClient: answered at once, never queued"),
+    Elsewhere(0x0008, 3, "CSelectScene: the character list"),
+    Elsewhere(0x000B, 4, "CCharCreateMenu: NameCheckReply"),
+    Elsewhere(0x000C, 4, "CSelectScene, CCharCreateMenu: CreateCharacterReply"),
+    Elsewhere(0x000F, 4, "CSelectScene, CCharSelectMenu: DeleteCharacterReply"),
+    Elsewhere(0x0010, 3, "CSelectScene: the deletion-check result"),
+
+    // What the client sends; "once" goes through the window's request-once mark.
+    Sent(0x0000, 2, "CNetClient: the keep-alive answer"),
+    Sent(0x0008, 6, "CSelectScene::Init"),
+    Sent(0x000B, 16, "CCharCreateMenu (once): NameCheckRequest"),
+    Sent(0x000C, 82, "CCharCreateMenu (once): CreateCharacterRequest"),
+    Sent(0x000F, 22, "CConfirmDialog (once): DeleteCharacterRequest"),
+    Sent(0x0010, 20, "MSGBoxOkCencelInput kind 2: DeleteCheckRequest"),
+    Sent(0x03E8, 2, "CChatWindow::ParseChatLine: operator text"),
+    Sent(0x03E9, 24, "CGameScene::Init: EnterGameRequest"),
+    Sent(0x03EA, 2, "CSystemMenu (once): return to character selection"),
+    Sent(0x03ED, 2, "CChatWindow::SendChatLine (once)"), Sent(0x03EE, 2, "CChatWindow::SendChatLine (once)"),
+    Sent(0x03EF, 2, "CChatWindow::SendChatLine (once)"), Sent(0x03F1, 2, "CChatWindow::SendChatLine (once)"),
+    Sent(0x03F4, 2, "CChatWindow::SendChatLine (once)"), Sent(0x03F7, 2, "CChatWindow::SendChatLine (once)"),
+    Sent(0x03F8, 2, "CChatWindow::SendChatLine (once)"),
+    Sent(0x03F0, 2, "CSystemMenu (once): quit"),
+    Sent(0x03F2, 2, "CChatWindow::SendChatBan, CChatWindow::CheckFlood"),
+    Sent(0x03F3, 2, "CChatWindow: operator command"), Sent(0x03FA, 2, "CChatWindow: operator command"),
+    Sent(0x03FB, 2, "CChatWindow: operator command"),
+    Sent(0x03F6, 4, "CCharacter::SetTilePosition: the warp gate's map"),
+    Sent(0x03F9, 2, "CChatWindow::ParseChatLine (once): chat command"),
+    Sent(0x03FC, 4, "CGameScene::ChangeMap: map reloaded"),
+    Sent(0x044C, 2, "CMyCharacter::StartAttack, the attack cycle"),
+    Sent(0x044D, 11, "CCharacter::MoveTo, CCharacter::WalkTo"),
+    Sent(0x044F, 7, "CCharacter::SetAction: attack start"),
+    Sent(0x0451, 2, "CCharacter::SetAction: dying"),
+    Sent(0x0452, 8, "CGameScene::PickUpItemsHere: PickUpRequest"),
+    Sent(0x0453, 3, "CCharacter::SetAction: resting"),
+    Sent(0x0454, 3, "CCharacter::SetAction, CMyCharacter::ToggleCombatMode"),
+    Sent(0x0455, 4, "CCharacter::SetAction: gesture"),
+    Sent(0x0458, 3, "CCharacter::SetAction: rest start"),
+    Sent(0x0459, 3, "CCharacter::SetAction: rest end"),
+    Sent(0x045A, 5, "the attack cycle: melee hit"),
+    Sent(0x045B, 2, "CCharacter::SetAction: dead"),
+    Sent(0x045C, 3, "CCharacter::Update: stance condition"),
+    Sent(0x045D, 4, "the attack cycle: type-14 hit"),
+    Sent(0x045E, 6, "the attack cycle: flying-effect aim"),
+    Sent(0x045F, 3, "CCharacter::SendAreaHits"),
+    Sent(0x0460, 5, "HSEffectMgr::Update: HSEffectHitReport"),
+    Sent(0x04B0, 2, "CInventoryMenu (once): equip"), Sent(0x04B1, 2, "CInventoryMenu (once): equip"),
+    Sent(0x04B2, 2, "CInventoryMenu (once): equip"), Sent(0x04B3, 2, "CInventoryMenu (once): equip"),
+    Sent(0x04B4, 2, "CInventoryMenu (once): equip"), Sent(0x04B5, 2, "CInventoryMenu (once): equip"),
+    Sent(0x04B6, 2, "CInventoryMenu (once): equip"), Sent(0x04B7, 2, "CInventoryMenu (once): equip"),
+    Sent(0x04B8, 2, "CInventoryMenu (once): equip"), Sent(0x04B9, 2, "CInventoryMenu (once): equip"),
+    Sent(0x05DD, 2, "CDeathDialog: revive"),
+    Sent(0x06A7, 7, "CItemUpgradeMenu::SendUpgrade (once)"),
+    Sent(0x070C, 8, "CMyCharacter::TalkToNpc, CNpcMenu::SendTalk"),
+    Sent(0x0711, 2, "CNpcMenu::SendBuy"), Sent(0x0715, 5, "CNpcMenu::SendSell"),
+    Sent(0x0727, 2, "CNpcMenu::SendRepair"), Sent(0x0729, 2, "CNpcMenu::SendStoreIn"),
+    Sent(0x072A, 2, "CNpcMenu::SendStoreOut"),
+    Sent(0x0717, 4, "CTradeMenu::SendTradeRequest"), Sent(0x0718, 2, "CTradeMenu: trade answer"),
+    Sent(0x0719, 2, "CTradeMenu::SendTradeStep"), Sent(0x071A, 2, "CTradeMenu::SendTradeStep: confirm"),
+    Sent(0x071B, 2, "CTradeMenu::SendTradeStep: cancel"), Sent(0x071D, 2, "CTradeMenu::SendAddItem"),
+    Sent(0x071E, 2, "CTradeMenu::SendRemoveItem"),
+    Sent(0x0720, 31, "CInventoryMenu::DiscardItem"),
+    Sent(0x0721, 2, "CInventoryMenu (once): item move"),
+    Sent(0x0722, 27, "SendUseItem, CInventoryMenu::UseItemRequiringMoogong"),
+    Sent(0x0724, 2, "CStatusMenu (once): stat points"),
+    Sent(0x0726, 2, "SendActiveMoogong"), Sent(0x0736, 2, "SendClearActiveMoogong"),
+    Sent(0x0737, 3, "CMyCharacter::SetPkMode, CMyCharacter::Update"),
+    Sent(0x0738, 3, "CMyCharacter::TurnToward"),
+    Sent(0x073C, 2, "CMenuBar"), Sent(0x073D, 2, "CChatWindow::OnControlClick"),
+    Sent(0x0740, 2, "CMenuManager::RequestOptionsAndQuickSlots"),
+    Sent(0x0741, 2, "CChatWindow::RequestWhisperRejectList"), Sent(0x0744, 2, "CChatWindow::SendWhisperReject"),
+    Sent(0x0742, 2, "CQuickSlotBar::SendEntry"),
+    Sent(0x0743, 2, "CSystemMenu::SendOption (once)"),
+    Sent(0x0747, 2, "MSGBoxOkCencelText kind 16: leave restricted mode"),
+    Sent(0x0770, 2, "CGuildNameMenu (once)"), Sent(0x0771, 16, "CGuildNameMenu::SendApply (once)"),
+    Sent(0x077A, 2, "CGuildNameMenu (once)"),
+    Sent(0x0772, 16, "CGuildApplicantsMenu::SendAccept (once)"),
+    Sent(0x0773, 16, "CGuildApplicantsMenu::SendRefuse (once)"),
+    Sent(0x0774, 17, "CGuildManageMenu::SendSetRank (once)"),
+    Sent(0x0776, 17, "CGuildManageMenu::SendRemoveMember (once)"),
+    Sent(0x0777, 16, "CGuildManageMenu::SendDisband (once)"),
+    Sent(0x077C, 2, "CGuildManageMenu"), Sent(0x077D, 2, "CGuildManageMenu"),
+    Sent(0x0775, 2, "CChatWindow::SendChatLine (once): guild chat"),
+    Sent(0x0784, 2, "CChatWindow::SendChatLine (once): party chat"),
+    Sent(0x0778, 2, "CWarehouseMenu::SendDeposit"), Sent(0x0779, 2, "CWarehouseMenu::SendWithdraw (once)"),
+    Sent(0x0790, 2, "CWarehouseMenu::SendClose"),
+    Sent(0x077E, 2, "CNpcMenu::RunDialog: guild directory"),
+    Sent(0x0780, 2, "CPartyMenu::Invite"), Sent(0x0781, 2, "CPartyMenu"),
+    Sent(0x0782, 2, "CPartyMenu::AnswerInvitation, CPartyMenu::TickInvitation"),
+    Sent(0x0783, 2, "CChatWindow::ParseChatLine"), Sent(0x0785, 2, "CPartyMenu"), Sent(0x0786, 2, "CPartyMenu"),
+    Sent(0x0787, 2, "CPartyMenu"), Sent(0x0788, 2, "CChatWindow::ParseChatLine"),
+    Sent(0x0789, 2, "CChatWindow::ParseChatLine"),
+    Sent(0x078F, 2, "CNpcMenu::RunDialog (once): warehouse opening"),
+    Sent(0x0791, 2, "CNpcMenu::RunDialog"), Sent(0x0792, 2, "CNpcMenu::RunDialog"),
+    Sent(0x0793, 2, "CNpcServiceDialog"), Sent(0x0794, 2, "CNpcServiceDialog"),
+    Sent(0x0795, 2, "CGuildManageMenu::SendLeave"),
+    Sent(0x07D4, 6, "the main loop: keep-alive with the tick count"),
 };
 const size_t CGameScene::kPacketTableSize = std::size(CGameScene::kPacketTable);
 
 std::span<const CGameScene::PacketRow> CGameScene::PacketTable() { return {kPacketTable, kPacketTableSize}; }
 
-const CGameScene::PacketRow* CGameScene::FindPacketRow(uint16_t type) {
-    for (const PacketRow& row : PacketTable())
-        if (row.type == type) return &row;
+std::span<const PacketRow> PacketCatalogue() { return CGameScene::PacketTable(); }
+
+// Sorted once by type and way, table order kept among equals: a packet finds its row in a few steps
+// whether its type comes first in the table, last or not at all.
+const PacketRow* FindPacketRow(uint16_t type, PacketWay way) {
+    struct Entry {
+        uint32_t key;
+        const PacketRow* row;
+    };
+    auto keyOf = [](uint16_t t, PacketWay w) { return uint32_t(t) << 1 | uint32_t(w); };
+    static const std::vector<Entry> index = [&] {
+        std::vector<Entry> entries;
+        for (const PacketRow& row : PacketCatalogue()) entries.push_back({keyOf(row.type, row.way), &row});
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        return entries;
+    }();
+    const uint32_t key = keyOf(type, way);
+    size_t low = 0, high = index.size();   // the first entry not below the key
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (index[mid].key < key) low = mid + 1;
+        else high = mid;
+    }
+    return low < index.size() && index[low].key == key ? index[low].row : nullptr;
+}
+
+CUIWindow* CGameScene::WindowOf(PacketWindow window) {
+    switch (window) {
+    case PacketWindow::kNone: return nullptr;
+    case PacketWindow::kInventory: return &menus.inventoryMenu;
+    case PacketWindow::kStatus: return &menus.statusMenu;
+    case PacketWindow::kNpc: return &menus.npcMenu;
+    case PacketWindow::kItemUpgrade: return &menus.itemUpgradeMenu;
+    case PacketWindow::kWarehouse: return &menus.warehouseMenu;
+    case PacketWindow::kNpcService: return &menus.npcServiceDialog;
+    case PacketWindow::kSystem: return &menus.systemMenu;
+    case PacketWindow::kTrade: return &menus.tradeMenu;
+    case PacketWindow::kParty: return &menus.partyMenu;
+    case PacketWindow::kGuildName: return &menus.guildNameMenu;
+    case PacketWindow::kGuildApplicants: return &menus.guildApplicantsMenu;
+    case PacketWindow::kGuildManage: return &menus.guildManageMenu;
+    case PacketWindow::kGuildDirectory: return &menus.guildDirectoryMenu;
+    case PacketWindow::kChat: return &menus.chatWindow;
+    }
     return nullptr;
 }
 
-
 // The window rows: each type goes to its window, open or not; the window reads the body itself.
 CUIWindow* CGameScene::WindowForPacket(uint16_t type) {
-    switch (type) {
-    case 0x4B0: case 0x4B1: case 0x4B2: case 0x4B3: case 0x4B4: case 0x4B5: case 0x4B6: case 0x4B7: case 0x4B8:
-    case 0x4B9: case 0x71F: case 0x722: case 0x723: return &menus.inventoryMenu;
-    case 0x724: return &menus.statusMenu;
-    case 0x710: case 0x714: case 0x715: case 0x727: case 0x729: case 0x72A: case 0x730: return &menus.npcMenu;
-    case 0x6A8: return &menus.itemUpgradeMenu;
-    case 0x778: case 0x779: case 0x78F: case 0x790: return &menus.warehouseMenu;
-    case 0x791: case 0x792: case 0x793: case 0x794: return &menus.npcServiceDialog;
-    case 0x3EA: case 0x3F0: case 0x3FE: case 0x743: return &menus.systemMenu;
-    case 0x717: case 0x718: case 0x719: case 0x71B: case 0x71D: case 0x71E: return &menus.tradeMenu;
-    case 0x780: case 0x781: case 0x782: case 0x783: case 0x785: case 0x786: case 0x787: case 0x788:
-    case 0x789: return &menus.partyMenu;
-    case 0x770: case 0x771: case 0x77A: return &menus.guildNameMenu;
-    case 0x772: case 0x773: case 0x77B: return &menus.guildApplicantsMenu;
-    case 0x774: case 0x776: case 0x777: case 0x77C: case 0x77D: return &menus.guildManageMenu;
-    case 0x77E: return &menus.guildDirectoryMenu;
-    case 0x3ED: case 0x3EE: case 0x3EF: case 0x3F1: case 0x3F2: case 0x3F3: case 0x3F4: case 0x3F7: case 0x3F8:
-    case 0x3FA: case 0x3FB: case 0x741: case 0x744: case 0x748: case 0x775: case 0x784: return &menus.chatWindow;
-    default: return nullptr;
-    }
+    const PacketRow* row = FindPacketRow(type);
+    return row ? WindowOf(row->window) : nullptr;
+}
+
+const CGameScene::PacketRow* CGameScene::AcceptedRow(const CNetPacket& packet) {
+    const PacketRow* row = FindPacketRow(packet.Type());
+    if (!row || (!row->handler && row->window == PacketWindow::kNone)) return nullptr;   // not the dispatcher's
+    if (packet.Length() < row->minLength) return nullptr;   // too short: dropped whole
+    return row;
 }
 
 bool CGameScene::DispatchPacket(const CNetPacket& packet) {
-    const PacketRow* row = FindPacketRow(packet.Type());
-    if (!row) {
-        CUIWindow* window = WindowForPacket(packet.Type());
-        if (!window) return false;                // no row: dropped, it still counts
+    const PacketRow* row = AcceptedRow(packet);
+    if (!row) return false;   // dropped, it still counts
+    if (CUIWindow* window = WindowOf(row->window)) {
         std::span<const uint8_t> body = packet.Body();
         window->OnPacket(packet.Type(), body.data(), uint32_t(body.size()));
-        return window == &menus.inventoryMenu;    // the inventory's answers end the frame's loop
+        return row->ends;
     }
-    if (packet.Length() < row->minLength) return false;   // too short: dropped whole
     ByteReader in(packet.Body());
     const bool ends = (this->*row->handler)(in);
     return ends || row->ends;

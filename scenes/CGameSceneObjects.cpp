@@ -40,17 +40,25 @@ uint32_t CGameScene::StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, flo
     if (!glow) return 0;
     glow->offsetX = offsetX;   // the glow sits on the item, not on the tile's centre
     glow->offsetZ = offsetZ;
-    m_glows.push_back({++m_lastGlow, owner});
+    m_glows.push_back({++m_lastGlow, glow});
     return m_lastGlow;
 }
 
+// By instance, not by owner: two items of one item number each keep their own glow.
 void CGameScene::StopGlow(uint32_t handle) {
     for (auto it = m_glows.begin(); it != m_glows.end(); ++it) {
         if (it->first != handle) continue;
-        effects.StopEffect(it->second);
+        effects.StopInstance(it->second);
         m_glows.erase(it);
         return;
     }
+}
+
+bool CGameScene::FindMonster(uint16_t id, EffectActor& out) {
+    const CMonster* m = objects.FindMonster(id);
+    if (!m) return false;
+    out = EffectActor::At(m->worldPos, m->tilePos, m->action == kMonsterDead);
+    return true;
 }
 
 Surface* CGameScene::ObjectTexture(ObjectTextures set, uint16_t number) {

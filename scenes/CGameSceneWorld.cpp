@@ -128,15 +128,15 @@ void CGameScene::PickTarget(const Vector3& point) {
         pick.position = p.monster->worldPos;
         pick.style = CPickEffect::kMonsterStyle;
         p.monster->labelTimer = kLabelSeconds;
-        cursorShape = 2;
+        cursor.SetShape(CMouseCursor::kShapeStatic);
         return;
     }
     if (p.npc) {
-        cursorShape = 1;
+        cursor.SetShape(CMouseCursor::kShapeAnimationA);
         return;
     }
     if (p.item) {
-        cursorShape = 6;
+        cursor.SetShape(CMouseCursor::kShapeAnimationB);
         return;
     }
     if (CCharacter* c = objects.FindCharacterAt(p.tile)) {

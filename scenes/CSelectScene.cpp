@@ -15,6 +15,7 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/RegistryAccess.h"
+#include "scenes/PacketCatalogue.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundEffects.h"
 
@@ -33,9 +34,7 @@ constexpr Rect kCreateTurnArea{380, 100, 555, 380};   // the cursor here turns t
 constexpr float kCreateTurnSeconds = 0.05f;
 constexpr float kCreateTurnRadians = 0.10471976f;     // 6 degrees
 
-// The bodies' shortest lengths, below which an answer is dropped unread.
-constexpr uint32_t kNameCheckMinimum = 2, kCreateLongForm = 18, kCreateShortMinimum = 2, kDeleteMinimum = 2,
-                   kDeleteCheckMinimum = 1;
+constexpr uint32_t kCreateLongForm = 18;   // the creation answer's body with the new character
 constexpr uint8_t kReasonNameTaken = 3, kReasonSlotTaken = 4;
 
 struct ListEntry {
@@ -105,7 +104,11 @@ void CSelectScene::ProcessPackets() {
     }
 }
 
+// The login server's rows of the catalogue: a game-server type, or an answer shorter than its row,
+// is dropped unread.
 void CSelectScene::HandlePacket(const CNetPacket& packet) {
+    const PacketRow* row = FindPacketRow(packet.Type(), PacketWay::kReceived);
+    if (!row || row->type >= kFirstGameServerType || packet.Length() < row->minLength) return;
     const auto body = packet.Body();
     const uint8_t* bytes = body.data();
     const uint32_t length = uint32_t(body.size());
@@ -114,22 +117,21 @@ void CSelectScene::HandlePacket(const CNetPacket& packet) {
         OnCharacterList(bytes, length);
         break;
     case kNameCheckAnswer:
-        if (length >= kNameCheckMinimum) createWindow.OnPacket(kNameCheckAnswer, bytes, length);
+        createWindow.OnPacket(kNameCheckAnswer, bytes, length);
         break;
     case kCreateAnswer:
         if (length >= kCreateLongForm) {
             createWindow.OnPacket(kCreateAnswer, bytes, length);
-        } else if (length >= kCreateShortMinimum && bytes[0] == 0) {
+        } else if (bytes[0] == 0) {
             // The refusal form: status 0 and a reason; another status is not an answer to act on.
             createWindow.requestPending = 0;
             createWindow.messageDialog.Show(bytes[1] == kReasonNameTaken || bytes[1] == kReasonSlotTaken ? 2 : 4);
         }
         break;
     case kDeleteAnswer:
-        if (length >= kDeleteMinimum) selectWindow.OnDeleteReply(bytes, length);
+        selectWindow.OnDeleteReply(bytes, length);
         break;
     case kDeleteCheckAnswer:
-        if (length < kDeleteCheckMinimum) break;
         selectWindow.deleteCheckBox.requestPending = 0;
         if (bytes[0] == 0) selectWindow.confirmDialog.Show(3);
         else selectWindow.messageDialog.Show(bytes[0] == 1 ? 7 : 4);

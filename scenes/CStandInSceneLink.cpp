@@ -93,12 +93,7 @@ bool CStandInSceneLink::LocalPlayerPosition(Vector3& world) {
 bool CStandInSceneLink::FindCharacter(uint16_t id, EffectActor& out) {
     const CCharacter* c = FindAnyCharacter(id);
     if (!c) return false;
-    out.worldX = c->worldPos.x;
-    out.worldY = c->worldPos.y;
-    out.worldZ = c->worldPos.z;
-    out.tileX = int32_t(c->tilePos.x);
-    out.tileZ = int32_t(c->tilePos.z);
-    out.down = c->action == 4;
+    out = EffectActor::At(c->worldPos, c->tilePos, c->action == 4);
     out.hostile = LocalPlayer && c != LocalPlayer.get() && IsCharacterHostile(*LocalPlayer, *c);
     return true;
 }

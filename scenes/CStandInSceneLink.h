@@ -65,7 +65,7 @@ public:
     bool PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax) override;
     void SendTradeStep(uint8_t step) override { trade.SendTradeStep(step); }
 
-    // The effects' world; monsters come with the object lists.
+    // The effects' world; the game scene adds the monsters of its object lists.
     uint16_t LocalPlayerId() override;
     bool LocalPlayerPosition(Vector3& world) override;
     bool FindCharacter(uint16_t id, EffectActor& out) override;

@@ -3,7 +3,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
+#include <utility>
 
 #include "effects/CHSEffectEngine.h"
 #include "effects/CHSEffectInstance.h"
@@ -12,10 +16,14 @@
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
+#include "support/CatalogueChecks.h"
 #include "support/GameHarness.h"
 #include "tools/lib/SampleMaps.h"
 #include "platform/Files.h"
+#include "world/CDropItem.h"
 #include "world/CMonster.h"
+#include "world/CNpc.h"
+#include "world/TilePlacement.h"
 #include "world/CMyCharacter.h"
 #include "tools/lib/GameWorld.h"
 
@@ -143,7 +151,12 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
     GameHarness h;
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
-    ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    // The game side's burst may reach the client over several reads: the whole of it is waited for.
+    EXPECT_TRUE(h.RunUntil([&] {
+        return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount) && scene.objects.Npcs().size() == 1 &&
+               scene.objects.Characters().size() == 1 && scene.groundItems.Count() == 2;
+    }, 100));
+    EXPECT_EQ(scene.objects.Monsters().size(), size_t(GameWorld::kMonsterCount));
     EXPECT_EQ(scene.objects.Npcs().size(), 1u);
     EXPECT_EQ(scene.objects.Characters().size(), 1u);
     EXPECT_EQ(scene.groundItems.Count(), 2u);
@@ -177,6 +190,149 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
         EXPECT_EQ(int(LocalPlayer->tilePos.z), there.z);
         EXPECT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
     }
+}
+
+// The player's own mouse in the world: over a monster the cursor takes the still world shape, a
+// click attacks it until the game side's hits (0x643) kill it (0x57F), a click on the item underfoot
+// picks it up (0x452, 0x6A5), a click on the npc walks up to it and talks (0x70C). Every wait counts
+// frames of a held 1/30 s frame clock; the pointer follows each object as it moves.
+TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
+    GameHarness h;
+    ASSERT_TRUE(h.EnterWorld(0));
+    CGameScene& scene = *GameScene;
+    ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    int64_t ticks = sys::QueryPerformanceCounter();
+    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
+    auto frame = [&] {
+        ticks += 1000000000 / 30;
+        h.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));   // the game side answers from its thread
+    };
+    auto until = [&](const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) frame();
+        return done();
+    };
+    // Where a world object stands on the screen, a little above its feet.
+    auto onScreen = [](const Vector3& render) {
+        const ScreenPoint p = ProjectToScreen(render.x, render.y + 60.0f, render.z);
+        return std::pair<int, int>{int(p.x), int(p.y)};
+    };
+    const uint16_t target = GameWorld::kFirstMonsterId;   // four tiles east of the spawn
+    auto monster = [&]() -> CMonster* { return scene.objects.FindMonster(target); };
+    ASSERT_TRUE(monster());
+
+    // Whether the cursor was last drawn from this rectangle of its sheet: every keyed pixel of it at
+    // the pointer, as far as the screen shows it.
+    auto drawnFrom = [&](const Rect& source) {
+        const CMouseCursor& cursor = scene.cursor;
+        const std::vector<uint16_t> screen = h.Screen();
+        int pitch = 0;
+        const uint8_t* art = cursor.sheet ? cursor.sheet->Lock(&pitch) : nullptr;
+        if (!art) return false;
+        int same = 0, drawn = 0;
+        for (int dy = 0; dy < source.bottom - source.top; ++dy)
+            for (int dx = 0; dx < source.right - source.left; ++dx) {
+                const uint16_t want =
+                    reinterpret_cast<const uint16_t*>(art + size_t(source.top + dy) * size_t(pitch))[source.left + dx];
+                const int sx = cursor.x + dx, sy = cursor.y + dy;
+                if (!want || sx < 0 || sy < 0 || sx >= 640 || sy >= 480) continue;
+                ++drawn;
+                same += screen[size_t(sy) * 640 + size_t(sx)] == want;
+            }
+        cursor.sheet->Unlock();
+        return drawn > 0 && same == drawn;
+    };
+    // A pixel whose picked point lies on the tile, not on a body standing in front of it.
+    auto pixelOnTile = [&](const Vector3& tile) {
+        for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
+            for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
+                const Vector3 at = RenderPositionOf(Vector3{(tile.x + fx) * 400.0f, 0.0f, (tile.z + fz) * 400.0f});
+                const ScreenPoint p = ProjectToScreen(at.x, 0.0f, at.z);
+                const int x = int(p.x), y = int(p.y);
+                if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
+                Vector3 picked, cell;
+                scene.map.UnprojectScreenPoint(&picked, x, y);
+                scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
+                if (cell.x == tile.x && cell.z == tile.z) return std::pair<int, int>{x, y};
+            }
+        return std::pair<int, int>{-1, -1};
+    };
+    // Points at the pixel `where` gives (what it shows may move) until the cursor is drawn from `shape()`.
+    auto hover = [&](const std::function<std::pair<int, int>()>& where, const std::function<Rect()>& shape) {
+        for (int i = 0; i < 60; ++i) {
+            const auto [x, y] = where();
+            h.PointAt(x, y);
+            frame();
+            if (drawnFrom(shape())) return true;
+        }
+        return false;
+    };
+    const CMouseCursor& cursor = scene.cursor;
+    EXPECT_TRUE(hover([&] { return onScreen(monster() ? monster()->RenderPosition() : Vector3{}); },
+                      [&] { return cursor.staticRect; }))
+        << "the still world shape over the monster";
+    EXPECT_GT(monster()->labelTimer, 0.0f) << "its label shows";
+    EXPECT_TRUE(hover([&] { return onScreen(scene.objects.FindNpc(GameWorld::kNpcId)->RenderPosition()); },
+                      [&] { return cursor.framesA[cursor.frameA]; }))
+        << "animation A over the npc";
+    EXPECT_TRUE(hover([&] { return pixelOnTile(scene.groundItems.FindById(GameWorld::kFirstGroundId + 1)->tilePos); },
+                      [&] { return cursor.framesB[cursor.frameB]; }))
+        << "animation B over a ground item";
+    EXPECT_TRUE(hover([&] { return onScreen(LocalPlayer->RenderPosition()); }, [&] { return cursor.defaultRect; }))
+        << "the arrow over the player's own ground";
+
+    // Combat mode, then clicks on the monster until it dies.
+    LocalPlayer->ToggleCombatMode();
+    frame();
+    EXPECT_EQ(LocalPlayer->combatMode, 1);
+    bool dead = false;
+    for (int i = 0; i < 40 && !dead; ++i) {
+        if (monster() && monster()->action != kMonsterDead) {
+            const auto [x, y] = onScreen(monster()->RenderPosition());
+            h.ClickAt(x, y);
+        }
+        dead = until([&] { return !monster() || monster()->action == kMonsterDead; }, 60);
+    }
+    EXPECT_TRUE(dead) << "killed by clicking";
+    EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits of 30 take its 90";
+    ASSERT_TRUE(until([&] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
+
+    // The money lies a tile east of the spawn, aimed at where its tile shows: a click from beside it
+    // walks onto it, a click while standing on it picks it up.
+    CDropItem* money = scene.groundItems.FindById(GameWorld::kFirstGroundId);
+    ASSERT_TRUE(money);
+    const Vector3 moneyTile = money->tilePos;
+    auto onMoney = [&] { return SameTile(LocalPlayer->tilePos, moneyTile); };
+    for (int i = 0; i < 5 && !onMoney(); ++i) {
+        const auto [x, y] = pixelOnTile(moneyTile);
+        if (x >= 0) h.ClickAt(x, y);
+        until(onMoney, 150);
+    }
+    ASSERT_TRUE(onMoney()) << "a click walks onto the money; the player stands on " << LocalPlayer->tilePos.x << ","
+                           << LocalPlayer->tilePos.z << " in action " << LocalPlayer->action;
+    until([&] { return LocalPlayer->action == 1; }, 150);
+    for (int i = 0; i < 5 && scene.groundItems.FindById(GameWorld::kFirstGroundId); ++i) {
+        const auto [x, y] = pixelOnTile(moneyTile);
+        if (x >= 0) h.ClickAt(x, y);
+        until([&] { return !scene.groundItems.FindById(GameWorld::kFirstGroundId); }, 60);
+    }
+    EXPECT_FALSE(h.GameFrames(0x452).empty()) << "the pick-up request goes out";
+    EXPECT_EQ(scene.groundItems.FindById(GameWorld::kFirstGroundId), nullptr) << "and the game side takes it away";
+
+    // The npc: a click walks up to it and asks to talk.
+    for (int i = 0; i < 10 && h.GameFrames(0x70C).empty(); ++i) {
+        if (CNpc* npc = scene.objects.FindNpc(GameWorld::kNpcId)) {
+            const auto [x, y] = onScreen(npc->RenderPosition());
+            h.ClickAt(x, y);
+        }
+        until([&] { return !h.GameFrames(0x70C).empty(); }, 150);
+    }
+    ASSERT_FALSE(h.GameFrames(0x70C).empty()) << "the talk request goes out";
+    EXPECT_EQ(h.GameFrames(0x70C)[0].size(), 8u);
+    sys::SetPerformanceCounterHook({}, {});
+
+    for (const auto& f : h.AllGameFrames()) EXPECT_EQ(UncataloguedSend(f), "");
+    EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -48,13 +48,18 @@ TEST(GameWindowsEndToEnd, ARefusedEntryQuitsAfterTenSecondsHavingSavedTheLastPla
     GameHarness h;
     Enter(h, "refused-entry.txt");
     const std::string name = LocalPlayer->record.Name();
-    ASSERT_TRUE(h.RunUntil([&] { return ModalKind == kModalOkText; }, 300)) << "the second reply opens box 9";
-    EXPECT_EQ(GameScene->menus.msgBoxes->okText->kind, 9);
-    // The box counts the frames' own times: the frame clock is held to 1/10 s a frame, so that how
-    // fast this machine draws cannot decide the count (and a sanitized build needs few frames).
+    // The box counts the frames' own times: the frame clock is held to 1/10 s a frame from before the
+    // box opens, so that how fast this machine draws cannot decide the count (and a sanitized build
+    // needs few frames).
     int64_t ticks = sys::QueryPerformanceCounter();
     sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
     float seconds = 0;
+    ASSERT_TRUE(h.RunUntil([&] {
+        if (ModalKind == kModalOkText) return true;
+        ticks += 1000000000 / 10;
+        return false;
+    }, 300)) << "the second reply opens box 9";
+    EXPECT_EQ(GameScene->menus.msgBoxes->okText->kind, 9);
     for (int i = 0; i < 3000 && ModalKind == kModalOkText; ++i) {
         ticks += 1000000000 / 10;
         h.Frame();

@@ -12,6 +12,7 @@
 #include "platform/ByteReader.h"
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
+#include "support/CatalogueChecks.h"
 #include "support/ClientChecks.h"
 #include "world/CMyCharacter.h"
 
@@ -28,11 +29,15 @@ protected:
         for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
         LocalPlayer = std::make_unique<CMyCharacter>();
         NetClient.Close();
-        NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) { sent.emplace_back(f, f + n); });
+        NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) {
+            sent.emplace_back(f, f + n);
+            if (std::string wrong = UncataloguedFrame(f, n); !wrong.empty()) uncatalogued.push_back(wrong);
+        });
         CGameScene::ClockAccumulator = 0;
         QuitWasPosted();
     }
     void TearDown() override {
+        EXPECT_EQ(uncatalogued, std::vector<std::string>{}) << "every request the scene sends is in the catalogue";
         NetClient.Close();
         NetClient.SetOutgoingSink({});
         LocalPlayer.reset();
@@ -47,4 +52,5 @@ protected:
 
     CGameScene scene;
     std::vector<std::vector<uint8_t>> sent;
+    std::vector<std::string> uncatalogued;
 };

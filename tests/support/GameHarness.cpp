@@ -141,6 +141,35 @@ std::vector<std::vector<uint8_t>> GameHarness::GameFrames(uint16_t type) const {
     return out;
 }
 
+std::vector<std::vector<uint8_t>> GameHarness::AllGameFrames() const {
+    std::lock_guard<std::mutex> hold(m_logLock);
+    return m_gameFrames;
+}
+
+void GameHarness::PointAt(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void GameHarness::ClickAt(int x, int y) {
+    PointAt(x, y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    Frame();
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    Frame();
+}
+
 std::vector<uint16_t> GameHarness::Screen() const {
     std::vector<uint16_t> out(640 * 480);
     int pitch = 0;

@@ -46,6 +46,11 @@ public:
 
     // The frames the game side received, by type, as the server logged them.
     std::vector<std::vector<uint8_t>> GameFrames(uint16_t type) const;
+    std::vector<std::vector<uint8_t>> AllGameFrames() const;
+    // Moves the pointer to a screen point, or presses (and in the next frame releases) the left
+    // button there, as the window's events bring them.
+    void PointAt(int x, int y);
+    void ClickAt(int x, int y);
     // The back buffer's pixels, row by row.
     std::vector<uint16_t> Screen() const;
 

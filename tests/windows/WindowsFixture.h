@@ -12,6 +12,7 @@
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
+#include "support/CatalogueChecks.h"
 #include "ui/CNoticeBox.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
@@ -47,6 +48,7 @@ protected:
         NetClient.SetOutgoingSink([this](const uint8_t* frame, size_t n) {
             // The frame's four header bytes and two trailer bytes around the payload.
             if (n >= 6) sent.emplace_back(frame + 4, frame + n - 2);
+            if (std::string wrong = UncataloguedFrame(frame, n); !wrong.empty()) uncatalogued.push_back(wrong);
         });
         EditBox_Create(nullptr);
         PrepareFolder();
@@ -56,6 +58,7 @@ protected:
     }
     virtual void PrepareFolder() {}   // the game folder the manager loads from
     void TearDown() override {
+        EXPECT_EQ(uncatalogued, std::vector<std::string>{}) << "every request a window sends is in the catalogue";
         menus.Release();
         ItemRulesHost = {};
         ImeInput.SetActive(false, 0xFF, nullptr);
@@ -77,4 +80,5 @@ protected:
     FakeScene scene;
     CMenuManager menus;
     std::vector<std::vector<uint8_t>> sent;
+    std::vector<std::string> uncatalogued;   // requests the packet catalogue does not know
 };

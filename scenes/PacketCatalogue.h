@@ -1,0 +1,35 @@
+#pragma once
+// The protocol's catalogue: every packet type in both directions, one row each way, with the least
+// payload length (the type included), who builds it or who handles it. The game dispatcher runs its
+// rows' handlers and window routes, the select scene takes the login server's rows, and the tests
+// hold what is sent and received against it.
+#include <cstdint>
+#include <span>
+
+class ByteReader;
+class CGameScene;
+
+enum class PacketWay : uint8_t { kReceived, kSent };
+
+// The window a received body goes to; the window reads it itself.
+enum class PacketWindow : uint8_t {
+    kNone, kInventory, kStatus, kNpc, kItemUpgrade, kWarehouse, kNpcService, kSystem, kTrade, kParty,
+    kGuildName, kGuildApplicants, kGuildManage, kGuildDirectory, kChat,
+};
+
+struct PacketRow {
+    uint16_t type;
+    uint16_t minLength;                            // payload bytes with the type; shorter is dropped unread
+    bool (CGameScene::*handler)(ByteReader& in);   // the dispatcher's; true ends the frame's loop
+    bool ends;                                     // END: the frame is drawn before the next packet
+    PacketWay way = PacketWay::kReceived;
+    PacketWindow window = PacketWindow::kNone;
+    const char* by = nullptr;   // who builds it, or who handles it outside the dispatcher
+};
+
+// Login-server types lie below this one; the select scene handles them, the game dispatcher drops them.
+constexpr uint16_t kFirstGameServerType = 0x100;
+
+std::span<const PacketRow> PacketCatalogue();
+// The row of the type in that direction, or null.
+const PacketRow* FindPacketRow(uint16_t type, PacketWay way);
