@@ -34,9 +34,9 @@ constexpr uint16_t kPlayer = 7;
 Vector3 Over(int tileX, int tileZ) { return Vector3{float(tileX * 400 + 200), 0.0f, -float(tileZ * 400 + 200)}; }
 
 std::vector<uint8_t> Ids(uint16_t type, uint16_t id, std::vector<uint8_t> rest = {}) {
-    std::vector<uint8_t> p{uint8_t(type), uint8_t(type >> 8), uint8_t(id), uint8_t(id >> 8)};
-    p.insert(p.end(), rest.begin(), rest.end());
-    return p;
+    // Built by prepending to rest: GCC 12's optimiser misreads an append of a possibly empty range.
+    rest.insert(rest.begin(), {uint8_t(type), uint8_t(type >> 8), uint8_t(id), uint8_t(id >> 8)});
+    return rest;
 }
 
 // A scene over the sample tables, a device for the cursor to draw on, the player on tile (5, 5) and
