@@ -24,3 +24,5 @@ bool CNpcMenu::SendSell() {
     NetClient.Send(out.Data().data(), out.Size());
     return true;
 }
+
+uint32_t CNpcMenu::SellUnitPrice(const ItemSlot*) { return 0; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
 
 class CNpcMenu : public CUIWindow {
@@ -17,7 +18,8 @@ public:
         uint8_t bagSlot = 0;
         uint32_t count = 0;
     };
-    bool SendSell();   // 0x715 for the listed items; false when nothing is listed
+    bool SendSell();
+    uint32_t SellUnitPrice(const ItemSlot* slot);   // the shop's price for one of the item   // 0x715 for the listed items; false when nothing is listed
 
     uint16_t npcId = 0;
     std::vector<SellEntry> sellList;
