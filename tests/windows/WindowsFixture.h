@@ -16,6 +16,7 @@
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
+#include "world/CObjectManager.h"
 #include "world/CharacterRecord.h"
 
 class FakeScene : public CGameSceneLink {
@@ -25,12 +26,16 @@ public:
     CharacterRecord* PlayerRecord() override { return &record; }
     uint8_t ChosenSlot() override { return chosen; }
     uint32_t InGame() override { return inGame; }
+    uint16_t PlayerId() override { return playerId; }
+    CObjectManager* Objects() override { return &objects; }
 
     CSceneFlags flags;
     CNoticeBox notices;
     CharacterRecord record;
     uint8_t chosen = 0;
     uint32_t inGame = 1;
+    uint16_t playerId = 0;
+    CObjectManager objects;
 };
 
 class WindowsFixture : public GraphicsFixture {
