@@ -658,12 +658,11 @@ void CTradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     case kEnd: {
         const uint8_t reason = in.U8();
         if (!in.Ok()) return;
-        if (reason == 0) {
-            if (manager && manager->currentMenu == kId) ResetTrade();
-        } else if (reason <= 5) {
-            ResetTrade();
-            Notice(reason == 5 ? 358 : kEndNotice[reason]);
-        }
+        // Reason 0 under another window resets the side states only: ResetTrade closes the
+        // window just while it is current.
+        if (reason > 5) return;
+        ResetTrade();
+        if (reason) Notice(reason == 5 ? 358 : kEndNotice[reason]);
         return;
     }
     case kAdd: {
