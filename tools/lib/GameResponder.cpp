@@ -75,6 +75,9 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         if (!in.Ok()) return {};
         return {HitAnswer(kind, id)};
     }
+    if (SocialAnswers::Handles(type))
+        return m_social.Answer(request, m_placed ? &m_player : nullptr, uint16_t(kPlayerIdBase + m_placedSlot),
+                               GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName);
     if (type != kEnterType) return m_world.Answer(request, Now());
     const uint16_t version = in.U16();
     const std::string name = in.FixedString(CharacterRecord::kNameSize);
@@ -86,6 +89,7 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
+        m_player = e.record;
         return {EnterReply(e)};
     }
     return {Refused()};

@@ -10,6 +10,7 @@
 
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/SocialAnswers.h"
 
 class LoopbackServer;
 
@@ -63,6 +64,8 @@ private:
     std::function<void(const std::string&)> m_log;
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
+    SocialAnswers m_social;
+    CharacterRecord m_player;   // the placed character, whose bag a trade changes
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };

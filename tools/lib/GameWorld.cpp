@@ -70,7 +70,7 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
     other.kind = 2;
     other.x = uint16_t(spawn.x + kCircuit[0][0]);
     other.z = uint16_t(spawn.z + kCircuit[0][1]);
-    other.name = "Wanderer";
+    other.name = kOtherPlayerName;
     other.guildName = "Mist";
     other.guildRank = 2;
     out.push_back(CharacterAppearPacket(other));
