@@ -39,10 +39,10 @@ constexpr int kCommandLines[5] = {439, 449, 441, 451, 443};
 std::array<ImagePiece, CPartyMenu::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CPartyMenu::kPieceCount> t{};
     t[kBackground] = {0, {0, 0, 187, 397}};
-    // The buttons lie in one band of sheet 1 (game-menu image 3), below the system window's.
+    // The button looks lie in a column right of the background on the same sheet.
     for (int p = 1; p < CPartyMenu::kPieceCount; ++p) {
-        const int32_t x = ((p - 1) % 8) * 60, y = 200 + ((p - 1) / 8) * 20;
-        t[size_t(p)] = {1, {x, y, x + 56, y + 20}};
+        const int32_t x = 190 + ((p - 1) % 2) * 60, y = ((p - 1) / 2) * 22;
+        t[size_t(p)] = {0, {x, y, x + 56, y + 20}};
     }
     return t;
 }

@@ -1,0 +1,64 @@
+// The party window drawn from the sample folder's sheet, on pixels.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/CResourceCache.h"
+#include "data/CTableMgr.h"
+#include "data/ResourcePaths.h"
+#include "gfx/CGraphicsDevice.h"
+#include "support/ScratchDir.h"
+#include "tools/lib/SampleData.h"
+#include "windows/WindowsFixture.h"
+#include "windows/social/CPartyMenu.h"
+
+namespace {
+
+constexpr uint16_t Rgb565(uint32_t rgb) {
+    return uint16_t(((rgb >> 19) & 0x1F) << 11 | ((rgb >> 10) & 0x3F) << 5 | ((rgb >> 3) & 0x1F));
+}
+
+class SocialSampleArt : public WindowsFixture {
+protected:
+    void PrepareFolder() override {
+        dir = std::make_unique<ScratchDir>();
+        ASSERT_TRUE(WriteSampleData(dir->Path()));
+        ASSERT_TRUE(TableMgr.LoadAll());
+        ResourceCache.SetPaths(DefaultResourcePaths());
+    }
+    void TearDown() override {
+        WindowsFixture::TearDown();
+        TableMgr.FreeAll();
+        dir.reset();
+    }
+    int Count(const Rect& r, uint32_t value) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) == value;
+        return n;
+    }
+    std::unique_ptr<ScratchDir> dir;
+};
+
+TEST_F(SocialSampleArt, ThePartyWindowShowsItsArtAndItsMembers) {
+    CPartyMenu& party = menus.partyMenu;
+    PartyMember m;
+    m.id = 7;
+    std::memcpy(m.name, "WWWW", 4);
+    m.level = 88;
+    party.AddMember(&m);
+    menus.OpenMenu(CPartyMenu::kId);
+    Fill(BackBuffer, 0);
+    party.Draw();
+    EXPECT_EQ(Px(BackBuffer, 455, 200), Rgb565(0x2A3A4C)) << "the background";
+    const Rect& names = party.controls[11].rect;
+    const Rect row{names.left + 3, names.top + 5, names.right - 3, names.top + 17};
+    const Rect below{names.left + 3, names.top + 22, names.right - 3, names.top + 34};
+    // 0x6C8A9C is a Windows colour value: blue 0x6C, green 0x8A, red 0x9C.
+    EXPECT_GT(Count(row, Rgb565(0x9C8A6C)), 0) << "the member's name in the list colour";
+    EXPECT_EQ(Count(below, Rgb565(0x9C8A6C)), 0) << "one member, one row";
+    EXPECT_EQ(Count(row, Rgb565(0x141C24)) + Count(row, Rgb565(0x9C8A6C)), (row.right - row.left) * 12)
+        << "the row holds the list's ground and the text only";
+}
+
+}  // namespace
