@@ -19,6 +19,10 @@ constexpr uint8_t kRibbonSegments = 10;
 // stops here instead of drawing without end.
 constexpr int kMaxNodeDepth = 8;
 int g_nodeDepth = 0;
+// Depth alone still lets a level of many nodes multiply through eight levels; one outermost node
+// draws at most this many nodes inside it.
+constexpr int kMaxNodeDraws = 2048;
+int g_nodeDraws = 0;
 
 }  // namespace
 
@@ -64,6 +68,8 @@ void CEwsModelElement::UpdateTree(uint16_t frame, const CMatrix4* parent) {
 
 void CEwsModelElement::Evaluate(CFxBatch* batch, uint16_t, const CMatrix4*) {
     if (!m_current.visible || !effect || g_nodeDepth >= kMaxNodeDepth) return;
+    if (g_nodeDepth == 0) g_nodeDraws = 0;
+    if (++g_nodeDraws > kMaxNodeDraws) return;
     ++g_nodeDepth;
     ApplyPrivateResources();
     effect->UpdateRoots(batch, uint16_t(subEffectFrame), &worldMatrix);

@@ -373,8 +373,9 @@ bool Raster::Draw(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint32_t
 }
 
 bool Raster::ProcessVertices(const Layout& layout, const uint8_t* vertices, uint32_t count) {
-    clipped_.resize(count);
-    outcodes_.resize(count);
+    // Grown only: a draw reads no more than its own count, and shrinking would refill them next draw.
+    if (clipped_.size() < count) clipped_.resize(count);
+    if (outcodes_.size() < count) outcodes_.resize(count);
     pretransformed_ = layout.rhw;
     const bool lighting = renderStates_[kRsLighting] != 0 && !layout.rhw;
     const bool colorVertex = renderStates_[kRsColorVertex] != 0;

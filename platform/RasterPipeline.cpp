@@ -117,6 +117,16 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
     if (area == 0) return;
     if ((state_.cull == kCullCCW && area < 0) || (state_.cull == kCullCW && area > 0)) return;
+    // A triangle whose bounds cover no pixel centre of the viewport costs no set-up: with effects
+    // and particles spread around the player most of them lie off screen.
+    {
+        const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+        const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+        const Rect& clip = state_.scissor;
+        if (std::max<int64_t>(CeilDiv(minY, kSub), clip.top) >= std::min<int64_t>(CeilDiv(maxY, kSub), clip.bottom) ||
+            std::max<int64_t>(CeilDiv(minX, kSub), clip.left) >= std::min<int64_t>(CeilDiv(maxX, kSub), clip.right))
+            return;
+    }
 
     Span s{};
     const PixelState& st = state_;

@@ -5,6 +5,11 @@
 
 #include "platform/Registry.h"
 
+// The two keys the client keeps: the last character played, and the settings the launcher
+// creates (the volume is written only where that key already exists).
+constexpr const char* kPlayerDataKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
+constexpr const char* kConfigKey = "SOFTWARE\\QELSTAR\\Config";
+
 constexpr uint32_t REG_SZ = registry::kTypeSz;
 constexpr uint32_t REG_BINARY = registry::kTypeBinary;
 constexpr uint32_t REG_DWORD = registry::kTypeDword;

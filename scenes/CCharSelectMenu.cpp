@@ -281,10 +281,10 @@ void CCharSelectMenu::StartGame() {
     }
     ChosenSlot = uint8_t(SelectedSlot);
     const uint32_t position = uint32_t(SelectedSlot);
-    RegWriteUserValue(CSelectScene::kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, sizeof position);
+    RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, sizeof position);
     const std::string name = slot.record.Name();
     // Stored without its terminator; a failed write does not keep the player out of the game.
-    RegWriteUserValue(CSelectScene::kPlayerDataKey, "LastPlayerName", REG_SZ, name.data(), uint32_t(name.size()));
+    RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name.data(), uint32_t(name.size()));
     SetGameState(kStateWorld);
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kConfigKey = "SOFTWARE\\QELSTAR\\Config";
 constexpr int32_t kVolumeBias = 10000;   // the stored value is the volume plus 10000
 
 }  // namespace

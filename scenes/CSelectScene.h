@@ -25,7 +25,6 @@ public:
     static constexpr uint16_t kListRequest = 0x0008, kNameCheckAnswer = 0x000B, kCreateAnswer = 0x000C,
                               kDeleteAnswer = 0x000F, kDeleteCheckAnswer = 0x0010;
     static constexpr size_t kEntrySize = 2022;   // one character-list entry
-    static constexpr const char* kPlayerDataKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
     static constexpr float kCarouselRadius = 700;          // the slots stand on this circle about the stage
     static constexpr float kDegreesToRadians = 0.017453292f;
     static constexpr uint8_t kIdleMotion = 1, kFrontMotion = 32;   // the previews' motion slots

@@ -20,6 +20,7 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"
 #include "tools/lib/SampleData.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -166,10 +167,6 @@ TEST_P(HostileServer, ClientStaysBoundedInStepAndDrawing) {
               << presentsServing << " frames meanwhile, " << watch->packets << " packets\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileServer, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, HostileServer, ::testing::ValuesIn(kCases), [](const auto& info) { return RowName(info.param.name); });
 
 }  // namespace

@@ -568,6 +568,27 @@ TEST(ModelElement, NodesInsideShownEffectsStopEightLevelsDown) {
     EXPECT_EQ(drawn, 8);
 }
 
+// Sixty-four nodes a level over eight levels would draw some 10^12 nodes a frame, a hang rather
+// than a fault; the tree under one outermost node is cut off after a bounded number of draws.
+TEST(ModelElement, ALevelOfManyNodesDoesNotMultiplyThroughEveryLevel) {
+    EffectRig rig(8, 8);
+    std::vector<std::unique_ptr<CEwsEffect>> chain;
+    chain.push_back(std::make_unique<CEwsEffect>("leaf", kEwsEffectKind));
+    chain[0]->AddElement(kEwsBillboard, "b", nullptr, 1)->SetKey(0);
+    for (int i = 1; i <= 8; ++i) {
+        chain.push_back(std::make_unique<CEwsEffect>("level", kEwsEffectKind));
+        for (int k = 0; k < 64; ++k) {
+            auto* n = static_cast<CEwsModelElement*>(chain.back()->AddElement(kEwsNode, "n", nullptr, 1));
+            n->effect = chain[size_t(i - 1)].get();
+        }
+    }
+    for (int frame = 0; frame < 2; ++frame) {   // each outermost node has the whole budget again
+        rig.batch.Begin(0, 0, nullptr, 4, 0);
+        chain.back()->Elements()[0]->Evaluate(&rig.batch, 0, nullptr);
+        EXPECT_EQ(rig.batch.VertexCount(), 4u);   // the leaf was still reached
+    }
+}
+
 TEST(ModelElement, ChildNodesFollowTheBoneOfTheirAttachmentInTheShownSkeleton) {
     CEwsEffect shown("shown", kEwsEffectKind);
     auto* skeleton = static_cast<CEwsSkeletonElement*>(shown.AddElement(kEwsSkeleton, "s", nullptr, 1));

@@ -9,6 +9,7 @@
 
 #include "platform/Window.h"
 #include "tools/lib/LoopbackServer.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -121,11 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {Cat({Hex("EF03 0000 EF03 0300 EF03 0700 EF03 0000"), Frame("5566")})}, {"5566"}, ""},
         CutCase{"a broken frame whose next start mark is split over reads",
                 {Hex("EF03 0000 4141 EF"), Cat({Hex("03"), Hex("0800 5566 ED03")})}, {"5566"}, ""}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return RowName(info.param.name); });
 
 TEST(FrameCutter, EndlessGarbageIsBounded) {
     CNetClient client;
@@ -184,11 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"a pattern cut short by the end is none", 14, "4142 43ED 03EF", "ED03EF03", 0, 6},
         FindCase{"from past the end is none", 0, "EF03 EF03", "EF03", 3, 4},
         FindCase{"a pattern longer than the bytes is none", 0, "ED03", "ED03EF03", 0, 2}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return RowName(info.param.name); });
 
 TEST(RingBuffer, SkippingMoreThanIsBufferedEmptiesIt) {
     CRingBuffer ring(16);

@@ -195,12 +195,12 @@ TEST_F(SelectWindows, StartHandsTheSlotToTheGameAndStoresTheName) {
     LocalPlayer.reset();
 
     uint32_t position = 0, size = sizeof position;
-    ASSERT_TRUE(RegReadUserValue(CSelectScene::kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, &size));
+    ASSERT_TRUE(RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, &size));
     EXPECT_EQ(position, 1u);
     char name[16];
     std::memset(name, 'x', sizeof name);
     uint32_t nameSize = sizeof name;
-    ASSERT_TRUE(RegReadUserValue(CSelectScene::kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize));
+    ASSERT_TRUE(RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize));
     EXPECT_EQ(nameSize, 7u) << "stored without its terminator";
     EXPECT_EQ(std::string(name, 7), "Seolhwa");
 

@@ -81,11 +81,7 @@ TEST_P(FrameRule, HandlesAtMostFiftyAndStopsAfterAnEndType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FrameRule, ::testing::ValuesIn(kFrameRules),
-                         [](const auto& info) {
-                             std::string s;
-                             for (const char* c = info.param.name; *c; ++c) s += std::isalnum(uint8_t(*c)) ? *c : '_';
-                             return s;
-                         });
+                         [](const auto& info) { return RowName(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The enter-game exchange.

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kConfigKey = "SOFTWARE\\QELSTAR\\Config";
 
 class LogoScene : public ::testing::Test {
 protected:

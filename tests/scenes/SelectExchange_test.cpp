@@ -24,6 +24,7 @@
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
 #include "tools/lib/SampleTables.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ protected:
     static void Store(const std::optional<Stored>& s) {
         if (!s) return;   // nothing stored: the first start on this machine
         const Stored& v = *s;
-        ASSERT_TRUE(RegWriteUserValue(CSelectScene::kPlayerDataKey, "LastPlayerPos", REG_DWORD, &v.position, 4));
-        ASSERT_TRUE(RegWriteUserValue(CSelectScene::kPlayerDataKey, "LastPlayerName", REG_SZ, v.name.c_str(),
+        ASSERT_TRUE(RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &v.position, 4));
+        ASSERT_TRUE(RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, v.name.c_str(),
                                       uint32_t(v.name.size() + 1)));
     }
 
@@ -279,11 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"a listed maximum life at the top of its range is derived anew before the bonus, no overflow",
                  WithPotion(WithHpMax(List({Character(0, "One")}), INT32_MAX)), std::nullopt,
                  [](const CSelectScene& s) { EXPECT_EQ(s.slots[0].record.hpMax, 18 + 55 + 50); }}),
-    [](const auto& info) {
-        std::string n;
-        for (const char* c = info.param.name; *c; ++c) n += std::isalnum(uint8_t(*c)) ? *c : '_';
-        return n;
-    });
+    [](const auto& info) { return RowName(info.param.name); });
 
 TEST_F(SelectExchange, ListRequestIsTheTypeAndTheTicket) {
     Store(std::nullopt);
@@ -406,10 +403,6 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"other types are dropped and the queue still empties", {Zeros(0x3FD, 4, {1}), Zeros(0x0001, 0, {})},
                    {},
                    [](const CSelectScene&) { EXPECT_EQ(NetClient.PacketCount(), 0u); }}),
-    [](const auto& info) {
-        std::string n;
-        for (const char* c = info.param.name; *c; ++c) n += std::isalnum(uint8_t(*c)) ? *c : '_';
-        return n;
-    });
+    [](const auto& info) { return RowName(info.param.name); });
 
 }  // namespace

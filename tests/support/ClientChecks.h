@@ -34,13 +34,12 @@ struct LastPlayer {
 };
 
 inline LastPlayer ReadLastPlayer() {
-    constexpr const char* kKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
     LastPlayer p;
     uint32_t size = 4;
     char name[32] = {};
     uint32_t nameSize = sizeof name;
-    p.saved = RegReadUserValue(kKey, "LastPlayerPos", REG_DWORD, &p.slot, &size) == 1 &&
-              RegReadUserValue(kKey, "LastPlayerName", REG_SZ, name, &nameSize) == 1;
+    p.saved = RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &p.slot, &size) == 1 &&
+              RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize) == 1;
     if (p.saved) p.name.assign(name, nameSize);
     return p;
 }

@@ -9,3 +9,4 @@ inline std::string RowName(const char* name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return n;
 }
+inline std::string RowName(const std::string& name) { return RowName(name.c_str()); }

@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -77,11 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"another text fails it", Request(0x10, 0, "nope", 20), "10 00 01"},
         AnswerCase{"a cut delete check fails it", Request(0x10, 0, LoginResponder::kCheckWord, 9), "10 00 01"},
         AnswerCase{"other types get no answer", {0x34, 0x12, 0x00}, ""}),
-    [](const auto& info) {
-        std::string n;
-        for (const char* c = info.param.name; *c; ++c) n += std::isalnum(uint8_t(*c)) ? *c : '_';
-        return n;
-    });
+    [](const auto& info) { return RowName(info.param.name); });
 
 // The list names slots 0 and 2 of the sample account, each at the game port, with 2022-byte entries.
 TEST(LoginResponder, SampleListNamesTwoSlotsAtTheGamePort) {
@@ -128,6 +125,18 @@ TEST(LoginResponder, AccountFileKeepsCreationAndDeletion) {
     EXPECT_EQ(second.Entries()[0].slot, 1);
     EXPECT_EQ(second.Entries()[1].slot, 2);
     EXPECT_EQ(second.Answer(Request(0x0B, 0, "Newcomer", 16))[0], (std::vector<uint8_t>{0x0B, 0, 0, 3}));
+}
+
+// Where the account file cannot be written, creating and deleting answer no and change nothing,
+// rather than answer yes for a change the next start would not see.
+TEST(LoginResponder, AChangeTheAccountFileDoesNotTakeIsRefused) {
+    ScratchDir dir;
+    LoginResponder responder(dir.HostPath("missing-folder/" + std::string(LoginResponder::kAccountFile)), kGamePort);
+    EXPECT_FALSE(responder.Load());
+    ASSERT_EQ(responder.Entries().size(), 2u);
+    EXPECT_EQ(Hex(responder.Answer(Request(0x0C, 1, "Newcomer", 2026))[0]), "0C 00 00 00");
+    EXPECT_EQ(Hex(responder.Answer(Request(0x0F, 0, "Hwarang", 22))[0]), "0F 00 00 00");
+    EXPECT_EQ(responder.Entries().size(), 2u);
 }
 
 // A damaged account file is replaced by the sample account rather than half read.

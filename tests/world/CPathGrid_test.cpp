@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/RowName.h"
+
 namespace {
 
 using Tile = std::pair<int, int>;
@@ -65,11 +67,7 @@ std::ostream& operator<<(std::ostream& os, const Row& row) {
     return os << row.name;
 }
 
-const auto kRowName = [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-};
+const auto kRowName = [](const auto& info) { return RowName(info.param.name); };
 
 // An 8 x 6 grid, every tile walkable and free.
 struct SmallGrid {

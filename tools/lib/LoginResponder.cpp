@@ -171,7 +171,10 @@ std::vector<uint8_t> LoginResponder::CreateReply(const std::vector<uint8_t>& req
     e.slot = uint16_t(slot);
     e.map = 1;
     m_entries.push_back(e);
-    Save();
+    if (!Save()) {   // a character the account file does not keep would vanish on the next start
+        m_entries.pop_back();
+        return Reply(kCreateType, {0, kReasonMalformed});
+    }
     ByteWriter w;
     w.U16(kCreateType);
     w.FixedString(kGameAddress, 16);
@@ -186,8 +189,12 @@ std::vector<uint8_t> LoginResponder::DeleteReply(const std::vector<uint8_t>& req
     if (!in.Ok()) return Reply(kDeleteType, {0, kReasonMalformed});
     auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.slot == slot; });
     if (it == m_entries.end()) return Reply(kDeleteType, {0, kReasonMalformed});
-    m_entries.erase(it);
-    Save();
+    const Entry removed = *it;
+    const auto at = m_entries.erase(it);
+    if (!Save()) {   // the file would bring the character back: keep it and say no
+        m_entries.insert(at, removed);
+        return Reply(kDeleteType, {0, kReasonMalformed});
+    }
     return Reply(kDeleteType, {1, 0});
 }
 

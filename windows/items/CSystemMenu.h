@@ -24,8 +24,6 @@ public:
     static constexpr int32_t kVolumeOfStep[7] = {-10000, -2500, -2000, -1500, -1000, -500, 0};
     static constexpr int32_t kThumbLeftOfStep[7] = {481, 498, 515, 532, 549, 566, 583};
     static constexpr int32_t kThumbWidth = 6;
-    static constexpr const char* kPlayerDataKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
-    static constexpr const char* kConfigKey = "SOFTWARE\\QELSTAR\\Config";
     static constexpr const char* kReconnectFailed = "캐릭터의 정보를 불러오는데 실패했습니다.";
 
     // Where each piece lies on its sheet; shared with the sample art.

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kPlayerDataKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
 
 }  // namespace
 
