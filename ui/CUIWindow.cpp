@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/CResourceCache.h"
+#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -21,6 +23,32 @@ bool Contains(const Rect& r, int32_t x, int32_t y) { return x >= r.left && x < r
 CUIWindow::CUIWindow() = default;
 
 CUIWindow::~CUIWindow() { Release(); }
+
+void CUIWindow::LoadMenuSheets(std::span<const int> images) {
+    for (size_t s = 0; s < images.size() && s < std::size(sheets); ++s) {
+        sheets[s] = ResourceCache.GetGameMenuImage(images[s]);
+        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
+    }
+}
+
+void CUIWindow::SetPieceTable(std::span<const ImagePiece> table) {
+    for (size_t p = 0; pieces && p < table.size() && p < pieceCount; ++p) pieces[p] = table[p];
+}
+
+void CUIWindow::SetControlRects(std::span<const Rect> rects) {
+    for (size_t i = 0; controls && i < rects.size() && i < controlCount; ++i) {
+        controls[i].id = uint8_t(i);
+        controls[i].rect = rects[i];
+        controls[i].state = kControlNormal;
+    }
+}
+
+void CUIWindow::SetTooltipLine(uint8_t control, int line) {
+    if (!controls || control >= controlCount) return;
+    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
+    std::strncpy(controls[control].tooltip, text ? text : "", sizeof controls[control].tooltip - 1);
+    controls[control].tooltip[sizeof controls[control].tooltip - 1] = '\0';
+}
 
 text::Font CUIWindow::Create() {
     // Every record starts cleared, whatever the derived Create fills in afterwards.

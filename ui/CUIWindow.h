@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "gfx/CBaseObject.h"
 #include "input/CInputDevice.h"
@@ -62,6 +63,13 @@ public:
     virtual void Close();
 
     void SetManager(CMenuManager* m) { if (m) manager = m; }
+    // The parts of a window's Create that every game window shares: game-menu images as sheets 0..,
+    // keyed on black; its piece table; each control's id, rectangle and the normal state; a tooltip
+    // from a text-script line (none for line 0 or a missing line).
+    void LoadMenuSheets(std::span<const int> images);
+    void SetPieceTable(std::span<const ImagePiece> table);
+    void SetControlRects(std::span<const Rect> rects);
+    void SetTooltipLine(uint8_t control, int line);
     void SetOwner(void* o) { owner = o; }
     uint8_t HitTestControls(int32_t x, int32_t y) const;
     void SetHoverState(uint8_t control, uint32_t flags);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "data/CResourceCache.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
@@ -82,12 +81,6 @@ bool OnPage(uint8_t page, uint8_t control) {
     return page == 1 ? control <= CSystemMenu::kLastOptionButton : control >= CSystemMenu::kThumb;
 }
 
-void CopyTooltip(UIControl& c, int line) {
-    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
-    std::strncpy(c.tooltip, text ? text : "", sizeof c.tooltip - 1);
-    c.tooltip[sizeof c.tooltip - 1] = '\0';
-}
-
 }  // namespace
 
 const std::array<ImagePiece, CSystemMenu::kPieceCount>& CSystemMenu::PieceTable() {
@@ -118,34 +111,28 @@ CSystemMenu::CSystemMenu() {
 
 text::Font CSystemMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 3; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadMenuSheets(kSheetImages);
+    SetPieceTable(PieceTable());
+    SetControlRects(ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
             if (i <= 5) {
                 c.pieceNormal = kLooks[i].normal;
                 c.pieceHover = kLooks[i].hover;
                 c.piecePressed = kLooks[i].pressed;
-                CopyTooltip(c, kLooks[i].tooltip);
+                SetTooltipLine(i, kLooks[i].tooltip);
             } else if (i <= kLastOptionButton) {
                 c.pieceNormal = c.pieceHover = c.piecePressed = kOffPiece;
-                CopyTooltip(c, kOptionTooltip[kOptionOfButton[i - kFirstOptionButton]]);
+                SetTooltipLine(i, kOptionTooltip[kOptionOfButton[i - kFirstOptionButton]]);
             } else if (i == kThumb) {
                 c.kind = 5;   // drawn by the window
-                CopyTooltip(c, 571);
+                SetTooltipLine(i, 571);
             } else {
                 c.pieceNormal = kOffPiece;
                 c.pieceHover = i == kStepDown ? 33 : 35;
                 c.piecePressed = i == kStepDown ? 34 : 36;
-                CopyTooltip(c, i == kStepDown ? 573 : 572);
+                SetTooltipLine(i, i == kStepDown ? 573 : 572);
             }
         }
     SetTabs();

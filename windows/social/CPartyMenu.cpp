@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "data/CResourceCache.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "input/CImeInput.h"
@@ -96,30 +95,22 @@ CPartyMenu::CPartyMenu() {
 
 text::Font CPartyMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 2; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
-    if (controls)
-        for (uint8_t i = 0; i < kControlCount; ++i) {
-            UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
-            if (i < 8) {
-                // Close 1..3, the tabs 4 and 5, the command buttons 7..11 and one pressed look.
-                const uint8_t normal = i == 0 ? 1 : i < 3 ? uint8_t(3 + i) : uint8_t(4 + i);
-                c.pieceNormal = c.pieceHover = normal;
-                c.piecePressed = i == 0 ? 3 : kPressedButton;
-                if (i == 0) c.pieceHover = 2;
-            } else {
-                c.kind = 5;   // separators and the list's columns: drawn by the window
-            }
-            const char* tip = kTooltips[i] && TextScript ? TextScript->GetLine(kTooltips[i]) : nullptr;
-            std::strncpy(c.tooltip, tip ? tip : "", sizeof c.tooltip - 1);
+    LoadMenuSheets(kSheetImages);
+    SetPieceTable(PieceTable());
+    SetControlRects(ControlRects());
+    for (uint8_t i = 0; controls && i < kControlCount; ++i) {
+        UIControl& c = controls[i];
+        if (i < 8) {
+            // Close 1..3, the tabs 4 and 5, the command buttons 7..11 and one pressed look.
+            const uint8_t normal = i == 0 ? 1 : i < 3 ? uint8_t(3 + i) : uint8_t(4 + i);
+            c.pieceNormal = c.pieceHover = normal;
+            c.piecePressed = i == 0 ? 3 : kPressedButton;
+            if (i == 0) c.pieceHover = 2;
+        } else {
+            c.kind = 5;   // separators and the list's columns: drawn by the window
         }
+        SetTooltipLine(i, kTooltips[i]);
+    }
     rect = {453, 0, 640, 397};
     AlignRight();
     return f;

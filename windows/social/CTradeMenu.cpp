@@ -4,7 +4,6 @@
 #include <string>
 
 #include "data/CItemTable.h"
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
@@ -114,20 +113,11 @@ CTradeMenu::CTradeMenu() {
 
 text::Font CTradeMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 4; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadMenuSheets(kSheetImages);
+    SetPieceTable(PieceTable());
+    SetControlRects(ControlRects());
     if (controls) {
-        for (uint8_t i = 0; i < kControlCount; ++i) {
-            UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
-            c.kind = 5;
-        }
+        for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;
         auto looks = [this](uint8_t control, uint8_t normal) {
             controls[control].kind = 0;
             controls[control].pieceNormal = normal;
@@ -149,10 +139,7 @@ text::Font CTradeMenu::Create() {
             controls[kFirstBagControl + 2 * i].kind = 2;
             controls[kFirstBagControl + 2 * i].pieceNormal = uint16_t(1 + i);
         }
-        for (const auto& [control, line] : kTooltips) {
-            const char* tip = TextScript ? TextScript->GetLine(line) : nullptr;
-            std::strncpy(controls[control].tooltip, tip ? tip : "", sizeof controls[control].tooltip - 1);
-        }
+        for (const auto& [control, line] : kTooltips) SetTooltipLine(uint8_t(control), line);
     }
     SetSideState(kOwnState, kTradeEmpty);
     SetSideState(kPartnerState, kTradeEmpty);
