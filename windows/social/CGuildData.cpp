@@ -161,22 +161,27 @@ bool CGuildData::OnGuildLists(ByteReader& in) {
     return true;
 }
 
-bool CGuildData::OnMemberLevel(ByteReader& in) {
+namespace {
+
+// The 14-byte name, then the value; the member of that name takes it, a name not listed nothing.
+template <class Value>
+bool UpdateNamed(List& members, ByteReader& in, Value read, void (*apply)(GuildMember&, decltype(read(in)))) {
     char name[GuildMember::kNameSize];
     in.Bytes(name, sizeof name);
-    const uint8_t level = in.U8();
+    const auto value = read(in);
     if (!in.Ok()) return false;
-    if (GuildMember* m = Find(members, std::string(name, strnlen(name, sizeof name)).c_str())) m->level = level;
+    if (GuildMember* m = Find(members, std::string(name, strnlen(name, sizeof name)).c_str())) apply(*m, value);
     return true;
 }
 
+}  // namespace
+
+bool CGuildData::OnMemberLevel(ByteReader& in) {
+    return UpdateNamed(members, in, [](ByteReader& r) { return r.U8(); }, [](GuildMember& m, uint8_t v) { m.level = v; });
+}
+
 bool CGuildData::OnMemberOnline(ByteReader& in) {
-    char name[GuildMember::kNameSize];
-    in.Bytes(name, sizeof name);
-    const uint16_t online = in.U16();
-    if (!in.Ok()) return false;
-    if (GuildMember* m = Find(members, std::string(name, strnlen(name, sizeof name)).c_str())) m->online = online;
-    return true;
+    return UpdateNamed(members, in, [](ByteReader& r) { return r.U16(); }, [](GuildMember& m, uint16_t v) { m.online = v; });
 }
 
 void CGuildData::OnMemberOffline(std::string_view name) {

@@ -3,13 +3,8 @@
 
 #include <memory>
 
-#include "data/CResourceCache.h"
-#include "data/CTableMgr.h"
-#include "data/ResourcePaths.h"
 #include "gfx/CGraphicsDevice.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
-#include "windows/WindowsFixture.h"
+#include "windows/SampleArtFixture.h"
 #include "windows/social/CPartyMenu.h"
 
 namespace {
@@ -18,26 +13,14 @@ constexpr uint16_t Rgb565(uint32_t rgb) {
     return uint16_t(((rgb >> 19) & 0x1F) << 11 | ((rgb >> 10) & 0x3F) << 5 | ((rgb >> 3) & 0x1F));
 }
 
-class SocialSampleArt : public WindowsFixture {
+class SocialSampleArt : public SampleArtFixture {
 protected:
-    void PrepareFolder() override {
-        dir = std::make_unique<ScratchDir>();
-        ASSERT_TRUE(WriteSampleData(dir->Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
-        ResourceCache.SetPaths(DefaultResourcePaths());
-    }
-    void TearDown() override {
-        WindowsFixture::TearDown();
-        TableMgr.FreeAll();
-        dir.reset();
-    }
     int Count(const Rect& r, uint32_t value) {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) == value;
         return n;
     }
-    std::unique_ptr<ScratchDir> dir;
 };
 
 TEST_F(SocialSampleArt, ThePartyWindowShowsItsArtAndItsMembers) {
