@@ -6,6 +6,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/social/CPartyMenu.h"
+#include "windows/social/CTradeMenu.h"
 
 namespace {
 
@@ -42,6 +43,33 @@ TEST_F(SocialSampleArt, ThePartyWindowShowsItsArtAndItsMembers) {
     EXPECT_EQ(Count(below, Rgb565(0x9C8A6C)), 0) << "one member, one row";
     EXPECT_EQ(Count(row, Rgb565(0x141C24)) + Count(row, Rgb565(0x9C8A6C)), (row.right - row.left) * 12)
         << "the row holds the list's ground and the text only";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SocialSampleArt, TheTradeWindowDrawsTheVisibleEntriesIcons) {
+    CTradeMenu& trade = menus.tradeMenu;
+    scene.record.bag[4].itemId = 39;   // the sample's sword
+    scene.record.bag[4].count = 1;
+    trade.StartTrade();
+    ASSERT_EQ(trade.bagCopy[2].itemId, 39);
+    auto drawnIn = [&](uint8_t control) {
+        const Rect& r = trade.controls[control].rect;
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != 0;
+        return n;
+    };
+    Fill(BackBuffer, 0);
+    trade.Draw();
+    EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 2), 32 * 32) << "entry 2's icon fills its slot";
+    EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 4), 0) << "an empty entry draws nothing";
+    trade.Scroll(1);
+    Fill(BackBuffer, 0);
+    trade.Draw();
+    EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 2), 0) << "scrolled past";
 }
 
 }  // namespace
