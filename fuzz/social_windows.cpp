@@ -99,21 +99,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     if (!ready) return 0;
     NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
-    FuzzScene scene;
-    for (uint16_t id : {uint16_t(2), uint16_t(3)}) {
-        auto c = std::make_unique<CCharacter>();
-        c->id = id;
-        c->record.SetName("Other" + std::to_string(id));
-        scene.objects.AddCharacter(std::move(c));
-    }
+    // The windows are made once (their fonts are slow to make); each input starts from cleared lists.
+    static FuzzScene scene;
+    static CMenuManager& menus = [] () -> CMenuManager& {
+        for (uint16_t id : {uint16_t(2), uint16_t(3)}) {
+            auto c = std::make_unique<CCharacter>();
+            c->id = id;
+            c->record.SetName("Other" + std::to_string(id));
+            scene.objects.AddCharacter(std::move(c));
+        }
+        static CMenuManager m;
+        m.Init(&scene);
+        return m;
+    }();
     scene.record.bag[0].itemId = ItemSlot::kMoneyId;
     scene.record.bag[0].count = 5000;
     for (size_t i = 1; i < scene.record.bag.size(); ++i) {
         scene.record.bag[i].itemId = uint16_t(1 + i % 12);
         scene.record.bag[i].count = uint32_t(1 + i % 3);
     }
-    CMenuManager menus;
-    menus.Init(&scene);
+    menus.CloseMenu(menus.currentMenu);
+    menus.CancelDrag();
+    menus.ClearSavedDrag();
+    menus.promptPurpose = kNoPrompt;
+    menus.tradeMenu.Scroll(-int(menus.tradeMenu.scroll / CTradeMenu::kScrollStep));
+    menus.tradeMenu.Clear();
+    menus.tradeMenu.requestPending = 0;
+    menus.partyMenu.ClearMembers();
+    menus.partyMenu.invitationTimer = 0;
+    menus.guildData = std::make_unique<CGuildData>();
     ByteReader records(data, size);
     while (records.Remaining() >= 2) {
         const uint8_t selector = records.U8(), n = records.U8();
@@ -129,7 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Act(menus, selector, in);
         }
     }
-    menus.Release();
     ImeInput.SetActive(false, 0xFF, nullptr);
     NetClient.SetOutgoingSink(nullptr);
     return 0;
