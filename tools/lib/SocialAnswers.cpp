@@ -56,7 +56,7 @@ SocialAnswers::Packets SocialAnswers::Answer(const std::vector<uint8_t>& request
     switch (type) {
     case kTradeRequest: {
         const uint16_t target = in.U16();
-        if (!in.Ok() || target != otherId || m_trading) return {};
+        if (!in.Ok() || !player || target != otherId || m_trading) return {};
         m_trading = true;
         m_offers.clear();
         Packets answers;
