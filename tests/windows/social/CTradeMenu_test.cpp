@@ -349,3 +349,22 @@ TEST_F(Trade, TheEndOfATrade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Trade, OnePieceOfAStackingItemGoesUpWithoutAQuestion) {
+    Open();
+    Drop(BagControl(5), 9);   // entry 6: one piece of an item that stacks to 50
+    EXPECT_EQ(menus.promptPurpose, kNoPrompt);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x1D, 0x07, 8, 1, 0, 0, 0}));
+    EXPECT_EQ(trade().tradeSlots[1].itemId, kOther);
+    EXPECT_EQ(trade().tradeSlots[1].count, 1u);
+    EXPECT_EQ(trade().tradeSlots[1].optionType[0], 3) << "the options travel with it";
+    EXPECT_EQ(trade().bagCopy[6].itemId, 0) << "the entry's last piece left it";
+    EXPECT_EQ(trade().tradeMap[1], 6);
+    EXPECT_EQ(Notice(), "line 160");
+    EXPECT_EQ(menus.dragActive, 0u) << "the drag ended";
+}
+
+}  // namespace
