@@ -33,6 +33,7 @@ constexpr int32_t kHelpX = 26, kHelpY = 370, kInfoBoxInset = 175;
 constexpr size_t kPromptSize = 200;
 constexpr uint8_t kMoneyLength = 8, kItemLength = 5, kAnswerLength = 2;
 constexpr uint8_t kMartialSkillBook = 18;
+constexpr uint8_t kUnusableMark = 11, kTopOptionMark = 14;   // the inventory window's pieces
 constexpr uint8_t kEndNotice[6] = {0, 161, 162, 163, 164, 0};   // by 0x71b reason 1..4; 5 is line 358
 constexpr int kTooltips[][2] = {{1, 153}, {11, 154}, {20, 154}, {21, 155}, {22, 156}, {55, 129}, {56, 130},
                                 {57, 131}, {58, 154}};
@@ -704,7 +705,16 @@ void CTradeMenu::Draw() {
         if (controls[c].kind != 2) continue;
         const ItemSlot* item = IsBagCopyControl(c) ? EntryOfControl(c) : &tradeSlots[GetSlotValue(c)];
         if (!item || item->itemId == 0) continue;
-        manager->DrawItemIcon(item->itemId, controls[c].rect.left, controls[c].rect.top, BackBuffer);
+        const int32_t x = controls[c].rect.left, y = controls[c].rect.top;
+        // The inventory's marks: a requirement the player fails, an item of the third option's top level.
+        CUIWindow& inventory = manager->inventoryMenu;
+        for (uint8_t piece : {kUnusableMark, kTopOptionMark}) {
+            if (piece == kUnusableMark ? CanUseItem(item) == 0 : !ItemHasOption3Level20(*item)) continue;
+            const Rect* src = inventory.GetPieceRect(piece);
+            Surface* sheet = inventory.GetPieceSheet(piece);
+            if (src && sheet) BltFastToBackBuffer(x, y, sheet, src, kBltFastKeyedWait);
+        }
+        manager->DrawItemIcon(item->itemId, x, y, BackBuffer);
         if (item->count > 1) DrawNumber(controls[c + 1].rect, item->count, kDigitPiece, 1);
     }
     if (tradeSlots[kMoneySlot].count) DrawNumber(controls[kOwnMoney].rect, tradeSlots[kMoneySlot].count, kMoneyDigitPiece, 1);
