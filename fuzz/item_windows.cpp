@@ -1,6 +1,6 @@
 // What the game server may send to the item windows built so far: the first byte picks the packet
-// type, the rest is the body handed to the system window's OnPacket; the option list of the entry
-// packet is read from the same bytes at an offset the second byte gives.
+// type, the rest is the body handed to the system or status window's OnPacket; the option list of
+// the entry packet is read from the same bytes at an offset the second byte gives.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +8,9 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "windows/items/CStatusMenu.h"
 #include "windows/items/CSystemMenu.h"
+#include "world/CMyCharacter.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ namespace {
 class QuietScene : public CSystemMenuLink {};
 
 constexpr uint16_t kTypes[] = {CSystemMenu::kOptionRequest, CSystemMenu::kReturnRequest, CSystemMenu::kQuitRequest,
-                               CSystemMenu::kServerQuitNotice, 0x740};
+                               CSystemMenu::kServerQuitNotice, 0x740, CStatusMenu::kRaiseRequest};
 
 }  // namespace
 
@@ -36,7 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* body = data + 2;
     const uint32_t length = uint32_t(size - 2);
     auto before = menu.options;
-    if (type == 0x740) {
+    if (type == CStatusMenu::kRaiseRequest) {
+        if (!LocalPlayer) LocalPlayer = std::make_unique<CMyCharacter>();
+        const CharacterRecord record = LocalPlayer->record;
+        const auto derived = LocalPlayer->derivedStats;
+        CStatusMenu status;
+        status.OnPacket(type, body, length);
+        const bool changed = !(LocalPlayer->record == record) || LocalPlayer->derivedStats != derived;
+        if (length < CStatusMenu::kRaiseAnswerLength && changed) __builtin_trap();   // a short answer changes nothing
+    } else if (type == 0x740) {
         uint32_t offset = data[1];
         bool read = menu.LoadOptionsFromPacket(body, length, &offset);
         if (read != (uint32_t(data[1]) + kGameOptionCount <= length)) __builtin_trap();

@@ -49,7 +49,7 @@ std::optional<Bitmap> ReadBitmap(const char* path) {
     // There are no program resources here: bitmaps come from files only.
     std::vector<uint8_t> bytes;
     std::optional<Bitmap> bitmap;
-    if (files::ReadWholeFile(path, bytes)) bitmap = imagefile::DecodeBmp(bytes);
+    if (files::ReadWholeFile(path, bytes)) bitmap = DecodeMenuImage(bytes);
     if (!bitmap) sys::MessageBox(nullptr, std::string("Couldn't open ") + path + ".", "File open failed");
     return bitmap;
 }
@@ -78,6 +78,15 @@ bool StoreByMasks(Surface* s, const uint32_t* argb, int w, int h, int sourceStri
 }
 
 }  // namespace
+
+const char* MenuImageType(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? "bmp" : "tga";
+}
+
+std::optional<Bitmap> DecodeMenuImage(std::span<const uint8_t> bytes) {
+    if (MenuImageType(bytes)[0] == 'b') return imagefile::DecodeBmp(bytes);
+    return imagefile::DecodeImage(bytes, "tga");
+}
 
 Texture CreateTexture(uint32_t width, uint32_t height) { return MakeTexture(width, height, false, 1); }
 Texture CreateAlphaTexture(uint32_t width, uint32_t height) { return MakeTexture(width, height, true, 1); }

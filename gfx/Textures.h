@@ -4,6 +4,7 @@
 // texture-from-file loader. Textures are surfaces of the 3D device's texture formats.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,12 @@ std::unique_ptr<Surface> CreateOffscreenSurface(uint32_t width, uint32_t height,
 
 // A decoded bitmap, standing where a GDI bitmap handle stood.
 using Bitmap = imagefile::Decoded;
+
+// The menu art's files share one extension but not one format: "bmp" for bytes that start with the
+// bitmap mark "BM", "tga" for any other.
+const char* MenuImageType(std::span<const uint8_t> bytes);
+// A menu image file of either kind; nothing when it does not decode.
+std::optional<Bitmap> DecodeMenuImage(std::span<const uint8_t> bytes);
 
 // The bitmap on an off-screen surface of its size; a file that cannot be read shows "Couldn't open
 // %s." under "File open failed" and gives null.

@@ -57,13 +57,17 @@ void CImeInput::SetDrawPos(int32_t x, int32_t y) {
 
 int CImeInput::GetText(char* buffer) const {
     size_t typed = strnlen(typedText, sizeof typedText);
-    size_t composing = strnlen(compositionText, sizeof compositionText);
+    // A syllable still being composed counts as typed, as far as whole characters fit the limit.
+    const std::string& composing = input::Composition();
+    size_t room = maxLength > typed ? maxLength - typed : 0;
+    if (room > sizeof typedText - 1 - typed) room = sizeof typedText - 1 - typed;
+    size_t taken = codepage::WholeCharPrefix(composing.data(), composing.size(), room, codepage::GameCodePage());
     if (buffer) {
         std::memcpy(buffer, typedText, typed);
-        std::memcpy(buffer + typed, compositionText, composing);
-        buffer[typed + composing] = '\0';
+        std::memcpy(buffer + typed, composing.data(), taken);
+        buffer[typed + taken] = '\0';
     }
-    return int(typed + composing);
+    return int(typed + taken);
 }
 
 // The input method's conversion mode is the desktop's own: SDL gives no way to switch it, so
@@ -91,8 +95,9 @@ void CImeInput::DrawWithCaret(Surface* surface, uint32_t colour, bool masked) {
 }
 
 void CImeInput::DrawEntryText(Surface* surface, uint32_t colour, bool masked) {
+    // The composition is drawn at the caret below, so only the committed text is laid out here.
     char text[260];
-    GetText(text);
+    CopyField(text, sizeof text, typedText);
     if (text[0]) {
         if (masked) DrawMaskedText(surface, colour, text);
         else DrawTextBox(textX, textY, text, colour, font, surface, textX, textY);

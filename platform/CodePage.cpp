@@ -74,4 +74,14 @@ size_t CharLength(const char* text, size_t length, CodePage cp) {
     return valid ? 2 : 1;
 }
 
+size_t WholeCharPrefix(const char* text, size_t length, size_t max, CodePage cp) {
+    size_t k = 0;
+    while (k < length) {
+        size_t n = CharLength(text + k, length - k, cp);
+        if (k + n > max) break;
+        k += n;
+    }
+    return k;
+}
+
 }  // namespace codepage

@@ -24,5 +24,7 @@ CodePage GameCodePage();
 // Bytes of the character that starts at text[0] (1 or 2; 0 for no text). A lead byte without a valid
 // trail byte counts as one byte, so every split at a returned length lies on a character boundary.
 size_t CharLength(const char* text, size_t length, CodePage cp);
+// The longest start of the text, at most max bytes, that ends on a character boundary.
+size_t WholeCharPrefix(const char* text, size_t length, size_t max, CodePage cp);
 
 }  // namespace codepage

@@ -112,6 +112,7 @@ public:
     uint8_t ChosenSlot() override;
     uint32_t InGame() override;
     uint16_t PlayerId() override;
+    void ToggleFrameRate() override { showFrames = showFrames ? 0 : 1; }
 
     // The window a packet type belongs to, or null: the dispatcher's window rows.
     CUIWindow* WindowForPacket(uint16_t type);
@@ -134,7 +135,7 @@ public:
 
     // Map change, screenshot and the render position of sounds.
     void ChangeMap(uint8_t mapNumber);   // 0 reloads the current map and tells the server
-    void SaveScreenshot();
+    void SaveScreenshot() override;
     Vector3 WorldToRender(const Vector3& world) const;
 
     // The world mouse: the hover, the click and the walk fallback.

@@ -565,7 +565,9 @@ bool CGameScene::OnSystemNotice(ByteReader& in) {
         Notice(152);
     } else if (kind == 2) {
         const std::string name = in.FixedString(CharacterRecord::kNameSize);
-        if (!in.Ok() || !TextScript) return false;
+        if (!in.Ok()) return false;
+        menus.chatWindow.requestPending = 0;   // the server's answer to a line it refused
+        if (!TextScript) return false;
         char text[256] = {};
         TextScript->FormatChatBannedNotice(text, sizeof text, name);
         if (text[0]) notices.SetText(text, 0, nullptr);

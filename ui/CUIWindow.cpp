@@ -140,6 +140,28 @@ void CUIWindow::DrawControl(uint8_t index) {
     if (sheet) BltFastToBackBuffer(c.rect.left, c.rect.top, sheet, source, kBltFastKeyedWait);
 }
 
+void CUIWindow::UseGameMenuSheet(uint8_t slot, int image) {
+    if (slot >= 10) return;
+    sheets[slot] = ResourceCache.GetGameMenuImage(image);
+    if (sheets[slot]) SetSurfaceColorKey(sheets[slot], 0);
+}
+
+void CUIWindow::CopyPieces(const ImagePiece* table) {
+    if (!pieces || !table) return;
+    for (uint8_t p = 0; p < pieceCount; ++p) pieces[p] = table[p];
+}
+
+void CUIWindow::SetButton(uint8_t control, const Rect& r, uint16_t firstPiece) {
+    if (control >= controlCount || !controls) return;
+    UIControl& c = controls[control];
+    c.id = control;
+    c.rect = r;
+    c.state = kControlNormal;
+    c.pieceNormal = firstPiece;
+    c.pieceHover = uint16_t(firstPiece + 1);
+    c.piecePressed = uint16_t(firstPiece + 2);
+}
+
 uint8_t CUIWindow::HitTest(const InputPoint* p) {
     if (openId == 0 || !p) return 0;
     return Contains(rect, p->x, p->y) ? openId : 0;

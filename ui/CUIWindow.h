@@ -77,6 +77,13 @@ public:
     void SetControlState(uint8_t control, uint8_t state);
     void ClickControl(uint8_t control);
     void DrawControl(uint8_t index);
+    // Game-menu image `image` as sheet `slot`, keyed with black; the pieces copied from a table of
+    // pieceCount entries.
+    void UseGameMenuSheet(uint8_t slot, int image);
+    void CopyPieces(const ImagePiece* table);
+    // A button drawn by the base: its id, rectangle, normal state and the pieces first, first + 1,
+    // first + 2 for its normal, hover and pressed looks.
+    void SetButton(uint8_t control, const Rect& r, uint16_t firstPiece);
     bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out
 
     bool IsLeftPressedInside() { return Inside(kMouseLeftDown); }

@@ -21,6 +21,8 @@ public:
     virtual uint32_t InGame() { return 0; }   // 1 until the return or quit request went out
     virtual uint16_t PlayerId() { return 0; }                  // the local player's object id
     virtual CObjectManager* Objects() { return nullptr; }      // the other players, by id
+    virtual void ToggleFrameRate() {}           // the chat line's frames-per-second command
+    virtual void SaveScreenshot() {}           // the next Screen%02d.bmp
 
     // Notice line 0, default place; nothing without notice lines or without a text.
     void ShowNotice(const char* text);

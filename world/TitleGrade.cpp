@@ -14,3 +14,9 @@ uint8_t GetTitleGrade(uint32_t fame) {
         if (fame >= threshold) ++grade;
     return grade;
 }
+
+uint32_t TitleGradeFloor(uint8_t grade) {
+    constexpr uint8_t kGrades = sizeof kTitleThresholds / sizeof kTitleThresholds[0];
+    if (grade == 0) return 0;
+    return kTitleThresholds[(grade > kGrades ? kGrades : grade) - 1];
+}

@@ -3,8 +3,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/FrameTime.h"
@@ -20,18 +18,11 @@
 
 namespace {
 
-std::string GameScript(const char* name) {
-    std::ifstream in(std::string(ORVEN_SOURCE_DIR) + "/scripts/game/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Into the world with slot 0, the game side running the script once the player is placed.
 void Enter(GameHarness& h, const char* script) {
     auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
     ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600));
-    h.gameSide->SetScript(GameScript(script));
+    h.gameSide->SetScript(GameHarness::GameScript(script));
     h.StartSlot(0);
     ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600));
 }

@@ -66,9 +66,14 @@ protected:
         CurrentScene.reset();
         input::ResetForTests();
     }
+    // The committed text the edit line holds.
     std::string Typed() {
         EditBox_ProcessInput();
         ImeInput.SetDrawPos(10, 400);
+        return ImeInput.typedText;
+    }
+    // What Enter reads: the committed text and the syllable still being composed.
+    std::string WithComposition() {
         char buffer[260];
         ImeInput.GetText(buffer);
         return buffer;
@@ -96,6 +101,7 @@ TEST_F(TextEntry, EventsAsTheInputMethodSendsThem) {
         for (const Step& s : c.steps) Send(s);
         EXPECT_EQ(Typed(), c.typed) << c.name;
         EXPECT_EQ(input::Composition(), c.composing) << c.name;
+        EXPECT_EQ(WithComposition(), c.typed + c.composing) << c.name;
         ImeInput.SetActive(false, 255, nullptr);
     }
 }

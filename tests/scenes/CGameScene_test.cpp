@@ -596,3 +596,17 @@ TEST_F(GameScene, BeforeTheReplyAFrameDrawsNothing) {
 }
 
 }  // namespace
+
+// A refused chat line's 0x73B kind 2 answers the chat window's request, so the next line may go.
+TEST_F(GameScene, RefusedChatLineClearsTheChatRequestMark) {
+    std::vector<uint8_t> p = Payload(0x73B, {2});
+    p.insert(p.end(), 14, 'a');
+    scene.menus.chatWindow.requestPending = 1;
+    Queue(p);
+    scene.ProcessPackets();
+    EXPECT_EQ(scene.menus.chatWindow.requestPending, 0u);
+    scene.menus.chatWindow.requestPending = 1;
+    Queue(Payload(0x73B, {2, 'a'}));
+    scene.ProcessPackets();
+    EXPECT_EQ(scene.menus.chatWindow.requestPending, 1u) << "a name cut short is dropped whole";
+}

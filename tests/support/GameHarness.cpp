@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "app/Globals.h"
 #include "app/WinMain.h"
 #include "gfx/CGraphicsDevice.h"
+#include "input/EditBox.h"
 #include "net/CNetClient.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -71,6 +74,7 @@ GameHarness::~GameHarness() {
 void GameHarness::Frame() {
     window::Message m;
     while (window::PeekMessage(m)) window::DispatchMessage(m);
+    EditBox_ProcessInput();   // the typed text and keys of the entry line, as the main loop takes them
     if (CurrentScene) CurrentScene->ProcessPackets();
     UpdateFrame();
     DrawFrame();
@@ -113,6 +117,13 @@ void GameHarness::StartSlot(int slot) {
                  120);
     }
     if (select()) press(SDL_SCANCODE_RETURN);
+}
+
+std::string GameHarness::GameScript(const char* name) {
+    std::ifstream in(std::string(ORVEN_SOURCE_DIR) + "/scripts/game/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool GameHarness::EnterWorld(int slot) {

@@ -39,6 +39,8 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
     void HoldKey(int sdlScancode, bool down);
+    // A script of scripts/game/ as the game side runs it.
+    static std::string GameScript(const char* name);
     // Turns the select scene's carousel to the slot and presses its start button.
     void StartSlot(int slot);
 

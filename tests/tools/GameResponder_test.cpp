@@ -76,11 +76,11 @@ TEST_P(GameEnter, PlacesOnlyTheAccountsCharactersOnTheirSpawnTile) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, GameEnter, ::testing::ValuesIn(kEnters));
 
-TEST(GameResponder, OptionsTurnOnBalloonsNamesAndTheOwnHealthBarWithoutQuickSlots) {
+TEST(GameResponder, OptionsTurnOnBalloonsNamesTheOwnHealthBarAndEveryChatChannelWithoutQuickSlots) {
     const std::vector<uint8_t> r = GameResponder::OptionsReply();
     ASSERT_EQ(r.size(), 20u);
     EXPECT_EQ(LoopbackServer::ToHex(r.data(), r.size()), LoopbackServer::ToHex(std::vector<uint8_t>{
-        0x40, 0x07, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}.data(), 20));
+        0x40, 0x07, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}.data(), 20));
 }
 
 TEST(GameResponder, DescribesMovesAndAttacks) {

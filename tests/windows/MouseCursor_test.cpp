@@ -110,8 +110,8 @@ TEST_F(Cursor, NearTheCornerTheArrowIsCutToTheScreen) {
 TEST_F(Cursor, AnimationFramesAreCutWithTheirOwnSize) {
     struct Case { const char* name; uint8_t shape; int32_t x, y; int sx, sy; int lastX, lastY; };
     const Case cases[] = {
-        // Frame 0 of A is 44 by 23: at x 610 only 30 columns fit.
-        {"animation A at the right edge", CMouseCursor::kShapeAnimationA, 610, 100, 0, 225, 639, 122},
+        // Frame 0 of A is 44 by 23: at x 610 only 30 columns fit (below the menu bar, which takes the pointer).
+        {"animation A at the right edge", CMouseCursor::kShapeAnimationA, 610, 400, 0, 225, 639, 422},
         {"animation B at the bottom edge", CMouseCursor::kShapeAnimationB, 100, 450, 0, 140, 134, 479},
         {"the still shape", CMouseCursor::kShapeStatic, 300, 300, 37, 18, 321, 323},
         {"animation A left of the screen", CMouseCursor::kShapeAnimationA, -10, 100, 10, 225, 33, 122},

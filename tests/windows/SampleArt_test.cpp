@@ -15,6 +15,8 @@
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
 #include "windows/SampleArtFixture.h"
+#include "windows/items/CCompass.h"
+#include "world/CMyCharacter.h"
 
 namespace {
 
@@ -130,6 +132,65 @@ TEST_F(SampleArt, TheCursorSheetHoldsEveryShape) {
         EXPECT_GT(Drawn({300, 300, 344, 335}), 20) << c.name;
     }
     cursor.Release();
+}
+
+}  // namespace
+
+namespace {
+
+class SampleHudArt : public SampleArt {
+protected:
+    void SetUp() override {
+        SampleArt::SetUp();
+        LocalPlayer = std::make_unique<CMyCharacter>();
+        Fill(BackBuffer, 0);
+    }
+    void TearDown() override {
+        LocalPlayer.reset();
+        SampleArt::TearDown();
+    }
+    static int Area(const Rect& r) { return (r.right - r.left) * (r.bottom - r.top); }
+};
+
+TEST_F(SampleHudArt, HudWindowsFindTheirPiecesInTheSampleSheets) {
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    menus.menuBar.Draw();
+    for (uint8_t c = 0; c < CMenuBar::kControlCount; ++c)
+        EXPECT_EQ(Drawn(menus.menuBar.controls[c].rect), Area(menus.menuBar.controls[c].rect)) << "button " << int(c);
+
+    Fill(BackBuffer, 0);
+    menus.OpenMenu(CStatusMenu::kId);
+    menus.statusMenu.Draw();
+    EXPECT_EQ(Drawn(menus.statusMenu.controls[0].rect), Area(menus.statusMenu.controls[0].rect)) << "close button";
+    EXPECT_GT(Drawn(menus.statusMenu.rect), Area(menus.statusMenu.rect) / 2) << "the background";
+
+    Fill(BackBuffer, 0);
+    menus.CloseMenu(menus.currentMenu);
+    menus.OpenMenu(CDeathDialog::kId);
+    menus.deathDialog.Draw();
+    EXPECT_EQ(Drawn(menus.deathDialog.controls[1].rect), Area(menus.deathDialog.controls[1].rect));
+    menus.deathDialog.Close();
+    menus.currentMenu = 0;
+
+    Fill(BackBuffer, 0);
+    menus.OpenMenu(CHelpMenu::kId);
+    menus.helpMenu.Draw();
+    EXPECT_GT(Drawn({0, 0, 640, 480}), 640 * 480 / 2) << "a whole help page";
+
+    menus.CloseMenu(menus.currentMenu);
+    for (uint8_t region = 1; region <= 4; ++region) {
+        LocalPlayer->mapNumber = region;
+        menus.OpenMenu(CMapMenu::kId);
+        EXPECT_NE(menus.mapMenu.textures[region - 1], nullptr) << "region " << int(region);
+        menus.CloseMenu(CMapMenu::kId);
+    }
+
+    CCompass compass;
+    ASSERT_TRUE(compass.Load());
+    EXPECT_NE(compass.dial->Row(23)[29], 0) << "the dial's middle";
+    compass.TurnNeedle(270);
+    EXPECT_NE(compass.turned[size_t(10) * 41 + 20], 0) << "the needle points up at yaw 270";
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 }  // namespace

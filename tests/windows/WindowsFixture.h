@@ -28,6 +28,7 @@ public:
     uint32_t InGame() override { return inGame; }
     uint16_t PlayerId() override { return playerId; }
     CObjectManager* Objects() override { return &objects; }
+    void SaveScreenshot() override { ++screenshots; }
 
     CSceneFlags flags;
     CNoticeBox notices;
@@ -36,6 +37,7 @@ public:
     uint32_t inGame = 1;
     uint16_t playerId = 0;
     CObjectManager objects;
+    uint32_t screenshots = 0;
 };
 
 class WindowsFixture : public GraphicsFixture {

@@ -14,6 +14,7 @@ constexpr uint16_t kClientVersion = 1005;
 constexpr uint8_t kEnterRefused = 0, kEntered = 1;
 constexpr int kOptionCount = 17;
 constexpr int kBalloonOption = 2, kNameOption = 3, kOwnLifeOption = 4;
+constexpr int kFirstChatOption = 7, kLastChatOption = 13;   // say, the channels, whispers, party, guild
 
 std::vector<uint8_t> Refused() {
     ByteWriter out;
@@ -29,7 +30,10 @@ std::vector<uint8_t> GameResponder::OptionsReply() {
     ByteWriter out;
     out.U16(kOptionsType);
     for (int i = 0; i < kOptionCount; ++i)
-        out.U8(i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ? 1 : 0);
+        out.U8(i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ||
+                       (i >= kFirstChatOption && i <= kLastChatOption)
+                   ? 1
+                   : 0);
     out.U8(0);   // no quick slots
     return out.Data();
 }
@@ -54,6 +58,7 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     if (type == kOptionsType) return {OptionsReply()};
+    if (auto status = m_status.Answer(request)) return *status;
     if (type == 0x44F) {   // an attack names the skill slot it uses
         in.U8();
         in.U8();
@@ -78,6 +83,9 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     if (SocialAnswers::Handles(type))
         return m_social.Answer(request, m_placed ? &m_player : nullptr, uint16_t(kPlayerIdBase + m_placedSlot),
                                GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName);
+    for (const LoginResponder::Entry& e : m_account.Entries())
+        if (e.slot == m_placedSlot)
+            if (auto chat = m_chat.Answer(request, e.record.Name(), uint16_t(kPlayerIdBase + e.slot))) return *chat;
     if (type != kEnterType) return m_world.Answer(request, Now());
     const uint16_t version = in.U16();
     const std::string name = in.FixedString(CharacterRecord::kNameSize);
@@ -90,6 +98,8 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
         m_player = e.record;
+        const SampleCell spawn = SampleSpawnTile(e.map);
+        m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
         return {EnterReply(e)};
     }
     return {Refused()};

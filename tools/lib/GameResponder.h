@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/SocialAnswers.h"
+#include "tools/lib/StatusAnswers.h"
 
 class LoopbackServer;
 
@@ -32,7 +34,7 @@ public:
     // One line for a request worth a line of its own (moves and attacks), else "".
     static std::string Describe(const std::vector<uint8_t>& request);
 
-    // The options answer: balloons, names and the own health bar on; no quick slots.
+    // The options answer: balloons, names, the own health bar and every chat channel on; no quick slots.
     static std::vector<uint8_t> OptionsReply();
     // The enter-game answer that places the player of an entry on its map's spawn tile.
     static std::vector<uint8_t> EnterReply(const LoginResponder::Entry& entry);
@@ -66,6 +68,8 @@ private:
     GameWorld m_world;
     SocialAnswers m_social;
     CharacterRecord m_player;   // the placed character, whose bag a trade changes
+    ChatAnswers m_chat;
+    StatusAnswers m_status;
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };

@@ -84,6 +84,9 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.slot = 0;
     first.map = 1;
     first.record = MakeRecord(1, 1, "Hwarang", 12);
+    first.record.gmFlag = 1;   // a game master, so the chat line's GM commands can be tried
+    first.record.freeStatPoints = 3;   // the status window has points to raise
+    first.record.fame = 50000;
     second.slot = 2;
     second.map = 2;
     second.record = MakeRecord(2, 2, "Seolhwa", 35);

@@ -7,9 +7,9 @@
 // The select scene's background (start-screen image 1), drawn by tools/sample/SelectScene.cpp, and
 // the cursor sheet (game-menu image 12), drawn with the window art, rather than as plain frames.
 constexpr size_t kSelectBackgroundImage = 1, kCursorSheetImage = 12;
-// The art of the message boxes and the cursor that tools/sample/WindowArt.cpp lays out: game-menu
-// images and the input box's start-screen image.
-constexpr size_t kWindowArtImages[] = {kCursorSheetImage, 18, 23, 24, 25, 27, 30};
+// The art of the message boxes and the cursor that tools/sample/WindowArt.cpp lays out (game-menu
+// images and the input box's start-screen image), and the chat window's sheet (tools/sample/ChatArt.cpp).
+constexpr size_t kWindowArtImages[] = {kCursorSheetImage, 18, 23, 24, 25, 27, 30, 1};
 constexpr size_t kDeleteCheckImage = 2;
 bool IsWindowArtImage(size_t gameMenuImage);
 // The world overlay's label sheets: health bar (5) and player-killing marks (2), one sheet holding both.

@@ -6,6 +6,7 @@
 
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "tools/lib/CurseListWriter.h"
 #include "tools/lib/SampleModels.h"
 
 namespace {
@@ -229,7 +230,7 @@ SampleTables MakeSampleTables(int scale) {
         b.label = label;
         t.dialogButtons.push_back(b);
     }
-    t.curse = "badword\t*******\n\nfoul\tfine\n";
+    t.curse = CurseListContent(SampleCurseRows());
     return t;
 }
 

@@ -5,3 +5,5 @@ CActiveMoogongPanel::CActiveMoogongPanel() {
     controlCount = 15;
     pieceCount = 35;
 }
+
+void CActiveMoogongPanel::SetActiveMoogong(uint8_t, uint8_t) {}

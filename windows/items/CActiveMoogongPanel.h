@@ -10,4 +10,6 @@ public:
     static constexpr uint8_t kId = 4;
 
     CActiveMoogongPanel();
+    // Active slot `slot` (0 or 1) := position (skill slot + 1, 0 none); nothing until the panel is built.
+    void SetActiveMoogong(uint8_t position, uint8_t slot);
 };

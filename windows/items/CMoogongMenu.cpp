@@ -7,3 +7,5 @@ CMoogongMenu::CMoogongMenu() {
 }
 
 void CMoogongMenu::Open() { openId = kId; }
+
+void CMoogongMenu::SendClearActiveMoogong(uint8_t) {}

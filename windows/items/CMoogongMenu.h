@@ -11,4 +11,5 @@ public:
 
     CMoogongMenu();
     void Open();   // writes the id into openId
+    void SendClearActiveMoogong(uint8_t slot);   // 0x736; nothing until the window is built
 };

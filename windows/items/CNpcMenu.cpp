@@ -11,6 +11,10 @@ CNpcMenu::CNpcMenu() {
 
 void CNpcMenu::Open() { openId = kId; }
 
+void CNpcMenu::OnBagAmountTyped(uint32_t) {}
+
+void CNpcMenu::OnStoreAmountTyped(uint32_t) {}
+
 bool CNpcMenu::SendSell() {
     if (sellList.empty() || sellList.size() > 0xFF) return false;
     ByteWriter out;

@@ -11,6 +11,8 @@ int32_t CQuickSlotBar::EntryFromControl(uint8_t control) const {
     return control / 2 - 1 + page * 8;
 }
 
+void CQuickSlotBar::UseEntry(int32_t) {}
+
 void CQuickSlotBar::ClearEntry(int32_t entry) {
     if (entry < 0 || size_t(entry) >= entries.size()) return;
     entries[size_t(entry)] = {};

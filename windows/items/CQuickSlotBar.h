@@ -16,6 +16,7 @@ public:
     // Even controls 2 to 16 name entries control / 2 - 1 of the shown page; -1 for the others.
     int32_t EntryFromControl(uint8_t control) const;
     void ClearEntry(int32_t entry);   // an entry outside the list is ignored
+    void UseEntry(int32_t entry);     // the hotkeys' use of an entry; nothing until the bar is built
 
     uint8_t page = 0;
     std::vector<std::array<uint8_t, 4>> entries;   // as the server's list gave them

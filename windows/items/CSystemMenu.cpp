@@ -46,7 +46,8 @@ constexpr int32_t kStepEndX = 589;
 
 std::array<ImagePiece, CSystemMenu::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CSystemMenu::kPieceCount> table{};
-    table[kPage1Background] = {0, {0, 0, 187, 370}};
+    // Right of the compass's dial and needle, which share the sheet.
+    table[kPage1Background] = {0, {200, 0, 387, 370}};
     table[kPage2Background] = {2, {0, 0, 187, 370}};
     int32_t x = 0, y = 0;
     for (int p = 1; p < CSystemMenu::kPieceCount; ++p) {

@@ -7,3 +7,7 @@ CWarehouseMenu::CWarehouseMenu() {
 }
 
 void CWarehouseMenu::Open() { openId = kId; }
+
+void CWarehouseMenu::DepositTypedAmount(uint32_t) {}
+
+void CWarehouseMenu::WithdrawTypedAmount(uint32_t) {}

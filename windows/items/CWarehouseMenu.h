@@ -11,4 +11,6 @@ public:
 
     CWarehouseMenu();
     void Open();   // writes the id into openId
+    void DepositTypedAmount(uint32_t count);    // inert until the warehouse is built
+    void WithdrawTypedAmount(uint32_t count);   // inert until the warehouse is built
 };

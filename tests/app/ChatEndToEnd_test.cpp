@@ -1,0 +1,87 @@
+// Chat in the running client against the loopback game side: a typed Hangul line comes back as the
+// player's say line with its balloon, a whisper to the other player is answered, one to nobody is
+// refused, and the server's refusal list reaches the log.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/CTextScript.h"
+#include "platform/CodePage.h"
+#include "platform/Input.h"
+#include "scenes/CGameScene.h"
+#include "scenes/CSelectScene.h"
+#include "scenes/GameState.h"
+#include "support/GameHarness.h"
+#include "tools/lib/GameWorld.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+class ChatEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
+        ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600));
+        h.StartSlot(0);
+        ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600));
+    }
+    void Press(int scancode) {
+        h.HoldKey(scancode, true);
+        h.Frame();
+        h.HoldKey(scancode, false);
+        h.Frame();
+    }
+    // Enter opens the line, the text arrives as the input method commits it, Enter sends it.
+    void Say(const std::string& utf8) {
+        Press(SDL_SCANCODE_RETURN);
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8.c_str(), sizeof e.text.text - 1);
+        input::HandleSdlEvent(e);   // as the pump hands it over
+        h.Frame();
+        Press(SDL_SCANCODE_RETURN);
+    }
+    CChatWindow& Chat() { return GameScene->menus.chatWindow; }
+    bool Logged(uint8_t kind, const std::string& text) {
+        for (const ChatLogLine& l : Chat().log)
+            if (l.kind == kind && text == l.text) return true;
+        return false;
+    }
+
+    GameHarness h;
+};
+
+TEST_F(ChatEndToEnd, TypedHangulComesBackAsTheSayLine) {
+    Say("안녕");
+    const std::string hello = codepage::FromUtf8("안녕", codepage::kCp949);
+    ASSERT_TRUE(h.RunUntil([&] { return Logged(kChatSay, hello); }, 120));
+    EXPECT_EQ(h.GameFrames(0x3ED).at(0), (std::vector<uint8_t>{0xED, 0x03, 4, 0xBE, 0xC8, 0xB3, 0xE7}));
+    EXPECT_EQ(LocalPlayer->balloonText, hello);
+    EXPECT_STREQ(Chat().log.back().name, LocalPlayer->record.Name().c_str());
+}
+
+TEST_F(ChatEndToEnd, WhispersAreAnsweredOrRefused) {
+    Say(std::string("/w ") + GameWorld::kOtherPlayerName + " hi");
+    ASSERT_TRUE(h.RunUntil([&] { return Logged(kChatWhisper, "I hear you: hi"); }, 120));
+    EXPECT_TRUE(Logged(kChatWhisper, "hi"));
+    EXPECT_STREQ(Chat().whisperTargets[0].data(), GameWorld::kOtherPlayerName);
+    Say("/w nobody01 hi");
+    const std::string nobody = TextScript->GetLine(0x38);
+    ASSERT_TRUE(h.RunUntil([&] { return GameScene->notices.timedLine[0].text == nobody; }, 120));
+}
+
+TEST_F(ChatEndToEnd, RefusalListRoundTrip) {
+    Say("/ig pest01");
+    ASSERT_EQ(h.RunUntil([&] { return !h.GameFrames(0x744).empty(); }, 120), true);
+    Say("/iglist");
+    ASSERT_TRUE(h.RunUntil([&] {
+        for (const ChatLogLine& l : Chat().log)
+            if (l.kind == kChatListHeader && std::string(l.text).rfind("pest01", 0) == 0) return true;
+        return false;
+    }, 120));
+}
+
+}  // namespace

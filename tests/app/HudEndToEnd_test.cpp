@@ -1,0 +1,76 @@
+// The menu bar's hotkeys, the status window and the death dialog in the running client.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "scenes/CGameScene.h"
+#include "support/GameHarness.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+void Enter(GameHarness& h, const char* script) {
+    if (script) h.gameSide->SetScript(GameHarness::GameScript(script));
+    ASSERT_TRUE(h.EnterWorld(0));
+}
+
+void Press(GameHarness& h, int scancode) {
+    h.HoldKey(scancode, true);
+    h.Frame();
+    h.HoldKey(scancode, false);
+    h.Frame();
+}
+
+TEST(HudEndToEnd, HotkeysOpenTheWindows) {
+    GameHarness h;
+    Enter(h, nullptr);
+    CMenuManager& m = GameScene->menus;
+    struct KeyCase { const char* name; int scancode; uint8_t current; };
+    const KeyCase cases[] = {
+        {"Esc opens the system window", SDL_SCANCODE_ESCAPE, 14},
+        {"Esc again closes it", SDL_SCANCODE_ESCAPE, 0},
+        {"1 opens the inventory", SDL_SCANCODE_1, 10},
+        {"Tab shows the map in its place", SDL_SCANCODE_TAB, 17},
+        {"2 opens the status window", SDL_SCANCODE_2, 11},
+        {"F12 opens help", SDL_SCANCODE_F12, 18},
+        {"Esc closes help", SDL_SCANCODE_ESCAPE, 0},
+    };
+    for (const KeyCase& c : cases) {
+        Press(h, c.scancode);
+        EXPECT_EQ(m.currentMenu, c.current) << c.name;
+    }
+}
+
+TEST(HudEndToEnd, StatusRaisesAStatThroughTheServer) {
+    GameHarness h;
+    Enter(h, nullptr);
+    CMenuManager& m = GameScene->menus;
+    m.OpenMenu(CStatusMenu::kId);
+    const uint16_t points = LocalPlayer->record.freeStatPoints;
+    const int16_t stat2 = LocalPlayer->record.stats[1];
+    ASSERT_GT(points, 0) << "the sample character has points to spend";
+    m.statusMenu.ClickControl(32);
+    EXPECT_EQ(LocalPlayer->record.freeStatPoints, points - 1) << "spent at once";
+    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.stats[1] == stat2 + 1; }, 300)) << "the answer";
+    EXPECT_EQ(LocalPlayer->record.freeStatPoints, points - 1);
+    EXPECT_EQ(LocalPlayer->derivedStats[1], uint16_t((stat2 + 1) * 2));
+    EXPECT_EQ(m.statusMenu.requestPending, 0u);
+}
+
+TEST(HudEndToEnd, AScriptedDeathShowsTheDialogAndReviveStandsThePlayerUp) {
+    GameHarness h;
+    Enter(h, "death.txt");
+    CMenuManager& m = GameScene->menus;
+    ASSERT_TRUE(h.RunUntil([&] { return m.currentMenu == CDeathDialog::kId; }, 300)) << "0x640 with health 0";
+    Press(h, SDL_SCANCODE_1);
+    EXPECT_EQ(m.currentMenu, CDeathDialog::kId) << "nothing opens over the dialog";
+    m.deathDialog.ClickControl(0);
+    EXPECT_EQ(m.currentMenu, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->action == 1 && LocalPlayer->record.hp > 0; }, 300))
+        << "the reset stands the player up";
+    EXPECT_EQ(h.GameFrames(0x5DD).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The loopback game server's chat: talk echoed on its channel, whispers answered by the other player
+// or refused as nobody's, the game-master commands, chat bans and the whisper-refusal list. Every
+// request the chat window sends once gets a chat packet back, so its next line may go.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ChatAnswers {
+public:
+    using Packets = std::vector<std::vector<uint8_t>>;
+
+    // The answers to a chat request (type first), or nothing when the request is not chat.
+    std::optional<Packets> Answer(const std::vector<uint8_t>& request, const std::string& playerName,
+                                  uint16_t playerId);
+
+private:
+    std::vector<std::string> m_refused;   // the player's whisper-refusal list
+};

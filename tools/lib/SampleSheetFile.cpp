@@ -1,0 +1,27 @@
+#include "tools/lib/SampleSheetFile.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/ImageFile.h"
+#include "tools/lib/BmpWriter.h"
+#include "tools/lib/GameFileWriter.h"
+
+SampleCanvas OpenSampleSheet(const std::string& gameDir, const std::string& gamePath, int width, int height) {
+    std::vector<uint8_t> bytes;
+    const std::string previous = files::Root();
+    files::SetRoot(gameDir);
+    const bool read = files::ReadWholeFile(gamePath, bytes);
+    files::SetRoot(previous);
+    auto old = read ? imagefile::DecodeBmp(bytes) : std::nullopt;
+    if (!old) return SampleCanvas(width, height);
+    SampleCanvas sheet(std::max(width, old->width), std::max(height, old->height));
+    for (int y = 0; y < old->height; ++y)
+        for (int x = 0; x < old->width; ++x) sheet.Put(x, y, old->argb[size_t(y) * size_t(old->width) + size_t(x)] & 0xFFFFFF);
+    return sheet;
+}
+
+bool SaveSampleSheet(const std::string& gameDir, const std::string& gamePath, const SampleCanvas& sheet) {
+    return WriteGameFile(gameDir, gamePath, WriteBmp24(sheet.Width(), sheet.Height(), sheet.Pixels()));
+}
