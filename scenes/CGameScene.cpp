@@ -27,6 +27,7 @@
 #include "sound/CSoundMgr.h"
 #include "world/CLoadProgress.h"
 #include "windows/MSGBoxOkCencelText.h"
+#include "windows/items/ItemRules.h"
 #include "world/CMyCharacter.h"
 
 CGameScene* GameScene = nullptr;
@@ -99,6 +100,7 @@ int CGameScene::Init() {
 
     menus.Init(this);
     notices.Init();
+    ItemRulesHost = {player, &notices, &InGameFlag};   // the bag rules act on this player
     cursor.SetManager(&menus);
     cursor.Init();
 
@@ -182,6 +184,7 @@ void CGameScene::SendEnterGameRequest() {
 }
 
 void CGameScene::Release() {
+    ItemRulesHost = {};
     notices.Release();
     map.Release();
     menus.Release();

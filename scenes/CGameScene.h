@@ -132,6 +132,7 @@ public:
     void UseSkillOnTargetCharacter() override;
     bool NpcTargetTile(Vector3& tile) override;
     void TalkToNpc() override;
+    void BeforeNpcTalk() override;
 
     // Map change, screenshot and the render position of sounds.
     void ChangeMap(uint8_t mapNumber);   // 0 reloads the current map and tells the server
@@ -239,6 +240,9 @@ private:
     bool OnStanceFade(ByteReader& in);
     bool OnNpcAppear(ByteReader& in);
     bool OnNpcLeave(ByteReader& in);
+    bool OnNpcTalk(ByteReader& in);
+    bool OnNpcPkNotice(ByteReader& in);
+    bool OnNpcFineNotice(ByteReader& in);
     bool OnNpcIdle(ByteReader& in);
     bool OnNpcWalk(ByteReader& in);
     bool OnMonsterAppear(ByteReader& in);

@@ -107,6 +107,34 @@ bool CGameScene::OnNpcLeave(ByteReader& in) {
     return false;
 }
 
+// The NPC's answer to a talk: the page or action it names, for an NPC the client knows.
+bool CGameScene::OnNpcTalk(ByteReader& in) {
+    const uint16_t id = in.U16(), dialog = in.U16();
+    if (!in.Ok()) return false;
+    menus.npcMenu.requestPending = 0;
+    const CNpc* npc = objects.FindNpc(id);
+    if (!npc) return false;
+    if (dialog != 0 && LocalPlayer) {
+        LocalPlayer->npcTargetId = id;
+        LocalPlayer->npcTalkState = 1;
+        if (dialog < 0x0FFF) LocalPlayer->dialogId = dialog;
+    }
+    menus.npcMenu.OnTalkAnswer(id, dialog, npc->name);
+    return false;
+}
+
+bool CGameScene::OnNpcPkNotice(ByteReader&) {
+    menus.npcMenu.ShowNpcNotice(CNpcMenu::kPkNotice, nullptr, nullptr);
+    return false;
+}
+
+bool CGameScene::OnNpcFineNotice(ByteReader& in) {
+    const uint32_t a = in.U32(), b = in.U32();
+    if (!in.Ok()) return false;
+    menus.npcMenu.ShowNpcNotice(CNpcMenu::kFineNotice, &a, &b);
+    return false;
+}
+
 bool CGameScene::OnNpcIdle(ByteReader& in) {
     const uint16_t id = in.U16();
     if (!in.Ok()) return false;
@@ -238,6 +266,10 @@ bool CGameScene::NpcTargetTile(Vector3& tile) {
     if (!npc) return false;
     tile = npc->tilePos;
     return true;
+}
+
+void CGameScene::BeforeNpcTalk() {
+    if (menus.currentMenu == CNpcMenu::kId && menus.npcMenu.view == CNpcMenu::kShopView) menus.npcMenu.ResetLists();
 }
 
 void CGameScene::TalkToNpc() {

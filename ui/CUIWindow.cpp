@@ -24,32 +24,6 @@ CUIWindow::CUIWindow() = default;
 
 CUIWindow::~CUIWindow() { Release(); }
 
-void CUIWindow::LoadMenuSheets(std::span<const int> images) {
-    for (size_t s = 0; s < images.size() && s < std::size(sheets); ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(images[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-}
-
-void CUIWindow::SetPieceTable(std::span<const ImagePiece> table) {
-    for (size_t p = 0; pieces && p < table.size() && p < pieceCount; ++p) pieces[p] = table[p];
-}
-
-void CUIWindow::SetControlRects(std::span<const Rect> rects) {
-    for (size_t i = 0; controls && i < rects.size() && i < controlCount; ++i) {
-        controls[i].id = uint8_t(i);
-        controls[i].rect = rects[i];
-        controls[i].state = kControlNormal;
-    }
-}
-
-void CUIWindow::SetTooltipLine(uint8_t control, int line) {
-    if (!controls || control >= controlCount) return;
-    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
-    std::strncpy(controls[control].tooltip, text ? text : "", sizeof controls[control].tooltip - 1);
-    controls[control].tooltip[sizeof controls[control].tooltip - 1] = '\0';
-}
-
 text::Font CUIWindow::Create() {
     // Every record starts cleared, whatever the derived Create fills in afterwards.
     controls.reset(controlCount ? new UIControl[controlCount]() : nullptr);
@@ -162,6 +136,14 @@ void CUIWindow::SetButton(uint8_t control, const Rect& r, uint16_t firstPiece) {
     c.piecePressed = uint16_t(firstPiece + 2);
 }
 
+void CUIWindow::SetTooltipLine(uint8_t control, int line) {
+    if (control >= controlCount || !controls) return;
+    const char* text = line && TextScript ? TextScript->GetLine(line) : nullptr;
+    char* tooltip = controls[control].tooltip;
+    std::strncpy(tooltip, text ? text : "", sizeof controls[control].tooltip - 1);
+    tooltip[sizeof controls[control].tooltip - 1] = '\0';
+}
+
 uint8_t CUIWindow::HitTest(const InputPoint* p) {
     if (openId == 0 || !p) return 0;
     return Contains(rect, p->x, p->y) ? openId : 0;
@@ -201,6 +183,19 @@ void CUIWindow::CenterHorizontally() {
         controls[i].rect.left += move;
         controls[i].rect.right += move;
     }
+}
+
+void CUIWindow::LoadLayout(std::span<const int> sheetImages, std::span<const ImagePiece> pieceTable,
+                           std::span<const Rect> controlRects) {
+    for (size_t s = 0; s < sheetImages.size() && s < std::size(sheets); ++s) UseGameMenuSheet(uint8_t(s), sheetImages[s]);
+    if (pieces)
+        for (size_t p = 0; p < pieceTable.size() && p < pieceCount; ++p) pieces[p] = pieceTable[p];
+    if (controls)
+        for (size_t i = 0; i < controlRects.size() && i < controlCount; ++i) {
+            controls[i].id = uint8_t(i);
+            controls[i].rect = controlRects[i];
+            controls[i].state = kControlNormal;
+        }
 }
 
 bool CUIWindow::SendRequestOnce(const uint8_t* payload, uint32_t length) {

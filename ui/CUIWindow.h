@@ -63,13 +63,6 @@ public:
     virtual void Close();
 
     void SetManager(CMenuManager* m) { if (m) manager = m; }
-    // The parts of a window's Create that every game window shares: game-menu images as sheets 0..,
-    // keyed on black; its piece table; each control's id, rectangle and the normal state; a tooltip
-    // from a text-script line (none for line 0 or a missing line).
-    void LoadMenuSheets(std::span<const int> images);
-    void SetPieceTable(std::span<const ImagePiece> table);
-    void SetControlRects(std::span<const Rect> rects);
-    void SetTooltipLine(uint8_t control, int line);
     void SetOwner(void* o) { owner = o; }
     uint8_t HitTestControls(int32_t x, int32_t y) const;
     void SetHoverState(uint8_t control, uint32_t flags);
@@ -84,7 +77,13 @@ public:
     // A button drawn by the base: its id, rectangle, normal state and the pieces first, first + 1,
     // first + 2 for its normal, hover and pressed looks.
     void SetButton(uint8_t control, const Rect& r, uint16_t firstPiece);
+    // Text-script line `line` as the control's tooltip; empty for line 0 or a line the script lacks.
+    void SetTooltipLine(uint8_t control, int line);
     bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out
+    // After the base Create: game-menu images as sheets 0.., keyed with black; the piece table; every
+    // control given its id, its rectangle and the normal state.
+    void LoadLayout(std::span<const int> sheetImages, std::span<const ImagePiece> pieceTable,
+                    std::span<const Rect> controlRects);
 
     bool IsLeftPressedInside() { return Inside(kMouseLeftDown); }
     bool IsLeftReleasedInside() { return Inside(kMouseLeftUp); }

@@ -198,7 +198,7 @@ bool MSGBoxOkCencelText::OkAction() {
     case 17:
     case 18: return manager->itemUpgradeMenu.SendUpgrade();
     case 19:
-        if (!manager->npcMenu.SendSell()) return false;
+        manager->npcMenu.SendSell();   // nothing listed: nothing sent, the window closes all the same
         manager->CloseMenu(CNpcMenu::kId);
         return true;
     default: return false;

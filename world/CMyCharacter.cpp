@@ -286,7 +286,7 @@ void CMyCharacter::AttackPosition(const Vector3& tile) {
 }
 
 void CMyCharacter::TalkToNpc(uint16_t npcId) {
-    // The NPC window resets its own lists before this once it is built.
+    SceneLink().BeforeNpcTalk();
     SendAction(0x70C, {uint8_t(npcId), uint8_t(npcId >> 8), uint8_t(dialogId), uint8_t(dialogId >> 8), 0, 0});
 }
 

@@ -52,6 +52,8 @@ public:
     // The tile of the targeted non-player character; false without one.
     virtual bool NpcTargetTile(Vector3& /*tile*/) { return false; }
     virtual void TalkToNpc() {}
+    // Called before a talk request goes out: the NPC window forgets a shop it shows.
+    virtual void BeforeNpcTalk() {}
 
     // The region shown, and the ground under a screen point as the region's picking gives it.
     virtual const CWorldMap* Map() { return nullptr; }

@@ -15,7 +15,9 @@
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "support/ClientChecks.h"
+#include "support/MemoryTables.h"
 #include "support/MessageBoxes.h"
+#include "tools/lib/WorldPackets.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
 #include "world/CMyCharacter.h"
@@ -150,6 +152,45 @@ TEST_F(SceneWindows, AnInventoryAnswerEndsTheFramesLoop) {
     }
     scene.ProcessPackets();
     EXPECT_EQ(NetClient.PacketCount(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneWindows, TalkAnswerOpensTheNpcWindowForAKnownNpc) {
+    ASSERT_TRUE(LoadTables(MakeSampleTables()));   // an npc of a kind without a record does not appear
+    Queue(NpcAppearPacket(3000, 1, 10, 10, 1, "Merchant Bo"));
+    CNpcMenu& npc = scene.menus.npcMenu;
+    struct TalkCase {
+        const char* name; std::vector<uint8_t> answer; uint32_t pending; uint16_t dialog; uint8_t current; uint16_t last;
+    };
+    const TalkCase cases[] = {
+        {"unknown npc: the mark only", {0x0D, 0x07, 0xB9, 0x0B, 0x05, 0x00}, 0, 0, 0, 0},
+        {"short answer: dropped", {0x0D, 0x07, 0xB8, 0x0B, 0x05}, 1, 0, 0, 0},
+        {"a page", {0x0D, 0x07, 0xB8, 0x0B, 0x05, 0x00}, 0, 5, CNpcMenu::kId, 5},
+        {"an action is no last page", {0x0D, 0x07, 0xB8, 0x0B, 0xFE, 0xFF}, 0, 0xFFFE, CNpcMenu::kId, 5},
+    };
+    for (const TalkCase& c : cases) {
+        npc.requestPending = 1;
+        Queue(c.answer);
+        EXPECT_EQ(npc.requestPending, c.pending) << c.name;
+        EXPECT_EQ(npc.dialogId, c.dialog) << c.name;
+        EXPECT_EQ(scene.menus.currentMenu, c.current) << c.name;
+        EXPECT_EQ(LocalPlayer->dialogId, c.last) << c.name;
+    }
+    EXPECT_STREQ(npc.npcName, "Merchant Bo");
+    EXPECT_EQ(LocalPlayer->npcTargetId, 3000);
+    EXPECT_EQ(LocalPlayer->npcTalkState, 1);
+    TableMgr.FreeAll();
+}
+
+TEST_F(SceneWindows, FineNoticeNeedsBothValues) {
+    LocalPlayer->record.pkValue = 9;
+    Queue({0x3A, 0x07, 2, 0, 0, 0, 40, 0, 0});
+    EXPECT_EQ(LocalPlayer->record.pkValue, 9) << "a short 0x73A is dropped";
+    Queue({0x3A, 0x07, 2, 0, 0, 0, 40, 0, 0, 0});
+    EXPECT_EQ(LocalPlayer->record.pkValue, 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
@@ -134,6 +135,32 @@ TEST_F(SampleArt, TheCursorSheetHoldsEveryShape) {
     cursor.Release();
 }
 
+TEST_F(SampleArt, StoreWindowsDrawFromTheirSheets) {
+    Fill(BackBuffer, 0);
+    CWarehouseMenu& store = menus.warehouseMenu;
+    store.mode = CWarehouseMenu::kDeposit;
+    const uint8_t stored[] = {3, 0, 0};   // three pages, nothing stored
+    store.OnPacket(CWarehouseMenu::kStoredItems, stored, sizeof stored);
+    ASSERT_EQ(store.openId, CWarehouseMenu::kId);
+    store.Draw();
+    EXPECT_EQ(Drawn(store.rect), (store.rect.right - store.rect.left) * (store.rect.bottom - store.rect.top));
+    auto centre = [&](uint8_t control) {
+        const Rect& r = store.controls[control].rect;
+        return Px(BackBuffer, (r.left + r.right) / 2, r.bottom - 2);
+    };
+    const uint8_t page1 = CWarehouseMenu::kFirstPageButton, page4 = CWarehouseMenu::kFirstPageButton + 3;
+    EXPECT_NE(centre(page1), centre(page4)) << "page 1, the current page, has its button";
+    EXPECT_NE(centre(page1 + 1), centre(page4)) << "page 3 has its button";
+    EXPECT_EQ(centre(page4), Px(BackBuffer, store.rect.left + 300, 190)) << "page 4 has none";
+
+    Fill(BackBuffer, 0);
+    menus.npcServiceDialog.Draw();
+    EXPECT_GT(Drawn(menus.npcServiceDialog.controls[CNpcServiceDialog::kPicture].rect), 0);
+    Fill(BackBuffer, 0);
+    menus.itemUpgradeMenu.Draw();
+    EXPECT_GT(Drawn(menus.itemUpgradeMenu.rect), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -191,6 +218,51 @@ TEST_F(SampleHudArt, HudWindowsFindTheirPiecesInTheSampleSheets) {
     compass.TurnNeedle(270);
     EXPECT_NE(compass.turned[size_t(10) * 41 + 20], 0) << "the needle points up at yaw 270";
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+TEST_F(SampleArt, NpcWindowDrawsFromItsSheetsAndTheWorldLabelsStay) {
+    CNpcMenu& npc = menus.npcMenu;
+    for (int s = 0; s < 3; ++s) ASSERT_NE(npc.sheets[s], nullptr) << s;
+    menus.OpenMenu(CNpcMenu::kId);
+    npc.dialogId = 1;
+    npc.OnMouse(0, 0, 0);
+    Fill(BackBuffer, 0);
+    npc.Draw();
+    EXPECT_GT(Drawn(npc.rect), (npc.rect.right - npc.rect.left) * (npc.rect.bottom - npc.rect.top) / 2);
+    // The world's health-bar track on the same image as the window's buttons.
+    Surface* labels = ResourceCache.GetGameMenuImage(kLabelBarImage);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(Px(labels, 580, 212), 0x8410u) << "grey 0x808080 in RGB565";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleArt, TheInventoryPiecesAreEachTheirOwnColour) {
+    CInventoryMenu& inventory = menus.inventoryMenu;
+    ASSERT_NE(inventory.sheets[0], nullptr);
+    ASSERT_NE(inventory.sheets[3], nullptr);
+    ASSERT_EQ(inventory.sheets[3], menus.systemMenu.sheets[0]) << "one sheet, shared with the system window";
+    std::set<uint32_t> colours;
+    for (int p = 1; p < CInventoryMenu::kFirstFlash; ++p) {
+        const ImagePiece& piece = CInventoryMenu::PieceTable()[size_t(p)];
+        const uint32_t inside = Px(inventory.sheets[piece.sheet], piece.rect.left + 1, piece.rect.top + 1);
+        EXPECT_NE(inside, 0u) << "piece " << p;
+        colours.insert(inside);
+    }
+    EXPECT_EQ(colours.size(), size_t(CInventoryMenu::kFirstFlash - 1)) << "every piece tells itself apart";
+    for (int p = CInventoryMenu::kFirstFlash; p <= CInventoryMenu::kLastFlash; ++p) {
+        const ImagePiece& piece = CInventoryMenu::PieceTable()[size_t(p)];
+        const int inset = p - CInventoryMenu::kFirstFlash;
+        EXPECT_NE(Px(inventory.sheets[3], piece.rect.left + inset, piece.rect.top + inset), 0u) << "flash " << p;
+    }
+    const Rect& page = CSystemMenu::PieceTable()[0].rect;
+    EXPECT_NE(Px(menus.systemMenu.sheets[0], page.left + 1, page.top + 1), 0u) << "the system window's page keeps its place";
+    Fill(BackBuffer, 0);
+    menus.OpenMenu(CInventoryMenu::kId);
+    menus.Draw();
+    EXPECT_NE(Px(BackBuffer, 454, 1), 0u) << "the background fills the window";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/items/ItemRules.h"
+#include "world/CCharacter.h"
 #include "world/CObjectManager.h"
 #include "world/CharacterRecord.h"
 
@@ -32,7 +34,8 @@ public:
 
     CSceneFlags flags;
     CNoticeBox notices;
-    CharacterRecord record;
+    CCharacter player;                          // the item rules' player, whose record the windows see
+    CharacterRecord& record = player.record;
     uint8_t chosen = 0;
     uint32_t inGame = 1;
     uint16_t playerId = 0;
@@ -52,11 +55,14 @@ protected:
         });
         EditBox_Create(nullptr);
         PrepareFolder();
+        scene.player.isLocal = 1;
+        ItemRulesHost = {&scene.player, &scene.notices, &scene.inGame};
         menus.Init(&scene);
     }
     virtual void PrepareFolder() {}   // the game folder the manager loads from
     void TearDown() override {
         menus.Release();
+        ItemRulesHost = {};
         ImeInput.SetActive(false, 0xFF, nullptr);
         EditBox_Destroy();
         NetClient.SetOutgoingSink(nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ByteReader.h"
+#include "tools/lib/ItemAnswers.h"
 #include "tools/lib/LoopbackServer.h"
 #include "tools/lib/SampleMaps.h"
 
@@ -59,6 +60,8 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     const uint16_t type = in.U16();
     if (type == kOptionsType) return {OptionsReply()};
     if (auto status = m_status.Answer(request)) return *status;
+    if (Packets stored = m_store.Answer(request); !stored.empty()) return stored;
+    if (ItemAnswers::Handles(type)) return AnswerItems(request);
     if (type == 0x44F) {   // an attack names the skill slot it uses
         in.U8();
         in.U8();
@@ -100,9 +103,23 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_player = e.record;
         const SampleCell spawn = SampleSpawnTile(e.map);
         m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
+        m_store.Seed(e.record);
+        m_world.Shop().SetPlayer(e.record);
         return {EnterReply(e)};
     }
     return {Refused()};
+}
+
+GameResponder::Packets GameResponder::AnswerItems(const std::vector<uint8_t>& request) {
+    std::vector<LoginResponder::Entry> entries = m_account.Entries();
+    for (LoginResponder::Entry& e : entries) {
+        if (e.slot != m_placedSlot) continue;
+        Packets answers = ItemAnswers::Answer(request, e.record);
+        m_account.SetEntries(std::move(entries));
+        m_account.Save();
+        return answers;
+    }
+    return {};
 }
 
 std::vector<uint8_t> GameResponder::HitAnswer(uint8_t kind, uint16_t id) const {

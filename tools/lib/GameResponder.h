@@ -13,6 +13,7 @@
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/SocialAnswers.h"
 #include "tools/lib/StatusAnswers.h"
+#include "tools/lib/StoreAnswers.h"
 
 class LoopbackServer;
 
@@ -26,8 +27,9 @@ public:
     static constexpr uint16_t kHitReport = 0x460;
     static constexpr uint16_t kDefaultSkill = 4;   // the sample skill whose cast flies
 
-    // `account`: whose characters may enter; read at every request, so creations count.
-    explicit GameResponder(const LoginResponder& account) : m_account(account) {}
+    // `account`: whose characters may enter; read at every request, so creations count. The item
+    // requests change the placed character's bag and equipment there, and the account file keeps them.
+    explicit GameResponder(LoginResponder& account) : m_account(account) {}
 
     // The answers to one request payload (type first); none for what the game side only logs.
     std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request);
@@ -47,6 +49,8 @@ public:
     bool Placed() const { return m_placed; }
     // The world around the player, populated at the placement.
     GameWorld& World() { return m_world; }
+    // The warehouse, the paid services and the item upgrade.
+    StoreAnswers& Store() { return m_store; }
     // Milliseconds for the world's schedule; the steady clock unless a test sets one.
     void SetClock(std::function<uint32_t()> clock) { m_clock = std::move(clock); }
     // Where the lines of Describe go.
@@ -56,7 +60,9 @@ private:
     // The hit of the last skill used on the reported target.
     std::vector<uint8_t> HitAnswer(uint8_t kind, uint16_t id) const;
 
-    const LoginResponder& m_account;
+    std::vector<std::vector<uint8_t>> AnswerItems(const std::vector<uint8_t>& request);
+
+    LoginResponder& m_account;
     int m_placedSlot = -1;
     uint16_t m_lastSkill = kDefaultSkill;
     std::map<uint32_t, uint16_t> m_targetSkill;   // (kind << 16 | id) -> skill
@@ -68,6 +74,7 @@ private:
     GameWorld m_world;
     SocialAnswers m_social;
     CharacterRecord m_player;   // the placed character, whose bag a trade changes
+    StoreAnswers m_store;
     ChatAnswers m_chat;
     StatusAnswers m_status;
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr uint16_t kHitRequest = 0x45A, kPickUpRequest = 0x452, kTalkRequest = 0x70C, kWarpRequest = 0x3F6,
+constexpr uint16_t kHitRequest = 0x45A, kPickUpRequest = 0x452, kWarpRequest = 0x3F6,
                    kMapReloaded = 0x3FC;
 constexpr uint8_t kMonsterTarget = 2, kWalkStep = 1, kFirstVariant = 1, kSnowHidden = 3;
 constexpr int kWander = 2;   // tiles a monster strays from its home on each axis
-constexpr uint16_t kGlowingItem = 1, kNpcDialog = 1;
+constexpr uint16_t kGlowingItem = 1;
 
 // The circuit of the other player: a square of four tiles a side west of the spawn.
 constexpr int kCircuit[4][2] = {{-6, -2}, {-2, -2}, {-2, 2}, {-6, 2}};
@@ -120,11 +120,7 @@ GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32
         }
         return {};
     }
-    if (type == kTalkRequest) {
-        const uint16_t npc = in.U16();
-        if (!in.Ok() || npc != kNpcId) return {};
-        return {Ids(0x70D, {npc, kNpcDialog})};
-    }
+    if (NpcShopAnswers::Handles(type)) return m_shop.Answer(request, kNpcId);
     if (type == kWarpRequest) {
         const uint16_t map = in.U16();
         if (!in.Ok() || map < 1 || map > 4) return {};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/NpcShopAnswers.h"
+
 class GameWorld {
 public:
     using Packets = std::vector<std::vector<uint8_t>>;
@@ -20,7 +22,7 @@ public:
 
     // Everything shown on a map's spawn surroundings, and the schedule started at `now` (ms).
     Packets Populate(int mapNumber, uint32_t now);
-    // The answers to a request: hits (0x45A), pick-ups (0x452), talks (0x70C), the warp (0x3F6) and
+    // The answers to a request: hits (0x45A), pick-ups (0x452), the NPC's talks and trades, the warp (0x3F6) and
     // the reloaded map (0x3FC); none for anything else.
     Packets Answer(const std::vector<uint8_t>& request, uint32_t now);
     // What happens by itself up to `now`: wandering steps, the npc's walk, the circuit, removals and
@@ -28,6 +30,7 @@ public:
     Packets Tick(uint32_t now);
 
     bool Populated() const { return m_map != 0; }
+    NpcShopAnswers& Shop() { return m_shop; }
     int MapNumber() const { return m_map; }
 
 private:
@@ -47,6 +50,7 @@ private:
 
     std::vector<uint8_t> MonsterAppear(const Monster& m) const;
 
+    NpcShopAnswers m_shop;
     int m_map = 0;
     int m_spawnX = 0, m_spawnZ = 0;
     std::vector<Monster> m_monsters;

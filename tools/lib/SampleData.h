@@ -11,6 +11,9 @@ constexpr size_t kSelectBackgroundImage = 1, kCursorSheetImage = 12;
 // images and the input box's start-screen image), and the chat window's sheet (tools/sample/ChatArt.cpp).
 constexpr size_t kWindowArtImages[] = {kCursorSheetImage, 18, 23, 24, 25, 27, 30, 1};
 constexpr size_t kDeleteCheckImage = 2;
+// The inventory's sheets (tools/sample/InventoryMenu.cpp): its own and the one it shares with the
+// system window. IsWindowArtImage answers for these too.
+constexpr size_t kInventoryArtImages[] = {2, 8};
 bool IsWindowArtImage(size_t gameMenuImage);
 // The world overlay's label sheets: health bar (5) and player-killing marks (2), one sheet holding both.
 constexpr size_t kLabelBarImage = 5, kLabelMarkImage = 2;

@@ -1,5 +1,7 @@
 #include "tools/lib/SampleMenuArt.h"
 
+#include <cstddef>
+
 #include "tools/lib/SampleCanvas.h"
 
 namespace {
@@ -143,4 +145,25 @@ std::vector<uint32_t> SampleExternMenuArt(int image) {
     default: return {};
     }
     return c.Pixels();
+}
+
+// The label sheet of the world's overlay: the health bar's frame and fill and the four
+// player-killing marks at the places the characters cut them from.
+std::vector<uint32_t> SampleLabelSheet() {
+    constexpr int w = kSampleLabelSheetWidth, h = kSampleLabelSheetHeight;
+    std::vector<uint32_t> p(size_t(w) * h, 0);
+    auto box = [&](int l, int t, int r, int b, uint32_t c) {
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) p[size_t(y) * w + x] = c;
+    };
+    box(572, 210, 614, 216, 0x202020);   // bar frame: a dark case with a grey track
+    box(573, 211, 613, 215, 0x808080);
+    box(572, 90, 611, 93, 0xE02020);     // bar fill, red
+    struct Mark { int x, y; uint32_t colour; };
+    const Mark kMarks[] = {{327, 23, 0xFF9020}, {287, 23, 0xFF2020}, {327, 75, 0xB040FF}, {287, 75, 0xFFE040}};
+    for (const Mark& m : kMarks) {
+        box(m.x, m.y, m.x + 16, m.y + 16, 0x101010);
+        box(m.x + 3, m.y + 3, m.x + 13, m.y + 13, m.colour);
+    }
+    return p;
 }

@@ -7,3 +7,8 @@
 
 // Image 0, 2, 3, 4 or 5; an empty picture for any other.
 std::vector<uint32_t> SampleExternMenuArt(int image);
+
+// The world overlay's label sheet (game-menu images 5 and 2): the health bar's frame and fill and the
+// four player-killing marks at the places the characters cut them from; black elsewhere.
+constexpr int kSampleLabelSheetWidth = 640, kSampleLabelSheetHeight = 240;
+std::vector<uint32_t> SampleLabelSheet();

@@ -7,6 +7,7 @@
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
 #include "tools/lib/CurseListWriter.h"
+#include "tools/lib/NpcShopAnswers.h"
 #include "tools/lib/SampleModels.h"
 
 namespace {
@@ -224,12 +225,17 @@ SampleTables MakeSampleTables(int scale) {
         text.text = "Dialog page " + std::to_string(i + 1) + ": the merchant greets you.";
         t.dialogTexts.push_back(text);
     }
+    // The paid services' descriptions are the dialog texts of their numbers, 0x101 and 0x104.
+    if (t.dialogTexts.size() < 0x104) t.dialogTexts.resize(0x104);
+    t.dialogTexts[0x101 - 1].text = "Service A: for the fee shown the master teaches you again.";
+    t.dialogTexts[0x104 - 1].text = "Service B: for the fee shown your wounds are tended at once.";
     const char* kLabels[] = {"Talk", "Buy", "Sell", "Repair", "Store", "Leave"};
     for (const char* label : kLabels) {
         DialogButtonRecord b;
         b.label = label;
         t.dialogButtons.push_back(b);
     }
+    AddSampleNpcDialogs(t);
     t.curse = CurseListContent(SampleCurseRows());
     return t;
 }

@@ -64,27 +64,6 @@ std::vector<uint8_t> Glow(uint32_t colour) {
     return WriteBmp24(32, 32, p);
 }
 
-// The label sheet of the world's overlay: the health bar's frame and fill and the four
-// player-killing marks at the places the characters cut them from.
-std::vector<uint8_t> LabelSheet() {
-    constexpr int w = 640, h = 240;
-    std::vector<uint32_t> p(size_t(w) * h, 0);
-    auto box = [&](int l, int t, int r, int b, uint32_t c) {
-        for (int y = t; y < b; ++y)
-            for (int x = l; x < r; ++x) p[size_t(y) * w + x] = c;
-    };
-    box(572, 210, 614, 216, 0x202020);   // bar frame: a dark case with a grey track
-    box(573, 211, 613, 215, 0x808080);
-    box(572, 90, 611, 93, 0xE02020);     // bar fill, red
-    struct Mark { int x, y; uint32_t colour; };
-    const Mark kMarks[] = {{327, 23, 0xFF9020}, {287, 23, 0xFF2020}, {327, 75, 0xB040FF}, {287, 75, 0xFFE040}};
-    for (const Mark& m : kMarks) {
-        box(m.x, m.y, m.x + 16, m.y + 16, 0x101010);
-        box(m.x + 3, m.y + 3, m.x + 13, m.y + 13, m.colour);
-    }
-    return WriteBmp24(w, h, p);
-}
-
 bool WriteModels(const std::string& gameDir) {
     const ResourcePaths& paths = DefaultResourcePaths();
     bool ok = true;
@@ -111,7 +90,9 @@ bool WriteModels(const std::string& gameDir) {
     for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
         if (!IsWindowArtImage(i))
             ok &= Put(gameDir, paths.gameMenuImages[i],
-                      i == kLabelBarImage || i == kLabelMarkImage ? LabelSheet() : Frame(64, 64, 0xC0A060));
+                      i == kLabelBarImage || i == kLabelMarkImage
+                          ? WriteBmp24(kSampleLabelSheetWidth, kSampleLabelSheetHeight, SampleLabelSheet())
+                          : Frame(64, 64, 0xC0A060));
     const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",
                                 "m_glowimage_kwon"};
     const uint32_t kGlowColours[] = {0x40A0FF, 0xFF6040, 0x60FF60, 0x40A0FF, 0xFF6040, 0x60FF60};

@@ -216,5 +216,7 @@ const bool kRegistered = RegisterSampleWriter("window-art", WriteWindowArt);
 
 bool IsWindowArtImage(size_t gameMenuImage) {
     return std::find(std::begin(kWindowArtImages), std::end(kWindowArtImages), gameMenuImage) !=
-           std::end(kWindowArtImages);
+               std::end(kWindowArtImages) ||
+           std::find(std::begin(kInventoryArtImages), std::end(kInventoryArtImages), gameMenuImage) !=
+               std::end(kInventoryArtImages);
 }

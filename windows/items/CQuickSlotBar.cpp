@@ -17,3 +17,7 @@ void CQuickSlotBar::ClearEntry(int32_t entry) {
     if (entry < 0 || size_t(entry) >= entries.size()) return;
     entries[size_t(entry)] = {};
 }
+
+void CQuickSlotBar::FollowBagMoves(const ItemSlot*, int, const ItemSlot*, int) {}
+
+void CQuickSlotBar::FollowEquipSwap(const ItemSlot*, int, const ItemSlot*, int) {}

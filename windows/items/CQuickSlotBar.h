@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
 
 class CQuickSlotBar : public CUIWindow {
@@ -17,6 +18,10 @@ public:
     int32_t EntryFromControl(uint8_t control) const;
     void ClearEntry(int32_t entry);   // an entry outside the list is ignored
     void UseEntry(int32_t entry);     // the hotkeys' use of an entry; nothing until the bar is built
+    // Re-point the item entries after the server moved items; both run before the new slots are
+    // written into the character record, which still holds the old ones.
+    void FollowBagMoves(const ItemSlot* newBag, int bagCount, const ItemSlot* oldBag, int oldCount);
+    void FollowEquipSwap(const ItemSlot* newEquipment, int equipmentCount, const ItemSlot* newBag, int bagCount);
 
     uint8_t page = 0;
     std::vector<std::array<uint8_t, 4>> entries;   // as the server's list gave them

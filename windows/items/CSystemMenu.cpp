@@ -112,9 +112,7 @@ CSystemMenu::CSystemMenu() {
 
 text::Font CSystemMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadMenuSheets(kSheetImages);
-    SetPieceTable(PieceTable());
-    SetControlRects(ControlRects());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];

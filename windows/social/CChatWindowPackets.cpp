@@ -214,8 +214,9 @@ void CChatWindow::AmountInputDone(const char* text) {
                 else Notice(0x49);
             }
         } else if (m.currentMenu == CNpcMenu::kId) {
-            if (m.npcMenu.shopMode == 9 || m.npcMenu.shopMode == 10) m.npcMenu.OnBagAmountTyped(number);
-            else if (m.npcMenu.shopMode == 8) m.npcMenu.OnStoreAmountTyped(number);
+            const uint8_t mode = m.npcMenu.ShopMode();
+            if (mode == CNpcMenu::kSell || mode == CNpcMenu::kStoreIn) m.npcMenu.OnBagAmountTyped(&number);
+            else if (mode == CNpcMenu::kStoreOut) m.npcMenu.OnStoreAmountTyped(&number);
         } else if (m.currentMenu == CTradeMenu::kId) {
             m.tradeMenu.OnAmountTyped(number);
         } else if (m.currentMenu == CWarehouseMenu::kId) {

@@ -95,9 +95,7 @@ CPartyMenu::CPartyMenu() {
 
 text::Font CPartyMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadMenuSheets(kSheetImages);
-    SetPieceTable(PieceTable());
-    SetControlRects(ControlRects());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     for (uint8_t i = 0; controls && i < kControlCount; ++i) {
         UIControl& c = controls[i];
         if (i < 8) {

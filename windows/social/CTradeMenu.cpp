@@ -114,9 +114,7 @@ CTradeMenu::CTradeMenu() {
 
 text::Font CTradeMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadMenuSheets(kSheetImages);
-    SetPieceTable(PieceTable());
-    SetControlRects(ControlRects());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls) {
         for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;
         auto looks = [this](uint8_t control, uint8_t normal) {

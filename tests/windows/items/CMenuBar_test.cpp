@@ -147,7 +147,8 @@ TEST_F(Bar, ShowingTheChatSendsItsRequestEveryTime) {
         EXPECT_EQ(sent.back(), (std::vector<uint8_t>{0x3C, 0x07}));
     }
     ClickButton(6);
-    EXPECT_EQ(sent.size(), 2u) << "hiding sends nothing";
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.back(), (std::vector<uint8_t>{0x3D, 0x07})) << "hiding is the chat window's own request";
     menus.activeMoogongPanel.openId = 0;
     menus.gaugePanel.openId = CGaugePanel::kId;
     ClickButton(7);

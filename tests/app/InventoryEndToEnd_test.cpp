@@ -1,0 +1,41 @@
+// The sample bag in the running client: items put on and moved through the loopback server, which
+// keeps them in the account file.
+#include <gtest/gtest.h>
+
+#include "scenes/CGameScene.h"
+#include "support/GameHarness.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+// A left release over a control of the inventory, as the scene's mouse pass would give it.
+void ReleaseOver(uint8_t control) {
+    const Rect& r = GameScene->menus.inventoryMenu.controls[control].rect;
+    GameScene->menus.OnMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2, kMouseLeftUp);
+}
+
+TEST(InventoryEndToEnd, ItemsGoOnAndMoveThroughTheServer) {
+    GameHarness h;
+    ASSERT_TRUE(h.EnterWorld(0));
+    CMenuManager& menus = GameScene->menus;
+    menus.OpenMenu(CInventoryMenu::kId);
+    ASSERT_EQ(menus.inventoryMenu.openId, CInventoryMenu::kId);
+    const ItemSlot piece = LocalPlayer->record.bag[2];
+    ASSERT_NE(piece.itemId, 0) << "the sample character carries a piece of kind 6 in bag slot 3";
+
+    menus.BeginDrag(CInventoryMenu::kId, 12);   // bag slot 3
+    ReleaseOver(1);                             // the kind-6 place, equipment slot 6
+    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.equipment[5].itemId == piece.itemId; }, 300));
+    EXPECT_EQ(LocalPlayer->record.bag[2].itemId, 0);
+    EXPECT_EQ(h.GameFrames(0x4b5).size(), 1u);
+
+    const ItemSlot potion = LocalPlayer->record.bag[4];
+    menus.BeginDrag(CInventoryMenu::kId, 14);   // bag slot 5
+    ReleaseOver(25);                            // bag slot 16
+    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.bag[15] == potion; }, 300));
+    EXPECT_EQ(LocalPlayer->record.bag[4].itemId, 0);
+    EXPECT_EQ(menus.inventoryMenu.requestPending, 0u);
+    EXPECT_EQ(h.account->Entries()[0].record.equipment[5].itemId, piece.itemId) << "the account keeps it";
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The sample NPC in the running client against the loopback server: its pages, a purchase and a sale.
+#include <gtest/gtest.h>
+
+#include "scenes/CGameScene.h"
+#include "support/GameHarness.h"
+#include "tools/lib/GameWorld.h"
+#include "windows/items/ItemRules.h"
+#include "world/CMyCharacter.h"
+#include "world/CObjectManager.h"
+
+namespace {
+
+constexpr uint16_t kPotion = 9, kSword = 39;
+
+TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
+    GameHarness h;
+    ASSERT_TRUE(h.EnterWorld(0));
+    ASSERT_TRUE(h.RunUntil([] { return GameScene->objects.FindNpc(GameWorld::kNpcId) != nullptr; }, 600));
+    CNpcMenu& npc = GameScene->menus.npcMenu;
+    auto page = [&](uint16_t id) {
+        return h.RunUntil([&] { return npc.dialogId == id && GameScene->menus.currentMenu == CNpcMenu::kId; }, 300);
+    };
+    LocalPlayer->TalkToNpc(GameWorld::kNpcId);
+    ASSERT_TRUE(page(1)) << "a talk opens the greeting";
+    EXPECT_STREQ(npc.npcName, "Merchant Bo");
+    ASSERT_TRUE(npc.SendTalk(1));
+    ASSERT_TRUE(page(2)) << "Trade";
+    ASSERT_TRUE(npc.SendTalk(1));
+    ASSERT_TRUE(page(0xFFFE)) << "Buy";
+    ASSERT_TRUE(h.RunUntil([&] { return npc.ShopMode() == CNpcMenu::kBuy && npc.list1[0].itemId == kPotion; }, 60));
+    EXPECT_EQ(npc.priceRate, 95);
+    EXPECT_EQ(npc.money, 20000u);
+
+    // A right click fills the potion stack of the bag: 40 more at 85 each.
+    npc.OnControlRightClick(CNpcMenu::kFirstCell1);
+    EXPECT_EQ(npc.list2[0].count, 40u);
+    EXPECT_EQ(npc.total, 3400u);
+    ASSERT_TRUE(npc.SendBuy());
+    ASSERT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x711).empty(); }, 120));
+    EXPECT_EQ(h.GameFrames(0x711)[0], (std::vector<uint8_t>{0x11, 0x07, 0xB8, 0x0B, 1, 1, 40, 0, 0, 0}));
+
+    // Back to the trade page and sell the worn sword of bag slot 2.
+    GameScene->menus.CloseMenu(CNpcMenu::kId);
+    LocalPlayer->TalkToNpc(GameWorld::kNpcId);
+    ASSERT_TRUE(page(1));
+    ASSERT_TRUE(npc.SendTalk(1));
+    ASSERT_TRUE(page(2));
+    ASSERT_TRUE(npc.SendTalk(2));
+    ASSERT_TRUE(page(0xFFFD)) << "Sell";
+    ASSERT_TRUE(h.RunUntil([&] { return npc.list2[0].itemId == kSword; }, 60));
+    npc.DropRow(1, 2, 1, CNpcMenu::kFirstCell1);
+    ASSERT_EQ(npc.list1[0].itemId, kSword);
+    const uint32_t before = GetPlayerMoney();
+    ASSERT_TRUE(npc.SendSell());
+    ASSERT_TRUE(h.RunUntil([] { return LocalPlayer->record.bag[1].itemId == 0; }, 120)) << "the sale took the sword";
+    EXPECT_GT(GetPlayerMoney(), before);
+}
+
+}  // namespace

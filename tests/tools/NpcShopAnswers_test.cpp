@@ -1,0 +1,73 @@
+#include "tools/lib/NpcShopAnswers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ByteReader.h"
+#include "world/CharacterRecord.h"
+
+namespace {
+
+constexpr uint16_t kNpc = 3000;
+
+std::vector<uint8_t> Talk(uint16_t npc, uint16_t dialog, uint16_t choice) {
+    ByteWriter w;
+    w.U16(0x70C);
+    w.U16(npc);
+    w.U16(dialog);
+    w.U16(choice);
+    return w.Data();
+}
+
+uint16_t TypeOf(const std::vector<uint8_t>& p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t NextOf(const std::vector<uint8_t>& p) { return uint16_t(p[4] | p[5] << 8); }
+
+TEST(NpcShopAnswers, PagesLeadToTheirActions) {
+    struct TalkCase { const char* name; std::vector<uint8_t> request; std::vector<uint16_t> types; uint16_t next; };
+    const TalkCase cases[] = {
+        {"a click opens the greeting", Talk(kNpc, 7, 0), {0x70D}, 1},
+        {"trade page", Talk(kNpc, 1, 1), {0x70D}, 2},
+        {"leave closes", Talk(kNpc, 1, 4), {0x70D}, 0xFFFF},
+        {"buy brings the goods first", Talk(kNpc, 2, 1), {0x710, 0x70D}, 0xFFFE},
+        {"sell brings the kinds first", Talk(kNpc, 2, 2), {0x710, 0x70D}, 0xFFFD},
+        {"store-out brings the second store", Talk(kNpc, 3, 2), {0x730, 0x70D}, 0xFFFB},
+        {"the warehouse", Talk(kNpc, 3, 3), {0x70D}, 0xFFF7},
+        {"found a guild", Talk(kNpc, 4, 5), {0x70D}, 0xFFF6},
+        {"a choice the page lacks", Talk(kNpc, 1, 5), {}, 0},
+        {"another npc", Talk(kNpc + 1, 1, 1), {}, 0},
+    };
+    NpcShopAnswers shop;
+    for (const TalkCase& c : cases) {
+        const auto answers = shop.Answer(c.request, kNpc);
+        ASSERT_EQ(answers.size(), c.types.size()) << c.name;
+        for (size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(TypeOf(answers[i]), c.types[i]) << c.name;
+        if (!answers.empty()) {
+            EXPECT_EQ(NextOf(answers.back()), c.next) << c.name;
+        }
+    }
+}
+
+TEST(NpcShopAnswers, TradesFollowTheirOwnCopyOfTheBag) {
+    CharacterRecord r;
+    StockSampleShopper(r);
+    NpcShopAnswers shop;
+    shop.SetPlayer(r);
+    // Store out 2 of the 5 potions in second-store slot 1: 60 in fees, then the store.
+    const std::vector<uint8_t> out{0x2A, 0x07, 1, 1, 2, 0, 0, 0};
+    const auto answers = shop.Answer(out, kNpc);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], (std::vector<uint8_t>{0x2A, 0x07, 2, 0, 1, 2, 0, 0, 0, 1, 60, 0, 0, 0}));
+    EXPECT_EQ(TypeOf(answers[1]), 0x730);
+    EXPECT_EQ(answers[1].size(), 2u + 32 * ItemSlot::kSize);
+    EXPECT_EQ(shop.Store()[0].count, 3u);
+    EXPECT_EQ(shop.Bag()[2].count, 12u) << "onto the potions of bag slot 3";
+    EXPECT_EQ(shop.Bag()[0].count, 20000u - 60);
+    const std::vector<uint8_t> tooMany{0x2A, 0x07, 1, 1, 9, 0, 0, 0};
+    EXPECT_TRUE(shop.Answer(tooMany, kNpc).empty()) << "more than the store holds";
+    const std::vector<uint8_t> cut{0x15, 0x07, 0xB8, 0x0B, 2, 2, 1, 0, 0, 0};
+    EXPECT_TRUE(shop.Answer(cut, kNpc).empty()) << "a sale naming more entries than it holds";
+    EXPECT_EQ(shop.Bag()[1].itemId, 39) << "nothing of the refused sale was taken";
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+#include "tools/lib/NpcShopAnswers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ByteReader.h"
+#include "tools/lib/SampleTables.h"
+#include "world/CharacterRecord.h"
+
+namespace {
+
+constexpr uint16_t kTalk = 0x70C, kTalkAnswer = 0x70D, kTalkStart = 0x710, kBuy = 0x711, kSell = 0x715,
+                   kRepair = 0x727, kStoreIn = 0x729, kStoreOut = 0x72A, kSecondStore = 0x730, kBagSlots = 0x71F;
+constexpr uint16_t kClose = 0xFFFF;
+constexpr uint32_t kStoreFee = 30;
+
+// Item ids of the sample table: a potion that stacks, a sword, a robe, the first equipment.
+constexpr uint16_t kPotion = 9, kSword = 39, kRobe = 78, kFirstEquipment = 1;
+constexpr uint16_t kGoods[] = {kPotion, kSword, kRobe, kFirstEquipment};
+constexpr uint16_t kSoldKinds[] = {2, 3, 14};
+
+// Labels appended after the sample's own six; a page's buttons name labels by 1-based number.
+const char* const kLabels[] = {"Trade", "Storage", "Services", "Back", "Store in", "Store out", "Deposit",
+                               "Withdraw", "Service A", "Service B", "Guild list", "Join guild", "Found guild"};
+constexpr uint16_t kFirstLabel = 7;   // "Trade"
+
+struct Page {
+    const char* text;
+    std::vector<uint16_t> next;   // the dialog id each choice 1.. leads to
+    std::vector<const char*> buttons;
+};
+
+const std::vector<Page>& Pages() {
+    static const std::vector<Page> pages = {
+        {"Welcome, traveller. Merchant Bo trades, keeps your things and knows the guilds.",
+         {2, 3, 4, kClose}, {"Trade", "Storage", "Services", "Leave"}},
+        {"Buy my goods, sell me yours, or have your gear mended.",
+         {0xFFFE, 0xFFFD, 0xFFFC, 1}, {"Buy", "Sell", "Repair", "Back"}},
+        {"Your second store travels with you; the warehouse keeps the rest.",
+         {0xFFFA, 0xFFFB, 0xFFF7, 0xFFF8, 1}, {"Store in", "Store out", "Deposit", "Withdraw", "Back"}},
+        {"Paid services and the guilds of the land.",
+         {0xFFF3, 0xFFF2, 0xFFF4, 0xFFF5, 0xFFF6}, {"Service A", "Service B", "Guild list", "Join guild", "Found guild"}},
+    };
+    return pages;
+}
+
+uint16_t LabelNumber(const char* label) {
+    const std::string l = label;
+    const char* own[] = {"Talk", "Buy", "Sell", "Repair", "Store", "Leave"};
+    for (uint16_t i = 0; i < 6; ++i)
+        if (l == own[i]) return uint16_t(i + 1);
+    for (uint16_t i = 0; i < std::size(kLabels); ++i)
+        if (l == kLabels[i]) return uint16_t(kFirstLabel + i);
+    return 0;
+}
+
+const ItemRecord* RecordOf(uint16_t id) {
+    static const SampleTables tables = MakeSampleTables();
+    for (const ItemRecord& r : tables.items)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+uint32_t Rated(uint32_t value, uint8_t rate) {
+    return uint32_t(std::trunc(double(value) * double(float(rate) * 0.01f)));
+}
+
+std::vector<uint8_t> Words(uint16_t type, std::initializer_list<uint16_t> words) {
+    ByteWriter w;
+    w.U16(type);
+    for (uint16_t v : words) w.U16(v);
+    return w.Data();
+}
+
+std::vector<uint8_t> List(uint16_t npc, uint8_t rate, const uint16_t* values, size_t n) {
+    ByteWriter w;
+    w.U16(kTalkStart);
+    w.U16(npc);
+    w.U8(uint8_t(n));
+    w.U8(rate);
+    for (size_t i = 0; i < n; ++i) w.U16(values[i]);
+    return w.Data();
+}
+
+bool InBag(uint8_t slot) { return slot >= 1 && slot <= 32; }
+
+}  // namespace
+
+void AddSampleNpcDialogs(SampleTables& t) {
+    for (const char* label : kLabels) {
+        DialogButtonRecord b;
+        b.label = label;
+        t.dialogButtons.push_back(b);
+    }
+    const std::vector<Page>& pages = Pages();
+    if (t.dialogs.size() < pages.size()) t.dialogs.resize(pages.size());
+    if (t.dialogTexts.size() < 239) t.dialogTexts.resize(239);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        DialogRecord d;
+        d.buttonCount = uint8_t(pages[p].buttons.size());
+        for (size_t b = 0; b < pages[p].buttons.size(); ++b) d.buttonLabels[b] = LabelNumber(pages[p].buttons[b]);
+        t.dialogs[p] = d;
+        t.dialogTexts[p].text = pages[p].text;
+    }
+    t.dialogTexts[236].text = "Your killing record stands at **** points.";
+    t.dialogTexts[238].text = "Fine of *** paid; **** points remain.";
+}
+
+void StockSampleShopper(CharacterRecord& r) {
+    auto slot = [](uint16_t id, uint32_t count, uint16_t durability) {
+        ItemSlot s;
+        s.itemId = id;
+        s.count = count;
+        s.durability = durability;
+        return s;
+    };
+    r.bag[0] = slot(ItemSlot::kMoneyId, 20000, 0);
+    r.bag[1] = slot(kSword, 1, 40);   // worn: the repair lists it
+    r.bag[2] = slot(kPotion, 10, 0);
+    r.storage[0] = slot(kPotion, 5, 0);
+    r.storage[1] = slot(kRobe, 1, 100);
+}
+
+void NpcShopAnswers::SetPlayer(const CharacterRecord& record) {
+    m_bag = record.bag;
+    m_store = record.storage;
+}
+
+bool NpcShopAnswers::Handles(uint16_t type) {
+    return type == kTalk || type == kBuy || type == kSell || type == kRepair || type == kStoreIn || type == kStoreOut;
+}
+
+NpcShopAnswers::Packets NpcShopAnswers::Answer(const std::vector<uint8_t>& request, uint16_t npcId) {
+    ByteReader in(request.data(), request.size());
+    const uint16_t type = in.U16();
+    if (type == kTalk) {
+        const uint16_t npc = in.U16(), dialog = in.U16(), choice = in.U16();
+        if (!in.Ok() || npc != npcId) return {};
+        return Talk(npc, dialog, choice);
+    }
+    if ((type == kBuy || type == kSell) && (in.U16() != npcId || !in.Ok())) return {};
+    // A refused trade leaves the bag and the store as they were, whatever it had taken already.
+    const auto bag = m_bag;
+    const auto store = m_store;
+    Packets out;
+    switch (type) {
+    case kBuy: out = Buy(request); break;
+    case kSell: out = Sell(request); break;
+    case kRepair: out = Repair(request); break;
+    case kStoreIn: out = StoreIn(request); break;
+    case kStoreOut: out = StoreOut(request); break;
+    default: break;
+    }
+    if (out.empty()) {
+        m_bag = bag;
+        m_store = store;
+    }
+    return out;
+}
+
+NpcShopAnswers::Packets NpcShopAnswers::Talk(uint16_t npc, uint16_t dialog, uint16_t choice) const {
+    uint16_t next = kGreeting;
+    const std::vector<Page>& pages = Pages();
+    if (choice != 0 && dialog >= 1 && dialog <= pages.size()) {
+        const Page& p = pages[dialog - 1u];
+        if (choice > p.next.size()) return {};
+        next = p.next[choice - 1u];
+    }
+    Packets out;
+    // The list comes before the answer: the talk request emptied the window's list.
+    if (next == 0xFFFE) out.push_back(List(npc, kBuyRate, kGoods, std::size(kGoods)));
+    if (next == 0xFFFD) out.push_back(List(npc, kSellRate, kSoldKinds, std::size(kSoldKinds)));
+    if (next == 0xFFFB) out.push_back(SecondStore());
+    out.push_back(Words(kTalkAnswer, {npc, next}));
+    return out;
+}
+
+uint8_t NpcShopAnswers::MoneySlot() const {
+    for (size_t i = 0; i < m_bag.size(); ++i)
+        if (m_bag[i].itemId == ItemSlot::kMoneyId) return uint8_t(i + 1);
+    return 0;
+}
+
+uint8_t NpcShopAnswers::PutInBag(const ItemSlot& item) {
+    const ItemRecord* r = RecordOf(item.itemId);
+    if (r && r->stackLimit >= 2)
+        for (size_t i = 0; i < m_bag.size(); ++i)
+            if (m_bag[i].itemId == item.itemId) {
+                m_bag[i].count += item.count;
+                return uint8_t(i + 1);
+            }
+    for (size_t i = 0; i < m_bag.size(); ++i)
+        if (m_bag[i].itemId == 0) {
+            m_bag[i] = item;
+            return uint8_t(i + 1);
+        }
+    return 0;
+}
+
+std::vector<uint8_t> NpcShopAnswers::SecondStore() const {
+    ByteWriter w;
+    w.U16(kSecondStore);
+    for (const ItemSlot& s : m_store) s.Write(w);
+    return w.Data();
+}
+
+// 0x711: paid from the money slot, the goods put into the bag, the changed slots in 0x71F.
+NpcShopAnswers::Packets NpcShopAnswers::Buy(const std::vector<uint8_t>& request) {
+    ByteReader in(request.data(), request.size());
+    in.Skip(4);
+    const uint8_t n = in.U8();
+    struct Line { uint16_t item; uint32_t count; };
+    std::vector<Line> lines;
+    uint64_t cost = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const uint8_t row = in.U8();
+        const uint32_t count = in.U32();
+        if (row < 1 || row > std::size(kGoods) || count == 0) return {};
+        const ItemRecord* r = RecordOf(kGoods[row - 1u]);
+        if (!r) return {};
+        cost += uint64_t(Rated(r->prices[1], kBuyRate)) * count;
+        lines.push_back({r->id, count});
+    }
+    const uint8_t money = MoneySlot();
+    if (!in.Ok() || lines.empty() || !money || m_bag[money - 1u].count < cost) return {};
+    m_bag[money - 1u].count -= uint32_t(cost);
+    std::vector<uint8_t> changed{money};
+    for (const Line& l : lines) {
+        const ItemRecord* r = RecordOf(l.item);
+        const uint32_t each = r->stackLimit >= 2 ? l.count : 1, times = r->stackLimit >= 2 ? 1 : l.count;
+        for (uint32_t k = 0; k < times; ++k) {
+            ItemSlot s;
+            s.itemId = l.item;
+            s.count = each;
+            s.durability = r->maxDurability;
+            if (const uint8_t at = PutInBag(s)) changed.push_back(at);
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    ByteWriter w;
+    w.U16(kBagSlots);
+    w.U8(uint8_t(changed.size()));
+    for (uint8_t slot : changed) {
+        w.U8(slot);
+        m_bag[slot - 1u].Write(w);
+    }
+    return {w.Data()};
+}
+
+// 0x715: the sold counts taken off, the money as the last entry.
+NpcShopAnswers::Packets NpcShopAnswers::Sell(const std::vector<uint8_t>& request) {
+    ByteReader in(request.data(), request.size());
+    in.Skip(4);
+    const uint8_t n = in.U8();
+    ByteWriter w;
+    w.U16(kSell);
+    w.U8(uint8_t(n + 1));
+    uint64_t paid = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const uint8_t slot = in.U8();
+        const uint32_t count = in.U32();
+        if (!in.Ok() || !InBag(slot) || m_bag[slot - 1u].count < count || count == 0) return {};
+        const ItemRecord* r = RecordOf(m_bag[slot - 1u].itemId);
+        paid += uint64_t(Rated(r ? std::max<uint32_t>(r->prices[0], 1) : 1, kSellRate)) * count;
+        m_bag[slot - 1u].count -= count;
+        if (m_bag[slot - 1u].count == 0) m_bag[slot - 1u] = ItemSlot{};
+        w.U8(slot);
+        w.U32(count);
+    }
+    ItemSlot coins;
+    coins.itemId = ItemSlot::kMoneyId;
+    coins.count = uint32_t(std::min<uint64_t>(paid, 2000000000));
+    const uint8_t at = PutInBag(coins);
+    w.U8(at);
+    w.U32(coins.count);
+    return {w.Data()};
+}
+
+// 0x727: every named slot back at its maximum durability, the fee as the last entry.
+NpcShopAnswers::Packets NpcShopAnswers::Repair(const std::vector<uint8_t>& request) {
+    ByteReader in(request.data(), request.size());
+    in.Skip(2);
+    const uint8_t count = in.U8();
+    if (!in.Ok() || count < 4) return {};
+    ByteWriter w;
+    w.U16(kRepair);
+    w.U8(uint8_t(count + 1));
+    uint64_t fee = 0;
+    for (uint8_t i = 0; i < count; ++i) {
+        const uint8_t slot = in.U8();
+        if (!in.Ok()) return {};
+        const bool equipment = i < 4;
+        if (slot == 0 || equipment || !InBag(slot) || m_bag[slot - 1u].itemId == 0) {
+            w.U8(0);   // the equipment is the client's own: the sample mends bag items only
+            continue;
+        }
+        ItemSlot& s = m_bag[slot - 1u];
+        const ItemRecord* r = RecordOf(s.itemId);
+        const uint16_t maximum = r && r->maxDurability ? r->maxDurability : 1;
+        fee += s.durability == 0 ? uint64_t(r ? r->prices[0] : 0) * 9 / 10
+                                 : uint64_t(double(maximum > s.durability ? maximum - s.durability : 0) *
+                                                (r ? r->prices[0] : 0) / maximum * 0.6 + 3.0);
+        s.durability = maximum;
+        w.U8(slot);
+        w.U16(maximum);
+    }
+    const uint8_t money = MoneySlot();
+    if (money) m_bag[money - 1u].count -= uint32_t(std::min<uint64_t>(fee, m_bag[money - 1u].count));
+    w.U8(money);
+    w.U32(uint32_t(fee));
+    return {w.Data()};
+}
+
+// 0x729: the bag counts into the second store, then the store itself.
+NpcShopAnswers::Packets NpcShopAnswers::StoreIn(const std::vector<uint8_t>& request) {
+    ByteReader in(request.data(), request.size());
+    in.Skip(2);
+    const uint8_t n = in.U8();
+    ByteWriter w;
+    w.U16(kStoreIn);
+    w.U8(n);
+    for (uint8_t i = 0; i < n; ++i) {
+        const uint8_t slot = in.U8();
+        const uint32_t count = in.U32();
+        if (!in.Ok() || !InBag(slot) || count == 0 || m_bag[slot - 1u].count < count) return {};
+        ItemSlot moved = m_bag[slot - 1u];
+        moved.count = count;
+        auto same = std::find_if(m_store.begin(), m_store.end(), [&](const ItemSlot& s) {
+            const ItemRecord* r = RecordOf(moved.itemId);
+            return s.itemId == moved.itemId && r && r->stackLimit >= 2;
+        });
+        if (same == m_store.end())
+            same = std::find_if(m_store.begin(), m_store.end(), [](const ItemSlot& s) { return s.itemId == 0; });
+        if (same == m_store.end()) return {};
+        if (same->itemId == 0) *same = moved;
+        else same->count += count;
+        m_bag[slot - 1u].count -= count;
+        if (m_bag[slot - 1u].count == 0) m_bag[slot - 1u] = ItemSlot{};
+        w.U8(slot);
+        w.U32(count);
+    }
+    return {w.Data(), SecondStore()};
+}
+
+// 0x72A: store counts into the bag, the fee as the last entry, then the store itself.
+NpcShopAnswers::Packets NpcShopAnswers::StoreOut(const std::vector<uint8_t>& request) {
+    ByteReader in(request.data(), request.size());
+    in.Skip(2);
+    const uint8_t n = in.U8();
+    ByteWriter w;
+    w.U16(kStoreOut);
+    w.U8(uint8_t(n + 1));
+    uint64_t fee = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const uint8_t slot = in.U8();
+        const uint32_t count = in.U32();
+        if (!in.Ok() || !InBag(slot) || count == 0 || m_store[slot - 1u].count < count) return {};
+        ItemSlot moved = m_store[slot - 1u];
+        moved.count = count;
+        if (!PutInBag(moved)) return {};
+        m_store[slot - 1u].count -= count;
+        if (m_store[slot - 1u].count == 0) m_store[slot - 1u] = ItemSlot{};
+        if (moved.itemId != ItemSlot::kMoneyId) fee += uint64_t(kStoreFee) * count;
+        w.U8(0);
+        w.U8(slot);
+        w.U32(count);
+    }
+    const uint8_t money = MoneySlot();
+    if (money) m_bag[money - 1u].count -= uint32_t(std::min<uint64_t>(fee, m_bag[money - 1u].count));
+    w.U8(money);
+    w.U32(uint32_t(fee));
+    return {w.Data(), SecondStore()};
+}
