@@ -2,10 +2,12 @@
 // type, the rest is the body handed to the window of that type's OnPacket; the option list of the
 // entry packet is read from the same bytes at an offset the second byte gives. After a warehouse
 // packet the window refreshes its lists, stages a move and sends what it staged, as a player would;
-// after an NPC answer (first byte above 0x7F) the second byte picks the shop mode whose lists are filled.
+// after an NPC answer (first byte above 0x7F) the second byte picks the shop mode whose lists are filled;
+// the quick-slot list behind the entry packet's options is read by the bar.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
@@ -17,6 +19,7 @@
 #include "windows/CMenuManager.h"
 #include "windows/items/CInventoryMenu.h"
 #include "windows/items/CNpcMenu.h"
+#include "windows/items/CQuickSlotBar.h"
 #include "windows/items/CStatusMenu.h"
 #include "windows/items/CSystemMenu.h"
 #include "windows/items/ItemRules.h"
@@ -163,6 +166,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool read = menu.LoadOptionsFromPacket(body, length, &offset);
         if (read != (uint32_t(data[1]) + kGameOptionCount <= length)) __builtin_trap();
         if (!read && menu.options != before) __builtin_trap();   // a short body changes nothing
+        if (read) {
+            CQuickSlotBar bar;
+            bar.BuildEntries();
+            const std::vector<QuickSlotEntry> empty = bar.entries;
+            const uint32_t at = offset;
+            const bool listed = bar.LoadEntriesFromPacket(body, length, &offset);
+            if (bar.entries.size() != CQuickSlotBar::kEntryCount || offset > length) __builtin_trap();
+            if (listed != (at < length && at + 1 + 4u * body[at] <= length)) __builtin_trap();
+            for (size_t n = 0; !listed && n < empty.size(); ++n)
+                if (bar.entries[n].used != empty[n].used || bar.entries[n].kind != empty[n].kind) __builtin_trap();
+        }
         break;
     }
     case 0x78F: case 0x778: case 0x779: case 0x790:

@@ -66,7 +66,7 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x78C, 2, &CGameScene::OnGuildMemberOffline, false},
     {0x78E, 5, &CGameScene::OnGuildWarning, false},
     {0x73B, 3, &CGameScene::OnSystemNotice, false},
-    {0x740, 19, &CGameScene::OnOptions, false},
+    {0x740, 20, &CGameScene::OnOptions, false},
     {0x3EB, 206, &CGameScene::OnCharacterAppear, false},
     {0x3EC, 4, &CGameScene::OnCharacterLeave, false},
     {0x44E, 9, &CGameScene::OnCharacterMove, false},
@@ -587,9 +587,11 @@ bool CGameScene::OnSystemNotice(ByteReader& in) {
 }
 
 bool CGameScene::OnOptions(ByteReader& in) {
-    std::array<uint8_t, kGameOptionCount> options{};
-    in.Bytes(options.data(), options.size());
-    if (!in.Ok()) return false;
-    GameOptions = options;   // the quick slots that follow belong to the quick-slot bar
+    // The options and the quick-slot list are taken together or not at all.
+    std::span<const uint8_t> body = in.View(in.Remaining());
+    const std::array<uint8_t, kGameOptionCount> before = GameOptions;
+    uint32_t offset = 0;
+    if (!menus.systemMenu.LoadOptionsFromPacket(body.data(), uint32_t(body.size()), &offset)) return false;
+    if (!menus.quickSlotBar.LoadEntriesFromPacket(body.data(), uint32_t(body.size()), &offset)) GameOptions = before;
     return false;
 }

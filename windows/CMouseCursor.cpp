@@ -85,7 +85,8 @@ void CMouseCursor::OnMouse(int32_t px, int32_t py, uint32_t flags) {
     }
     if (source == CQuickSlotBar::kId) {
         CQuickSlotBar& bar = manager->quickSlotBar;
-        bar.ClearEntry(bar.EntryFromControl(control));
+        const uint8_t entry = bar.EntryFromControl(control);
+        if (entry != CQuickSlotBar::kNone) bar.ClearEntry(entry);
     }
     manager->CancelDrag();
 }

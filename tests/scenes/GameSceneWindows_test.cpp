@@ -193,4 +193,24 @@ TEST_F(SceneWindows, FineNoticeNeedsBothValues) {
     EXPECT_EQ(LocalPlayer->record.pkValue, 2);
 }
 
+TEST_F(SceneWindows, TheEntryListOfOptionsAndQuickSlotsIsTakenWhole) {
+    struct Case { const char* name; std::vector<uint8_t> list; uint8_t option0; uint8_t kind9; };
+    const Case cases[] = {
+        {"options and two entries", {2, 9, 1, 3, 4, 33, 1, 2, 2}, 1, 3},
+        {"a list running past the body drops the options too", {2, 9, 1, 3, 4, 33, 1}, 0, 0},
+        {"no count drops the packet", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        GameOptions = {};
+        scene.menus.quickSlotBar.BuildEntries();
+        std::vector<uint8_t> p = {0x40, 0x07};
+        for (int i = 0; i < 17; ++i) p.push_back(1);
+        p.insert(p.end(), c.list.begin(), c.list.end());
+        Queue(p);
+        EXPECT_EQ(GameOptions[0], c.option0) << c.name;
+        EXPECT_EQ(scene.menus.quickSlotBar.GetKind(9), c.kind9) << c.name;
+        EXPECT_EQ(scene.menus.quickSlotBar.GetIndex(9), c.kind9 ? 4 : 0) << c.name;
+    }
+}
+
 }  // namespace

@@ -142,6 +142,34 @@ TEST(GameResponder, TheEffectsScriptHoldsOnlyValidCommands) {
 
 namespace {
 
+TEST(GameResponder, TheQuickSlotListComesBackAtTheNextEntry) {
+    ScratchDir dir;
+    LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(account.Load());
+    GameResponder game(account);
+    const LoginResponder::Entry& e = account.Entries()[0];
+    EXPECT_TRUE(game.Answer({0x40, 0x07}).empty()) << "the options wait for the entry";
+    auto answers = game.Answer(EnterRequest(e.record.Name(), e.map));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], GameResponder::OptionsReply()) << "no quick slots yet";
+    EXPECT_TRUE(game.Answer({0x42, 0x07, 9, 1, 2, 5}).empty());
+    EXPECT_TRUE(game.Answer({0x42, 0x07, 3, 1, 3, 1}).empty());
+    EXPECT_TRUE(game.Answer({0x42, 0x07, 3, 0, 0, 0}).empty()) << "cleared again";
+    EXPECT_TRUE(game.Answer({0x42, 0x07, 40, 1, 2, 5}).empty()) << "no such entry: ignored";
+    game.Answer({0x40, 0x07});
+    answers = game.Answer(EnterRequest(e.record.Name(), e.map));
+    ASSERT_EQ(answers.size(), 2u);
+    std::vector<uint8_t> expected = GameResponder::OptionsReply();
+    expected.back() = 1;
+    expected.insert(expected.end(), {9, 1, 2, 5});
+    EXPECT_EQ(answers[1], expected);
+    EXPECT_EQ(game.Answer(EnterRequest(e.record.Name(), e.map)).size(), 1u) << "only when asked";
+}
+
+}  // namespace
+
+namespace {
+
 TEST(GameSocial, ThePlacedPlayersTradeWithTheOtherPlayerChangesItsOwnBag) {
     ScratchDir dir;
     LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);

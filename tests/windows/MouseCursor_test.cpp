@@ -90,10 +90,19 @@ TEST_F(Cursor, ReleasesOverTheWorld) {
 }
 
 TEST_F(Cursor, AQuickSlotDroppedOnTheWorldIsCleared) {
-    menus.quickSlotBar.entries.assign(8, {1, 2, 3, 4});
+    CQuickSlotBar& bar = menus.quickSlotBar;
+    for (uint8_t n = 0; n < 8; ++n) {
+        bar.entries[n].used = 1;
+        bar.entries[n].kind = 2;
+        bar.entries[n].index = 4;
+    }
     DropOnWorld(1, 4);
-    EXPECT_EQ(menus.quickSlotBar.entries[1], (std::array<uint8_t, 4>{}));
-    EXPECT_EQ(menus.quickSlotBar.entries[0], (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(bar.GetUsed(1), 0u);
+    EXPECT_EQ(bar.GetKind(1), 0);
+    EXPECT_EQ(bar.GetUsed(0), 1u);
+    EXPECT_EQ(bar.GetIndex(0), 4);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x42, 0x07, 1, 0, 0, 0}));
     EXPECT_EQ(menus.dragActive, 0u);
 }
 
@@ -117,6 +126,8 @@ TEST_F(Cursor, AnimationFramesAreCutWithTheirOwnSize) {
         {"animation A left of the screen", CMouseCursor::kShapeAnimationA, -10, 100, 10, 225, 33, 122},
     };
     FrameSeconds = 0.01f;   // no frame change while drawing
+    menus.quickSlotBar.openId = 0;   // the bar and the panel lie under the edges' pointers
+    menus.activeMoogongPanel.openId = 0;
     for (const auto& c : cases) {
         Fill(BackBuffer, 0);
         menus.OnMouse(c.x < 0 ? 0 : c.x, c.y, 0);

@@ -165,6 +165,18 @@ TEST_F(SampleArt, StoreWindowsDrawFromTheirSheets) {
 
 namespace {
 
+TEST_F(SampleArt, TheHudWindowsDrawFromTheirSheets) {
+    Fill(BackBuffer, 0);
+    menus.quickSlotBar.Draw();
+    menus.activeMoogongPanel.Draw();
+    menus.moogongMenu.Draw();
+    EXPECT_GT(Drawn(menus.quickSlotBar.rect), 1000) << "the bar's background";
+    EXPECT_GT(Drawn(menus.activeMoogongPanel.rect), 1000) << "the panel's background";
+    EXPECT_GT(Drawn(menus.moogongMenu.rect), 1000) << "the martial-skill window's background";
+    const Rect hide = menus.quickSlotBar.controls[0].rect;
+    EXPECT_GT(Drawn(hide), 0) << "the hide button";
+}
+
 class SampleHudArt : public SampleArt {
 protected:
     void SetUp() override {

@@ -58,7 +58,12 @@ std::vector<uint8_t> GameResponder::EnterReply(const LoginResponder::Entry& entr
 GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request) {
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
-    if (type == kOptionsType) return {OptionsReply()};
+    if (type == kOptionsType) {
+        // Asked before the entry names the character: answered with its quick slots once placed.
+        m_optionsAsked = true;
+        return {};
+    }
+    if (m_quickSlots.Take(request, m_placedSlot)) return {};
     if (auto status = m_status.Answer(request)) return *status;
     if (Packets stored = m_store.Answer(request); !stored.empty()) return stored;
     if (ItemAnswers::Handles(type)) return AnswerItems(request);
@@ -105,7 +110,12 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
         m_store.Seed(e.record);
         m_world.Shop().SetPlayer(e.record);
-        return {EnterReply(e)};
+        if (!m_optionsAsked) return {EnterReply(e)};
+        m_optionsAsked = false;
+        std::vector<uint8_t> options = OptionsReply();
+        options.pop_back();   // the kept quick slots in place of the empty list
+        m_quickSlots.AppendList(options, e.slot);
+        return {EnterReply(e), options};
     }
     return {Refused()};
 }

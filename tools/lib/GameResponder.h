@@ -11,6 +11,7 @@
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/QuickSlotAnswers.h"
 #include "tools/lib/SocialAnswers.h"
 #include "tools/lib/StatusAnswers.h"
 #include "tools/lib/StoreAnswers.h"
@@ -47,6 +48,8 @@ public:
     void ServeFrames(LoopbackServer& game);
 
     bool Placed() const { return m_placed; }
+    // The quick-slot lists and active slots the characters sent.
+    QuickSlotAnswers& QuickSlots() { return m_quickSlots; }
     // The world around the player, populated at the placement.
     GameWorld& World() { return m_world; }
     // The warehouse, the paid services and the item upgrade.
@@ -77,6 +80,8 @@ private:
     StoreAnswers m_store;
     ChatAnswers m_chat;
     StatusAnswers m_status;
+    QuickSlotAnswers m_quickSlots;
+    bool m_optionsAsked = false;   // 0x740 came before the entry
     int m_populateMap = 0;   // a map whose world is still to be shown after a placement
     uint32_t Now() const;
 };

@@ -102,6 +102,9 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.record.freeStatPoints = 3;   // the status window has points to raise
     first.record.fame = 50000;
     StockSampleShopper(first.record);
+    // Ordinary skills of types 7, 9 and 8 in slots 0..2, special skills of types 15 and 14 in 13 and 14.
+    for (auto [slot, skill] : {std::pair{0, 1}, {1, 3}, {2, 2}, {13, 79}, {14, 78}})
+        first.record.moogong[size_t(slot + 1)] = uint16_t(skill);
     second.slot = 2;
     second.map = 2;
     second.record = MakeRecord(2, 2, "Seolhwa", 35);

@@ -202,7 +202,8 @@ SampleTables MakeSampleTables(int scale) {
     }
     for (uint32_t level = 0; level < 120; ++level) t.levels.push_back(level * level * level * 10 + level * 100);
 
-    for (int i = 0; i < 20 * scale; ++i) {
+    // Ids 1..117 cover every plate of the martial-skill windows and the types their rules test.
+    for (int i = 0; i < std::max(117, 20 * scale); ++i) {
         MoogongSkillRecord r;
         r.name = "Skill " + std::to_string(i + 1);
         r.type = uint8_t(7 + i % 10);

@@ -320,7 +320,8 @@ void CInfoBoxMenu::DrawMoogongView() {
     const int32_t x = drawX, y = drawY;
     DrawBackdrop();
     Piece(0, x, y);
-    // The name plate at (x + 41, y + 28) is drawn by the martial-skill windows, which come later.
+    if (manager && kind == 1) manager->moogongMenu.DrawNamePlate(skill, x + 41, y + 28);
+    else if (manager && kind == 2) manager->moogongExMenu.DrawNamePlate(skill, x + 41, y + 28);
     Piece(56, x + 8, y + 67);
     if (manager) manager->DrawSkillIcon(skill, x + 16, y + 74, BackBuffer);
     // A skill the table does not hold shows only its header.

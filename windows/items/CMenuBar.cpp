@@ -133,8 +133,8 @@ void CMenuBar::ClearActiveSlot0() {
     CMyCharacter* player = LocalPlayer.get();
     if (!manager || !player) return;
     if (player->GetMoogongType(0) > kHighestSwitchableType && player->action == kActionAttack) return;
-    manager->activeMoogongPanel.SetActiveMoogong(0, 0);
-    manager->moogongMenu.SendClearActiveMoogong(0);
+    ClearActiveMoogong(0);
+    SendClearActiveMoogong(0);
 }
 
 void CMenuBar::OnKeyDown(uint32_t key) {

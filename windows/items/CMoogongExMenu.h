@@ -1,6 +1,7 @@
 #pragma once
-// The extra martial-skill window (window id 29). A member of the menu manager; until its own working
-// is built it shows nothing and takes no input.
+// The special martial-skill window (window id 29), the second tab of the martial-skill window: the
+// four special slots, one row each, with the name plates of every special skill in its art.
+#include <array>
 #include <cstdint>
 
 #include "ui/CUIWindow.h"
@@ -8,7 +9,32 @@
 class CMoogongExMenu : public CUIWindow {
 public:
     static constexpr uint8_t kId = 29;
+    static constexpr int kControlCount = 11, kPieceCount = 54;
+    static constexpr int kSheetImages[3] = {6, 7, 3};   // game-menu images
+    static constexpr uint8_t kRowCount = 4, kFirstSlot = 13;
+    static constexpr uint8_t kNoRow = 0xFF;
+
+    static const std::array<ImagePiece, kPieceCount>& PieceTable();
+    static const std::array<Rect, kControlCount>& ControlRects();   // before the move to the right
 
     CMoogongExMenu();
-    void Open();   // writes the id into openId
+    text::Font Create() override;
+    void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
+    void Draw() override;
+    void OnControlDown(uint8_t control) override;
+    void OnControlClick(uint8_t control) override;
+    void OnControlDoubleClick(uint8_t control) override;
+    void Close() override;
+    void Open();
+
+    uint16_t SlotMoogongId(uint8_t position) const;   // 0 for an empty row or one outside the list
+    void DrawNamePlate(uint16_t skillId, int32_t x, int32_t y);   // nothing for a skill without a plate
+
+    std::array<uint8_t, kRowCount> rows{kNoRow, kNoRow, kNoRow, kNoRow};
+
+private:
+    void RebuildRows();
 };
+
+// The name-plate piece of a special skill 73..117; 0xFF for any other id.
+uint8_t MoogongIconIndex(uint16_t skillId);

@@ -1,11 +1,238 @@
 #include "windows/items/CMoogongMenu.h"
 
-CMoogongMenu::CMoogongMenu() {
-    openId = 0;
-    controlCount = 22;
-    pieceCount = 90;
+#include <cstring>
+
+#include "data/CResourceCache.h"
+#include "data/CTableMgr.h"
+#include "data/CTextScript.h"
+#include "gfx/BackBufferDraw.h"
+#include "gfx/CGraphicsDevice.h"
+#include "net/CNetClient.h"
+#include "windows/CMenuManager.h"
+#include "windows/CMouseCursor.h"
+#include "windows/CMsgBoxBase.h"
+#include "windows/items/WindowParts.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+constexpr uint8_t kClose = 0, kOwnTab = 1, kSpecialTab = 2;
+constexpr int32_t kThumbTrackTop = 64, kThumbTrackBottom = 291, kThumbHeight = 7;
+constexpr uint8_t kThumbUp = 1, kThumbDown = 2;
+constexpr int kRowTooltip = 292;
+
+std::array<ImagePiece, CMoogongMenu::kPieceCount> BuildPieces() {
+    std::array<ImagePiece, CMoogongMenu::kPieceCount> t{};
+    t[0] = {0, {0, 0, 187, 370}};
+    for (int p = 1; p <= 3; ++p) t[size_t(p)] = {1, {18 * (p - 1), 200, 18 * (p - 1) + 17, 217}};
+    for (int p = 4; p <= 10; ++p) t[size_t(p)] = {1, {8 * (p - 4), 220, 8 * (p - 4) + 7, p == 10 ? 227 : 226}};
+    t[11] = {1, {0, 240, 1, 241}};
+    t[12] = {1, {2, 240, 3, 241}};
+    for (int p = CMoogongMenu::kFirstPlatePiece; p <= 84; ++p) {
+        const int k = p - CMoogongMenu::kFirstPlatePiece;
+        t[size_t(p)] = {2, {92 * (k % 5), 30 * (k / 5), 92 * (k % 5) + 91, 30 * (k / 5) + 29}};
+    }
+    for (int p = 85; p <= 89; ++p) t[size_t(p)] = {1, {60 * (p - 85), 250, 60 * (p - 85) + 59, 267}};
+    return t;
 }
 
-void CMoogongMenu::Open() { openId = kId; }
+std::array<Rect, CMoogongMenu::kControlCount> BuildRects() {
+    std::array<Rect, CMoogongMenu::kControlCount> r{};
+    r[kClose] = {617, 5, 634, 22};
+    r[kOwnTab] = {475, 28, 534, 45};
+    r[kSpecialTab] = {540, 28, 599, 45};
+    for (int row = 0; row < CMoogongMenu::kRowCount; ++row) {
+        const int32_t top = 51 + 31 * row;
+        r[size_t(3 + 2 * row)] = {476, top, 505, top + 29};
+        r[size_t(4 + 2 * row)] = {507, top, 598, top + 29};
+    }
+    r[CMoogongMenu::kScrollUp] = {600, 51, 607, 57};
+    r[CMoogongMenu::kScrollDown] = {600, 291, 607, 297};
+    r[CMoogongMenu::kThumb] = {600, 57, 607, 64};
+    return r;
+}
 
-void CMoogongMenu::SendClearActiveMoogong(uint8_t) {}
+bool IsIconControl(uint8_t c) { return c >= CMoogongMenu::kFirstRowControl && c <= 17 && c % 2 == 1; }
+
+}  // namespace
+
+const std::array<ImagePiece, CMoogongMenu::kPieceCount>& CMoogongMenu::PieceTable() {
+    static const std::array<ImagePiece, kPieceCount> table = BuildPieces();
+    return table;
+}
+
+const std::array<Rect, CMoogongMenu::kControlCount>& CMoogongMenu::ControlRects() {
+    static const std::array<Rect, kControlCount> rects = BuildRects();
+    return rects;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Emptying an active slot, for every window that takes a skill out.
+
+void ClearActiveMoogong(uint8_t slot) { SetActiveMoogong(0, slot); }
+
+void SendClearActiveMoogong(uint8_t slot) {
+    const uint8_t payload[3] = {uint8_t(CMoogongMenu::kClearPacket), uint8_t(CMoogongMenu::kClearPacket >> 8), slot};
+    NetClient.Send(payload, sizeof payload);
+}
+
+void DropOnMoogongRow(CMenuManager& m) {
+    if (!m.dragActive) return m.CancelDrag();
+    if (m.dragSourceWindow == CActiveMoogongPanel::kId) {
+        if (IsMoogongSwitchBlocked()) return;   // the release ends the drag; the skill stays
+        const uint16_t v = m.activeMoogongPanel.GetSlotValue(m.dragSourceControl);
+        if (v == 1 || v == 2) {
+            ClearActiveMoogong(uint8_t(v - 1));
+            SendClearActiveMoogong(uint8_t(v - 1));
+        }
+    } else if (m.dragSourceWindow == CQuickSlotBar::kId) {
+        const uint8_t entry = m.quickSlotBar.EntryFromControl(m.dragSourceControl);
+        if (entry != CQuickSlotBar::kNone) m.quickSlotBar.ClearEntry(entry);
+    }
+    m.CancelDrag();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window.
+
+CMoogongMenu::CMoogongMenu() {
+    openId = 0;
+    controlCount = kControlCount;
+    pieceCount = kPieceCount;
+}
+
+text::Font CMoogongMenu::Create() {
+    text::Font f = CUIWindow::Create();
+    UseGameMenuSheet(0, kSheetImages[0]);
+    UseGameMenuSheet(1, kSheetImages[1]);
+    UseGameMenuSheet(2, kSheetImages[2]);
+    CopyPieces(PieceTable().data());
+    scrollOffset = 0;
+    if (controls) {
+        for (uint8_t i = 0; i < kControlCount; ++i) {
+            UIControl& c = controls[i];
+            c.id = i;
+            c.rect = ControlRects()[i];
+            c.state = kControlNormal;
+            auto looks = [&c](uint16_t n, uint16_t h, uint16_t p) { c.pieceNormal = n; c.pieceHover = h; c.piecePressed = p; };
+            if (i == kClose) looks(1, 2, 3);
+            else if (i == kOwnTab) looks(85, 86, 87);
+            else if (i == kSpecialTab) looks(85, 88, 89);
+            else if (i == kScrollUp) looks(4, 5, 6);
+            else if (i == kScrollDown) looks(7, 8, 9);
+            else if (i == kThumb) looks(10, 10, 10);
+            else {
+                c.kind = 2;
+                c.pieceNormal = uint16_t((i - kFirstRowControl) / 2 + 1);   // the slot value
+                CopyTooltip(c, kRowTooltip);
+            }
+        }
+    }
+    rect = {453, 0, 640, 370};
+    AlignRight();
+    RebuildRows();
+    return f;
+}
+
+void CMoogongMenu::Release() {
+    CUIWindow::Release();
+    rows.clear();
+}
+
+void CMoogongMenu::Open() {
+    openId = kId;
+    scrollOffset = 0;
+}
+
+void CMoogongMenu::Close() {
+    if (controls && scrollOffset != 0) {
+        for (uint8_t c = kFirstRowControl; c <= kLastRowControl; ++c) controls[c].pieceNormal -= scrollOffset;
+        controls[kThumb].rect.top = ControlRects()[kThumb].top;
+        controls[kThumb].rect.bottom = ControlRects()[kThumb].bottom;
+    }
+    scrollOffset = 0;
+    if (manager) manager->infoBoxMenu.Close();
+    openId = 0;
+}
+
+void CMoogongMenu::RebuildRows() {
+    rows.assign(kSlotCount, kNoRow);
+    const CMyCharacter* player = LocalPlayer.get();
+    if (!player) return;
+    for (uint8_t p = 0; p < kSlotCount; ++p)
+        if (player->record.MoogongAt(p + 1) != 0) rows[p] = p;
+}
+
+uint16_t CMoogongMenu::SlotMoogongId(uint8_t position) const {
+    const CMyCharacter* player = LocalPlayer.get();
+    if (!player || position >= rows.size() || rows[position] == kNoRow) return 0;
+    return player->record.MoogongAt(rows[position] + 1);
+}
+
+void CMoogongMenu::Scroll(int step) {
+    if (!controls) return;
+    if ((step < 0 && scrollOffset == 0) || (step > 0 && scrollOffset >= kMaxScroll)) return;
+    for (uint8_t c = kFirstRowControl; c <= kLastRowControl; ++c) controls[c].pieceNormal = uint16_t(controls[c].pieceNormal + step);
+    scrollOffset = uint8_t(scrollOffset + step);
+    PositionScrollThumb(kThumb, kThumbTrackTop, kThumbTrackBottom, scrollOffset, kMaxScroll, kThumbHeight,
+                        step < 0 ? kThumbUp : kThumbDown, 1);
+}
+
+void CMoogongMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
+    CUIWindow::OnMouse(x, y, flags);
+    OfferControlMouse(*this, true);
+    RebuildRows();
+}
+
+void CMoogongMenu::OnControlDown(uint8_t control) {
+    if (IsIconControl(control)) BeginSkillDrag(*this, kId, control, SlotMoogongId(uint8_t(GetSlotValue(control) - 1)));
+}
+
+void CMoogongMenu::OnControlDoubleClick(uint8_t control) {
+    if (!manager) return;
+    manager->CancelDrag();
+    if (control == kScrollUp || control == kScrollDown) return Scroll(control == kScrollUp ? -1 : 1);
+    if (!IsIconControl(control)) return;
+    const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(control) - 1));
+    const MoogongSkillRecord* r = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+    if (!r) return;
+    manager->BeginDrag(kId, control);
+    const bool stance = r->type == 8 || r->type == 9;
+    manager->activeMoogongPanel.ClickControl(stance ? CActiveMoogongPanel::kStanceSlotControl
+                                                    : CActiveMoogongPanel::kAttackSlotControl);
+}
+
+void CMoogongMenu::OnControlClick(uint8_t control) {
+    if (!manager || !controls || control >= kThumb || controls[control].state != kControlClicked) return;
+    if (control == kClose) manager->CloseMenu(kId);
+    else if (control == kSpecialTab) manager->OpenMenu(CMoogongExMenu::kId);
+    else if (IsIconControl(control)) DropOnMoogongRow(*manager);
+    else if (control == kScrollUp) Scroll(-1);
+    else if (control == kScrollDown) Scroll(1);
+}
+
+void CMoogongMenu::DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) {
+    if (skillId >= 1 && skillId <= kLastPlateSkill) {
+        const uint8_t piece = uint8_t(skillId + kFirstPlatePiece - 1);
+        Surface* sheet = GetPieceSheet(piece);
+        if (sheet) BltFastToBackBuffer(x, y, sheet, GetPieceRect(piece), kBltFastKeyedWait);
+        return;
+    }
+    const MoogongSkillRecord* r = skillId ? TableMgr.GetMoogongSkill(int(skillId) - 1) : nullptr;
+    if (r && r->type == 9 && manager) manager->moogongExMenu.DrawNamePlate(skillId, x, y);
+}
+
+void CMoogongMenu::Draw() {
+    if (pieces && sheets[0]) BltFastToBackBuffer(rect.left, rect.top, sheets[0], &pieces[0].rect, kBltFastKeyedWait);
+    CUIWindow::Draw();
+    if (!manager || !controls) return;
+    const bool row = hovered >= kFirstRowControl && hovered <= kLastRowControl;
+    ShowHoveredMoogong(*this, row ? SlotMoogongId(uint8_t(GetSlotValue(hovered) - 1)) : 0, 1);
+    for (uint8_t row = 0; row < kRowCount; ++row) {
+        const uint8_t icon = uint8_t(kFirstRowControl + 2 * row), name = uint8_t(icon + 1);
+        const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(icon) - 1));
+        if (skill == 0 || SlotMoogongId(uint8_t(GetSlotValue(name) - 1)) != skill) continue;
+        manager->DrawSkillIcon(skill, controls[icon].rect.left, controls[icon].rect.top, BackBuffer);
+        DrawNamePlate(skill, controls[name].rect.left, controls[name].rect.top);
+    }
+}
