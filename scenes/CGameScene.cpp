@@ -1,6 +1,8 @@
 #include "scenes/CGameScene.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -159,11 +161,13 @@ uint8_t CGameScene::ChosenSlot() { return ::ChosenSlot; }
 
 uint32_t CGameScene::InGame() { return InGameFlag; }
 
+uint16_t CGameScene::PlayerId() { return LocalPlayer ? LocalPlayer->id : 0; }
+
 bool CGameScene::PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax) {
     const PartyMember* m = menus.partyMenu.HasParty() ? menus.partyMenu.FindMember(&id) : nullptr;
     if (!m) return false;
-    hp = m->hp;
-    hpMax = m->hpMax;
+    hp = int32_t(std::min<uint32_t>(m->barValue, INT32_MAX));
+    hpMax = int32_t(std::min<uint32_t>(m->barMax, INT32_MAX));
     return true;
 }
 

@@ -111,6 +111,7 @@ public:
     CharacterRecord* PlayerRecord() override;
     uint8_t ChosenSlot() override;
     uint32_t InGame() override;
+    uint16_t PlayerId() override;
     void ToggleFrameRate() override { showFrames = showFrames ? 0 : 1; }
 
     // The window a packet type belongs to, or null: the dispatcher's window rows.
@@ -194,6 +195,11 @@ private:
     bool OnUnrestrict(ByteReader& in);
     bool OnReset(ByteReader& in);
     bool OnGuildName(ByteReader& in);
+    bool OnGuildLists(ByteReader& in);
+    bool OnGuildMemberLevel(ByteReader& in);
+    bool OnGuildMemberOnline(ByteReader& in);
+    bool OnGuildMemberOffline(ByteReader& in);
+    bool OnGuildWarning(ByteReader& in);
     bool OnFameOf(ByteReader& in);
     bool OnPkValueOf(ByteReader& in);
     bool OnSkillEffect(ByteReader& in);

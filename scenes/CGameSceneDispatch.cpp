@@ -28,6 +28,7 @@ constexpr uint8_t kMaxMap = 4;
 constexpr int32_t kMaxDerivedValue = 10000;
 constexpr size_t kNoticeTextSize = 200;   // kinds 3 and 4: up to 199 bytes and the NUL
 constexpr uint8_t kCharacterTarget = 3;
+constexpr uint8_t kGuildDissolveWarning = 3, kGuildReorganiseWarning = 4;   // 0x78e kinds
 
 // Rows of the other kinds: a received body a window reads itself, a received packet handled outside
 // the dispatcher, a packet the client builds.
@@ -74,6 +75,11 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     {0x7D5, 8, &CGameScene::OnFameOf, false},
     {0x7D6, 8, &CGameScene::OnPkValueOf, false},
     {0x7D7, 19, &CGameScene::OnGuildName, false},
+    {0x76F, 4, &CGameScene::OnGuildLists, false},
+    {0x77F, 17, &CGameScene::OnGuildMemberLevel, false},
+    {0x78B, 18, &CGameScene::OnGuildMemberOnline, false},
+    {0x78C, 2, &CGameScene::OnGuildMemberOffline, false},
+    {0x78E, 5, &CGameScene::OnGuildWarning, false},
     {0x73B, 3, &CGameScene::OnSystemNotice, false},
     {0x740, 20, &CGameScene::OnOptions, false},
     {0x3EB, 206, &CGameScene::OnCharacterAppear, false},
@@ -471,6 +477,47 @@ bool CGameScene::OnGuildName(ByteReader& in) {
         c->record.SetGuildName(name);
         c->record.guildRank = rank;
     }
+    return false;
+}
+
+// The guild packets that only touch the guild data.
+bool CGameScene::OnGuildLists(ByteReader& in) {
+    if (menus.guildData) menus.guildData->OnGuildLists(in);
+    return false;
+}
+
+bool CGameScene::OnGuildMemberLevel(ByteReader& in) {
+    if (menus.guildData) menus.guildData->OnMemberLevel(in);
+    return false;
+}
+
+bool CGameScene::OnGuildMemberOnline(ByteReader& in) {
+    if (menus.guildData) menus.guildData->OnMemberOnline(in);
+    return false;
+}
+
+bool CGameScene::OnGuildMemberOffline(ByteReader& in) {
+    const std::span<const uint8_t> name = in.View(in.Remaining());
+    if (menus.guildData) menus.guildData->OnMemberOffline({reinterpret_cast<const char*>(name.data()), name.size()});
+    return false;
+}
+
+bool CGameScene::OnGuildWarning(ByteReader& in) {
+    const uint8_t kind = in.U8();
+    const uint16_t hours = in.U16();
+    if (!in.Ok() || !TextScript || (kind != kGuildDissolveWarning && kind != kGuildReorganiseWarning)) return false;
+    char text[kNoticeTextSize] = {};
+    if (kind == kGuildDissolveWarning) {
+        Notice(364);
+        TextScript->FormatGuildDissolveWarning(text, sizeof text, hours);
+        notices.SetText(text, 0, nullptr);
+        return false;
+    }
+    Notice(366);
+    TextScript->FormatGuildReorganiseWarning(text, sizeof text, hours);
+    notices.SetText(text, 0, nullptr);
+    TextScript->FormatGuildAutoReorganiseWarning(text, sizeof text, hours);
+    notices.SetText(text, 0, nullptr);
     return false;
 }
 

@@ -241,7 +241,8 @@ void CGameScene::HandleClick(uint32_t left, uint32_t ctrl, uint32_t right, uint3
         Notice(359);
     else if (player->combatMode)
         Notice(360);
-    // Otherwise the trade request goes out: it comes with the trade window's own working.
+    else
+        menus.tradeMenu.SendTradeRequest(other->id);
 }
 
 // A click on the ground: toward the free tile on the line nearest the clicked one, then the

@@ -1,5 +1,8 @@
 #include "scenes/CStandInSceneLink.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "data/CResourceCache.h"
 #include "windows/items/GameOptions.h"
 #include "windows/social/GuildRankText.h"
@@ -77,8 +80,8 @@ bool CStandInSceneLink::PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax
     if (!party.HasParty()) return false;
     const PartyMember* m = party.FindMember(&id);
     if (!m) return false;
-    hp = m->hp;
-    hpMax = m->hpMax;
+    hp = int32_t(std::min<uint32_t>(m->barValue, INT32_MAX));
+    hpMax = int32_t(std::min<uint32_t>(m->barMax, INT32_MAX));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "windows/CSceneFlags.h"
 
 class CNoticeBox;
+class CObjectManager;
 struct CharacterRecord;
 
 class CGameSceneLink {
@@ -18,6 +19,8 @@ public:
     virtual CharacterRecord* PlayerRecord() { return nullptr; }
     virtual uint8_t ChosenSlot() { return 0; }
     virtual uint32_t InGame() { return 0; }   // 1 until the return or quit request went out
+    virtual uint16_t PlayerId() { return 0; }                  // the local player's object id
+    virtual CObjectManager* Objects() { return nullptr; }      // the other players, by id
     virtual void ToggleFrameRate() {}           // the chat line's frames-per-second command
     virtual void SaveScreenshot() {}           // the next Screen%02d.bmp
 

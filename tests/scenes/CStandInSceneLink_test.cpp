@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "net/CNetClient.h"
 #include "scenes/CStandInSceneLink.h"
 #include "windows/social/GuildRankText.h"
 #include "world/CCharacter.h"
@@ -36,7 +37,11 @@ TEST(StandInSceneLink, PartyLifeComesFromTheMemberRecord) {
     CStandInSceneLink scene;
     int32_t hp = 0, hpMax = 0;
     EXPECT_FALSE(scene.PartyMemberLife(7, hp, hpMax)) << "no party";
-    scene.party.members = {{5, 1, 2}, {7, 30, 40}};
+    PartyMember a, b;
+    a.id = 5, a.barValue = 1, a.barMax = 2;
+    b.id = 7, b.barValue = 30, b.barMax = 40;
+    scene.party.AddMember(&a);
+    scene.party.AddMember(&b);
     ASSERT_TRUE(scene.PartyMemberLife(7, hp, hpMax));
     EXPECT_EQ(hp, 30);
     EXPECT_EQ(hpMax, 40);
@@ -53,6 +58,10 @@ TEST(StandInSceneLink, GuildRankColours) {
 }
 
 TEST(StandInSceneLink, DyingEndsATradeAndOpensTheDeathDialog) {
+    std::vector<std::vector<uint8_t>> sent;
+    NetClient.SetOutgoingSink([&](const uint8_t* f, size_t n) {
+        if (n >= 6) sent.emplace_back(f + 4, f + n - 2);
+    });
     CStandInSceneLink scene;
     scene.currentMenu = 20;
     SetSceneLink(&scene);
@@ -61,7 +70,9 @@ TEST(StandInSceneLink, DyingEndsATradeAndOpensTheDeathDialog) {
     me.action = 1;
     me.SetAction(4);
     SetSceneLink(nullptr);
-    EXPECT_EQ(scene.trade.steps, std::vector<uint8_t>{3});
+    NetClient.SetOutgoingSink(nullptr);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (std::vector<uint8_t>{0x1B, 0x07})) << "the trade's cancel step";
     EXPECT_EQ(scene.openedMenus, std::vector<uint8_t>{21});
 }
 

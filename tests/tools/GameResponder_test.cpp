@@ -167,3 +167,23 @@ TEST(GameResponder, TheQuickSlotListComesBackAtTheNextEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSocial, ThePlacedPlayersTradeWithTheOtherPlayerChangesItsOwnBag) {
+    ScratchDir dir;
+    LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(account.Load());
+    GameResponder game(account);
+    const std::vector<uint8_t> ask{0x17, 0x07, uint8_t(GameWorld::kOtherPlayerId), uint8_t(GameWorld::kOtherPlayerId >> 8)};
+    EXPECT_TRUE(game.Answer(ask).empty()) << "nobody trades before the placement";
+    const LoginResponder::Entry& e = account.Entries()[0];
+    game.Answer(EnterRequest(e.record.Name(), e.map));
+    EXPECT_EQ(game.Answer(ask).size(), 5u) << "asked, accepted, two goods and ready";
+    const auto done = game.Answer({0x1A, 0x07});
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0][0] | done[0][1] << 8, 0x71F) << "the player's bag changes";
+    EXPECT_EQ(done[1], (std::vector<uint8_t>{0x1B, 0x07, 1}));
+}
+
+}  // namespace

@@ -15,26 +15,14 @@
 #include "windows/MSGBoxOkCencelInput.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
-#include "windows/WindowsFixture.h"
+#include "windows/SampleArtFixture.h"
 #include "windows/items/CCompass.h"
 #include "world/CMyCharacter.h"
 
 namespace {
 
-class SampleArt : public WindowsFixture {
+class SampleArt : public SampleArtFixture {
 protected:
-    void PrepareFolder() override {
-        dir = std::make_unique<ScratchDir>();
-        ASSERT_TRUE(WriteSampleData(dir->Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
-        ResourceCache.SetPaths(DefaultResourcePaths());
-    }
-    void TearDown() override {
-        WindowsFixture::TearDown();
-        ResourceCache.SetPaths(DefaultResourcePaths());
-        TableMgr.FreeAll();
-        dir.reset();
-    }
     // Pixels of the back buffer inside r that differ from the fill 0.
     int Drawn(const Rect& r) {
         int n = 0;
@@ -42,7 +30,6 @@ protected:
             for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != 0;
         return n;
     }
-    std::unique_ptr<ScratchDir> dir;
 };
 
 TEST_F(SampleArt, EveryItemAndSkillHasItsIcon) {

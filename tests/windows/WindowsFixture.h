@@ -19,6 +19,7 @@
 #include "windows/CMsgBoxBase.h"
 #include "windows/items/ItemRules.h"
 #include "world/CCharacter.h"
+#include "world/CObjectManager.h"
 #include "world/CharacterRecord.h"
 
 class FakeScene : public CGameSceneLink {
@@ -28,6 +29,8 @@ public:
     CharacterRecord* PlayerRecord() override { return &record; }
     uint8_t ChosenSlot() override { return chosen; }
     uint32_t InGame() override { return inGame; }
+    uint16_t PlayerId() override { return playerId; }
+    CObjectManager* Objects() override { return &objects; }
     void SaveScreenshot() override { ++screenshots; }
 
     CSceneFlags flags;
@@ -36,6 +39,8 @@ public:
     CharacterRecord& record = player.record;
     uint8_t chosen = 0;
     uint32_t inGame = 1;
+    uint16_t playerId = 0;
+    CObjectManager objects;
     uint32_t screenshots = 0;
 };
 

@@ -88,6 +88,9 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         if (!in.Ok()) return {};
         return {HitAnswer(kind, id)};
     }
+    if (SocialAnswers::Handles(type))
+        return m_social.Answer(request, m_placed ? &m_player : nullptr, uint16_t(kPlayerIdBase + m_placedSlot),
+                               GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName);
     for (const LoginResponder::Entry& e : m_account.Entries())
         if (e.slot == m_placedSlot)
             if (auto chat = m_chat.Answer(request, e.record.Name(), uint16_t(kPlayerIdBase + e.slot))) return *chat;
@@ -102,6 +105,7 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
+        m_player = e.record;
         const SampleCell spawn = SampleSpawnTile(e.map);
         m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
         m_store.Seed(e.record);

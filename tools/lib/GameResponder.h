@@ -12,6 +12,7 @@
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/QuickSlotAnswers.h"
+#include "tools/lib/SocialAnswers.h"
 #include "tools/lib/StatusAnswers.h"
 #include "tools/lib/StoreAnswers.h"
 
@@ -74,6 +75,8 @@ private:
     std::function<void(const std::string&)> m_log;
     std::function<uint32_t()> m_clock;
     GameWorld m_world;
+    SocialAnswers m_social;
+    CharacterRecord m_player;   // the placed character, whose bag a trade changes
     StoreAnswers m_store;
     ChatAnswers m_chat;
     StatusAnswers m_status;

@@ -11,6 +11,7 @@
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
 #include "windows/social/CGuildData.h"
+#include "windows/social/GuildRankText.h"
 
 namespace {
 

@@ -11,4 +11,7 @@ public:
 
     CGuildMembersMenu();
     void Open();   // writes the id into openId
+    void SetViewerRank(uint8_t rank) { viewerRank = rank; }   // the player's guild rank
+
+    uint8_t viewerRank = 0;
 };

@@ -1,13 +1,723 @@
 #include "windows/social/CTradeMenu.h"
 
-CTradeMenu::CTradeMenu() {
-    openId = 0;
-    controlCount = 0;
-    pieceCount = 0;
+#include <cstring>
+#include <string>
+
+#include "data/CItemTable.h"
+#include "data/CTableMgr.h"
+#include "data/CTextScript.h"
+#include "gfx/BackBufferDraw.h"
+#include "gfx/CGraphicsDevice.h"
+#include "input/CImeInput.h"
+#include "net/CNetClient.h"
+#include "platform/ByteReader.h"
+#include "platform/FrameTime.h"
+#include "windows/CGameSceneLink.h"
+#include "windows/CMenuManager.h"
+#include "windows/CMouseCursor.h"
+#include "windows/CMsgBoxBase.h"
+#include "windows/items/ItemRules.h"
+#include "windows/social/YesAnswer.h"
+#include "world/CCharacter.h"
+#include "world/CObjectManager.h"
+#include "world/CharacterRecord.h"
+
+namespace {
+
+constexpr uint16_t kRequest = 0x717, kAnswer = 0x718, kReady = 0x719, kConfirmStep = 0x71A, kEnd = 0x71B,
+                   kAdd = 0x71D, kRemove = 0x71E;
+constexpr uint8_t kStepReady = 1, kStepConfirm = 2, kStepCancel = 3, kStepNotReady = 4;
+constexpr uint8_t kBackground = 0, kInactive = 2, kHover = 3, kPressed = 4, kOwnHasItems = 9, kPartnerHasItems = 10;
+constexpr uint8_t kCloseLook = 5, kCancelLook = 6, kUpLook = 7, kDownLook = 8, kThumbLook = 11;
+constexpr int32_t kHelpX = 26, kHelpY = 370, kInfoBoxInset = 175;
+constexpr size_t kPromptSize = 200;
+constexpr uint8_t kMoneyLength = 8, kItemLength = 5, kAnswerLength = 2;
+constexpr uint8_t kMartialSkillBook = 18;
+constexpr uint8_t kUnusableMark = 11, kTopOptionMark = 14;   // the inventory window's pieces
+constexpr uint8_t kEndNotice[6] = {0, 161, 162, 163, 164, 0};   // by 0x71b reason 1..4; 5 is line 358
+constexpr int kTooltips[][2] = {{1, 153}, {11, 154}, {20, 154}, {21, 155}, {22, 156}, {55, 129}, {56, 130},
+                                {57, 131}, {58, 154}};
+
+std::array<ImagePiece, CTradeMenu::kPieceCount> BuildPieces() {
+    std::array<ImagePiece, CTradeMenu::kPieceCount> t{};
+    t[kBackground] = {2, {0, 0, 187, 370}};
+    // Looks 1..18 lie in one band of sheet 1 (game-menu image 3), below the party window's.
+    for (int p = 1; p <= 18; ++p) {
+        const int32_t x = ((p - 1) % 8) * 60, y = 260 + ((p - 1) / 8) * 20;
+        t[size_t(p)] = {1, {x, y, x + 56, y + 20}};
+    }
+    // Digits on sheet 3 (game-menu image 5): the counts from 19, the money from 36, 7 by 9 each.
+    for (int d = 0; d < 10; ++d) {
+        t[size_t(CTradeMenu::kDigitPiece + d)] = {3, {200 + 7 * d, 0, 207 + 7 * d, 9}};
+        t[size_t(CTradeMenu::kMoneyDigitPiece + d)] = {3, {200 + 7 * d, 10, 207 + 7 * d, 19}};
+    }
+    for (int p = 29; p < 36; ++p) t[size_t(p)] = {0, {0, 0, 1, 1}};
+    return t;
 }
 
-void CTradeMenu::Open() { openId = kId; }
+std::array<Rect, CTradeMenu::kControlCount> BuildRects() {
+    std::array<Rect, CTradeMenu::kControlCount> r{};
+    r[0] = {620, 4, 636, 20};
+    r[CTradeMenu::kOwnState] = {463, 28, 543, 48};
+    r[CTradeMenu::kPartnerState] = {545, 28, 625, 48};
+    for (int i = 0; i < 4; ++i) {
+        const int32_t x = 466 + 40 * i;
+        r[size_t(3 + 2 * i)] = {x, 54, x + 32, 86};
+        r[size_t(4 + 2 * i)] = {x, 86, x + 32, 95};
+        r[size_t(12 + 2 * i)] = {x, 120, x + 32, 152};
+        r[size_t(13 + 2 * i)] = {x, 152, x + 32, 161};
+    }
+    r[CTradeMenu::kOwnMoney] = {466, 99, 586, 110};
+    r[CTradeMenu::kPartnerMoney] = {466, 165, 586, 176};
+    r[CTradeMenu::kConfirm] = {466, 182, 522, 202};
+    r[CTradeMenu::kCancel] = {526, 182, 582, 202};
+    for (int i = 0; i < 16; ++i) {
+        const int32_t x = 466 + 36 * (i % 4), y = 212 + 40 * (i / 4);
+        r[size_t(23 + 2 * i)] = {x, y, x + 32, y + 32};
+        r[size_t(24 + 2 * i)] = {x, y + 32, x + 32, y + 41};
+    }
+    r[CTradeMenu::kScrollUp] = {612, 208, 626, 222};
+    r[CTradeMenu::kScrollDown] = {612, 325, 626, 339};
+    r[CTradeMenu::kThumb] = {612, CTradeMenu::kThumbTrackTop, 626, CTradeMenu::kThumbTrackTop + CTradeMenu::kThumbHeight};
+    r[CTradeMenu::kMoneyBack] = r[CTradeMenu::kOwnMoney];
+    return r;
+}
 
-void CTradeMenu::OnTradeAnswerTyped(const char*) {}
+const ItemRecord* RecordOf(uint16_t itemId) { return itemId ? TableMgr.FindItem(itemId - 1) : nullptr; }
+uint32_t StackLimit(uint16_t itemId) {
+    const ItemRecord* r = RecordOf(itemId);
+    return r ? r->stackLimit : 0;
+}
 
-void CTradeMenu::OnAmountTyped(uint32_t) {}
+}  // namespace
+
+bool IsOwnTradeSlotControl(uint8_t control) { return control >= 3 && control <= 9 && control % 2 == 1; }
+bool IsBagCopyControl(uint8_t control) {
+    return control >= CTradeMenu::kFirstBagControl && control <= CTradeMenu::kLastBagControl && control % 2 == 1;
+}
+
+const std::array<ImagePiece, CTradeMenu::kPieceCount>& CTradeMenu::PieceTable() {
+    static const std::array<ImagePiece, kPieceCount> table = BuildPieces();
+    return table;
+}
+
+const std::array<Rect, CTradeMenu::kControlCount>& CTradeMenu::ControlRects() {
+    static const std::array<Rect, kControlCount> rects = BuildRects();
+    return rects;
+}
+
+CTradeMenu::CTradeMenu() {
+    openId = 0;
+    controlCount = kControlCount;
+    pieceCount = kPieceCount;
+}
+
+text::Font CTradeMenu::Create() {
+    text::Font f = CUIWindow::Create();
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
+    if (controls) {
+        for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;
+        auto looks = [this](uint8_t control, uint8_t normal) {
+            controls[control].kind = 0;
+            controls[control].pieceNormal = normal;
+            controls[control].pieceHover = normal == kInactive ? kInactive : kHover;
+            controls[control].piecePressed = normal == kInactive ? kInactive : kPressed;
+        };
+        looks(0, kCloseLook);
+        looks(kCancel, kCancelLook);
+        looks(kScrollUp, kUpLook);
+        looks(kScrollDown, kDownLook);
+        looks(kConfirm, kInactive);
+        controls[kOwnState].kind = controls[kPartnerState].kind = 0;
+        for (uint8_t i = 0; i < 4; ++i) {
+            controls[3 + 2 * i].kind = controls[12 + 2 * i].kind = 2;
+            controls[3 + 2 * i].pieceNormal = uint16_t(1 + i);
+            controls[12 + 2 * i].pieceNormal = uint16_t(kFirstPartnerSlot + i);
+        }
+        for (uint8_t i = 0; i < 16; ++i) {
+            controls[kFirstBagControl + 2 * i].kind = 2;
+            controls[kFirstBagControl + 2 * i].pieceNormal = uint16_t(1 + i);
+        }
+        for (const auto& [control, line] : kTooltips) SetTooltipLine(uint8_t(control), line);
+    }
+    SetSideState(kOwnState, kTradeEmpty);
+    SetSideState(kPartnerState, kTradeEmpty);
+    rect = {453, 0, 640, 370};
+    AlignRight();
+    return f;
+}
+
+void CTradeMenu::Release() { CUIWindow::Release(); }
+
+void CTradeMenu::Notice(int line) {
+    if (manager && manager->scene) manager->scene->ShowNoticeLine(line);
+}
+
+CCharacter* CTradeMenu::ListedCharacter(uint16_t id) {
+    CObjectManager* objects = manager && manager->scene ? manager->scene->Objects() : nullptr;
+    return objects ? objects->FindCharacter(id) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests.
+
+void CTradeMenu::SendTradeRequest(uint16_t target) {
+    const uint8_t p[4] = {uint8_t(kRequest), uint8_t(kRequest >> 8), uint8_t(target), uint8_t(target >> 8)};
+    NetClient.Send(p, sizeof p);
+}
+
+bool CTradeMenu::SendTradeStep(uint8_t step) {
+    switch (step) {
+    case kStepReady: {
+        const uint8_t p[3] = {uint8_t(kReady), uint8_t(kReady >> 8), 1};
+        NetClient.Send(p, sizeof p);
+        return true;
+    }
+    case kStepConfirm: {
+        const uint8_t p[2] = {uint8_t(kConfirmStep), uint8_t(kConfirmStep >> 8)};
+        NetClient.Send(p, sizeof p);
+        return true;
+    }
+    case kStepCancel: {
+        const uint8_t p[2] = {uint8_t(kEnd), uint8_t(kEnd >> 8)};
+        return SendRequestOnce(p, sizeof p);
+    }
+    case kStepNotReady: {
+        const uint8_t p[4] = {uint8_t(kReady), uint8_t(kReady >> 8), 0, kStepNotReady};
+        NetClient.Send(p, sizeof p);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool CTradeMenu::SendAddItem(uint8_t bagSlot, uint32_t count) {
+    ByteWriter out;
+    out.U16(kAdd);
+    out.U8(bagSlot);
+    out.U32(count);
+    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+}
+
+bool CTradeMenu::SendRemoveItem(uint8_t tradeSlot) {
+    const uint8_t p[3] = {uint8_t(kRemove), uint8_t(kRemove >> 8), tradeSlot};
+    return SendRequestOnce(p, sizeof p);
+}
+
+void CTradeMenu::SendAnswer(uint16_t requester, uint8_t answer) {
+    const uint8_t p[5] = {uint8_t(kAnswer), uint8_t(kAnswer >> 8), uint8_t(requester), uint8_t(requester >> 8), answer};
+    NetClient.Send(p, sizeof p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The question to the asked player.
+
+void CTradeMenu::OnTradeRequest(uint16_t requester) {
+    if (ImeInput.mode != kNoTextField || (manager && manager->currentMenu == kId)) return;
+    // The question names the requester: one the world does not show is told the player is busy.
+    CCharacter* who = ListedCharacter(requester);
+    if (!who) {
+        SendAnswer(requester, kTradeBusy);
+        return;
+    }
+    requesterId = requester;
+    questionPending = 1;
+    requestTimer = 0.0f;
+    char prompt[kPromptSize] = {};
+    if (TextScript) TextScript->FormatTradeRequestReceived(prompt, sizeof prompt, who->record.Name());
+    ImeInput.StartWithPrompt(prompt, true, kAnswerLength, nullptr);
+    if (manager) manager->promptPurpose = kQuestionPrompt;
+}
+
+void CTradeMenu::CloseQuestion() {
+    requesterId = 0;
+    questionPending = 0;
+    requestTimer = 0.0f;
+}
+
+void CTradeMenu::OnTradeAnswerTyped(const char* text) {
+    if (!questionPending) return;   // the question was closed, by its time-out or otherwise
+    SendAnswer(requesterId, IsYesAnswer(text) ? kTradeAccept : kTradeRefuse);
+    CloseQuestion();
+}
+
+void CTradeMenu::TickRequestTimeout() {
+    if (!questionPending) return;
+    requestTimer += FrameSeconds;
+    if (requestTimer <= kQuestionSeconds) return;
+    SendAnswer(requesterId, kTradeNoAnswer);
+    CloseQuestion();
+    ImeInput.SetActive(false, 0, nullptr);
+    if (manager) manager->promptPurpose = kNoPrompt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The trade's life.
+
+void CTradeMenu::Open() {
+    openId = kId;
+    Clear();
+    SetSideState(kOwnState, kTradeEmpty);
+    SetSideState(kPartnerState, kTradeEmpty);
+    EnableConfirm(false);
+    scroll = 0;
+}
+
+void CTradeMenu::Clear() {
+    tradeSlots.fill(ItemSlot{});
+    bagCopy.fill(ItemSlot{});
+    bagMap.fill(0);
+    tradeMap.fill(0);
+    scroll = 0;
+    ownReady = partnerReady = 0;
+    CloseQuestion();
+}
+
+void CTradeMenu::StartTrade() {
+    if (manager) manager->OpenMenu(kId);
+    const CharacterRecord* player = manager && manager->scene ? manager->scene->PlayerRecord() : nullptr;
+    if (!player) return;
+    uint8_t next = 2;
+    for (uint8_t slot = 1; slot <= player->bag.size(); ++slot) {
+        const ItemSlot& item = player->bag[slot - 1u];
+        if (item.itemId == 0) continue;
+        if (item.itemId == ItemSlot::kMoneyId) {
+            bagCopy[1].itemId = item.itemId;
+            bagCopy[1].durability = item.durability;
+            bagCopy[1].count = item.count;
+            bagMap[1] = slot;
+            continue;
+        }
+        if (next > kEntries) break;
+        bagCopy[next] = item;
+        bagMap[next++] = slot;
+    }
+}
+
+void CTradeMenu::ResetTrade() {
+    SetSideState(kOwnState, kTradeEmpty);
+    SetSideState(kPartnerState, kTradeEmpty);
+    EnableConfirm(false);
+    if (manager && manager->currentMenu == kId) manager->CloseMenu(kId);
+}
+
+void CTradeMenu::Close() {
+    if (scroll) Scroll(-int(scroll / kScrollStep));
+    Clear();
+    openId = 0;
+    if (manager) manager->infoBoxMenu.Close();
+    if (ImeInput.mode != kNoTextField) ImeInput.SetActive(false, 0, nullptr);
+    SendTradeStep(kStepCancel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The side states and the confirm button.
+
+void CTradeMenu::EnableConfirm(bool on) {
+    SetPieceNormal(kConfirm, kInactive);
+    SetPieceHover(kConfirm, on ? kHover : kInactive);
+    SetPiecePressed(kConfirm, on ? kPressed : kInactive);
+}
+
+uint8_t CTradeMenu::GetSideState(uint8_t side) const {
+    const uint16_t piece = GetPieceNormal(side);
+    const uint32_t ready = side == kOwnState ? ownReady : partnerReady;
+    const uint16_t hasItems = side == kOwnState ? kOwnHasItems : kPartnerHasItems;
+    if (ready) return piece == kTradeReady ? kTradeReady : 0;
+    if (piece == kInactive) return kTradeEmpty;
+    return piece == hasItems ? kTradeHasItems : 0;
+}
+
+void CTradeMenu::SetSideState(uint8_t side, uint8_t state) {
+    if (side != kOwnState && side != kPartnerState) return;
+    const uint8_t hasItems = side == kOwnState ? kOwnHasItems : kPartnerHasItems;
+    const uint8_t piece = state == kTradeReady ? 1 : state == kTradeHasItems ? hasItems : kInactive;
+    SetPieceNormal(side, piece);
+    SetPieceHover(side, piece);
+    SetPiecePressed(side, piece);
+    (side == kOwnState ? ownReady : partnerReady) = state == kTradeReady ? 1 : 0;
+}
+
+bool CTradeMenu::OwnSlotsEmpty() const {
+    for (uint8_t s = 1; s <= kMoneySlot; ++s)
+        if (tradeSlots[s].itemId) return false;
+    return true;
+}
+
+bool CTradeMenu::PartnerSlotsEmpty() const {
+    for (uint8_t s = kFirstPartnerSlot; s <= kPartnerMoneySlot; ++s)
+        if (tradeSlots[s].itemId) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving items between the bag copy and the trade slots.
+
+uint8_t CTradeMenu::FindSlotForItem(uint16_t itemId, uint8_t first, uint8_t last) const {
+    // Limits 0 and 1 never share a slot: a whole entry moved there must find it empty.
+    if (StackLimit(itemId) >= 2)
+        for (uint8_t s = first; s <= last; ++s)
+            if (tradeSlots[s].itemId == itemId) return s;
+    for (uint8_t s = first; s <= last; ++s)
+        if (tradeSlots[s].itemId == 0) return s;
+    return 0;
+}
+
+ItemSlot* CTradeMenu::EntryOfControl(uint8_t control) {
+    const uint16_t entry = GetSlotValue(control);
+    return entry >= 1 && entry <= kEntries ? &bagCopy[entry] : nullptr;
+}
+
+void CTradeMenu::AddToSlot(uint8_t slot, uint8_t entry, uint32_t count) {
+    ItemSlot& from = bagCopy[entry];
+    ItemSlot& to = tradeSlots[slot];
+    tradeMap[slot] = entry;
+    to.itemId = from.itemId;
+    to.count += count;
+    if (manager) manager->CopyItemOptions(&to, &from);
+    from.count -= count;
+    if (from.count == 0) from = ItemSlot{};
+    SetSideState(kOwnState, kTradeHasItems);
+    Notice(160);
+}
+
+void CTradeMenu::PutItemIn(uint8_t sourceControl, uint8_t /*targetControl*/) {
+    if (ownReady) {
+        SendTradeStep(kStepCancel);   // a changed offer while ready ends the trade instead
+        return;
+    }
+    ItemSlot* from = IsBagCopyControl(sourceControl) ? EntryOfControl(sourceControl) : nullptr;
+    if (!from || from->itemId == 0 || from->count == 0) {
+        if (manager) manager->CancelDrag();
+        return;
+    }
+    const uint8_t entry = uint8_t(GetSlotValue(sourceControl));
+    uint8_t slot = FindSlotForItem(from->itemId, 1, 4);
+    if (slot == 0) {
+        Notice(157);
+        if (manager) manager->CancelDrag();
+        return;
+    }
+    const bool money = from->itemId == ItemSlot::kMoneyId;
+    if (money) slot = kMoneySlot;
+    const uint32_t limit = StackLimit(from->itemId);
+    if (limit <= 1) {
+        if (SendAddItem(bagMap[entry], 1)) {
+            tradeMap[slot] = entry;
+            tradeSlots[slot] = *from;
+            *from = ItemSlot{};
+            SetSideState(kOwnState, kTradeHasItems);
+            Notice(160);
+        }
+    } else if (from->count > 1) {
+        const int line = money ? 158 : 159;
+        const char* prompt = TextScript ? TextScript->GetLine(line) : nullptr;
+        ImeInput.StartWithPrompt(prompt ? prompt : "", true, money ? kMoneyLength : kItemLength, nullptr);
+        if (manager) {
+            manager->promptPurpose = money ? kMoneyPrompt : kItemPrompt;
+            manager->SetDragTarget(kId, money ? kOwnMoney : uint8_t(3 + 2 * (slot - 1)));
+            manager->SaveDrag();
+        }
+    } else if (SendAddItem(bagMap[entry], 1)) {
+        AddToSlot(slot, entry, 1);
+    }
+    if (manager) manager->CancelDrag();
+}
+
+void CTradeMenu::OnAmountTyped(uint32_t count) {
+    if (count == 0 || !manager || manager->savedSourceWindow != kId || !IsBagCopyControl(manager->savedSourceControl))
+        return;
+    ItemSlot* from = EntryOfControl(manager->savedSourceControl);
+    if (!from || from->itemId == 0) return;
+    const uint8_t entry = uint8_t(GetSlotValue(manager->savedSourceControl));
+    const uint32_t limit = StackLimit(from->itemId);
+    if (limit == 1 && from->count > 1) {
+        Notice(72);
+        return;
+    }
+    if (count > from->count) {
+        if (CountFreeBagSlots(from->itemId) > 0) Notice(167);
+        return;
+    }
+    if (count > limit) {
+        Notice(166);
+        return;
+    }
+    uint8_t slot = from->itemId == ItemSlot::kMoneyId ? kMoneySlot : FindSlotForItem(from->itemId, 1, 4);
+    if (slot == 0) {
+        Notice(157);
+        return;
+    }
+    if (SendAddItem(bagMap[entry], count)) AddToSlot(slot, entry, count);
+}
+
+void CTradeMenu::TakeItemBack(uint8_t sourceControl) {
+    if (ownReady) {
+        SendTradeStep(kStepCancel);
+        return;
+    }
+    const uint16_t slot = IsOwnTradeSlotControl(sourceControl) ? GetSlotValue(sourceControl) : 0;
+    if (slot >= 1 && slot <= 4 && tradeSlots[slot].itemId) {
+        const uint8_t entry = tradeMap[slot];
+        if (entry >= 1 && entry <= kEntries && SendRemoveItem(uint8_t(slot))) {
+            ItemSlot& to = bagCopy[entry];
+            const ItemSlot& from = tradeSlots[slot];
+            to.itemId = from.itemId;
+            to.durability = from.durability;
+            to.count += from.count;
+            manager->CopyItemOptions(&to, &from);
+            tradeSlots[slot] = ItemSlot{};
+            tradeMap[slot] = 0;
+            if (OwnSlotsEmpty()) SetSideState(kOwnState, kTradeEmpty);
+        }
+    }
+    if (manager) manager->CancelDrag();
+}
+
+void CTradeMenu::TakeMoneyBack() {
+    ItemSlot& money = tradeSlots[kMoneySlot];
+    if (money.itemId != ItemSlot::kMoneyId || money.count == 0) return;
+    if (ownReady) SendTradeStep(kStepCancel);
+    // While the cancel waits for its answer the removal is refused, and so nothing moves.
+    if (!SendRemoveItem(kMoneySlot)) return;
+    bagCopy[1].itemId = ItemSlot::kMoneyId;
+    bagCopy[1].count += money.count;
+    money = ItemSlot{};
+    tradeMap[kMoneySlot] = 0;
+    if (OwnSlotsEmpty()) SetSideState(kOwnState, kTradeEmpty);
+}
+
+void CTradeMenu::ToggleReady() {
+    if (!ownReady) {
+        SetSideState(kOwnState, kTradeReady);
+        if (partnerReady) EnableConfirm(true);
+        SendTradeStep(kStepReady);
+        return;
+    }
+    SetSideState(kOwnState, OwnSlotsEmpty() ? kTradeEmpty : kTradeHasItems);
+    SendTradeStep(kStepNotReady);
+}
+
+void CTradeMenu::SetPartnerSlot(uint8_t slot, const ItemSlot& item) {
+    if (slot < 1 || slot > 5) return;
+    tradeSlots[8 + slot] = item;
+    SetSideState(kPartnerState, kTradeHasItems);
+}
+
+void CTradeMenu::Scroll(int step) {
+    const int moved = int(scroll) + step * kScrollStep;
+    if (moved < 0 || moved > kMaxScroll) return;
+    for (uint8_t c = kFirstBagControl; c <= kLastBagControl && controls; c += 2)
+        controls[c].pieceNormal = uint16_t(controls[c].pieceNormal + step * kScrollStep);
+    scroll = uint8_t(moved);
+    if (controls) {
+        Rect& thumb = controls[kThumb].rect;
+        const int32_t travel = kThumbTrackBottom - kThumbTrackTop - kThumbHeight;
+        thumb.top = kThumbTrackTop + travel * (scroll / kScrollStep) / (kMaxScroll / kScrollStep);
+        thumb.bottom = thumb.top + kThumbHeight;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse.
+
+void CTradeMenu::OnControlDown(uint8_t control) {
+    if (!manager || control >= kControlCount || !controls) return;
+    ItemSlot* item = nullptr;
+    if (IsOwnTradeSlotControl(control)) {
+        const uint16_t slot = GetSlotValue(control);
+        item = slot >= 1 && slot <= 4 ? &tradeSlots[slot] : nullptr;
+    } else if (IsBagCopyControl(control)) {
+        item = EntryOfControl(control);
+    }
+    if (!item || item->itemId == 0) return;
+    if (manager->BeginDrag(kId, control) && manager->cursor) manager->cursor->dragIcon = item->itemId;
+}
+
+void CTradeMenu::OnControlClick(uint8_t control) {
+    if (control >= kControlCount || !controls || controls[control].state != kControlClicked) return;
+    const bool fromHere = manager && manager->dragActive && manager->dragSourceWindow == kId;
+    if (IsOwnTradeSlotControl(control)) {
+        if (fromHere && IsBagCopyControl(manager->dragSourceControl)) PutItemIn(manager->dragSourceControl, control);
+        return;
+    }
+    if (IsBagCopyControl(control)) {
+        if (fromHere && IsOwnTradeSlotControl(manager->dragSourceControl)) TakeItemBack(manager->dragSourceControl);
+        return;
+    }
+    switch (control) {
+    case 0: case kCancel: SendTradeStep(kStepCancel); break;
+    case kOwnState: ToggleReady(); break;
+    case kConfirm: if (ownReady && partnerReady) SendTradeStep(kStepConfirm); break;
+    case kScrollUp: Scroll(-1); break;
+    case kScrollDown: Scroll(1); break;
+    case kMoneyBack: TakeMoneyBack(); break;
+    default: break;
+    }
+}
+
+void CTradeMenu::OnControlDoubleClick(uint8_t control) {
+    if (!manager || control >= kControlCount) return;
+    manager->CancelDrag();
+    if (IsOwnTradeSlotControl(control)) {
+        const uint16_t slot = GetSlotValue(control);
+        if (slot >= 1 && slot <= 4 && tradeSlots[slot].itemId && manager->BeginDrag(kId, control)) TakeItemBack(control);
+    } else if (IsBagCopyControl(control)) {
+        const ItemSlot* item = EntryOfControl(control);
+        if (item && item->itemId && manager->BeginDrag(kId, control)) PutItemIn(control, 3);
+    } else if (control == kScrollUp || control == kScrollDown) {
+        ClickControl(control);
+    }
+}
+
+void CTradeMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
+    CUIWindow::OnMouse(x, y, flags);
+    if (hovered == kOwnMoney) {
+        hovered = kMoneyBack;   // the area over the own money takes its clicks
+        SetHoverState(kMoneyBack, flags);
+    }
+    if (hovered != kNoControl && ModalKind == kModalNone && !requestPending) {
+        if (IsLeftDoubleClickInside()) OnControlDoubleClick(hovered);
+        else if (IsLeftReleasedInside()) OnControlClick(hovered);
+        else if (IsLeftPressedInside()) OnControlDown(hovered);
+    }
+    if (manager && manager->dragActive && IsLeftReleasedInside()) manager->CancelDrag();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Packets.
+
+void CTradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
+    requestPending = 0;
+    ByteReader in(body, length);
+    switch (type) {
+    case kRequest: {
+        const uint16_t requester = in.U16();
+        if (!in.Ok() || requester == 0 || requester == requesterId) return;
+        if (!questionPending && requestTimer == 0.0f) OnTradeRequest(requester);
+        else SendAnswer(requester, kTradeBusy);
+        return;
+    }
+    case kAnswer: {
+        const uint16_t who = in.U16();
+        const uint8_t code = in.U8();
+        if (!in.Ok() || who == 0) return;
+        switch (code) {
+        case 0: case 1:
+            requesterId = 0;
+            questionPending = 0;
+            StartTrade();
+            break;
+        case 2: case 4:
+            Notice(501);
+            requesterId = 0;
+            questionPending = 0;
+            break;
+        case 3: case 5: case 10:
+            Notice(168);
+            questionPending = 0;
+            if (CCharacter* c = ListedCharacter(who)) c->tradeCooldown = kCooldownSeconds;
+            break;
+        case 7: Notice(164); break;
+        case 8:
+            if (CCharacter* c = ListedCharacter(who)) {
+                char text[kPromptSize] = {};
+                if (TextScript) TextScript->FormatTradeRequestSent(text, sizeof text, c->record.Name());
+                if (manager && manager->scene) manager->scene->ShowNotice(text);
+            }
+            break;
+        default: break;
+        }
+        return;
+    }
+    case kReady: {
+        const uint8_t ready = in.U8();
+        if (!in.Ok()) return;
+        if (ready == 1) {
+            SetSideState(kPartnerState, kTradeReady);
+            if (ownReady) EnableConfirm(true);
+        } else if (ready == 0) {
+            SetSideState(kPartnerState, PartnerSlotsEmpty() ? kTradeEmpty : kTradeHasItems);
+        }
+        return;
+    }
+    case kEnd: {
+        const uint8_t reason = in.U8();
+        if (!in.Ok()) return;
+        // Reason 0 under another window resets the side states only: ResetTrade closes the
+        // window just while it is current.
+        if (reason > 5) return;
+        ResetTrade();
+        if (reason) Notice(reason == 5 ? 358 : kEndNotice[reason]);
+        return;
+    }
+    case kAdd: {
+        const uint8_t flag = in.U8(), slot = in.U8();
+        const ItemSlot item = ItemSlot::Read(in);
+        // A slot outside the partner's five would land among the player's own or past the table.
+        if (!in.Ok() || flag != 1 || slot < 1 || slot > 5) return;
+        SetPartnerSlot(slot, item);
+        return;
+    }
+    case kRemove: {
+        const uint8_t flag = in.U8(), slot = in.U8();
+        if (!in.Ok() || flag != 1 || slot < 1 || slot > 5) return;
+        tradeSlots[8 + slot] = ItemSlot{};
+        if (PartnerSlotsEmpty()) SetSideState(kPartnerState, kTradeEmpty);
+        return;
+    }
+    default: return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing.
+
+void CTradeMenu::ShowHovered() {
+    if (!manager) return;
+    ItemSlot* item = nullptr;
+    if (hovered < kControlCount && !manager->dragActive && controls && controls[hovered].kind == 2) {
+        const uint16_t v = GetSlotValue(hovered);
+        if (IsBagCopyControl(hovered)) item = EntryOfControl(hovered);
+        else if (v >= 1 && v <= kEntries) item = &tradeSlots[v];
+    }
+    if (!item || item->itemId == 0) {
+        manager->infoBoxMenu.Close();
+        return;
+    }
+    const int32_t x = ScreenWidth - kInfoBoxInset, y = controls[hovered].rect.top;
+    const ItemRecord* record = RecordOf(item->itemId);
+    if (record && record->kind == kMartialSkillBook) manager->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
+    else manager->infoBoxMenu.ShowItem(x, y, item, manager->npcMenu.SellUnitPrice(item));
+}
+
+void CTradeMenu::Draw() {
+    if (const Rect* src = GetPieceRect(kBackground))
+        if (Surface* sheet = GetPieceSheet(kBackground)) BltFastToBackBuffer(rect.left, rect.top, sheet, src, kBltFastKeyedWait);
+    if (!controls || !manager) return;
+    for (uint8_t c : {uint8_t(0), kOwnState, kPartnerState, kConfirm, kCancel, kScrollUp, kScrollDown}) DrawControl(c);
+    if (const Rect* src = GetPieceRect(kThumbLook))
+        if (Surface* sheet = GetPieceSheet(kThumbLook))
+            BltFastToBackBuffer(controls[kThumb].rect.left, controls[kThumb].rect.top, sheet, src, kBltFastKeyedWait);
+    for (uint8_t c = 3; c < kControlCount; ++c) {
+        if (controls[c].kind != 2) continue;
+        const ItemSlot* item = IsBagCopyControl(c) ? EntryOfControl(c) : &tradeSlots[GetSlotValue(c)];
+        if (!item || item->itemId == 0) continue;
+        const int32_t x = controls[c].rect.left, y = controls[c].rect.top;
+        // The inventory's marks: a requirement the player fails, an item of the third option's top level.
+        CUIWindow& inventory = manager->inventoryMenu;
+        for (uint8_t piece : {kUnusableMark, kTopOptionMark}) {
+            if (piece == kUnusableMark ? CanUseItem(item) == 0 : !ItemHasOption3Level20(*item)) continue;
+            const Rect* src = inventory.GetPieceRect(piece);
+            Surface* sheet = inventory.GetPieceSheet(piece);
+            if (src && sheet) BltFastToBackBuffer(x, y, sheet, src, kBltFastKeyedWait);
+        }
+        manager->DrawItemIcon(item->itemId, x, y, BackBuffer);
+        if (item->count > 1) DrawNumber(controls[c + 1].rect, item->count, kDigitPiece, 1);
+    }
+    if (tradeSlots[kMoneySlot].count) DrawNumber(controls[kOwnMoney].rect, tradeSlots[kMoneySlot].count, kMoneyDigitPiece, 1);
+    if (tradeSlots[kPartnerMoneySlot].count)
+        DrawNumber(controls[kPartnerMoney].rect, tradeSlots[kPartnerMoneySlot].count, kMoneyDigitPiece, 1);
+    if (hovered < kControlCount) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
+    ShowHovered();
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -75,13 +77,14 @@ TEST_F(Bar, HotkeysOpenCloseAndCancel) {
     };
     for (const HotkeyCase& c : cases) {
         menus.CloseMenu(menus.currentMenu);
-        menus.tradeMenu.steps.clear();
         if (c.current) menus.OpenMenu(c.current);
         if (c.help) menus.OpenMenu(CHelpMenu::kId);
+        menus.tradeMenu.requestPending = 0;   // the cancel a closed trade sent was answered
+        sent.clear();
         menus.OnKeyDown(c.key);
         EXPECT_EQ(menus.currentMenu, c.after) << c.name;
-        EXPECT_EQ(menus.tradeMenu.steps.size(), c.tradeSteps) << c.name;
-        if (c.tradeSteps) { EXPECT_EQ(menus.tradeMenu.steps[0], 3) << c.name; }
+        const size_t cancels = size_t(std::count(sent.begin(), sent.end(), std::vector<uint8_t>{0x1B, 0x07}));
+        EXPECT_EQ(cancels, c.tradeSteps) << c.name << ": the trade's cancel step";
     }
     menus.CloseMenu(menus.currentMenu);
     menus.OpenMenu(CInventoryMenu::kId);

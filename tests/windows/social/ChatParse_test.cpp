@@ -107,8 +107,16 @@ TEST_P(ParseTable, SendsOrRefuses) {
     LocalPlayer->record.energy = c.who.energy;
     LocalPlayer->combatMode = c.who.combat ? 1 : 0;
     if (c.who.optionOff != kNone) GameOptions[size_t(c.who.optionOff)] = 0;
-    if (c.who.party == 1) menus.partyMenu.members = {{9, 1, 1}, {7, 1, 1}};
-    if (c.who.party == 2) menus.partyMenu.members = {{7, 1, 1}, {9, 1, 1}};
+    // A party of the ids in order, the leader first.
+    auto party = [&](std::initializer_list<uint16_t> ids) {
+        for (uint16_t id : ids) {
+            PartyMember m;
+            m.id = id;
+            menus.partyMenu.AddMember(&m);
+        }
+    };
+    if (c.who.party == 1) party({9, 7});
+    if (c.who.party == 2) party({7, 9});
     if (c.who.guild) {
         menus.guildData->members.push_back(std::make_unique<GuildMember>());
         LocalPlayer->record.SetGuildName("clan");
