@@ -12,9 +12,9 @@ namespace {
 constexpr uint16_t kPlayer = 100, kOther = 200;
 
 std::vector<uint8_t> Request(uint16_t type, std::vector<uint8_t> body = {}) {
-    std::vector<uint8_t> p{uint8_t(type), uint8_t(type >> 8)};
-    p.insert(p.end(), body.begin(), body.end());
-    return p;
+    // Prepended: GCC 12's optimiser misreads an append of a possibly empty range as out of bounds.
+    body.insert(body.begin(), {uint8_t(type), uint8_t(type >> 8)});
+    return body;
 }
 
 uint16_t TypeOf(const std::vector<uint8_t>& p) { return uint16_t(p.at(0) | p.at(1) << 8); }
