@@ -46,7 +46,9 @@ TEST(StoreEndToEnd, ASwordComesOutOfTheStoreAndGoesBackIn) {
     };
     const int before = swordsInBag();   // the sample bag may hold one of its own
     const auto bagBefore = LocalPlayer->record.bag;
-    ASSERT_TRUE(h.RunUntil([&] { return swordsInBag() == before + 1 && store.StoreEntry(2)->itemId == 0; }, 300));
+    // The fresh list comes after the bag's answer; a late one would open the window again after the close.
+    ASSERT_TRUE(h.RunUntil([&] { return swordsInBag() == before + 1 && store.receivedStore[1].itemId == 0; }, 300));
+    EXPECT_EQ(store.StoreEntry(2)->itemId, 0);
     ASSERT_EQ(h.GameFrames(CWarehouseMenu::kWithdrawRequest).size(), 1u);
     int slot = 0;   // the slot the withdrawn sword went to
     for (size_t s = 0; s < bagBefore.size(); ++s)

@@ -76,6 +76,42 @@ TEST_P(GameEnter, PlacesOnlyTheAccountsCharactersOnTheirSpawnTile) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, GameEnter, ::testing::ValuesIn(kEnters));
 
+// Every answerer works on the one record of the placed character, and the account keeps it.
+TEST(GameResponder, TheItemWarehouseAndMerchantAnswersShareOneBag) {
+    ScratchDir dir;
+    LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(account.Load());
+    GameResponder game(account);
+    const LoginResponder::Entry first = account.Entries()[0];
+    ASSERT_EQ(game.Answer(EnterRequest(first.record.Name(), first.map)).size(), 1u);
+    ASSERT_TRUE(game.Placed());
+    const ItemSlot sword = first.record.bag[1];
+    ASSERT_NE(sword.itemId, 0);
+    ASSERT_EQ(first.record.bag[19].itemId, 0);
+
+    game.Answer({0x21, 0x07, 2, 20});   // the inventory moves the sword from slot 2 to slot 20
+    // The warehouse deposits it from where the move put it: page 1, place 3.
+    const auto deposit = game.Answer({0x78, 0x07, 1, 20, 1, 0, 0, 0, 1, 3});
+    ASSERT_EQ(deposit.size(), 2u);
+    ASSERT_GE(deposit[0].size(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(deposit[0].begin(), deposit[0].begin() + 4), (std::vector<uint8_t>{0x78, 0x07, 1, 20}))
+        << "bag slot 20 changed";
+    EXPECT_EQ(game.Store().Store()[2].itemId, sword.itemId) << "the warehouse saw the moved sword";
+    // The merchant no longer buys a sword from slot 20: it is in the warehouse now.
+    EXPECT_TRUE(game.Answer({0x15, 0x07, 0xB8, 0x0B, 1, 20, 1, 0, 0, 0}).empty());
+    // It buys one potion, paid from the money the record holds.
+    const uint32_t money = first.record.bag[0].count;
+    ASSERT_EQ(game.Answer({0x11, 0x07, 0xB8, 0x0B, 1, 1, 1, 0, 0, 0}).size(), 1u);
+
+    const CharacterRecord& kept = account.Entries()[0].record;
+    EXPECT_EQ(kept.bag[1].itemId, 0);
+    EXPECT_EQ(kept.bag[19].itemId, 0) << "the deposit reached the account";
+    EXPECT_LT(kept.bag[0].count, money) << "the purchase reached the account";
+    LoginResponder reread(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.Entries()[0].record.bag, kept.bag) << "and its file";
+}
+
 TEST(GameResponder, OptionsTurnOnBalloonsNamesTheOwnHealthBarAndEveryChatChannelWithoutQuickSlots) {
     const std::vector<uint8_t> r = GameResponder::OptionsReply();
     ASSERT_EQ(r.size(), 20u);

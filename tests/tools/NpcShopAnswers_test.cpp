@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "tools/lib/LoginResponder.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(NpcShopAnswers, PagesLeadToTheirActions) {
     };
     NpcShopAnswers shop;
     for (const TalkCase& c : cases) {
-        const auto answers = shop.Answer(c.request, kNpc);
+        const auto answers = shop.Answer(c.request, kNpc, nullptr);
         ASSERT_EQ(answers.size(), c.types.size()) << c.name;
         for (size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(TypeOf(answers[i]), c.types[i]) << c.name;
         if (!answers.empty()) {
@@ -48,26 +49,26 @@ TEST(NpcShopAnswers, PagesLeadToTheirActions) {
     }
 }
 
-TEST(NpcShopAnswers, TradesFollowTheirOwnCopyOfTheBag) {
+TEST(NpcShopAnswers, TradesChangeThePlayersRecord) {
     CharacterRecord r;
-    StockSampleShopper(r);
+    LoginResponder::GiveSampleInventory(r);
     NpcShopAnswers shop;
-    shop.SetPlayer(r);
     // Store out 2 of the 5 potions in second-store slot 1: 60 in fees, then the store.
     const std::vector<uint8_t> out{0x2A, 0x07, 1, 1, 2, 0, 0, 0};
-    const auto answers = shop.Answer(out, kNpc);
+    EXPECT_TRUE(shop.Answer(out, kNpc, nullptr).empty()) << "no placed character";
+    const auto answers = shop.Answer(out, kNpc, &r);
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0], (std::vector<uint8_t>{0x2A, 0x07, 2, 0, 1, 2, 0, 0, 0, 1, 60, 0, 0, 0}));
     EXPECT_EQ(TypeOf(answers[1]), 0x730);
     EXPECT_EQ(answers[1].size(), 2u + 32 * ItemSlot::kSize);
-    EXPECT_EQ(shop.Store()[0].count, 3u);
-    EXPECT_EQ(shop.Bag()[2].count, 12u) << "onto the potions of bag slot 3";
-    EXPECT_EQ(shop.Bag()[0].count, 20000u - 60);
+    EXPECT_EQ(r.storage[0].count, 3u);
+    EXPECT_EQ(r.bag[4].count, 12u) << "onto the potions of bag slot 5";
+    EXPECT_EQ(r.bag[0].count, 20000u - 60);
     const std::vector<uint8_t> tooMany{0x2A, 0x07, 1, 1, 9, 0, 0, 0};
-    EXPECT_TRUE(shop.Answer(tooMany, kNpc).empty()) << "more than the store holds";
+    EXPECT_TRUE(shop.Answer(tooMany, kNpc, &r).empty()) << "more than the store holds";
     const std::vector<uint8_t> cut{0x15, 0x07, 0xB8, 0x0B, 2, 2, 1, 0, 0, 0};
-    EXPECT_TRUE(shop.Answer(cut, kNpc).empty()) << "a sale naming more entries than it holds";
-    EXPECT_EQ(shop.Bag()[1].itemId, 39) << "nothing of the refused sale was taken";
+    EXPECT_TRUE(shop.Answer(cut, kNpc, &r).empty()) << "a sale naming more entries than it holds";
+    EXPECT_EQ(r.bag[1].itemId, 39) << "nothing of the refused sale was taken";
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
         std::vector<std::vector<uint8_t>> requests;
         requests.swap(sent);
         for (const auto& request : requests)
-            for (const auto& answer : store.Answer(request)) {
+            for (const auto& answer : store.Answer(request, server)) {
                 ByteReader in(answer.data(), answer.size());
                 const uint16_t type = in.U16();
                 menu.OnPacket(type, answer.data() + 2, uint32_t(answer.size() - 2));
@@ -53,6 +53,7 @@ protected:
     }
 
     CCharacter player;
+    CharacterRecord server;   // the placed character as the server keeps it
     StoreAnswers store;
     CWarehouseMenu& menu = menus.warehouseMenu;
 };
@@ -60,7 +61,7 @@ protected:
 TEST_F(StoreRoundTrip, DepositThenWithdrawMoney) {
     Bag(3, Item(kSword, 1));
     Bag(4, Item(ItemSlot::kMoneyId, 700));
-    store.Seed(scene.record);
+    server = scene.record;
     menu.mode = CWarehouseMenu::kDeposit;
     ASSERT_TRUE(menu.SendRequestOnce(std::vector<uint8_t>{0x8F, 0x07}.data(), 2));
     Serve();
@@ -102,10 +103,9 @@ TEST(StoreAnswers, UpgradeSpendsTheStoneAndAnswersTheItem) {
     CharacterRecord record;
     record.bag[4] = Item(7, 1);
     record.bag[11] = Item(13, 2);
-    store.Seed(record);
     int successes = 0;
     for (int i = 0; i < 2; ++i) {
-        const auto answers = store.Answer({0xA7, 0x06, 0, 7, 12, 1, 5});
+        const auto answers = store.Answer({0xA7, 0x06, 0, 7, 12, 1, 5}, record);
         ASSERT_EQ(answers.size(), 2u);
         ByteReader in(answers[0].data(), answers[0].size());
         EXPECT_EQ(in.U16(), 0x6A8);
@@ -113,17 +113,18 @@ TEST(StoreAnswers, UpgradeSpendsTheStoneAndAnswersTheItem) {
         EXPECT_EQ(ItemSlot::Read(in).itemId, 7);
         EXPECT_EQ(answers[1][0] | answers[1][1] << 8, 0x71F);
     }
-    EXPECT_EQ(store.Bag()[11].itemId, 0) << "two stones spent";
-    EXPECT_EQ(store.Answer({0xA7, 0x06, 0, 7, 12, 1, 5}).size(), 0u) << "no stone left";
-    EXPECT_EQ(store.Bag()[4].optionType[0] == 7, successes > 0);
+    EXPECT_EQ(record.bag[11].itemId, 0) << "two stones spent";
+    EXPECT_EQ(store.Answer({0xA7, 0x06, 0, 7, 12, 1, 5}, record).size(), 0u) << "no stone left";
+    EXPECT_EQ(record.bag[4].optionType[0] == 7, successes > 0);
 }
 
 TEST(StoreAnswers, ServicesAgreeThenAnswerTheChoice) {
     StoreAnswers store;
-    EXPECT_EQ(store.Answer({0x92, 0x07}), (std::vector<std::vector<uint8_t>>{{0x92, 0x07, 0, 0x90, 0xD0, 0x03, 0}}));
-    EXPECT_EQ(store.Answer({0x93, 0x07, 1}), (std::vector<std::vector<uint8_t>>{{0x93, 0x07, 1}}));
-    EXPECT_EQ(store.Answer({0x94, 0x07, 2}), (std::vector<std::vector<uint8_t>>{{0x94, 0x07, 2}}));
-    EXPECT_TRUE(store.Answer({0x78, 0x07, 5}).size() == 2u) << "a lying count answers what it read";
+    CharacterRecord record;
+    EXPECT_EQ(store.Answer({0x92, 0x07}, record), (std::vector<std::vector<uint8_t>>{{0x92, 0x07, 0, 0x90, 0xD0, 0x03, 0}}));
+    EXPECT_EQ(store.Answer({0x93, 0x07, 1}, record), (std::vector<std::vector<uint8_t>>{{0x93, 0x07, 1}}));
+    EXPECT_EQ(store.Answer({0x94, 0x07, 2}, record), (std::vector<std::vector<uint8_t>>{{0x94, 0x07, 2}}));
+    EXPECT_TRUE(store.Answer({0x78, 0x07, 5}, record).size() == 2u) << "a lying count answers what it read";
 }
 
 }  // namespace

@@ -56,6 +56,24 @@ std::vector<uint8_t> GameResponder::EnterReply(const LoginResponder::Entry& entr
 }
 
 GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request) {
+    if (!m_placed) return AnswerPlaced(request);
+    const auto bag = m_player.bag;
+    const auto equipment = m_player.equipment;
+    const auto storage = m_player.storage;
+    Packets answers = AnswerPlaced(request);
+    if (m_player.bag != bag || m_player.equipment != equipment || m_player.storage != storage) KeepPlayer();
+    return answers;
+}
+
+void GameResponder::KeepPlayer() {
+    std::vector<LoginResponder::Entry> entries = m_account.Entries();
+    for (LoginResponder::Entry& e : entries)
+        if (e.slot == m_placedSlot) e.record = m_player;
+    m_account.SetEntries(std::move(entries));
+    m_account.Save();
+}
+
+GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& request) {
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     if (type == kOptionsType) {
@@ -65,8 +83,8 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     }
     if (m_quickSlots.Take(request, m_placedSlot)) return {};
     if (auto status = m_status.Answer(request)) return *status;
-    if (Packets stored = m_store.Answer(request); !stored.empty()) return stored;
-    if (ItemAnswers::Handles(type)) return AnswerItems(request);
+    if (Packets stored = m_store.Answer(request, m_player); !stored.empty()) return stored;
+    if (ItemAnswers::Handles(type)) return m_placed ? ItemAnswers::Answer(request, m_player) : Packets{};
     if (type == 0x44F) {   // an attack names the skill slot it uses
         in.U8();
         in.U8();
@@ -105,11 +123,10 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         m_placed = true;
         m_populateMap = e.map;   // the world follows the answer
         m_placedSlot = e.slot;
-        m_player = e.record;
         const SampleCell spawn = SampleSpawnTile(e.map);
         m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
-        m_store.Seed(e.record);
-        m_world.Shop().SetPlayer(e.record);
+        m_player = e.record;
+        m_world.SetPlayer(&m_player);
         if (!m_optionsAsked) return {EnterReply(e)};
         m_optionsAsked = false;
         std::vector<uint8_t> options = OptionsReply();
@@ -118,18 +135,6 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
         return {EnterReply(e), options};
     }
     return {Refused()};
-}
-
-GameResponder::Packets GameResponder::AnswerItems(const std::vector<uint8_t>& request) {
-    std::vector<LoginResponder::Entry> entries = m_account.Entries();
-    for (LoginResponder::Entry& e : entries) {
-        if (e.slot != m_placedSlot) continue;
-        Packets answers = ItemAnswers::Answer(request, e.record);
-        m_account.SetEntries(std::move(entries));
-        m_account.Save();
-        return answers;
-    }
-    return {};
 }
 
 std::vector<uint8_t> GameResponder::HitAnswer(uint8_t kind, uint16_t id) const {

@@ -28,8 +28,9 @@ public:
     static constexpr uint16_t kHitReport = 0x460;
     static constexpr uint16_t kDefaultSkill = 4;   // the sample skill whose cast flies
 
-    // `account`: whose characters may enter; read at every request, so creations count. The item
-    // requests change the placed character's bag and equipment there, and the account file keeps them.
+    // `account`: whose characters may enter; read at every request, so creations count. The item,
+    // warehouse and NPC requests all change the one record of the placed character, which goes back
+    // into the account at once, so that the account file keeps it.
     explicit GameResponder(LoginResponder& account) : m_account(account) {}
 
     // The answers to one request payload (type first); none for what the game side only logs.
@@ -63,7 +64,9 @@ private:
     // The hit of the last skill used on the reported target.
     std::vector<uint8_t> HitAnswer(uint8_t kind, uint16_t id) const;
 
-    std::vector<std::vector<uint8_t>> AnswerItems(const std::vector<uint8_t>& request);
+    Packets AnswerPlaced(const std::vector<uint8_t>& request);
+    // The placed character's record into its account entry and the account file.
+    void KeepPlayer();
 
     LoginResponder& m_account;
     int m_placedSlot = -1;
@@ -74,9 +77,9 @@ private:
     bool m_placed = false;
     std::function<void(const std::string&)> m_log;
     std::function<uint32_t()> m_clock;
+    CharacterRecord m_player;   // the placed character: bag, equipment, second store and money
     GameWorld m_world;
     SocialAnswers m_social;
-    CharacterRecord m_player;   // the placed character, whose bag a trade changes
     StoreAnswers m_store;
     ChatAnswers m_chat;
     StatusAnswers m_status;

@@ -120,7 +120,7 @@ GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32
         }
         return {};
     }
-    if (NpcShopAnswers::Handles(type)) return m_shop.Answer(request, kNpcId);
+    if (NpcShopAnswers::Handles(type)) return m_shop.Answer(request, kNpcId, m_player);
     if (type == kWarpRequest) {
         const uint16_t map = in.U16();
         if (!in.Ok() || map < 1 || map > 4) return {};

@@ -30,7 +30,8 @@ public:
     Packets Tick(uint32_t now);
 
     bool Populated() const { return m_map != 0; }
-    NpcShopAnswers& Shop() { return m_shop; }
+    // The placed character whose bag and second store the NPC trades with; none refuses them.
+    void SetPlayer(CharacterRecord* player) { m_player = player; }
     int MapNumber() const { return m_map; }
 
 private:
@@ -51,6 +52,7 @@ private:
     std::vector<uint8_t> MonsterAppear(const Monster& m) const;
 
     NpcShopAnswers m_shop;
+    CharacterRecord* m_player = nullptr;
     int m_map = 0;
     int m_spawnX = 0, m_spawnZ = 0;
     std::vector<Monster> m_monsters;

@@ -6,7 +6,6 @@
 #include "platform/Files.h"
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/LoopbackServer.h"
-#include "tools/lib/NpcShopAnswers.h"
 
 namespace {
 
@@ -56,20 +55,21 @@ std::vector<uint8_t> Reply(uint16_t type, std::initializer_list<uint8_t> body) {
 #pragma GCC diagnostic pop
 #endif
 
-// A few things to move about: three pieces any sample character can wear (one of them worn down), the
-// sword a new character starts with, a potion and herbs in stacks, money, an upgrade stone and a manual.
-void GiveSampleBag(CharacterRecord& r) {
-    struct Held { uint16_t id; uint32_t count; uint16_t durability; };
-    const Held held[] = {{1, 1, 100}, {2, 1, 100}, {5, 1, 12}, {39, 1, 100}, {9, 5, 0}, {10002, 20, 0},
-                         {10001, 1500, 0}, {13, 2, 0}, {12, 1, 0}};
-    for (size_t i = 0; i < std::size(held); ++i) {
-        r.bag[i].itemId = held[i].id;
-        r.bag[i].count = held[i].count;
-        r.bag[i].durability = held[i].durability;
-    }
-}
-
 }  // namespace
+
+void LoginResponder::GiveSampleInventory(CharacterRecord& r) {
+    struct Held { uint16_t id; uint32_t count; uint16_t durability; };
+    const Held bag[] = {{ItemSlot::kMoneyId, 20000, 0}, {39, 1, 40}, {5, 1, 12}, {1, 1, 100}, {9, 10, 0},
+                        {10002, 20, 0}, {13, 2, 0}, {12, 1, 0}, {2, 1, 100}};
+    const Held storage[] = {{9, 5, 0}, {78, 1, 100}};
+    auto put = [](ItemSlot& s, const Held& h) {
+        s.itemId = h.id;
+        s.count = h.count;
+        s.durability = h.durability;
+    };
+    for (size_t i = 0; i < std::size(bag); ++i) put(r.bag[i], bag[i]);
+    for (size_t i = 0; i < std::size(storage); ++i) put(r.storage[i], storage[i]);
+}
 
 LoginResponder::LoginResponder(std::string hostPath, uint16_t gamePort)
     : m_hostPath(std::move(hostPath)), m_gamePort(gamePort) {}
@@ -101,14 +101,13 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.record.gmFlag = 1;   // a game master, so the chat line's GM commands can be tried
     first.record.freeStatPoints = 3;   // the status window has points to raise
     first.record.fame = 50000;
-    StockSampleShopper(first.record);
     // Ordinary skills of types 7, 9 and 8 in slots 0..2, special skills of types 15 and 14 in 13 and 14.
     for (auto [slot, skill] : {std::pair{0, 1}, {1, 3}, {2, 2}, {13, 79}, {14, 78}})
         first.record.moogong[size_t(slot + 1)] = uint16_t(skill);
     second.slot = 2;
     second.map = 2;
     second.record = MakeRecord(2, 2, "Seolhwa", 35);
-    for (Entry* e : {&first, &second}) GiveSampleBag(e->record);
+    for (Entry* e : {&first, &second}) GiveSampleInventory(e->record);
     return {first, second};
 }
 

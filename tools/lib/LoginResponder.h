@@ -46,6 +46,11 @@ public:
     // The account a fresh game folder starts with: slot 0 a level-12 character of body type 1, slot 2
     // a level-35 one of body type 2 (high enough for the warp gates).
     static std::vector<Entry> SampleCharacters();
+    // The one inventory every sample character carries, which every loopback answerer and end-to-end
+    // test agrees on. Bag slot 1 money 20000, 2 a worn sword (the merchant repairs and buys it), 3 a
+    // worn kind-6 piece, 4 and 9 two more pieces, 5 ten potions (room for 40 more), 6 herbs, 7 two
+    // upgrade stones, 8 a manual; second store slot 1 five potions, 2 a robe.
+    static void GiveSampleInventory(CharacterRecord& record);
     // A record with the fields the character screens show; the rest zero.
     static CharacterRecord MakeRecord(uint8_t bodyType, uint8_t school, const std::string& name, uint8_t level);
     // The list answer's body for these entries (count byte first), slots in order.

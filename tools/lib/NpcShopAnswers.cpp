@@ -1,6 +1,7 @@
 #include "tools/lib/NpcShopAnswers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/ByteReader.h"
@@ -84,6 +85,38 @@ std::vector<uint8_t> List(uint16_t npc, uint8_t rate, const uint16_t* values, si
 
 bool InBag(uint8_t slot) { return slot >= 1 && slot <= 32; }
 
+// 1-based, 0 none.
+uint8_t MoneySlot(const std::array<ItemSlot, CharacterRecord::kBagSlots>& bag) {
+    for (size_t i = 0; i < bag.size(); ++i)
+        if (bag[i].itemId == ItemSlot::kMoneyId) return uint8_t(i + 1);
+    return 0;
+}
+
+// 1-based slot taken, 0 no room; a stackable item joins a stack of its own kind first.
+uint8_t PutInBag(std::array<ItemSlot, CharacterRecord::kBagSlots>& bag, const ItemSlot& item) {
+    const ItemRecord* r = RecordOf(item.itemId);
+    if (r && r->stackLimit >= 2)
+        for (size_t i = 0; i < bag.size(); ++i)
+            if (bag[i].itemId == item.itemId) {
+                bag[i].count += item.count;
+                return uint8_t(i + 1);
+            }
+    for (size_t i = 0; i < bag.size(); ++i)
+        if (bag[i].itemId == 0) {
+            bag[i] = item;
+            return uint8_t(i + 1);
+        }
+    return 0;
+}
+
+std::vector<uint8_t> SecondStore(const CharacterRecord& player) {
+    ByteWriter w;
+    w.U16(kSecondStore);
+    for (const ItemSlot& s : player.storage) s.Write(w);
+    return w.Data();
+}
+
+
 }  // namespace
 
 void AddSampleNpcDialogs(SampleTables& t) {
@@ -106,59 +139,41 @@ void AddSampleNpcDialogs(SampleTables& t) {
     t.dialogTexts[238].text = "Fine of *** paid; **** points remain.";
 }
 
-void StockSampleShopper(CharacterRecord& r) {
-    auto slot = [](uint16_t id, uint32_t count, uint16_t durability) {
-        ItemSlot s;
-        s.itemId = id;
-        s.count = count;
-        s.durability = durability;
-        return s;
-    };
-    r.bag[0] = slot(ItemSlot::kMoneyId, 20000, 0);
-    r.bag[1] = slot(kSword, 1, 40);   // worn: the repair lists it
-    r.bag[2] = slot(kPotion, 10, 0);
-    r.storage[0] = slot(kPotion, 5, 0);
-    r.storage[1] = slot(kRobe, 1, 100);
-}
-
-void NpcShopAnswers::SetPlayer(const CharacterRecord& record) {
-    m_bag = record.bag;
-    m_store = record.storage;
-}
-
 bool NpcShopAnswers::Handles(uint16_t type) {
     return type == kTalk || type == kBuy || type == kSell || type == kRepair || type == kStoreIn || type == kStoreOut;
 }
 
-NpcShopAnswers::Packets NpcShopAnswers::Answer(const std::vector<uint8_t>& request, uint16_t npcId) {
+NpcShopAnswers::Packets NpcShopAnswers::Answer(const std::vector<uint8_t>& request, uint16_t npcId,
+                                               CharacterRecord* player) {
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     if (type == kTalk) {
         const uint16_t npc = in.U16(), dialog = in.U16(), choice = in.U16();
         if (!in.Ok() || npc != npcId) return {};
-        return Talk(npc, dialog, choice);
+        return Talk(npc, dialog, choice, player);
     }
     if ((type == kBuy || type == kSell) && (in.U16() != npcId || !in.Ok())) return {};
+    if (!player) return {};
     // A refused trade leaves the bag and the store as they were, whatever it had taken already.
-    const auto bag = m_bag;
-    const auto store = m_store;
+    const auto bag = player->bag;
+    const auto store = player->storage;
     Packets out;
     switch (type) {
-    case kBuy: out = Buy(request); break;
-    case kSell: out = Sell(request); break;
-    case kRepair: out = Repair(request); break;
-    case kStoreIn: out = StoreIn(request); break;
-    case kStoreOut: out = StoreOut(request); break;
+    case kBuy: out = Buy(request, *player); break;
+    case kSell: out = Sell(request, *player); break;
+    case kRepair: out = Repair(request, *player); break;
+    case kStoreIn: out = StoreIn(request, *player); break;
+    case kStoreOut: out = StoreOut(request, *player); break;
     default: break;
     }
     if (out.empty()) {
-        m_bag = bag;
-        m_store = store;
+        player->bag = bag;
+        player->storage = store;
     }
     return out;
 }
 
-NpcShopAnswers::Packets NpcShopAnswers::Talk(uint16_t npc, uint16_t dialog, uint16_t choice) const {
+NpcShopAnswers::Packets NpcShopAnswers::Talk(uint16_t npc, uint16_t dialog, uint16_t choice, const CharacterRecord* player) {
     uint16_t next = kGreeting;
     const std::vector<Page>& pages = Pages();
     if (choice != 0 && dialog >= 1 && dialog <= pages.size()) {
@@ -170,42 +185,15 @@ NpcShopAnswers::Packets NpcShopAnswers::Talk(uint16_t npc, uint16_t dialog, uint
     // The list comes before the answer: the talk request emptied the window's list.
     if (next == 0xFFFE) out.push_back(List(npc, kBuyRate, kGoods, std::size(kGoods)));
     if (next == 0xFFFD) out.push_back(List(npc, kSellRate, kSoldKinds, std::size(kSoldKinds)));
-    if (next == 0xFFFB) out.push_back(SecondStore());
+    if (next == 0xFFFB) out.push_back(SecondStore(player ? *player : CharacterRecord{}));
     out.push_back(Words(kTalkAnswer, {npc, next}));
     return out;
 }
 
-uint8_t NpcShopAnswers::MoneySlot() const {
-    for (size_t i = 0; i < m_bag.size(); ++i)
-        if (m_bag[i].itemId == ItemSlot::kMoneyId) return uint8_t(i + 1);
-    return 0;
-}
-
-uint8_t NpcShopAnswers::PutInBag(const ItemSlot& item) {
-    const ItemRecord* r = RecordOf(item.itemId);
-    if (r && r->stackLimit >= 2)
-        for (size_t i = 0; i < m_bag.size(); ++i)
-            if (m_bag[i].itemId == item.itemId) {
-                m_bag[i].count += item.count;
-                return uint8_t(i + 1);
-            }
-    for (size_t i = 0; i < m_bag.size(); ++i)
-        if (m_bag[i].itemId == 0) {
-            m_bag[i] = item;
-            return uint8_t(i + 1);
-        }
-    return 0;
-}
-
-std::vector<uint8_t> NpcShopAnswers::SecondStore() const {
-    ByteWriter w;
-    w.U16(kSecondStore);
-    for (const ItemSlot& s : m_store) s.Write(w);
-    return w.Data();
-}
 
 // 0x711: paid from the money slot, the goods put into the bag, the changed slots in 0x71F.
-NpcShopAnswers::Packets NpcShopAnswers::Buy(const std::vector<uint8_t>& request) {
+NpcShopAnswers::Packets NpcShopAnswers::Buy(const std::vector<uint8_t>& request, CharacterRecord& player) {
+    auto& bag = player.bag;
     ByteReader in(request.data(), request.size());
     in.Skip(4);
     const uint8_t n = in.U8();
@@ -221,9 +209,9 @@ NpcShopAnswers::Packets NpcShopAnswers::Buy(const std::vector<uint8_t>& request)
         cost += uint64_t(Rated(r->prices[1], kBuyRate)) * count;
         lines.push_back({r->id, count});
     }
-    const uint8_t money = MoneySlot();
-    if (!in.Ok() || lines.empty() || !money || m_bag[money - 1u].count < cost) return {};
-    m_bag[money - 1u].count -= uint32_t(cost);
+    const uint8_t money = MoneySlot(bag);
+    if (!in.Ok() || lines.empty() || !money || bag[money - 1u].count < cost) return {};
+    bag[money - 1u].count -= uint32_t(cost);
     std::vector<uint8_t> changed{money};
     for (const Line& l : lines) {
         const ItemRecord* r = RecordOf(l.item);
@@ -233,7 +221,7 @@ NpcShopAnswers::Packets NpcShopAnswers::Buy(const std::vector<uint8_t>& request)
             s.itemId = l.item;
             s.count = each;
             s.durability = r->maxDurability;
-            if (const uint8_t at = PutInBag(s)) changed.push_back(at);
+            if (const uint8_t at = PutInBag(bag, s)) changed.push_back(at);
         }
     }
     std::sort(changed.begin(), changed.end());
@@ -243,13 +231,14 @@ NpcShopAnswers::Packets NpcShopAnswers::Buy(const std::vector<uint8_t>& request)
     w.U8(uint8_t(changed.size()));
     for (uint8_t slot : changed) {
         w.U8(slot);
-        m_bag[slot - 1u].Write(w);
+        bag[slot - 1u].Write(w);
     }
     return {w.Data()};
 }
 
 // 0x715: the sold counts taken off, the money as the last entry.
-NpcShopAnswers::Packets NpcShopAnswers::Sell(const std::vector<uint8_t>& request) {
+NpcShopAnswers::Packets NpcShopAnswers::Sell(const std::vector<uint8_t>& request, CharacterRecord& player) {
+    auto& bag = player.bag;
     ByteReader in(request.data(), request.size());
     in.Skip(4);
     const uint8_t n = in.U8();
@@ -260,25 +249,26 @@ NpcShopAnswers::Packets NpcShopAnswers::Sell(const std::vector<uint8_t>& request
     for (uint8_t i = 0; i < n; ++i) {
         const uint8_t slot = in.U8();
         const uint32_t count = in.U32();
-        if (!in.Ok() || !InBag(slot) || m_bag[slot - 1u].count < count || count == 0) return {};
-        const ItemRecord* r = RecordOf(m_bag[slot - 1u].itemId);
+        if (!in.Ok() || !InBag(slot) || bag[slot - 1u].count < count || count == 0) return {};
+        const ItemRecord* r = RecordOf(bag[slot - 1u].itemId);
         paid += uint64_t(Rated(r ? std::max<uint32_t>(r->prices[0], 1) : 1, kSellRate)) * count;
-        m_bag[slot - 1u].count -= count;
-        if (m_bag[slot - 1u].count == 0) m_bag[slot - 1u] = ItemSlot{};
+        bag[slot - 1u].count -= count;
+        if (bag[slot - 1u].count == 0) bag[slot - 1u] = ItemSlot{};
         w.U8(slot);
         w.U32(count);
     }
     ItemSlot coins;
     coins.itemId = ItemSlot::kMoneyId;
     coins.count = uint32_t(std::min<uint64_t>(paid, 2000000000));
-    const uint8_t at = PutInBag(coins);
+    const uint8_t at = PutInBag(bag, coins);
     w.U8(at);
     w.U32(coins.count);
     return {w.Data()};
 }
 
 // 0x727: every named slot back at its maximum durability, the fee as the last entry.
-NpcShopAnswers::Packets NpcShopAnswers::Repair(const std::vector<uint8_t>& request) {
+NpcShopAnswers::Packets NpcShopAnswers::Repair(const std::vector<uint8_t>& request, CharacterRecord& player) {
+    auto& bag = player.bag;
     ByteReader in(request.data(), request.size());
     in.Skip(2);
     const uint8_t count = in.U8();
@@ -291,11 +281,11 @@ NpcShopAnswers::Packets NpcShopAnswers::Repair(const std::vector<uint8_t>& reque
         const uint8_t slot = in.U8();
         if (!in.Ok()) return {};
         const bool equipment = i < 4;
-        if (slot == 0 || equipment || !InBag(slot) || m_bag[slot - 1u].itemId == 0) {
+        if (slot == 0 || equipment || !InBag(slot) || bag[slot - 1u].itemId == 0) {
             w.U8(0);   // the equipment is the client's own: the sample mends bag items only
             continue;
         }
-        ItemSlot& s = m_bag[slot - 1u];
+        ItemSlot& s = bag[slot - 1u];
         const ItemRecord* r = RecordOf(s.itemId);
         const uint16_t maximum = r && r->maxDurability ? r->maxDurability : 1;
         fee += s.durability == 0 ? uint64_t(r ? r->prices[0] : 0) * 9 / 10
@@ -305,15 +295,17 @@ NpcShopAnswers::Packets NpcShopAnswers::Repair(const std::vector<uint8_t>& reque
         w.U8(slot);
         w.U16(maximum);
     }
-    const uint8_t money = MoneySlot();
-    if (money) m_bag[money - 1u].count -= uint32_t(std::min<uint64_t>(fee, m_bag[money - 1u].count));
+    const uint8_t money = MoneySlot(bag);
+    if (money) bag[money - 1u].count -= uint32_t(std::min<uint64_t>(fee, bag[money - 1u].count));
     w.U8(money);
     w.U32(uint32_t(fee));
     return {w.Data()};
 }
 
 // 0x729: the bag counts into the second store, then the store itself.
-NpcShopAnswers::Packets NpcShopAnswers::StoreIn(const std::vector<uint8_t>& request) {
+NpcShopAnswers::Packets NpcShopAnswers::StoreIn(const std::vector<uint8_t>& request, CharacterRecord& player) {
+    auto& bag = player.bag;
+    auto& store = player.storage;
     ByteReader in(request.data(), request.size());
     in.Skip(2);
     const uint8_t n = in.U8();
@@ -323,28 +315,30 @@ NpcShopAnswers::Packets NpcShopAnswers::StoreIn(const std::vector<uint8_t>& requ
     for (uint8_t i = 0; i < n; ++i) {
         const uint8_t slot = in.U8();
         const uint32_t count = in.U32();
-        if (!in.Ok() || !InBag(slot) || count == 0 || m_bag[slot - 1u].count < count) return {};
-        ItemSlot moved = m_bag[slot - 1u];
+        if (!in.Ok() || !InBag(slot) || count == 0 || bag[slot - 1u].count < count) return {};
+        ItemSlot moved = bag[slot - 1u];
         moved.count = count;
-        auto same = std::find_if(m_store.begin(), m_store.end(), [&](const ItemSlot& s) {
+        auto same = std::find_if(store.begin(), store.end(), [&](const ItemSlot& s) {
             const ItemRecord* r = RecordOf(moved.itemId);
             return s.itemId == moved.itemId && r && r->stackLimit >= 2;
         });
-        if (same == m_store.end())
-            same = std::find_if(m_store.begin(), m_store.end(), [](const ItemSlot& s) { return s.itemId == 0; });
-        if (same == m_store.end()) return {};
+        if (same == store.end())
+            same = std::find_if(store.begin(), store.end(), [](const ItemSlot& s) { return s.itemId == 0; });
+        if (same == store.end()) return {};
         if (same->itemId == 0) *same = moved;
         else same->count += count;
-        m_bag[slot - 1u].count -= count;
-        if (m_bag[slot - 1u].count == 0) m_bag[slot - 1u] = ItemSlot{};
+        bag[slot - 1u].count -= count;
+        if (bag[slot - 1u].count == 0) bag[slot - 1u] = ItemSlot{};
         w.U8(slot);
         w.U32(count);
     }
-    return {w.Data(), SecondStore()};
+    return {w.Data(), SecondStore(player)};
 }
 
 // 0x72A: store counts into the bag, the fee as the last entry, then the store itself.
-NpcShopAnswers::Packets NpcShopAnswers::StoreOut(const std::vector<uint8_t>& request) {
+NpcShopAnswers::Packets NpcShopAnswers::StoreOut(const std::vector<uint8_t>& request, CharacterRecord& player) {
+    auto& bag = player.bag;
+    auto& store = player.storage;
     ByteReader in(request.data(), request.size());
     in.Skip(2);
     const uint8_t n = in.U8();
@@ -355,20 +349,20 @@ NpcShopAnswers::Packets NpcShopAnswers::StoreOut(const std::vector<uint8_t>& req
     for (uint8_t i = 0; i < n; ++i) {
         const uint8_t slot = in.U8();
         const uint32_t count = in.U32();
-        if (!in.Ok() || !InBag(slot) || count == 0 || m_store[slot - 1u].count < count) return {};
-        ItemSlot moved = m_store[slot - 1u];
+        if (!in.Ok() || !InBag(slot) || count == 0 || store[slot - 1u].count < count) return {};
+        ItemSlot moved = store[slot - 1u];
         moved.count = count;
-        if (!PutInBag(moved)) return {};
-        m_store[slot - 1u].count -= count;
-        if (m_store[slot - 1u].count == 0) m_store[slot - 1u] = ItemSlot{};
+        if (!PutInBag(bag, moved)) return {};
+        store[slot - 1u].count -= count;
+        if (store[slot - 1u].count == 0) store[slot - 1u] = ItemSlot{};
         if (moved.itemId != ItemSlot::kMoneyId) fee += uint64_t(kStoreFee) * count;
         w.U8(0);
         w.U8(slot);
         w.U32(count);
     }
-    const uint8_t money = MoneySlot();
-    if (money) m_bag[money - 1u].count -= uint32_t(std::min<uint64_t>(fee, m_bag[money - 1u].count));
+    const uint8_t money = MoneySlot(bag);
+    if (money) bag[money - 1u].count -= uint32_t(std::min<uint64_t>(fee, bag[money - 1u].count));
     w.U8(money);
     w.U32(uint32_t(fee));
-    return {w.Data(), SecondStore()};
+    return {w.Data(), SecondStore(player)};
 }

@@ -36,11 +36,6 @@ StoreAnswers::StoreAnswers() : m_store(size_t(kPages) * kPlaces) {
     m_store[52] = Item(kSampleRobe, 1);
 }
 
-void StoreAnswers::Seed(const CharacterRecord& record) {
-    m_bag = record.bag;
-    m_equipment = record.equipment;
-}
-
 std::vector<uint8_t> StoreAnswers::StoredItems() const {
     ByteWriter out;
     out.U16(kStoredItems);
@@ -55,18 +50,20 @@ std::vector<uint8_t> StoreAnswers::StoredItems() const {
     return out.Data();
 }
 
-std::vector<uint8_t> StoreAnswers::ChangedSlots(uint16_t type, const std::vector<uint8_t>& slots) const {
+std::vector<uint8_t> StoreAnswers::ChangedSlots(uint16_t type, const std::vector<uint8_t>& slots,
+                                               const CharacterRecord& player) {
     ByteWriter out;
     out.U16(type);
     out.U8(uint8_t(slots.size()));
     for (uint8_t s : slots) {
         out.U8(s);
-        m_bag[s - 1u].Write(out);
+        player.bag[s - 1u].Write(out);
     }
     return out.Data();
 }
 
-StoreAnswers::Packets StoreAnswers::Deposit(const std::vector<uint8_t>& request) {
+StoreAnswers::Packets StoreAnswers::Deposit(const std::vector<uint8_t>& request, CharacterRecord& player) {
+    auto& bag = player.bag;
     ByteReader in(request.data(), request.size());
     in.U16();
     const uint8_t n = in.U8();
@@ -76,8 +73,8 @@ StoreAnswers::Packets StoreAnswers::Deposit(const std::vector<uint8_t>& request)
         const uint32_t amount = in.U32();
         const uint8_t page = in.U8(), place = in.U8();
         if (!in.Ok()) break;
-        if (slot < 1 || slot > m_bag.size() || page < 1 || page > kPages || place < 1 || place > kPlaces) continue;
-        ItemSlot& from = m_bag[slot - 1u];
+        if (slot < 1 || slot > bag.size() || page < 1 || page > kPages || place < 1 || place > kPlaces) continue;
+        ItemSlot& from = bag[slot - 1u];
         ItemSlot& to = m_store[size_t((page - 1) * kPlaces + place - 1)];
         if (from.itemId == 0 || amount == 0 || amount > from.count) continue;
         if (to.itemId != 0 && to.itemId != from.itemId) continue;
@@ -90,10 +87,11 @@ StoreAnswers::Packets StoreAnswers::Deposit(const std::vector<uint8_t>& request)
         if (from.count == 0) from = ItemSlot{};
         changed.push_back(slot);
     }
-    return {ChangedSlots(kDeposit, changed), StoredItems()};
+    return {ChangedSlots(kDeposit, changed, player), StoredItems()};
 }
 
-StoreAnswers::Packets StoreAnswers::Withdraw(const std::vector<uint8_t>& request) {
+StoreAnswers::Packets StoreAnswers::Withdraw(const std::vector<uint8_t>& request, CharacterRecord& player) {
+    auto& bag = player.bag;
     ByteReader in(request.data(), request.size());
     in.U16();
     const uint8_t n = in.U8();
@@ -106,11 +104,11 @@ StoreAnswers::Packets StoreAnswers::Withdraw(const std::vector<uint8_t>& request
         ItemSlot& from = m_store[size_t((page - 1) * kPlaces + place - 1)];
         if (from.itemId == 0 || from.itemId != wanted.itemId || wanted.count == 0 || wanted.count > from.count) continue;
         // Money joins the money the bag holds; anything else takes the first empty slot.
-        auto into = m_bag.end();
+        auto into = bag.end();
         if (from.itemId == ItemSlot::kMoneyId)
-            into = std::find_if(m_bag.begin(), m_bag.end(), [](const ItemSlot& s) { return s.itemId == ItemSlot::kMoneyId; });
-        if (into == m_bag.end()) into = std::find_if(m_bag.begin(), m_bag.end(), [](const ItemSlot& s) { return s.itemId == 0; });
-        if (into == m_bag.end()) continue;
+            into = std::find_if(bag.begin(), bag.end(), [](const ItemSlot& s) { return s.itemId == ItemSlot::kMoneyId; });
+        if (into == bag.end()) into = std::find_if(bag.begin(), bag.end(), [](const ItemSlot& s) { return s.itemId == 0; });
+        if (into == bag.end()) continue;
         if (into->itemId == 0) {
             *into = from;
             into->count = 0;
@@ -118,20 +116,22 @@ StoreAnswers::Packets StoreAnswers::Withdraw(const std::vector<uint8_t>& request
         into->count += wanted.count;
         from.count -= wanted.count;
         if (from.count == 0) from = ItemSlot{};
-        changed.push_back(uint8_t(into - m_bag.begin() + 1));
+        changed.push_back(uint8_t(into - bag.begin() + 1));
     }
-    return {ChangedSlots(kWithdraw, changed), StoredItems()};
+    return {ChangedSlots(kWithdraw, changed, player), StoredItems()};
 }
 
-StoreAnswers::Packets StoreAnswers::Upgrade(const std::vector<uint8_t>& request) {
+StoreAnswers::Packets StoreAnswers::Upgrade(const std::vector<uint8_t>& request, CharacterRecord& player) {
+    auto& bag = player.bag;
+    auto& equipment = player.equipment;
     ByteReader in(request.data(), request.size());
     in.U16();
     const uint8_t raise = in.U8(), type = in.U8(), stone = in.U8(), container = in.U8(), slot = in.U8();
     if (!in.Ok()) return {};
     ItemSlot* item = nullptr;
-    if (container == 0 && slot >= 1 && slot <= m_equipment.size()) item = &m_equipment[slot - 1u];
-    if (container == 1 && slot >= 1 && slot <= m_bag.size()) item = &m_bag[slot - 1u];
-    if (!item || item->itemId == 0 || stone < 1 || stone > m_bag.size() || m_bag[stone - 1u].itemId == 0) return {};
+    if (container == 0 && slot >= 1 && slot <= equipment.size()) item = &equipment[slot - 1u];
+    if (container == 1 && slot >= 1 && slot <= bag.size()) item = &bag[slot - 1u];
+    if (!item || item->itemId == 0 || stone < 1 || stone > bag.size() || bag[stone - 1u].itemId == 0) return {};
     m_random = m_random * 1103515245u + 12345u;
     bool success = (m_random >> 16) % 100 < kUpgradeSuccessPercent;
     if (success) {
@@ -150,19 +150,19 @@ StoreAnswers::Packets StoreAnswers::Upgrade(const std::vector<uint8_t>& request)
     result.U8(success ? 1 : 0);
     item->Write(result);
     // The stone is spent either way.
-    ItemSlot& used = m_bag[stone - 1u];
+    ItemSlot& used = bag[stone - 1u];
     if (--used.count == 0) used = ItemSlot{};
-    return {result.Data(), ChangedSlots(kBagSlots, {stone})};
+    return {result.Data(), ChangedSlots(kBagSlots, {stone}, player)};
 }
 
-StoreAnswers::Packets StoreAnswers::Answer(const std::vector<uint8_t>& request) {
+StoreAnswers::Packets StoreAnswers::Answer(const std::vector<uint8_t>& request, CharacterRecord& player) {
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     const uint8_t choice = in.U8();
     switch (type) {
     case kStoredItems: return {StoredItems()};
-    case kDeposit: return Deposit(request);
-    case kWithdraw: return Withdraw(request);
+    case kDeposit: return Deposit(request, player);
+    case kWithdraw: return Withdraw(request, player);
     case kAskA:
     case kAskB: {
         ByteWriter out;
@@ -173,7 +173,7 @@ StoreAnswers::Packets StoreAnswers::Answer(const std::vector<uint8_t>& request) 
     }
     case kChoiceA: return {Reply(type, choice == 1 ? 1 : 0)};
     case kChoiceB: return {Reply(type, choice == 1 ? 1 : 2)};
-    case kUpgrade: return Upgrade(request);
+    case kUpgrade: return Upgrade(request, player);
     default: return {};
     }
 }

@@ -1,9 +1,7 @@
 #pragma once
 // The loopback game side's warehouse, paid services and item upgrade: a store of two pages kept for
-// the run, the player's bag and equipment as they entered, and the answers to the stored-items
-// request, the deposits and withdrawals (each followed by the fresh list), the service questions and
+// the run, and the answers to the stored-items request, the deposits and withdrawals (each followed by the fresh list), the service questions and
 // choices, and the upgrade, which succeeds by a seeded sequence.
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,23 +16,19 @@ public:
     static constexpr uint32_t kUpgradeSuccessPercent = 60;
 
     StoreAnswers();
-    // The bag and equipment of the character that was placed.
-    void Seed(const CharacterRecord& record);
-    // The answers to a request this side handles; none for any other.
-    Packets Answer(const std::vector<uint8_t>& request);
+    // The answers to a request this side handles, none for any other; `player` is the placed
+    // character's record, whose bag and equipment change as a server's would.
+    Packets Answer(const std::vector<uint8_t>& request, CharacterRecord& player);
 
     const std::vector<ItemSlot>& Store() const { return m_store; }
-    const std::array<ItemSlot, CharacterRecord::kBagSlots>& Bag() const { return m_bag; }
 
 private:
     std::vector<uint8_t> StoredItems() const;
-    Packets Deposit(const std::vector<uint8_t>& request);
-    Packets Withdraw(const std::vector<uint8_t>& request);
-    Packets Upgrade(const std::vector<uint8_t>& request);
-    std::vector<uint8_t> ChangedSlots(uint16_t type, const std::vector<uint8_t>& slots) const;
+    Packets Deposit(const std::vector<uint8_t>& request, CharacterRecord& player);
+    Packets Withdraw(const std::vector<uint8_t>& request, CharacterRecord& player);
+    Packets Upgrade(const std::vector<uint8_t>& request, CharacterRecord& player);
+    static std::vector<uint8_t> ChangedSlots(uint16_t type, const std::vector<uint8_t>& slots, const CharacterRecord& player);
 
     std::vector<ItemSlot> m_store;   // [position - 1]
-    std::array<ItemSlot, CharacterRecord::kBagSlots> m_bag{};
-    std::array<ItemSlot, CharacterRecord::kEquipmentSlots> m_equipment{};
     uint32_t m_random = 2026;        // the upgrade's own sequence, the same every run
 };
