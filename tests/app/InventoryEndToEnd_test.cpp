@@ -8,10 +8,23 @@
 
 namespace {
 
-// A left release over a control of the inventory, as the scene's mouse pass would give it.
+// A left release over the part of an inventory control a player sees: the HUD windows that take
+// the mouse before the inventory are drawn over its lower edge and end a drag released on them.
 void ReleaseOver(uint8_t control) {
-    const Rect& r = GameScene->menus.inventoryMenu.controls[control].rect;
-    GameScene->menus.OnMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2, kMouseLeftUp);
+    CMenuManager& menus = GameScene->menus;
+    const Rect& r = menus.inventoryMenu.controls[control].rect;
+    CUIWindow* above[] = {&menus.activeMoogongPanel, &menus.gaugePanel, &menus.chatWindow, &menus.moogongMenu};
+    const int32_t x = (r.left + r.right) / 2;
+    for (int32_t y = r.top + 1; y < r.bottom - 1; ++y) {
+        InputPoint p{x, y};
+        bool covered = false;
+        for (CUIWindow* w : above) covered = covered || w->HitTest(&p) != 0;
+        if (!covered) {
+            menus.OnMouse(x, y, kMouseLeftUp);
+            return;
+        }
+    }
+    ADD_FAILURE() << "inventory control " << int(control) << " lies wholly under a HUD window";
 }
 
 TEST(InventoryEndToEnd, ItemsGoOnAndMoveThroughTheServer) {
