@@ -267,6 +267,10 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
         }
         return false;
     };
+    // The skill and gauge panels sit over the bottom right of the world, where the monster stands: hidden, as
+    // the menu bar's button hides them, the pointer meets the world there.
+    scene.menus.activeMoogongPanel.openId = 0;
+    scene.menus.gaugePanel.openId = 0;
     const CMouseCursor& cursor = scene.cursor;
     EXPECT_TRUE(hover([&] { return onScreen(monster() ? monster()->RenderPosition() : Vector3{}); },
                       [&] { return cursor.staticRect; }))
