@@ -448,8 +448,7 @@ bool CGameScene::OnReset(ByteReader& in) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Other characters' values. Other players come with the object lists; until then these find only
-// the local player by its id.
+// Other characters' values, found among the object lists by id; the local player's own come elsewhere.
 
 bool CGameScene::OnFameOf(ByteReader& in) {
     const uint16_t id = in.U16();

@@ -148,7 +148,7 @@ CItemUpgradeMenu::CItemUpgradeMenu() {
 
 text::Font CItemUpgradeMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadWindowArt(*this, kSheetImages, PieceTable(), ControlRects());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     struct Look { uint8_t normal, hover, pressed; };
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {

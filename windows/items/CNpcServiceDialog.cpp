@@ -55,7 +55,7 @@ CNpcServiceDialog::CNpcServiceDialog() {
 
 text::Font CNpcServiceDialog::Create() {
     text::Font f = CUIWindow::Create();
-    LoadWindowArt(*this, kSheetImages, PieceTable(), ControlRects());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     static constexpr ButtonLook kLooks[kControlCount] = {{2, 3, 4}, {}, {}, {}, {1, 5, 6}, {1, 7, 8}};
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {

@@ -118,7 +118,7 @@ CWarehouseMenu::CWarehouseMenu() {
 
 text::Font CWarehouseMenu::Create() {
     text::Font f = CUIWindow::Create();
-    LoadWindowArt(*this, kSheetImages, PieceTable(), ControlRects());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];

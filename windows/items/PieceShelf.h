@@ -1,6 +1,5 @@
 #pragma once
-// The art of a window laid out and loaded the one way: pieces of known sizes shelved in rows on a
-// sheet (the sample art paints the same table), and the game-menu images loaded as its sheets.
+// Pieces of known sizes shelved in rows on a sheet; the sample art paints the same table.
 #include <cstdint>
 #include <span>
 
@@ -15,7 +14,3 @@ struct PieceSize {
 // next would pass sheetWidth; all on `sheet`.
 void ShelvePieces(std::span<ImagePiece> table, std::span<const PieceSize> sizes, uint8_t sheet, int32_t left,
                   int32_t top, int32_t sheetWidth);
-// Game-menu image images[s] as sheet s, keyed with black; the window's pieces copied from the table;
-// control i enabled at rects[i] with id i.
-void LoadWindowArt(CUIWindow& window, std::span<const int> images, std::span<const ImagePiece> pieces,
-                   std::span<const Rect> rects);
