@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data/ItemSlot.h"
+#include "platform/ByteReader.h"
+#include "support/ScratchDir.h"
 #include "tests/support/RowName.h"
 #include "tools/lib/ChatAnswers.h"
+#include "tools/lib/GameResponder.h"
 #include "tools/lib/GameWorld.h"
 
 namespace {
@@ -64,5 +68,135 @@ TEST(ChatAnswers, RefusalListKeepsWhatWasAdded) {
     EXPECT_EQ(list->at(0), Bytes({{0x41, 0x07, 1}, Name14("pest01")}));
     EXPECT_FALSE(chat.Answer({0x52, 0x07}, "me01", 100).has_value()) << "not chat";
 }
+
+}  // namespace
+
+namespace {
+
+// The '#' lines through the game side as it is wired: the other player's deeds, the player's
+// answers to them and what each shows. Every row starts from a placed player (id 100, "me01" is not
+// assumed: the account's first name) in a populated world.
+constexpr uint16_t kMe = GameResponder::kPlayerIdBase, kOther = GameWorld::kOtherPlayerId;
+using Payloads = std::vector<std::vector<uint8_t>>;
+
+std::vector<uint8_t> U16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+std::vector<uint8_t> U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+std::vector<uint8_t> Hash(const std::string& text) { return Bytes({{0xE8, 0x03}, S(text)}); }
+
+// Stand-ins in the table for what depends on the placed character or the world.
+const std::vector<uint8_t> kMyRowMark{0xFF, 0x01}, kAppearMark{0xFF, 0x02};
+
+std::vector<uint8_t> OtherRow(uint8_t level = 30, uint32_t life = 80) {
+    return Bytes({U16(kOther), Name14("Wanderer"), {level, 0, 0, 0}, U32(life), U32(100)});
+}
+std::vector<uint8_t> Invitation() { return Bytes({{0x80, 0x07}, Name14("Wanderer")}); }
+std::vector<uint8_t> Joined(uint8_t level = 30, uint32_t life = 80) {
+    return Bytes({{0x85, 0x07, 2}, OtherRow(level, life), kMyRowMark});
+}
+std::vector<uint8_t> PartnerItem(uint8_t slot, uint16_t id, uint32_t count) {
+    ItemSlot item;
+    item.itemId = id;
+    item.count = count;
+    ByteWriter w;
+    w.U16(0x71D), w.U8(1), w.U8(slot);
+    item.Write(w);
+    return w.Data();
+}
+
+const std::vector<uint8_t> kYes{0x82, 0x07, 0}, kNo{0x82, 0x07, 1}, kTimedOut{0x82, 0x07, 2};
+const std::vector<uint8_t> kTradeYes = Bytes({{0x18, 0x07}, U16(kOther), {0}}),
+                           kTradeNo = Bytes({{0x18, 0x07}, U16(kOther), {2}});
+const std::vector<uint8_t> kPlayerLeaves{0x83, 0x07};
+const std::vector<uint8_t> kOtherLeft = Bytes({{0x83, 0x07, 0}, U16(kOther)}), kGone = Bytes({{0xEC, 0x03}, U16(kOther)});
+
+struct HashCase {
+    const char* name;
+    Payloads before;        // requests answered first
+    std::vector<uint8_t> request;
+    Payloads answers;       // exact, with the marks filled in
+};
+
+const HashCase kHashCases[] = {
+    {"invite asks the player into its party", {}, Hash("invite"), {Invitation()}},
+    {"the rest of the line does not matter", {}, Hash("invite now"), {Invitation()}},
+    {"yes forms the party with the other player leading", {Hash("invite")}, kYes, {Joined()}},
+    {"no forms nothing", {Hash("invite")}, kNo, {}},
+    {"the timed-out answer forms nothing", {Hash("invite")}, kTimedOut, {}},
+    {"a yes without an invitation forms nothing", {}, kYes, {}},
+    {"one invitation takes one answer", {Hash("invite"), kYes, kPlayerLeaves}, kYes, {}},
+    {"no second invitation while in the party", {Hash("invite"), kYes}, Hash("invite"), {}},
+    {"leave takes its row out", {Hash("invite"), kYes}, Hash("leave"), {kOtherLeft}},
+    {"leave outside a party shows nothing", {}, Hash("leave"), {}},
+    {"level shows on its party row", {Hash("invite"), kYes}, Hash("level"), {Bytes({{0x86, 0x07}, U16(kOther), {31}})}},
+    {"a level outside a party is kept for the rows", {Hash("level"), Hash("invite")}, kYes, {Joined(31)}},
+    {"hurt lowers its party bar", {Hash("invite"), kYes}, Hash("hurt"),
+     {Bytes({{0x87, 0x07}, U16(kOther), U32(60), U32(100)})}},
+    {"hurt never takes the bar below empty", {Hash("invite"), kYes, Hash("hurt"), Hash("hurt"), Hash("hurt"), Hash("hurt")},
+     Hash("hurt"), {Bytes({{0x87, 0x07}, U16(kOther), U32(0), U32(100)})}},
+    {"off in a party: its row goes, then the character", {Hash("invite"), kYes}, Hash("off"), {kOtherLeft, kGone}},
+    {"off outside a party: only the character goes", {}, Hash("off"), {kGone}},
+    {"off twice shows nothing more", {Hash("off")}, Hash("off"), {}},
+    {"online after off in a party: seen again, then back in it",
+     {Hash("invite"), kYes, Hash("off")}, Hash("online"), {kAppearMark, Bytes({{0x85, 0x07, 0}, OtherRow()})}},
+    {"online after the player left the party meanwhile: only seen",
+     {Hash("invite"), kYes, Hash("off"), kPlayerLeaves}, Hash("online"), {kAppearMark}},
+    {"online while online shows nothing", {}, Hash("online"), {}},
+    {"away it does not invite", {Hash("off")}, Hash("invite"), {}},
+    {"away it does not ask for a trade", {Hash("off")}, Hash("trade"), {}},
+    {"away it cannot be invited", {Hash("off")}, Bytes({{0x80, 0x07}, Name14("Wanderer")}), {}},
+    {"a whisper to it while away finds nobody", {Hash("off")}, Bytes({{0xEE, 0x03, 8}, S("Wanderer"), {2}, S("hi")}),
+     {Bytes({{0xEE, 0x03}, Name14("Wanderer"), {2}, S("hi"), {2, 0}})}},
+    {"an invitation left open when it goes away takes no answer", {Hash("invite"), Hash("off"), Hash("online")}, kYes, {}},
+    {"trade asks the player", {}, Hash("trade"), {Bytes({{0x17, 0x07}, U16(kOther)})}},
+    {"yes opens the trade with its goods up and ready", {Hash("trade")}, kTradeYes,
+     {Bytes({{0x18, 0x07}, U16(kOther), {0}}), PartnerItem(1, SocialAnswers::kHerb, SocialAnswers::kHerbCount),
+      PartnerItem(5, ItemSlot::kMoneyId, SocialAnswers::kMoney), {0x19, 0x07, 1}}},
+    {"no opens nothing", {Hash("trade")}, kTradeNo, {}},
+    {"an answer to nobody's request opens nothing", {}, kTradeYes, {}},
+    {"no second request while one waits", {Hash("trade")}, Hash("trade"), {}},
+    {"off during the trade ends it", {Hash("trade"), kTradeYes}, Hash("off"), {{0x1B, 0x07, 2}, kGone}},
+    {"a word nobody knows is only taken", {}, Hash("dance"), {}},
+    {"a word is matched whole", {}, Hash("invitex"), {}},
+    {"a bare '#' is only taken", {}, Hash(""), {}},
+    {"after an expel the player's party of one can still be left",
+     {Bytes({{0x80, 0x07}, Name14("Wanderer")}), Bytes({{0x89, 0x07}, Name14("Wanderer")})}, kPlayerLeaves,
+     {Bytes({{0x83, 0x07, 0}, U16(kMe)})}},
+};
+
+void PrintTo(const HashCase& c, std::ostream* os) { *os << c.name; }
+
+class HashLines : public testing::TestWithParam<HashCase> {};
+
+TEST_P(HashLines, TheOtherPlayerActsAndShowsIt) {
+    ScratchDir dir;
+    LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(account.Load());
+    GameResponder game(account);
+    game.SetClock([] { return 5000u; });
+    const LoginResponder::Entry& e = account.Entries()[0];
+    ByteWriter enter;
+    enter.U16(0x3E9), enter.U16(1005), enter.FixedString(e.record.Name(), 14), enter.U16(uint16_t(e.map)), enter.U32(7);
+    ASSERT_EQ(game.Answer(enter.Data()).size(), 1u);
+    std::vector<uint8_t> appear;
+    for (const auto& p : game.World().Populate(e.map, 5000))
+        if (p[0] == 0xEB && p[1] == 0x03) appear = p;
+    ASSERT_FALSE(appear.empty());
+
+    const HashCase& c = GetParam();
+    for (const auto& r : c.before) game.Answer(r);
+    Payloads expected;
+    for (std::vector<uint8_t> p : c.answers) {
+        if (p == kAppearMark) p = appear;
+        if (p.size() >= kMyRowMark.size() && std::equal(kMyRowMark.begin(), kMyRowMark.end(), p.end() - 2)) {
+            p.resize(p.size() - 2);
+            p = Bytes({p, U16(kMe), Name14(e.record.Name()), {30, 0, 0, 0}, U32(80), U32(100)});
+        }
+        expected.push_back(p);
+    }
+    EXPECT_EQ(game.Answer(c.request), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wanderer, HashLines, testing::ValuesIn(kHashCases),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 }  // namespace

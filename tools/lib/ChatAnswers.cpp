@@ -10,6 +10,7 @@ namespace {
 constexpr size_t kNameBytes = 14;
 constexpr uint8_t kWhisperReceived = 0, kWhisperSent = 1, kWhisperNobody = 2;
 constexpr size_t kMaxRefused = 9;
+constexpr uint16_t kHashLine = 0x3E8;
 
 std::string Text(ByteReader& in) {
     const uint8_t n = in.U8();
@@ -60,11 +61,16 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
         PutText(w, text);
         return Packets{w.Data()};
     }
+    case kHashLine: {
+        const std::span<const uint8_t> text = in.View(in.Remaining());
+        return HashLine(std::string(text.begin(), text.end()));
+    }
     case 0x3EE: {
         const std::string name = Text(in);
         const std::string text = Text(in);
         if (!in.Ok()) return Packets{};
-        if (name != GameWorld::kOtherPlayerName) return Packets{Whisper(name, text, kWhisperNobody)};
+        const bool away = m_stage.social && m_stage.social->OtherAway();
+        if (name != GameWorld::kOtherPlayerName || away) return Packets{Whisper(name, text, kWhisperNobody)};
         return Packets{Whisper(name, text, kWhisperSent), Whisper(GameWorld::kOtherPlayerName, "I hear you: " + text, kWhisperReceived)};
     }
     case 0x3EF: case 0x3F7: case 0x3F8: case 0x775: case 0x784: {
@@ -138,4 +144,56 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
     }
     default: return std::nullopt;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The '#' lines: the other player's deeds
+
+const ChatAnswers::HashWord ChatAnswers::kHashWords[] = {
+    {"invite", &ChatAnswers::OtherInvites},
+    {"leave", &ChatAnswers::OtherLeaves},
+    {"level", &ChatAnswers::OtherLevelsUp},
+    {"hurt", &ChatAnswers::OtherIsHurt},
+    {"off", &ChatAnswers::OtherGoesAway},
+    {"online", &ChatAnswers::OtherComesBack},
+    {"trade", &ChatAnswers::OtherAsksTrade},
+};
+
+ChatAnswers::Packets ChatAnswers::HashLine(const std::string& line) {
+    const size_t space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+    for (const HashWord& w : kHashWords)
+        if (word == w.word) return (this->*w.act)(rest);
+    return {};   // a word nobody here knows: the line is only taken
+}
+
+ChatAnswers::Packets ChatAnswers::Social(SocialAnswers::Deed deed) {
+    if (!m_stage.social) return {};
+    return m_stage.social->Act(deed, m_stage.player, m_stage.playerId, GameWorld::kOtherPlayerId,
+                               GameWorld::kOtherPlayerName);
+}
+
+ChatAnswers::Packets ChatAnswers::OtherInvites(const std::string&) { return Social(SocialAnswers::Deed::kInvite); }
+ChatAnswers::Packets ChatAnswers::OtherLeaves(const std::string&) { return Social(SocialAnswers::Deed::kLeave); }
+ChatAnswers::Packets ChatAnswers::OtherLevelsUp(const std::string&) { return Social(SocialAnswers::Deed::kLevelUp); }
+ChatAnswers::Packets ChatAnswers::OtherIsHurt(const std::string&) { return Social(SocialAnswers::Deed::kHurt); }
+ChatAnswers::Packets ChatAnswers::OtherAsksTrade(const std::string&) { return Social(SocialAnswers::Deed::kAskTrade); }
+
+// The party row goes first, then the character leaves the view.
+ChatAnswers::Packets ChatAnswers::OtherGoesAway(const std::string&) {
+    if (!m_stage.social || m_stage.social->OtherAway()) return {};
+    Packets out = Social(SocialAnswers::Deed::kGoAway);
+    if (m_stage.world)
+        for (auto& p : m_stage.world->SetOtherPresent(false, Now())) out.push_back(std::move(p));
+    return out;
+}
+
+// The character is in view again before it rejoins, so the client marks it as a member.
+ChatAnswers::Packets ChatAnswers::OtherComesBack(const std::string&) {
+    if (!m_stage.social || !m_stage.social->OtherAway()) return {};
+    Packets out;
+    if (m_stage.world) out = m_stage.world->SetOtherPresent(true, Now());
+    for (auto& p : Social(SocialAnswers::Deed::kComeBack)) out.push_back(std::move(p));
+    return out;
 }

@@ -127,6 +127,7 @@ GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& r
         m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
         m_player = e.record;
         m_world.SetPlayer(&m_player);
+        m_chat.SetStage({&m_social, &m_world, &m_player, uint16_t(kPlayerIdBase + e.slot), [this] { return Now(); }});
         if (!m_optionsAsked) return {EnterReply(e)};
         m_optionsAsked = false;
         std::vector<uint8_t> options = OptionsReply();

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr uint16_t kHitRequest = 0x45A, kPickUpRequest = 0x452, kWarpRequest = 0x3F6,
-                   kMapReloaded = 0x3FC;
+                   kMapReloaded = 0x3FC, kCharacterLeave = 0x3EC;
 constexpr uint8_t kMonsterTarget = 2, kWalkStep = 1, kFirstVariant = 1, kSnowHidden = 3;
 constexpr int kWander = 2;   // tiles a monster strays from its home on each axis
 constexpr uint16_t kGlowingItem = 1;
@@ -65,18 +65,31 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
     out.push_back(GroundItemAppearPacket(m_items[0].id, uint16_t(m_items[0].x), uint16_t(m_items[0].z), money));
     out.push_back(GroundItemAppearPacket(m_items[1].id, uint16_t(m_items[1].x), uint16_t(m_items[1].z), glowing));
 
+    m_circuitStep = 0;
+    m_nextCircuit = now + kCircuitStepMs;
+    if (!m_otherAway) out.push_back(OtherAppear());
+    return out;
+}
+
+std::vector<uint8_t> GameWorld::OtherAppear() const {
     CharacterAppearFields other;
     other.id = kOtherPlayerId;
     other.kind = 2;
-    other.x = uint16_t(spawn.x + kCircuit[0][0]);
-    other.z = uint16_t(spawn.z + kCircuit[0][1]);
+    other.x = uint16_t(m_spawnX + kCircuit[m_circuitStep][0]);
+    other.z = uint16_t(m_spawnZ + kCircuit[m_circuitStep][1]);
     other.name = kOtherPlayerName;
     other.guildName = "Mist";
     other.guildRank = 2;
-    out.push_back(CharacterAppearPacket(other));
-    m_circuitStep = 0;
+    return CharacterAppearPacket(other);
+}
+
+GameWorld::Packets GameWorld::SetOtherPresent(bool present, uint32_t now) {
+    if (present != m_otherAway) return {};
+    m_otherAway = !present;
+    if (!m_map) return {};
+    if (!present) return {Ids(kCharacterLeave, {kOtherPlayerId})};
     m_nextCircuit = now + kCircuitStepMs;
-    return out;
+    return {OtherAppear()};
 }
 
 GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32_t now) {
@@ -192,7 +205,7 @@ GameWorld::Packets GameWorld::Tick(uint32_t now) {
         const uint16_t x = uint16_t(m_spawnX + (m_npcOut ? 3 : 2)), z = uint16_t(m_spawnZ - 2);
         out.push_back(Ids(0x517, {kNpcId, x, z, x, z}));
     }
-    if (Due(now, m_nextCircuit)) {
+    if (!m_otherAway && Due(now, m_nextCircuit)) {
         m_nextCircuit = now + kCircuitStepMs;
         m_circuitStep = (m_circuitStep + 1) % 4;
         out.push_back(CharacterMovePacket(kOtherPlayerId, uint16_t(m_spawnX + kCircuit[m_circuitStep][0]),

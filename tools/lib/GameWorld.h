@@ -1,8 +1,9 @@
 #pragma once
 // The loopback server's world around the player: monsters of the sample kinds that wander by single
 // steps near the spawn tile, an npc that walks to and fro and answers a talk, ground items (one of
-// them glowing) and another player walking a circuit. It answers hits, kills and removes monsters
-// and brings them back, hands over picked-up items and carries the player through a warp gate.
+// them glowing) and another player walking a circuit, who may go away and come back. It answers
+// hits, kills and removes monsters and brings them back, hands over picked-up items and carries the
+// player through a warp gate.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ public:
     // respawns.
     Packets Tick(uint32_t now);
 
+    // The other player goes away (it leaves the view and stops walking) or comes back where its
+    // circuit left it; the packet that shows it, none when nothing changes or nothing is shown yet.
+    Packets SetOtherPresent(bool present, uint32_t now);
+    bool OtherPresent() const { return !m_otherAway; }
+
     bool Populated() const { return m_map != 0; }
     // The placed character whose bag and second store the NPC trades with; none refuses them.
     void SetPlayer(CharacterRecord* player) { m_player = player; }
@@ -50,6 +56,7 @@ private:
     };
 
     std::vector<uint8_t> MonsterAppear(const Monster& m) const;
+    std::vector<uint8_t> OtherAppear() const;
 
     NpcShopAnswers m_shop;
     CharacterRecord* m_player = nullptr;
@@ -61,5 +68,6 @@ private:
     bool m_npcOut = false;
     uint32_t m_nextCircuit = 0;
     int m_circuitStep = 0;
+    bool m_otherAway = false;
     uint32_t m_random = 12345;   // the wandering's own sequence, the same every run
 };
