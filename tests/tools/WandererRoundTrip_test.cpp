@@ -15,6 +15,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
+#include "platform/FrameTime.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
 #include "scenes/PacketCatalogue.h"
@@ -75,6 +76,7 @@ protected:
         link.Close();
         stop = true;
         if (serverSide.joinable()) serverSide.join();
+        ResetFrameTimeForTests();
         TableMgr.FreeAll();
         ChatFixture::TearDown();
     }
@@ -212,6 +214,20 @@ TEST_P(WandererInvitation, TheAnswerInTheChatLineDecides) {
 
 INSTANTIATE_TEST_SUITE_P(Typed, WandererInvitation, testing::ValuesIn(kAnswers),
                          [](const auto& info) { return RowName(info.param.name); });
+
+TEST_F(WandererRoundTrip, AnInvitationLeftForThirtySecondsLapsesAndTheNextIsTaken) {
+    Say("#invite");
+    FrameSeconds = 1.0f;
+    for (int second = 0; second < 29; ++second) menus.partyMenu.TickInvitation();
+    EXPECT_TRUE(sent.empty()) << "still open before 30 s";
+    menus.partyMenu.TickInvitation();
+    ASSERT_EQ(sent, Payloads{(std::vector<uint8_t>{0x82, 0x07, 2})}) << "lapsed";
+    Serve();
+    EXPECT_EQ(menus.partyMenu.HasParty(), 0);
+    EXPECT_NE(ImeInput.mode, kPromptEntryField) << "the question left the chat line";
+    ResetFrameTimeForTests();
+    FormParty();
+}
 
 TEST_F(WandererRoundTrip, LevelHurtAndLeaveShowOnItsPartyRow) {
     FormParty();
