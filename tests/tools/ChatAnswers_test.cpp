@@ -45,6 +45,7 @@ const AnswerCase kCases[] = {
     {"own ban is who 1", Bytes({{0xF2, 0x03, 4}, S("me01"), {1, 0}}), {Bytes({{0xF2, 0x03}, Name14("me01"), {1, 0, 1}})}},
     {"short chat request still gets nothing wrong", {0xED, 0x03, 9}, {}},
     {"refusal list starts empty", {0x41, 0x07}, {{0x41, 0x07, 0}}},
+    {"a refusal change that neither adds nor removes is dropped", Bytes({{0x44, 0x07, 2}, Name14("pest01")}), {}},
 };
 
 class AnswerTable : public testing::TestWithParam<AnswerCase> {};

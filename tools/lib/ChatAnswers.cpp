@@ -127,7 +127,7 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
     case 0x744: {
         const uint8_t add = in.U8();
         const std::string name = in.FixedString(kNameBytes);
-        if (!in.Ok()) return Packets{};
+        if (!in.Ok() || add > 1) return Packets{};   // 1 adds, 0 removes: nothing else is a change
         auto it = std::find(m_refused.begin(), m_refused.end(), name);
         uint8_t result = 0;
         if (add == 1 && it != m_refused.end()) result = 1;
