@@ -1,43 +1,515 @@
 #include "windows/social/CGuildManageMenu.h"
 
-#include <string>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "data/CTextScript.h"
+#include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
+#include "platform/CodePage.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
+#include "windows/CMsgBoxBase.h"
+#include "windows/MSGBoxOkCencelCombo.h"
+#include "windows/MSGBoxOkCencelText.h"
 #include "windows/social/CGuildData.h"
+#include "windows/social/GuildRankText.h"
 #include "world/CharacterRecord.h"
+
+namespace {
+
+constexpr int32_t kLeft = 58, kTop = 44, kRight = 588, kBottom = 362;
+constexpr int32_t kTrackTop = 136, kTrackBottom = 298, kThumbHeight = 7;
+constexpr int32_t kRowTop = 111, kRowPitch = 20, kRowHeight = 17;
+constexpr int32_t kHelpX = 26, kHelpY = 370;
+constexpr int kSortTooltipLine = 80;
+constexpr int kNoCandidatesLine = 93, kPostRemovedLine = 92, kGuildDisbandedLine = 99, kDisbandRefusedLine = 100,
+              kYouLeftLine = 543;
+constexpr uint8_t kReleased = 0, kExpelled = 1, kRemovedQuietly = 2, kWithdrew = 3;
+constexpr size_t kNoticeSize = 256;
+constexpr size_t kCandidateRowSize = 15;
+// The row's four cells, then the four buttons, as x ranges.
+constexpr int32_t kColumnX[8][2] = {{99, 203}, {208, 246}, {251, 289}, {294, 340},
+                                    {353, 405}, {406, 447}, {450, 491}, {492, 533}};
+// Sort key of each column header (name, school, level, rank); the order byte is the key's.
+constexpr uint8_t kHeaderKey[4] = {0, 2, 3, 1};
+
+// The pieces: 0 the body; three looks each for the tab, hand-over, disband, close and the two
+// arrows; the thumb; the four headers; the thumb's pressed look; then the row buttons from 25.
+std::array<ImagePiece, CGuildManageMenu::kPieceCount> BuildPieces() {
+    std::array<ImagePiece, CGuildManageMenu::kPieceCount> t{};
+    t[0] = {0, {0, 0, kRight - kLeft, kBottom - kTop}};
+    int32_t x = 0, y = kBottom - kTop + 4;
+    auto place = [&](size_t piece, int32_t w, int32_t h) {
+        if (x + w > 640) x = 0, y += 24;
+        t[piece] = {0, {x, y, x + w, y + h}};
+        x += w + 2;
+    };
+    for (size_t p = 1; p <= 3; ++p) place(p, 80, 20);          // applicants tab
+    for (size_t p = 4; p <= 9; ++p) place(p, 90, 20);          // hand over, disband
+    for (size_t p = 10; p <= 18; ++p) place(p, 16, 16);        // close, scroll up, scroll down
+    place(19, 16, kThumbHeight);
+    for (size_t c = 0; c < 4; ++c) place(20 + c, kColumnX[c][1] - kColumnX[c][0], 18);
+    place(24, 16, kThumbHeight);
+    for (size_t b = 0; b < 4; ++b)
+        for (size_t look = 0; look < 3; ++look)
+            place(CGuildManageMenu::kFirstRowButtonPiece + 3 * b + look, kColumnX[4 + b][1] - kColumnX[4 + b][0], kRowHeight);
+    return t;
+}
+
+std::array<Rect, CGuildManageMenu::kControlCount> BuildRects() {
+    std::array<Rect, CGuildManageMenu::kControlCount> r{};
+    r[0] = {kLeft, kTop, kRight, kTop + 20};
+    r[CGuildManageMenu::kApplicantsTab] = {148, 66, 228, 86};
+    for (uint8_t c = 0; c < 4; ++c) r[size_t(CGuildManageMenu::kNameHeader + c)] = {kColumnX[c][0], 90, kColumnX[c][1], 108};
+    r[CGuildManageMenu::kHandOver] = {353, 322, 443, 342};
+    r[CGuildManageMenu::kDisband] = {450, 322, 540, 342};
+    r[CGuildManageMenu::kClose] = {566, 48, 582, 64};
+    r[CGuildManageMenu::kScrollUp] = {545, kTrackTop - 18, 561, kTrackTop - 2};
+    r[CGuildManageMenu::kScrollDown] = {545, kTrackBottom + 2, 561, kTrackBottom + 18};
+    r[CGuildManageMenu::kThumb] = {545, kTrackTop, 561, kTrackTop + kThumbHeight};
+    for (int k = 0; k < CGuildManageMenu::kRowsShown; ++k)
+        for (int c = 0; c < CGuildManageMenu::kRowControls; ++c) {
+            const int32_t top = kRowTop + kRowPitch * k;
+            r[size_t(CGuildManageMenu::kFirstRow + CGuildManageMenu::kRowControls * k + c)] = {
+                kColumnX[c][0], top, kColumnX[c][1], top + kRowHeight};
+        }
+    return r;
+}
+
+uint8_t RowControl(int row, uint8_t offset) {
+    return uint8_t(CGuildManageMenu::kFirstRow + CGuildManageMenu::kRowControls * row + offset);
+}
+
+// A name from a body: its 14 bytes and a terminator of our own.
+struct WireName {
+    char text[GuildMember::kNameSize + 1] = {};
+    void Read(ByteReader& in) { in.Bytes(reinterpret_cast<uint8_t*>(text), GuildMember::kNameSize); }
+};
+
+std::string CutName(const char* name) {
+    const size_t n = strnlen(name, GuildMember::kNameSize);
+    return std::string(name, codepage::WholeCharPrefix(name, n, CGuildManageMenu::kShownNameBytes, codepage::GameCodePage()));
+}
+
+std::string RankText(uint8_t rank) {
+    char text[81] = {};
+    GetGuildRankText(rank, text, unsigned(sizeof text));
+    return text;
+}
+
+}  // namespace
+
+const std::array<ImagePiece, CGuildManageMenu::kPieceCount>& CGuildManageMenu::PieceTable() {
+    static const std::array<ImagePiece, kPieceCount> table = BuildPieces();
+    return table;
+}
+
+const std::array<Rect, CGuildManageMenu::kControlCount>& CGuildManageMenu::ControlRects() {
+    static const std::array<Rect, kControlCount> rects = BuildRects();
+    return rects;
+}
 
 CGuildManageMenu::CGuildManageMenu() {
     openId = 0;
-    controlCount = 0;
-    pieceCount = 0;
+    controlCount = kControlCount;
+    pieceCount = kPieceCount;
 }
 
-void CGuildManageMenu::Open() { openId = kId; }
+text::Font CGuildManageMenu::Create() {
+    text::Font f = CUIWindow::Create();
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
+    for (uint8_t i = 0; controls && i < kControlCount; ++i) {
+        UIControl& c = controls[i];
+        if (i == 0) {
+            c.kind = 5;   // the title: no action
+        } else if (i < kNameHeader) {
+            c.pieceNormal = 1, c.pieceHover = 2, c.piecePressed = 3;
+        } else if (i <= kRankHeader) {
+            c.pieceNormal = c.pieceHover = c.piecePressed = uint16_t(20 + i - kNameHeader);
+            SetTooltipLine(i, kSortTooltipLine);
+        } else if (i < kThumb) {
+            const uint16_t first = uint16_t(4 + 3 * (i - kHandOver));
+            c.pieceNormal = first, c.pieceHover = uint16_t(first + 1), c.piecePressed = uint16_t(first + 2);
+        } else if (i == kThumb) {
+            c.pieceNormal = 19, c.pieceHover = c.piecePressed = 24;
+        } else {
+            const uint8_t offset = uint8_t((i - kFirstRow) % kRowControls);
+            if (offset < kAppoint) {
+                c.kind = 2;   // a cell: drawn by the window, carrying the member index
+                c.pieceNormal = uint16_t((i - kFirstRow) / kRowControls);
+            } else {
+                const uint16_t first = uint16_t(kFirstRowButtonPiece + 3 * (offset - kAppoint));
+                c.pieceNormal = first, c.pieceHover = uint16_t(first + 1), c.piecePressed = uint16_t(first + 2);
+                c.state = kControlDisabled;   // shown by the viewer's rank
+            }
+        }
+    }
+    rect = {kLeft, kTop, kRight, kBottom};
+    CenterHorizontally();
+    return f;
+}
+
+void CGuildManageMenu::Release() {
+    scroll = 0;
+    subject[0] = '\0';
+    CUIWindow::Release();
+}
+
+CGuildData* CGuildManageMenu::Guild() const { return manager ? manager->guildData.get() : nullptr; }
+
+CharacterRecord* CGuildManageMenu::Player() const {
+    return manager && manager->scene ? manager->scene->PlayerRecord() : nullptr;
+}
+
+bool CGuildManageMenu::PlayerIs(const char* name, size_t size) const {
+    const CharacterRecord* player = Player();
+    return player && name && GuildNameEquals(player->name.data(), std::string_view(name, strnlen(name, size)));
+}
+
+bool CGuildManageMenu::PlayerIsMaster() const {
+    CGuildData* guild = Guild();
+    // Without a listed master the player's own rank answers.
+    if (const GuildMember* master = guild ? guild->FindMemberByRank(kGuildMaster) : nullptr)
+        return PlayerIs(master->name, sizeof master->name);
+    const CharacterRecord* player = Player();
+    return player && player->guildRank == kGuildMaster;
+}
+
+void CGuildManageMenu::Notice(const char* text) {
+    if (manager && manager->scene) manager->scene->ShowNotice(text);
+}
+
+void CGuildManageMenu::NoticeLine(int line) {
+    if (manager && manager->scene) manager->scene->ShowNoticeLine(line);
+}
+
+void CGuildManageMenu::Open() {
+    openId = kId;
+    for (uint8_t& o : sortOrder) o = 1;
+    if (CGuildData* guild = Guild(); guild && guild->MemberCount() > 0) guild->SortMembers(1, 1);
+}
+
+void CGuildManageMenu::ResetScroll() {
+    if (!controls) {
+        scroll = 0;
+        return;
+    }
+    if (scroll) {
+        for (int row = 0; row < kRowsShown; ++row)
+            for (uint8_t c = 0; c < kAppoint; ++c) controls[RowControl(row, c)].pieceNormal -= scroll;
+        const int32_t shift = rect.left - kLeft;
+        controls[kThumb].rect = ControlRects()[kThumb];
+        controls[kThumb].rect.left += shift;
+        controls[kThumb].rect.right += shift;
+    }
+    scroll = 0;
+}
+
+void CGuildManageMenu::Close() {
+    ResetScroll();
+    openId = 0;
+    subject[0] = '\0';
+}
+
+bool CGuildManageMenu::RowButtonsAllowed(uint8_t viewerRank, uint8_t memberRank) {
+    if (viewerRank == kGuildMaster) return memberRank != kGuildMaster;
+    if (viewerRank == kGuildViceMaster) return memberRank >= kGuildMemberRank && memberRank < kGuildViceMaster;
+    return false;
+}
+
+std::string CGuildManageMenu::ShownName(const GuildMember& m) { return CutName(m.name); }
+
+GuildMember* CGuildManageMenu::RowMember(int row) {
+    CGuildData* guild = Guild();
+    if (!guild || !controls || row < 0 || row >= kRowsShown) return nullptr;
+    const uint16_t index = GetSlotValue(RowControl(row, kNameCell));
+    return index < guild->members.size() ? guild->members[index].get() : nullptr;
+}
+
+void CGuildManageMenu::ShowRowButtons() {
+    if (!controls) return;
+    const CharacterRecord* player = Player();
+    const uint8_t viewer = player ? player->guildRank : 0;
+    for (int row = 0; row < kRowsShown; ++row) {
+        const GuildMember* m = RowMember(row);
+        const bool allowed = m && RowButtonsAllowed(viewer, m->rank);
+        for (uint8_t b = kAppoint; b < kRowControls; ++b) {
+            UIControl& c = controls[RowControl(row, b)];
+            if (!allowed) c.state = kControlDisabled;
+            else if (c.state == kControlDisabled) c.state = kControlNormal;
+        }
+    }
+}
+
+// Controls 0..11 and the row buttons shown; never a row's cells.
+uint8_t CGuildManageMenu::HitTestAllowed(int32_t x, int32_t y) const {
+    if (!controls || (MouseCaptureId != 0 && MouseCaptureId != openId)) return kNoControl;
+    for (uint8_t i = 0; i < kControlCount; ++i) {
+        const bool cell = i >= kFirstRow && (i - kFirstRow) % kRowControls < kAppoint;
+        if (cell || (i >= kFirstRow && controls[i].state == kControlDisabled)) continue;
+        const Rect& r = controls[i].rect;
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i;
+    }
+    return kNoControl;
+}
+
+void CGuildManageMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
+    mouseX = x;
+    mouseY = y;
+    mouseFlags = flags;
+    ShowRowButtons();
+    hovered = HitTestAllowed(x, y);
+    if (hovered != kNoControl) SetHoverState(hovered, flags);
+    else ResetControlStates(kControlNormal);
+    if (hovered != kNoControl && ModalKind == kModalNone && !requestPending && (flags & kMouseLeftUp))
+        OnControlClick(hovered);
+}
+
+void CGuildManageMenu::Scroll(int step) {
+    CGuildData* guild = Guild();
+    if (!guild || !controls) return;
+    // Signed, so that a list of ten or fewer never scrolls; the index a row carries stays a byte.
+    const int32_t last = int32_t(guild->MemberCount()) - kRowsShown;
+    if (step < 0 && scroll == 0) return;
+    if (step > 0 && (int32_t(scroll) >= last || scroll == 0xFF)) return;
+    scroll = uint8_t(scroll + step);
+    for (int row = 0; row < kRowsShown; ++row)
+        for (uint8_t c = 0; c < kAppoint; ++c) {
+            uint16_t& index = controls[RowControl(row, c)].pieceNormal;
+            index = uint16_t(index + step);
+        }
+    const uint16_t range = uint16_t(last > 0xFFFF ? 0xFFFF : last);
+    PositionScrollThumb(kThumb, kTrackTop + kThumbHeight, kTrackBottom, scroll, range, kThumbHeight, step < 0 ? 1 : 2, 1);
+}
+
+void CGuildManageMenu::OnControlClick(uint8_t control) {
+    if (control >= kControlCount || !controls || controls[control].state != kControlClicked) return;
+    CGuildData* guild = Guild();
+    const CharacterRecord* player = Player();
+    const GuildMember* own = guild && player ? guild->FindMember(player->name.data()) : nullptr;
+    const bool master = own && own->rank == kGuildMaster;
+    if (control == kApplicantsTab) {
+        if (manager) manager->OpenMenu(kApplicantsMenuId);
+    } else if (control == kClose) {
+        if (manager) manager->CloseMenu(kId);
+        else Close();
+    } else if (control >= kNameHeader && control <= kRankHeader) {
+        const uint8_t key = kHeaderKey[control - kNameHeader];
+        if (guild) guild->SortMembers(key, sortOrder[key]);
+        if (manager) manager->ToggleSortOrder(&sortOrder[key]);
+    } else if (control == kHandOver) {
+        if (master) {
+            const uint8_t ask[2] = {uint8_t(kCandidates), uint8_t(kCandidates >> 8)};
+            SendRequestOnce(ask, sizeof ask);
+        }
+    } else if (control == kDisband) {
+        if (master && manager && manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(5);
+    } else if (control == kScrollUp) {
+        Scroll(-1);
+    } else if (control == kScrollDown) {
+        Scroll(1);
+    } else if (control >= kFirstRow) {
+        const int row = (control - kFirstRow) / kRowControls;
+        const uint8_t offset = uint8_t((control - kFirstRow) % kRowControls);
+        const GuildMember* m = RowMember(row);
+        if (!m || offset < kAppoint) return;
+        const std::string name = ShownName(*m);
+        MSGBoxOkCencelText* box = manager && manager->msgBoxes ? manager->msgBoxes->text : nullptr;
+        if (offset == kAppoint) {
+            std::snprintf(subject, sizeof subject, "%s %s", name.c_str(), RankText(m->rank).c_str());
+            const uint8_t ask[2] = {uint8_t(kRankCodes), uint8_t(kRankCodes >> 8)};
+            SendRequestOnce(ask, sizeof ask);
+        } else if (box) {
+            box->Open(offset == kDismiss ? 1 : offset == kRelease ? 7 : 2, name.c_str());
+        }
+    }
+}
 
 bool CGuildManageMenu::SendSetRank(const char* name, uint8_t rank) {
     if (!name || !name[0]) return false;
-    std::vector<uint8_t> p = GuildNameRequest(0x774, name, &rank);
+    std::vector<uint8_t> p = GuildNameRequest(kSetRank, name, &rank);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 bool CGuildManageMenu::SendRemoveMember(const char* name, uint8_t expel) {
     if (!name || !name[0]) return false;
-    std::vector<uint8_t> p = GuildNameRequest(0x776, name, &expel);
+    std::vector<uint8_t> p = GuildNameRequest(kRemoveMember, name, &expel);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 bool CGuildManageMenu::SendDisband() {
-    const CharacterRecord* player = manager && manager->scene ? manager->scene->PlayerRecord() : nullptr;
+    const CharacterRecord* player = Player();
     if (!player) return false;
     std::string guild = player->GuildName();
-    std::vector<uint8_t> p = GuildNameRequest(0x777, guild.c_str(), nullptr);
+    std::vector<uint8_t> p = GuildNameRequest(kDisbandRequest, guild.c_str(), nullptr);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 void CGuildManageMenu::SendLeave() {
-    const uint8_t p[2] = {0x95, 0x07};
+    const uint8_t p[2] = {uint8_t(kLeave), uint8_t(kLeave >> 8)};
     NetClient.Send(p, sizeof p);
+}
+
+void CGuildManageMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
+    requestPending = 0;
+    ByteReader in(body, length);
+    switch (type) {
+    case kSetRank: OnRankSet(in); break;
+    case kRemoveMember: OnMemberRemoved(in); break;
+    case kDisbandRequest: OnDisbanded(in); break;
+    case kRankCodes: OnRankCodes(in); break;
+    case kCandidates: OnCandidates(in); break;
+    default: break;
+    }
+}
+
+void CGuildManageMenu::LeaveGuild() {
+    if (CharacterRecord* player = Player()) {
+        player->SetGuildName("");
+        player->guildRank = 0;
+    }
+}
+
+// Only what exists changes: a name not listed changes no record, and the player's own part runs on
+// the player's record whether or not the list holds the player.
+void CGuildManageMenu::OnRankSet(ByteReader& in) {
+    WireName name;
+    name.Read(in);
+    const uint8_t rank = in.U8();
+    CGuildData* guild = Guild();
+    if (!in.Ok() || !guild) return;
+    GuildMember* m = guild->FindMember(name.text);
+    CharacterRecord* player = Player();
+    if (player && PlayerIs(name.text, sizeof name.text)) {
+        char text[kNoticeSize] = {};
+        const std::string guildName = player->GuildName();
+        if (rank == kGuildMaster) {
+            if (const GuildMember* old = guild->FindMemberByRank(kGuildMaster); old && TextScript) {
+                TextScript->FormatGuildMasterHandedToYou(text, sizeof text, ShownName(*old));
+                Notice(text);
+                TextScript->FormatGuildBecameMaster(text, sizeof text, guildName);
+                Notice(text);
+            }
+        } else if (rank == kGuildMemberRank) {
+            if (player->guildRank == kGuildMaster) guild->ClearApplicants();   // handed the mastership over
+            else NoticeLine(kPostRemovedLine);
+        } else if (TextScript) {
+            TextScript->FormatGuildRankReceived(text, sizeof text, guildName, RankText(rank));
+            Notice(text);
+        }
+        player->guildRank = rank;
+    }
+    if (m) m->rank = rank;
+}
+
+void CGuildManageMenu::OnMemberRemoved(ByteReader& in) {
+    WireName name;
+    name.Read(in);
+    const uint8_t mode = in.U8();
+    CGuildData* guild = Guild();
+    if (!in.Ok() || !guild) return;
+    CharacterRecord* player = Player();
+    const bool self = player && PlayerIs(name.text, sizeof name.text);
+    const std::string shown = CutName(name.text);
+    char text[kNoticeSize] = {};
+    if (mode == kReleased || mode == kExpelled) {
+        if (self) {
+            guild->ClearMembers();
+            if (player->guildRank == kGuildViceMaster) guild->ClearApplicants();
+            if (TextScript) {
+                if (mode == kReleased) TextScript->FormatGuildYouDismissed(text, sizeof text, player->GuildName());
+                else TextScript->FormatGuildYouExpelled(text, sizeof text, player->GuildName());
+            }
+            Notice(text);
+            LeaveGuild();
+        } else {
+            guild->RemoveMember(name.text);
+            if (TextScript) {
+                if (mode == kReleased) TextScript->FormatGuildMemberDismissed(text, sizeof text, shown);
+                else TextScript->FormatGuildMemberExpelled(text, sizeof text, shown);
+            }
+            Notice(text);
+        }
+    } else if (mode == kRemovedQuietly) {
+        guild->RemoveMember(name.text);
+    } else if (mode == kWithdrew) {
+        if (self) {
+            guild->ClearMembers();
+            LeaveGuild();
+            NoticeLine(kYouLeftLine);
+            if (manager) manager->CloseMenu(kMembersMenuId);
+        } else {
+            guild->RemoveMember(name.text);
+            if (TextScript) TextScript->FormatGuildMemberWithdrew(text, sizeof text, shown);
+            Notice(text);
+        }
+    }
+}
+
+void CGuildManageMenu::OnDisbanded(ByteReader& in) {
+    const uint8_t result = in.U8();
+    CGuildData* guild = Guild();
+    if (!in.Ok() || !guild) return;
+    const bool master = PlayerIsMaster();
+    if (result != 0) {
+        if (master) NoticeLine(kDisbandRefusedLine);
+        return;
+    }
+    if (!master) NoticeLine(kGuildDisbandedLine);
+    guild->ClearMembers();
+    LeaveGuild();
+    if (manager) manager->CloseMenu(kId);
+    else Close();
+}
+
+void CGuildManageMenu::OnRankCodes(ByteReader& in) {
+    const uint8_t n = in.U8();
+    CGuildData* guild = Guild();
+    // The count must be the body's: a list that runs short is refused whole.
+    if (!in.Ok() || n == 0 || !guild || in.Remaining() < n) return;
+    guild->AllocRankCodes(n);
+    for (uint8_t i = 0; i < n; ++i) guild->SetRankCode(i, in.U8());
+    if (manager && manager->msgBoxes && manager->msgBoxes->combo) manager->msgBoxes->combo->Open(0, 0, subject);
+    subject[0] = '\0';
+}
+
+void CGuildManageMenu::OnCandidates(ByteReader& in) {
+    const uint8_t n = in.U8();
+    CGuildData* guild = Guild();
+    if (!in.Ok() || !guild) return;
+    if (n == 0) {
+        NoticeLine(kNoCandidatesLine);
+        return;
+    }
+    // More candidates than members is no list the box can show: nothing opens.
+    if (in.Remaining() < size_t(n) * kCandidateRowSize || n > guild->MemberCount()) return;
+    guild->AllocRows(n);
+    for (uint8_t i = 0; i < n; ++i) {
+        GuildCandidateRow row;
+        row.titleGrade = in.U8();
+        in.Bytes(reinterpret_cast<uint8_t*>(row.name), sizeof row.name);
+        guild->SetRow(i, &row);
+    }
+    if (manager && manager->msgBoxes && manager->msgBoxes->combo) manager->msgBoxes->combo->Open(1, 0, nullptr);
+}
+
+void CGuildManageMenu::Draw() {
+    if (const Rect* src = GetPieceRect(0))
+        if (Surface* sheet = GetPieceSheet(0)) BltFastToBackBuffer(rect.left, rect.top, sheet, src, kBltFastKeyedWait);
+    ShowRowButtons();
+    for (uint8_t i = 0; i < kControlCount; ++i) DrawControl(i);
+    for (int row = 0; controls && row < kRowsShown; ++row) {
+        const GuildMember* m = RowMember(row);
+        if (!m) continue;
+        char cell[4][81] = {};
+        std::snprintf(cell[kNameCell], sizeof cell[0], "%s", ShownName(*m).c_str());
+        GetSchoolText(m->school, cell[kSchoolCell], sizeof cell[0]);
+        std::snprintf(cell[kLevelCell], sizeof cell[0], "%d", m->level);
+        GetGuildRankText(m->rank, cell[kRankCell], unsigned(sizeof cell[0]));
+        for (uint8_t c = 0; c < 4; ++c) DrawTextGdi(cell[c], &controls[RowControl(row, c)].rect, kTextColour, 1, nullptr);
+    }
+    if (manager && controls && hovered < kControlCount) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
 }
