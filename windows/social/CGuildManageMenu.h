@@ -62,6 +62,7 @@ public:
     static bool RowButtonsAllowed(uint8_t viewerRank, uint8_t memberRank);
     // The first bytes of a member's name that fit a row, cut on a character boundary.
     static std::string ShownName(const GuildMember& m);
+    static std::string ShownName(const char* name);   // a name field of 14 bytes
     GuildMember* RowMember(int row);   // the member row 0..9 shows, or null
 
     uint8_t scroll = 0;                 // index of the first member shown
@@ -69,6 +70,7 @@ public:
     uint8_t sortOrder[4] = {1, 1, 1, 1};   // name, rank, school, level
 
 private:
+    static std::string RankText(uint8_t rank);
     CGuildData* Guild() const;
     CharacterRecord* Player() const;
     bool PlayerIs(const char* name, size_t size) const;
