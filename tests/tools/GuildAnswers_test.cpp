@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -166,9 +167,13 @@ TEST(GuildAnswers, ThePlayersGuildNameAndRankFollowTheAnswers) {
     guilds.Answer(Bytes({0x95, 0x07}), me);
     EXPECT_EQ(me.GuildName(), "");
     EXPECT_EQ(me.guildRank, 0) << "left";
+    guilds.Answer(Named(0x771, GuildAnswers::kSampleGuild), me);
     guilds.Answer(Named(0x771, "SilverCrane"), me);
     EXPECT_EQ(me.GuildName(), "SilverCrane");
     EXPECT_EQ(me.guildRank, 1) << "admitted at once";
+    const auto& waiting = guilds.FindGuild(GuildAnswers::kSampleGuild)->applicants;
+    EXPECT_TRUE(std::none_of(waiting.begin(), waiting.end(), [](const auto& a) { return a.name == "Seolhwa"; }))
+        << "a member of one guild waits at no other";
 }
 
 // A placement follows the rosters: a member removed or a guild disbanded while the character was

@@ -265,6 +265,7 @@ GuildAnswers::Packets GuildAnswers::Create(const std::string& name, CharacterRec
     g.titleGrade = TitleOfLevel(player.level);
     m_guilds.push_back(g);
     std::erase(m_disbanded, name);
+    Withdraw(player.Name());
     player.SetGuildName(name);
     player.guildRank = kMaster;
     // The client's lists are empty while it has no guild: the new guild's lists fill them.
@@ -284,6 +285,7 @@ GuildAnswers::Packets GuildAnswers::Apply(const std::string& name, CharacterReco
         return {MemberPacket(kApply, answer, kApplied)};
     }
     g->members.push_back(MemberOf(player, kMember, 1));
+    Withdraw(player.Name());
     player.SetGuildName(g->name);
     player.guildRank = kMember;
     // Admitted at once: while the client's member list is empty the admission names the guild.
@@ -371,6 +373,10 @@ GuildAnswers::Packets GuildAnswers::Disband(const std::string& name, CharacterRe
     Packets out{answer};
     if (otherWasMember) out.push_back(OtherPlayerPlate("", 0));
     return out;
+}
+
+void GuildAnswers::Withdraw(const std::string& name) {
+    for (Guild& g : m_guilds) std::erase_if(g.applicants, [&](const Member& m) { return m.name == name; });
 }
 
 void GuildAnswers::Drop(const std::string& guild) {

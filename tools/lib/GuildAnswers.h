@@ -81,6 +81,8 @@ private:
     // 0x76f of the guild: its members, and its applicants when `officer`.
     static std::vector<uint8_t> Lists(const Guild& guild, bool officer);
     void Drop(const std::string& guild);
+    // A character that joined or founded a guild applies to none any more.
+    void Withdraw(const std::string& name);
 
     std::vector<Guild> m_guilds;   // the sample guild, then the generated ones, then the founded ones
     std::vector<std::string> m_disbanded;   // this run's: a record still naming one has lost it
