@@ -3,17 +3,12 @@
 // in as an applicant, '#warn' shows the guild warning, and the directory arrives in chunks and opens.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <cstring>
 #include <string>
 
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
-#include "platform/Input.h"
 #include "scenes/CGameScene.h"
-#include "scenes/CSelectScene.h"
-#include "scenes/GameState.h"
 #include "support/GameHarness.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/GuildAnswers.h"
@@ -23,27 +18,7 @@ namespace {
 
 class GuildEndToEnd : public testing::Test {
 protected:
-    void SetUp() override {
-        auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-        ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600));
-        h.StartSlot(0);
-        ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600));
-    }
-    void Press(int scancode) {
-        h.HoldKey(scancode, true);
-        h.Frame();
-        h.HoldKey(scancode, false);
-        h.Frame();
-    }
-    void Say(const std::string& text) {
-        Press(SDL_SCANCODE_RETURN);
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, text.c_str(), sizeof e.text.text - 1);
-        input::HandleSdlEvent(e);
-        h.Frame();
-        Press(SDL_SCANCODE_RETURN);
-    }
+    void SetUp() override { ASSERT_TRUE(h.EnterWorld(0)); }
     CGuildData& Guild() { return *GameScene->menus.guildData; }
     bool Noticed(const char* text) {
         for (const NoticeEntry& n : GameScene->notices.timedLine)
@@ -62,11 +37,11 @@ TEST_F(GuildEndToEnd, TheMasterSeesItsGuildTakesAnApplicantAndReadsTheDirectory)
     EXPECT_NE(Guild().FindMemberByRank(12), nullptr);
     EXPECT_NE(Guild().FindApplicant("Yeonhwa"), nullptr) << "an officer gets the applicants";
 
-    Say("#apply");
+    h.TypeChatLine("#apply");
     ASSERT_TRUE(h.RunUntil([&] { return Guild().FindApplicant(GameWorld::kOtherPlayerName) != nullptr; }, 120));
     EXPECT_EQ(h.GameFrames(0x3E8).at(0), (std::vector<uint8_t>{0xE8, 0x03, 'a', 'p', 'p', 'l', 'y'}));
 
-    Say("#warn");
+    h.TypeChatLine("#warn");
     char warning[200] = {};
     TextScript->FormatGuildDissolveWarning(warning, sizeof warning, GuildAnswers::kWarningHours);
     ASSERT_TRUE(h.RunUntil([&] { return Noticed(warning); }, 120));
