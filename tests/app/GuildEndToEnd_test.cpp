@@ -1,6 +1,7 @@
 // The guild side in the running client against the loopback game side: the first sample character
 // enters as its guild's master with the roster and the applicants, '#apply' brings the other player
-// in as an applicant, '#warn' shows the guild warning, and the directory arrives in chunks and opens.
+// in as an applicant, '#warn' shows the guild warning, and the directory arrives in chunks and opens;
+// the second, without a guild, joins a listed guild and founds one through the NPC's services.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,9 +13,19 @@
 #include "support/GameHarness.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/GuildAnswers.h"
+#include "windows/CMsgBoxBase.h"
+#include "windows/MSGBoxOkCencelText.h"
+#include "windows/MSGBoxOkText.h"
 #include "world/CMyCharacter.h"
+#include "world/CObjectManager.h"
 
 namespace {
+
+// A click on a control as the window's mouse handling delivers it.
+void Click(CUIWindow& window, uint8_t control) {
+    window.controls[control].state = kControlClicked;
+    window.OnControlClick(control);
+}
 
 class GuildEndToEnd : public testing::Test {
 protected:
@@ -55,6 +66,63 @@ TEST_F(GuildEndToEnd, TheMasterSeesItsGuildTakesAnApplicantAndReadsTheDirectory)
     ASSERT_EQ(directory.entries.size(), directory.total);
     EXPECT_STREQ(directory.entries[0].guildName, GuildAnswers::kSampleGuild);
     EXPECT_EQ(std::string(directory.entries[0].masterName), me);
+}
+
+// The second sample character at the NPC's services page: choice 4 applies, choice 5 founds.
+class GuildAtTheNpc : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(h.EnterWorld(2));
+        ASSERT_TRUE(h.RunUntil([] { return GameScene->objects.FindNpc(GameWorld::kNpcId) != nullptr; }, 600));
+        ASSERT_EQ(LocalPlayer->record.guildRank, 0);
+    }
+    // Greeting, "Services", then the choice; the guild name dialog opens for its purpose.
+    void OpenNameDialog(uint16_t choice, uint8_t purpose) {
+        CNpcMenu& npc = GameScene->menus.npcMenu;
+        auto page = [&](uint16_t id) { return h.RunUntil([&] { return npc.dialogId == id; }, 300); };
+        LocalPlayer->TalkToNpc(GameWorld::kNpcId);
+        ASSERT_TRUE(page(1));
+        ASSERT_TRUE(npc.SendTalk(3));
+        ASSERT_TRUE(page(4));
+        ASSERT_TRUE(npc.SendTalk(choice));
+        ASSERT_TRUE(h.RunUntil([] { return GameScene->menus.currentMenu == CGuildNameMenu::kId; }, 300));
+        EXPECT_EQ(Dialog().purpose, purpose);
+    }
+    // The name as typed, then the send button.
+    void SendName(const char* name) {
+        std::strncpy(Dialog().name, name, sizeof Dialog().name - 1);
+        Dialog().typed = 1;
+        Click(Dialog(), 3);
+    }
+    CGuildNameMenu& Dialog() { return GameScene->menus.guildNameMenu; }
+    CGuildData& Guild() { return *GameScene->menus.guildData; }
+
+    GameHarness h;
+};
+
+TEST_F(GuildAtTheNpc, AListedGuildIsLookedUpAndAdmitsTheApplicant) {
+    OpenNameDialog(4, CGuildNameMenu::kApply);
+    SendName("IronTiger");
+    ASSERT_TRUE(h.RunUntil([] { return ModalKind == kModalText; }, 120)) << "found: the question to apply";
+    Click(*GameScene->menus.msgBoxes->text, 0);
+    const std::string me = LocalPlayer->record.Name();
+    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember(me.c_str()) != nullptr; }, 120));
+    EXPECT_EQ(ModalKind, kModalOkText) << "the application's result";
+    EXPECT_EQ(Guild().FindMember(me.c_str())->rank, 1) << "admitted";
+    ASSERT_NE(Guild().FindMemberByRank(13), nullptr) << "its master is listed";
+    Click(*GameScene->menus.msgBoxes->okText, 0);
+    EXPECT_EQ(ModalKind, kModalNone);
+}
+
+TEST_F(GuildAtTheNpc, AFoundedGuildMakesThePlayerItsMaster) {
+    OpenNameDialog(5, CGuildNameMenu::kCreate);
+    SendName("Riverfolk");
+    const std::string me = LocalPlayer->record.Name();
+    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember(me.c_str()) != nullptr; }, 120));
+    EXPECT_EQ(LocalPlayer->record.GuildName(), "Riverfolk");
+    EXPECT_EQ(LocalPlayer->record.guildRank, 13);
+    EXPECT_EQ(Guild().FindMemberByRank(13), Guild().FindMember(me.c_str()));
+    EXPECT_EQ(ModalKind, kModalNone) << "no refusal";
 }
 
 }  // namespace

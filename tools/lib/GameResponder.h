@@ -59,8 +59,6 @@ public:
     GameWorld& World() { return m_world; }
     // The warehouse, the paid services and the item upgrade.
     StoreAnswers& Store() { return m_store; }
-    // The guilds: the sample guild, the directory and those founded in this run.
-    GuildAnswers& Guilds() { return m_guild; }
     // Milliseconds for the world's schedule; the steady clock unless a test sets one.
     void SetClock(std::function<uint32_t()> clock) { m_clock = std::move(clock); }
     // Where the lines of Describe go.

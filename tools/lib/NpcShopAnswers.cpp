@@ -139,7 +139,7 @@ void AddSampleNpcDialogs(SampleTables& t) {
     t.dialogTexts[238].text = "Fine of *** paid; **** points remain.";
     // The guild name dialog's instructions, for founding and for applying.
     t.dialogTexts[245].text = "Name the guild you found: letters and digits, no spaces.";
-    t.dialogTexts[247].text = "Name the guild you wish to join; its officers answer your application.";
+    t.dialogTexts[247].text = "Name the guild you wish to join; it is looked up before you apply.";
 }
 
 bool NpcShopAnswers::Handles(uint16_t type) {
