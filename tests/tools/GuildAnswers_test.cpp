@@ -360,6 +360,19 @@ TEST_F(GuildOnTheWire, AGuildIsFoundedRunAndDisbanded) {
     EXPECT_EQ(Ask(Named(0x77A, "CrimsonLotus")), Packets{Bytes({0x7A, 0x07, 0})});
     EXPECT_EQ(Ask(Named(0x77A, "Riverfolk")), Packets{Bytes({0x7A, 0x07, 1})});
 
+    // A listed guild admits the applicant at once; an ordinary member may leave it.
+    const Packets joined = Ask(Named(0x771, "CrimsonLotus"));
+    ASSERT_EQ(OfType(joined, 0x771).size(), 1u);
+    EXPECT_EQ(OfType(joined, 0x771)[0][16], 1) << "applied";
+    ASSERT_EQ(OfType(joined, 0x772).size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(OfType(joined, 0x772)[0].data()) + 2, "CrimsonLotus")
+        << "the admission names the guild";
+    Lists(joined);
+    ASSERT_NE(data.FindMember(me.c_str()), nullptr);
+    EXPECT_EQ(data.FindMember(me.c_str())->rank, 1);
+    EXPECT_EQ(Ask(Bytes({0x95, 0x07})), Packets{Named(0x776, me, 3)});
+    data.ClearMembers();   // as the client does when its player has left
+
     const Packets founded = Ask(Named(0x770, "Riverfolk"));
     ASSERT_FALSE(founded.empty());
     EXPECT_EQ(founded[0], ValueThenName(0x770, 1, "Riverfolk"));
