@@ -1,6 +1,7 @@
 // The guild side in the running client against the loopback game side: the first sample character
 // enters as its guild's master with the roster and the applicants, '#apply' brings the other player
-// in as an applicant, '#warn' shows the guild warning, and the directory arrives in chunks and opens;
+// in as an applicant, '#warn' shows the guild warning, the directory arrives in chunks and opens, and
+// the management window's rank changes, expulsion and hand-over come back from the server;
 // the second, without a guild, joins a listed guild and founds one through the NPC's services.
 #include <gtest/gtest.h>
 
@@ -66,6 +67,22 @@ TEST_F(GuildEndToEnd, TheMasterSeesItsGuildTakesAnApplicantAndReadsTheDirectory)
     ASSERT_EQ(directory.entries.size(), directory.total);
     EXPECT_STREQ(directory.entries[0].guildName, GuildAnswers::kSampleGuild);
     EXPECT_EQ(std::string(directory.entries[0].masterName), me);
+}
+
+// The management window's requests as its confirmed boxes send them, and its answers from the server.
+TEST_F(GuildEndToEnd, TheMasterAppointsExpelsAndHandsTheGuildOver) {
+    const std::string me = LocalPlayer->record.Name();
+    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember("Cheolsu") != nullptr; }, 120));
+    CGuildManageMenu& manage = GameScene->menus.guildManageMenu;
+    ASSERT_TRUE(manage.SendSetRank("Cheolsu", 5));
+    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember("Cheolsu")->rank == 5; }, 120));
+    ASSERT_TRUE(manage.SendRemoveMember("Areum", 1));
+    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember("Areum") == nullptr; }, 120));
+    ASSERT_TRUE(manage.SendSetRank("Sunmi", 13));
+    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.guildRank == 1; }, 120)) << "handed over";
+    EXPECT_EQ(Guild().FindMemberByRank(13), Guild().FindMember("Sunmi"));
+    EXPECT_EQ(Guild().FindMember(me.c_str())->rank, 1);
+    EXPECT_EQ(Guild().FindApplicant("Yeonhwa"), nullptr) << "a member sees no applicants";
 }
 
 // The second sample character at the NPC's services page: choice 4 applies, choice 5 founds.
