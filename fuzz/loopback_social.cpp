@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameWorld world;
     uint32_t now = 1000;
     ChatAnswers chat;
-    chat.SetStage({&social, &world, &player, kPlayerId, [&now] { return now; }});
+    chat.SetHashLineTargets({&player, nullptr, &social, &world, [&now] { return now; }});
     Check(world.Populate(kMap, now));
 
     ByteReader records(data, size);

@@ -1,6 +1,6 @@
 #pragma once
-// What a payload owes the packet catalogue in its direction: a row of its type that way, and at
-// least that row's length. Empty when it does, else what is wrong.
+// What a payload owes the packet catalogue: a row of its type in its direction, and at least that
+// row's length. Empty when it does, else what is wrong.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,11 +26,12 @@ inline std::string Uncatalogued(const std::vector<uint8_t>& payload, PacketWay w
     return "";
 }
 
-// What the client sends, and what the server sends it.
 inline std::string UncataloguedSend(const std::vector<uint8_t>& payload) {
     return Uncatalogued(payload, PacketWay::kSent);
 }
-inline std::string UncataloguedReceive(const std::vector<uint8_t>& payload) {
+
+// What a payload a server sends owes the catalogue: a received row of its type and that row's length.
+inline std::string UncataloguedAnswer(const std::vector<uint8_t>& payload) {
     return Uncatalogued(payload, PacketWay::kReceived);
 }
 

@@ -11,6 +11,8 @@
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/GuildAnswers.h"
+#include "tools/lib/LoginResponder.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ const AnswerCase kCases[] = {
     {"short chat request still gets nothing wrong", {0xED, 0x03, 9}, {}},
     {"refusal list starts empty", {0x41, 0x07}, {{0x41, 0x07, 0}}},
     {"a refusal change that neither adds nor removes is dropped", Bytes({{0x44, 0x07, 2}, Name14("pest01")}), {}},
+    {"a '#' line with nobody to act on is taken silently", Bytes({{0xE8, 0x03}, S("apply")}), {}},
 };
 
 class AnswerTable : public testing::TestWithParam<AnswerCase> {};
@@ -69,6 +72,40 @@ TEST(ChatAnswers, RefusalListKeepsWhatWasAdded) {
     EXPECT_EQ(list->at(0), Bytes({{0x41, 0x07, 1}, Name14("pest01")}));
     EXPECT_FALSE(chat.Answer({0x52, 0x07}, "me01", 100).has_value()) << "not chat";
 }
+
+// A '#' line's first word picks the row; the rest of the line is its argument.
+struct HashCase {
+    const char* name;
+    std::string line;
+    std::vector<std::vector<uint8_t>> answers;
+};
+
+const HashCase kHashLines[] = {
+    {"apply brings the other player's application", "apply",
+     {Bytes({{0x71, 0x07}, Name14("Wanderer"), {0, 1, 30, 0, 1, 0}})}},
+    {"warn without a kind warns of dissolving", "warn", {{0x8E, 0x07, 3, 48, 0}}},
+    {"warn with a kind", "warn 4", {{0x8E, 0x07, 4, 48, 0}}},
+    {"the text ends at a NUL", std::string("warn 4\0" "9", 8), {{0x8E, 0x07, 4, 48, 0}}},
+    {"a word is matched whole, not as a prefix", "applying", {}},
+    {"a word the table does not hold", "nosuchword", {}},
+    {"an empty line", "", {}},
+};
+
+class HashLines : public testing::TestWithParam<HashCase> {};
+
+TEST_P(HashLines, GoToTheirWordsRow) {
+    GuildAnswers guilds;
+    CharacterRecord me = LoginResponder::MakeRecord(1, 1, "me01", 12);
+    guilds.Answer(Bytes({{0x70, 0x07}, Name14("Riverfolk")}), me);   // founds a guild to act on
+    ChatAnswers chat;
+    chat.SetHashLineTargets({&me, &guilds});
+    auto got = chat.Answer(Bytes({{0xE8, 0x03}, S(GetParam().line)}), "me01", 100);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, GetParam().answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chat, HashLines, testing::ValuesIn(kHashLines),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 }  // namespace
 
@@ -110,14 +147,14 @@ const std::vector<uint8_t> kTradeYes = Bytes({{0x18, 0x07}, U16(kOther), {0}}),
 const std::vector<uint8_t> kPlayerLeaves{0x83, 0x07};
 const std::vector<uint8_t> kOtherLeft = Bytes({{0x83, 0x07, 0}, U16(kOther)}), kGone = Bytes({{0xEC, 0x03}, U16(kOther)});
 
-struct HashCase {
+struct DeedCase {
     const char* name;
     Payloads before;        // requests answered first
     std::vector<uint8_t> request;
     Payloads answers;       // exact, with the marks filled in
 };
 
-const HashCase kHashCases[] = {
+const DeedCase kDeedCases[] = {
     {"invite asks the player into its party", {}, Hash("invite"), {Invitation()}},
     {"the rest of the line does not matter", {}, Hash("invite now"), {Invitation()}},
     {"yes forms the party with the other player leading", {Hash("invite")}, kYes, {Joined()}},
@@ -164,11 +201,11 @@ const HashCase kHashCases[] = {
      {Bytes({{0x83, 0x07, 0}, U16(kMe)})}},
 };
 
-void PrintTo(const HashCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeedCase& c, std::ostream* os) { *os << c.name; }
 
-class HashLines : public testing::TestWithParam<HashCase> {};
+class WandererDeeds : public testing::TestWithParam<DeedCase> {};
 
-TEST_P(HashLines, TheOtherPlayerActsAndShowsIt) {
+TEST_P(WandererDeeds, TheOtherPlayerActsAndShowsIt) {
     ScratchDir dir;
     LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
     ASSERT_TRUE(account.Load());
@@ -177,13 +214,14 @@ TEST_P(HashLines, TheOtherPlayerActsAndShowsIt) {
     const LoginResponder::Entry& e = account.Entries()[0];
     ByteWriter enter;
     enter.U16(0x3E9), enter.U16(1005), enter.FixedString(e.record.Name(), 14), enter.U16(uint16_t(e.map)), enter.U32(7);
-    ASSERT_EQ(game.Answer(enter.Data()).size(), 1u);
+    game.Answer(enter.Data());
+    ASSERT_TRUE(game.Placed());
     std::vector<uint8_t> appear;
     for (const auto& p : game.World().Populate(e.map, 5000))
         if (p[0] == 0xEB && p[1] == 0x03) appear = p;
     ASSERT_FALSE(appear.empty());
 
-    const HashCase& c = GetParam();
+    const DeedCase& c = GetParam();
     for (const auto& r : c.before) game.Answer(r);
     Payloads expected;
     for (std::vector<uint8_t> p : c.answers) {
@@ -197,7 +235,7 @@ TEST_P(HashLines, TheOtherPlayerActsAndShowsIt) {
     EXPECT_EQ(game.Answer(c.request), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wanderer, HashLines, testing::ValuesIn(kHashCases),
+INSTANTIATE_TEST_SUITE_P(Lines, WandererDeeds, testing::ValuesIn(kDeedCases),
                          [](const auto& info) { return RowName(info.param.name); });
 
 }  // namespace

@@ -99,7 +99,7 @@ protected:
                 std::vector<uint8_t> payload(p->Payload(), p->Payload() + p->Length());
                 link.PopPacket();
                 if (TypeOf(payload) == kRefusalList) return got;
-                EXPECT_EQ(UncataloguedReceive(payload), "");
+                EXPECT_EQ(UncataloguedAnswer(payload), "");
                 got.push_back(std::move(payload));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

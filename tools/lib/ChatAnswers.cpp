@@ -4,13 +4,14 @@
 
 #include "platform/ByteReader.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/GuildAnswers.h"
+#include "tools/lib/SocialAnswers.h"
 
 namespace {
 
 constexpr size_t kNameBytes = 14;
 constexpr uint8_t kWhisperReceived = 0, kWhisperSent = 1, kWhisperNobody = 2;
 constexpr size_t kMaxRefused = 9;
-constexpr uint16_t kHashLine = 0x3E8;
 
 std::string Text(ByteReader& in) {
     const uint8_t n = in.U8();
@@ -44,6 +45,63 @@ std::vector<uint8_t> Whisper(const std::string& name, const std::string& text, u
     return w.Data();
 }
 
+// The other player's deeds: what its party and trade side shows of them.
+ChatAnswers::Packets OtherDoes(const HashLineTargets& to, SocialAnswers::Deed deed) {
+    if (!to.social) return {};
+    return to.social->Act(deed, to.player, to.playerId, GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName);
+}
+
+uint32_t WorldNow(const HashLineTargets& to) { return to.now ? to.now() : 0; }
+
+// The party row goes first, then the character leaves the view.
+ChatAnswers::Packets OtherGoesOff(const HashLineTargets& to, const std::string&) {
+    if (!to.social || to.social->OtherAway()) return {};
+    ChatAnswers::Packets out = OtherDoes(to, SocialAnswers::Deed::kGoAway);
+    if (to.world)
+        for (auto& p : to.world->SetOtherPresent(false, WorldNow(to))) out.push_back(std::move(p));
+    return out;
+}
+
+// The character is in view again before it rejoins, so the client marks it as a member.
+ChatAnswers::Packets OtherComesOnline(const HashLineTargets& to, const std::string&) {
+    if (!to.social || !to.social->OtherAway()) return {};
+    ChatAnswers::Packets out;
+    if (to.world) out = to.world->SetOtherPresent(true, WorldNow(to));
+    for (auto& p : OtherDoes(to, SocialAnswers::Deed::kComeBack)) out.push_back(std::move(p));
+    return out;
+}
+
+// A '#' line's first word and what it does with the rest of the line (after one space).
+struct HashWord {
+    const char* word;
+    ChatAnswers::Packets (*answer)(const HashLineTargets& to, const std::string& rest);
+};
+
+const HashWord kHashWords[] = {
+    {"apply", [](const HashLineTargets& to, const std::string&) {
+         return to.guild && to.player ? to.guild->OtherPlayerApplies(*to.player) : ChatAnswers::Packets{};
+     }},
+    {"warn", [](const HashLineTargets& to, const std::string& rest) {
+         return to.guild && to.player ? to.guild->Warn(*to.player, rest) : ChatAnswers::Packets{};
+     }},
+    {"invite", [](const HashLineTargets& to, const std::string&) { return OtherDoes(to, SocialAnswers::Deed::kInvite); }},
+    {"leave", [](const HashLineTargets& to, const std::string&) { return OtherDoes(to, SocialAnswers::Deed::kLeave); }},
+    {"level", [](const HashLineTargets& to, const std::string&) { return OtherDoes(to, SocialAnswers::Deed::kLevelUp); }},
+    {"hurt", [](const HashLineTargets& to, const std::string&) { return OtherDoes(to, SocialAnswers::Deed::kHurt); }},
+    {"off", OtherGoesOff},
+    {"online", OtherComesOnline},
+    {"trade", [](const HashLineTargets& to, const std::string&) { return OtherDoes(to, SocialAnswers::Deed::kAskTrade); }},
+};
+
+ChatAnswers::Packets HashLine(const HashLineTargets& to, const std::string& line) {
+    const size_t space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    for (const HashWord& w : kHashWords)
+        if (word == w.word) return w.answer(to, rest);
+    return {};
+}
+
 }  // namespace
 
 std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_t>& request,
@@ -51,6 +109,13 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     switch (type) {
+    case 0x3E8: {   // the text after '#', the rest of the body
+        const std::span<const uint8_t> text = in.View(in.Remaining());
+        const std::string line(text.begin(), text.end());
+        HashLineTargets to = m_targets;
+        to.playerId = playerId;
+        return HashLine(to, line.substr(0, line.find('\0')));
+    }
     case 0x3ED: {
         const std::string text = Text(in);
         if (!in.Ok()) return Packets{};
@@ -61,15 +126,11 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
         PutText(w, text);
         return Packets{w.Data()};
     }
-    case kHashLine: {
-        const std::span<const uint8_t> text = in.View(in.Remaining());
-        return HashLine(std::string(text.begin(), text.end()));
-    }
     case 0x3EE: {
         const std::string name = Text(in);
         const std::string text = Text(in);
         if (!in.Ok()) return Packets{};
-        const bool away = m_stage.social && m_stage.social->OtherAway();
+        const bool away = m_targets.social && m_targets.social->OtherAway();
         if (name != GameWorld::kOtherPlayerName || away) return Packets{Whisper(name, text, kWhisperNobody)};
         return Packets{Whisper(name, text, kWhisperSent), Whisper(GameWorld::kOtherPlayerName, "I hear you: " + text, kWhisperReceived)};
     }
@@ -144,56 +205,4 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
     }
     default: return std::nullopt;
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The '#' lines: the other player's deeds
-
-const ChatAnswers::HashWord ChatAnswers::kHashWords[] = {
-    {"invite", &ChatAnswers::OtherInvites},
-    {"leave", &ChatAnswers::OtherLeaves},
-    {"level", &ChatAnswers::OtherLevelsUp},
-    {"hurt", &ChatAnswers::OtherIsHurt},
-    {"off", &ChatAnswers::OtherGoesAway},
-    {"online", &ChatAnswers::OtherComesBack},
-    {"trade", &ChatAnswers::OtherAsksTrade},
-};
-
-ChatAnswers::Packets ChatAnswers::HashLine(const std::string& line) {
-    const size_t space = line.find(' ');
-    const std::string word = line.substr(0, space);
-    const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
-    for (const HashWord& w : kHashWords)
-        if (word == w.word) return (this->*w.act)(rest);
-    return {};   // a word nobody here knows: the line is only taken
-}
-
-ChatAnswers::Packets ChatAnswers::Social(SocialAnswers::Deed deed) {
-    if (!m_stage.social) return {};
-    return m_stage.social->Act(deed, m_stage.player, m_stage.playerId, GameWorld::kOtherPlayerId,
-                               GameWorld::kOtherPlayerName);
-}
-
-ChatAnswers::Packets ChatAnswers::OtherInvites(const std::string&) { return Social(SocialAnswers::Deed::kInvite); }
-ChatAnswers::Packets ChatAnswers::OtherLeaves(const std::string&) { return Social(SocialAnswers::Deed::kLeave); }
-ChatAnswers::Packets ChatAnswers::OtherLevelsUp(const std::string&) { return Social(SocialAnswers::Deed::kLevelUp); }
-ChatAnswers::Packets ChatAnswers::OtherIsHurt(const std::string&) { return Social(SocialAnswers::Deed::kHurt); }
-ChatAnswers::Packets ChatAnswers::OtherAsksTrade(const std::string&) { return Social(SocialAnswers::Deed::kAskTrade); }
-
-// The party row goes first, then the character leaves the view.
-ChatAnswers::Packets ChatAnswers::OtherGoesAway(const std::string&) {
-    if (!m_stage.social || m_stage.social->OtherAway()) return {};
-    Packets out = Social(SocialAnswers::Deed::kGoAway);
-    if (m_stage.world)
-        for (auto& p : m_stage.world->SetOtherPresent(false, Now())) out.push_back(std::move(p));
-    return out;
-}
-
-// The character is in view again before it rejoins, so the client marks it as a member.
-ChatAnswers::Packets ChatAnswers::OtherComesBack(const std::string&) {
-    if (!m_stage.social || !m_stage.social->OtherAway()) return {};
-    Packets out;
-    if (m_stage.world) out = m_stage.world->SetOtherPresent(true, Now());
-    for (auto& p : Social(SocialAnswers::Deed::kComeBack)) out.push_back(std::move(p));
-    return out;
 }

@@ -78,8 +78,6 @@ std::vector<uint8_t> GameWorld::OtherAppear() const {
     other.x = uint16_t(m_spawnX + kCircuit[m_circuitStep][0]);
     other.z = uint16_t(m_spawnZ + kCircuit[m_circuitStep][1]);
     other.name = kOtherPlayerName;
-    other.guildName = "Mist";
-    other.guildRank = 2;
     return CharacterAppearPacket(other);
 }
 
