@@ -242,21 +242,7 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
         cursor.sheet->Unlock();
         return drawn > 0 && same == drawn;
     };
-    // A pixel whose picked point lies on the tile, not on a body standing in front of it.
-    auto pixelOnTile = [&](const Vector3& tile) {
-        for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
-            for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
-                const Vector3 at = RenderPositionOf(Vector3{(tile.x + fx) * 400.0f, 0.0f, (tile.z + fz) * 400.0f});
-                const ScreenPoint p = ProjectToScreen(at.x, 0.0f, at.z);
-                const int x = int(p.x), y = int(p.y);
-                if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
-                Vector3 picked, cell;
-                scene.map.UnprojectScreenPoint(&picked, x, y);
-                scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
-                if (cell.x == tile.x && cell.z == tile.z) return std::pair<int, int>{x, y};
-            }
-        return std::pair<int, int>{-1, -1};
-    };
+    auto pixelOnTile = [](const Vector3& tile) { return GameHarness::PixelOnTile(tile.x, tile.z); };
     // Points at the pixel `where` gives (what it shows may move) until the cursor is drawn from `shape()`.
     auto hover = [&](const std::function<std::pair<int, int>()>& where, const std::function<Rect()>& shape) {
         for (int i = 0; i < 60; ++i) {

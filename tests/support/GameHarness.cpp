@@ -9,6 +9,7 @@
 
 #include "app/Globals.h"
 #include "app/WinMain.h"
+#include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
@@ -23,6 +24,7 @@
 #include "scenes/GameState.h"
 #include "tools/lib/SampleData.h"
 #include "world/CMyCharacter.h"
+#include "world/TilePlacement.h"
 
 GameHarness::GameHarness(const std::string& gameScript) {
     window::ResetForTests();
@@ -178,4 +180,21 @@ std::vector<uint16_t> GameHarness::Screen() const {
     for (int y = 0; y < 480; ++y) std::memcpy(&out[size_t(y) * 640], p + y * pitch, 640 * 2);
     BackBuffer->Unlock();
     return out;
+}
+
+std::pair<int, int> GameHarness::PixelOnTile(float tileX, float tileZ) {
+    if (!GameScene) return {-1, -1};
+    CGameScene& scene = *GameScene;
+    for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
+        for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
+            const Vector3 at = RenderPositionOf(Vector3{(tileX + fx) * 400.0f, 0.0f, (tileZ + fz) * 400.0f});
+            const ScreenPoint p = ProjectToScreen(at.x, 0.0f, at.z);
+            const int x = int(p.x), y = int(p.y);
+            if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
+            Vector3 picked, cell;
+            scene.map.UnprojectScreenPoint(&picked, x, y);
+            scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
+            if (cell.x == tileX && cell.z == tileZ) return {x, y};
+        }
+    return {-1, -1};
 }

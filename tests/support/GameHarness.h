@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/MessageBoxes.h"
@@ -53,6 +54,9 @@ public:
     void ClickAt(int x, int y);
     // The back buffer's pixels, row by row.
     std::vector<uint16_t> Screen() const;
+    // A screen pixel whose picked ground point lies on the world tile, not on a body standing in
+    // front of it; (-1, -1) when none shows.
+    static std::pair<int, int> PixelOnTile(float tileX, float tileZ);
 
     ScratchDir folder;
     MessageBoxes boxes;
