@@ -71,8 +71,12 @@ inline CMenuManager& Menus() {
 }
 
 // Every input starts from the same bag (money, then stacks and single pieces of the sample items),
-// no window open, no drag, no prompt and no trade.
-inline void StartInput() {
+// no window open, no drag, no prompt and no trade, the requests going nowhere; null when the set-up
+// failed.
+inline CMenuManager* StartInput() {
+    static const bool ready = Setup();
+    if (!ready) return nullptr;
+    NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
     CMenuManager& menus = Menus();
     CharacterRecord& record = Scene().record;
     record.bag[0] = ItemSlot{};
@@ -91,9 +95,13 @@ inline void StartInput() {
     menus.tradeMenu.requestPending = 0;
     for (uint16_t id : kListedIds)
         if (CCharacter* c = Scene().objects.FindCharacter(id)) c->tradeCooldown = 0.0f;
+    return &menus;
 }
 
-inline void EndInput() { ImeInput.SetActive(false, 0xFF, nullptr); }
+inline void EndInput() {
+    ImeInput.SetActive(false, 0xFF, nullptr);
+    NetClient.SetOutgoingSink(nullptr);
+}
 
 // One of the player's own steps in the trade and party windows, its operands read from `in`: a
 // click, a drag dropped on a control, a typed amount, a double click, a typed answer, or a frame.

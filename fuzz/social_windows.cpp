@@ -29,11 +29,9 @@ void Guild(CGuildData& guild, size_t which, const uint8_t* body, size_t n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = socialfuzz::Setup();
-    if (!ready) return 0;
-    NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
-    CMenuManager& menus = socialfuzz::Menus();
-    socialfuzz::StartInput();
+    CMenuManager* started = socialfuzz::StartInput();
+    if (!started) return 0;
+    CMenuManager& menus = *started;
     menus.partyMenu.ClearMembers();
     menus.partyMenu.invitationTimer = 0;
     menus.guildData = std::make_unique<CGuildData>();
@@ -53,6 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     socialfuzz::EndInput();
-    NetClient.SetOutgoingSink(nullptr);
     return 0;
 }

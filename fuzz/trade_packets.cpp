@@ -61,12 +61,10 @@ void Check(CTradeMenu& trade, const Totals& opened) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = socialfuzz::Setup();
-    if (!ready) return 0;
-    NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
-    CMenuManager& menus = socialfuzz::Menus();
+    CMenuManager* started = socialfuzz::StartInput();
+    if (!started) return 0;
+    CMenuManager& menus = *started;
     CTradeMenu& trade = menus.tradeMenu;
-    socialfuzz::StartInput();
     menus.inventoryMenu.BindSlots();
     Totals opened;
     ByteReader records(data, size);
@@ -94,6 +92,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(trade, opened);
     }
     socialfuzz::EndInput();
-    NetClient.SetOutgoingSink(nullptr);
     return 0;
 }

@@ -201,17 +201,9 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
     ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
-    int64_t ticks = sys::QueryPerformanceCounter();
-    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
-    auto frame = [&] {
-        ticks += 1000000000 / 30;
-        h.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));   // the game side answers from its thread
-    };
-    auto until = [&](const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) frame();
-        return done();
-    };
+    h.HoldFrameClock();
+    auto frame = [&] { h.HeldFrame(); };
+    auto until = [&](const std::function<bool()>& done, int frames) { return h.RunHeldUntil(done, frames); };
     // Where a world object stands on the screen, a little above its feet.
     auto onScreen = [](const Vector3& render) {
         const ScreenPoint p = ProjectToScreen(render.x, render.y + 60.0f, render.z);

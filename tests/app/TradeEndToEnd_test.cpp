@@ -6,15 +6,12 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 #include "data/CTableMgr.h"
 #include "platform/Input.h"
-#include "platform/System.h"
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
 #include "tools/lib/GameWorld.h"
@@ -34,17 +31,9 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
     CTradeMenu& trade = scene.menus.tradeMenu;
-    int64_t ticks = sys::QueryPerformanceCounter();
-    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
-    auto frame = [&] {
-        ticks += 1000000000 / 30;
-        h.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));   // the game side answers from its thread
-    };
-    auto until = [&](const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) frame();
-        return done();
-    };
+    h.HoldFrameClock();
+    auto frame = [&] { h.HeldFrame(); };
+    auto until = [&](const std::function<bool()>& done, int frames) { return h.RunHeldUntil(done, frames); };
     auto other = [&] { return scene.objects.FindCharacter(GameWorld::kOtherPlayerId); };
     auto withinReach = [&] {
         const CCharacter* o = other();
@@ -55,7 +44,10 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
 
     // The other player walks its circuit: double click the tile it stands on while it is within
     // three tiles, until the request goes out.
-    for (int attempt = 0; attempt < 20 && h.GameFrames(0x717).empty(); ++attempt) {
+    // Another click once the trade is open would walk, and walking cancels it: the request is given
+    // time to reach the game side before the next try.
+    auto asked = [&] { return !h.GameFrames(0x717).empty() || scene.menus.currentMenu == CTradeMenu::kId; };
+    for (int attempt = 0; attempt < 20 && !asked(); ++attempt) {
         ASSERT_TRUE(until(withinReach, 600)) << "the other player never came within reach";
         const CCharacter* o = other();
         const auto [x, y] = GameHarness::PixelOnTile(float(int(o->tilePos.x)), float(int(o->tilePos.z)));
@@ -65,7 +57,7 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
         }
         h.ClickAt(x, y);
         h.ClickAt(x, y);
-        until([&] { return !h.GameFrames(0x717).empty(); }, 5);
+        until(asked, 30);
     }
     ASSERT_EQ(h.GameFrames(0x717).size(), 1u);
     EXPECT_EQ(h.GameFrames(0x717)[0], (std::vector<uint8_t>{0x17, 0x07, uint8_t(GameWorld::kOtherPlayerId), 0}));
@@ -136,7 +128,6 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     EXPECT_EQ(CountOf(after, SocialAnswers::kHerb), CountOf(before, SocialAnswers::kHerb) + SocialAnswers::kHerbCount);
     EXPECT_EQ(h.account->Entries()[0].record.bag, after.bag) << "the server keeps the same bag";
     EXPECT_EQ(trade.tradeSlots, (std::array<ItemSlot, CTradeMenu::kEntries + 1>{})) << "the window let go of the trade";
-    sys::SetPerformanceCounterHook(nullptr, nullptr);
 }
 
 }  // namespace

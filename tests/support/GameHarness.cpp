@@ -71,6 +71,24 @@ GameHarness::~GameHarness() {
     window::ResetForTests();
     MainWindow = nullptr;
     sys::SetTickCountHook({});
+    sys::SetPerformanceCounterHook({}, {});
+}
+
+void GameHarness::HoldFrameClock() {
+    m_heldTicks = sys::QueryPerformanceCounter();
+    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; },
+                                   [this] { return m_heldTicks; });
+}
+
+void GameHarness::HeldFrame() {
+    m_heldTicks += 1000000000 / 30;
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool GameHarness::RunHeldUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) HeldFrame();
+    return done();
 }
 
 void GameHarness::Frame() {

@@ -38,6 +38,12 @@ public:
     void Frame();
     // Frames until done() holds or maxFrames have run; whether it held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // From now on the frame clock moves by exactly 1/30 s a frame, however fast this machine draws.
+    void HoldFrameClock();
+    // A frame of the held clock, after which the game side has a moment to answer from its thread;
+    // and such frames until done() holds or maxFrames have run.
+    void HeldFrame();
+    bool RunHeldUntil(const std::function<bool()>& done, int maxFrames);
     // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
     void HoldKey(int sdlScancode, bool down);
     // A script of scripts/game/ as the game side runs it.
@@ -67,6 +73,7 @@ public:
 
 private:
     std::atomic<bool> m_stop{false};
+    int64_t m_heldTicks = 0;
     std::thread m_serverSide;
     mutable std::mutex m_logLock;
     std::vector<std::vector<uint8_t>> m_gameFrames;   // payloads the game side received
