@@ -49,8 +49,16 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     auto asked = [&] { return !h.GameFrames(0x717).empty() || scene.menus.currentMenu == CTradeMenu::kId; };
     for (int attempt = 0; attempt < 20 && !asked(); ++attempt) {
         ASSERT_TRUE(until(withinReach, 600)) << "the other player never came within reach";
+        // Not where a monster, the npc or an item would take the click instead (the player would
+        // walk off after it).
         const CCharacter* o = other();
-        const auto [x, y] = GameHarness::PixelOnTile(float(int(o->tilePos.x)), float(int(o->tilePos.z)));
+        const auto [x, y] = GameHarness::PixelOnTile(float(int(o->tilePos.x)), float(int(o->tilePos.z)), [&](const Vector3& at) {
+            Vector3 tile, world;
+            if (!scene.map.ViewToGridCell(&tile, at.x, at.y, at.z) || !scene.map.ViewToWorld(&world, at.x, at.y, at.z))
+                return false;
+            return !scene.objects.FindMonsterNear(tile, world) && !scene.objects.FindNpcAt(tile) &&
+                   !scene.groundItems.FindAt(tile) && scene.objects.FindCharacterAt(tile) == o;
+        });
         if (x < 0) {
             frame();
             continue;

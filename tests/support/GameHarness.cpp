@@ -200,7 +200,8 @@ std::vector<uint16_t> GameHarness::Screen() const {
     return out;
 }
 
-std::pair<int, int> GameHarness::PixelOnTile(float tileX, float tileZ) {
+std::pair<int, int> GameHarness::PixelOnTile(float tileX, float tileZ,
+                                             const std::function<bool(const Vector3& picked)>& accept) {
     if (!GameScene) return {-1, -1};
     CGameScene& scene = *GameScene;
     for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
@@ -212,7 +213,7 @@ std::pair<int, int> GameHarness::PixelOnTile(float tileX, float tileZ) {
             Vector3 picked, cell;
             scene.map.UnprojectScreenPoint(&picked, x, y);
             scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
-            if (cell.x == tileX && cell.z == tileZ) return {x, y};
+            if (cell.x == tileX && cell.z == tileZ && (!accept || accept(picked))) return {x, y};
         }
     return {-1, -1};
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/Vector3.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/GameResponder.h"
@@ -61,8 +62,9 @@ public:
     // The back buffer's pixels, row by row.
     std::vector<uint16_t> Screen() const;
     // A screen pixel whose picked ground point lies on the world tile, not on a body standing in
-    // front of it; (-1, -1) when none shows.
-    static std::pair<int, int> PixelOnTile(float tileX, float tileZ);
+    // front of it, and that `accept` (when given) takes; (-1, -1) when none shows.
+    static std::pair<int, int> PixelOnTile(float tileX, float tileZ,
+                                           const std::function<bool(const Vector3& picked)>& accept = {});
 
     ScratchDir folder;
     MessageBoxes boxes;
