@@ -190,12 +190,32 @@ RASTER_WIDE U32 SampleBilinearClamp(const Span& s, U32 u, U32 v) {
                   Gather(s.texels, (U32)(rb + xb)), u, v);
 }
 
+// Each lane's texel at index and the one right of it, both from one 8-byte read: half the
+// elements a gather of each costs. Lanes that are off read nothing and give 0.
+RASTER_WIDE void GatherPairs(const uint32_t* base, U32 index, I32 on, U32& left, U32& right) {
+#if RASTER_WIDE_ISA == 2
+    typedef uint32_t Half __attribute__((vector_size(32)));
+    const Half ia = __builtin_shufflevector(index, index, 0, 1, 2, 3, 4, 5, 6, 7);
+    const Half ib = __builtin_shufflevector(index, index, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __mmask16 m = _mm512_test_epi32_mask((__m512i)on, (__m512i)on);
+    const U32 a = (U32)_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), static_cast<__mmask8>(m), (__m256i)ia, base, 4);
+    const U32 b = (U32)_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), static_cast<__mmask8>(m >> 8), (__m256i)ib, base, 4);
+    left = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    right = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+#else
+    left = Gather(base, index, on);
+    right = Gather(base, index + 1, on);
+#endif
+}
+
 // Every tap of the lanes that are on inside the texture: the addresses need no clamping, and the
 // other lanes (past the block's end) read nothing.
 RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     const I32 ix = (I32)u >> 16, ra = RowOffset(s, (I32)v >> 16), rb = ra + s.tw;
-    return Bilerp(Gather(s.texels, (U32)(ra + ix), on), Gather(s.texels, (U32)(ra + ix + 1), on),
-                  Gather(s.texels, (U32)(rb + ix), on), Gather(s.texels, (U32)(rb + ix + 1), on), u, v);
+    U32 t00, t01, t10, t11;
+    GatherPairs(s.texels, (U32)(ra + ix), on, t00, t01);
+    GatherPairs(s.texels, (U32)(rb + ix), on, t10, t11);
+    return Bilerp(t00, t01, t10, t11, u, v);
 }
 
 // Wrap and mirror, sides of any size: the addresses lane by lane, the filter in lanes.
