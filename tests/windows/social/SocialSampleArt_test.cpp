@@ -1,10 +1,14 @@
-// The party window drawn from the sample folder's sheet, on pixels.
+// The social windows drawn from the sample folder's sheets, on pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "gfx/CGraphicsDevice.h"
 #include "windows/SampleArtFixture.h"
+#include "windows/social/CGuildData.h"
+#include "windows/social/CGuildManageMenu.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
 
@@ -70,6 +74,34 @@ TEST_F(SocialSampleArt, TheTradeWindowDrawsTheVisibleEntriesIcons) {
     Fill(BackBuffer, 0);
     trade.Draw();
     EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 2), 0) << "scrolled past";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SocialSampleArt, TheGuildManagementWindowShowsItsArtAndOnlyTheAllowedButtons) {
+    scene.record.SetName("Hwarang");
+    scene.record.guildRank = 13;
+    for (auto [name, rank] : {std::pair{"Hwarang", 13}, std::pair{"Kim", 1}}) {
+        auto m = std::make_unique<GuildMember>();
+        std::memcpy(m->name, name, std::strlen(name));
+        m->rank = uint8_t(rank);
+        menus.guildData->AddMember(std::move(m));
+    }
+    CGuildManageMenu& manage = menus.guildManageMenu;
+    menus.OpenMenu(CGuildManageMenu::kId);
+    Fill(BackBuffer, 0);
+    manage.Draw();
+    EXPECT_EQ(Px(BackBuffer, manage.rect.left + 5, manage.rect.bottom - 5), Rgb565(0x2A3A4C)) << "the body";
+    auto corner = [&](int row, uint8_t button) {
+        const Rect& r = manage.controls[CGuildManageMenu::kFirstRow + CGuildManageMenu::kRowControls * row + button].rect;
+        return Px(BackBuffer, r.left + 2, r.top + 2);
+    };
+    for (uint8_t b = CGuildManageMenu::kAppoint; b < CGuildManageMenu::kRowControls; ++b) {
+        EXPECT_EQ(corner(0, b), Rgb565(0x2A3A4C)) << "no button on the master's own row, button " << int(b);
+        EXPECT_EQ(corner(1, b), Rgb565(0x506070)) << "the member's row, button " << int(b);
+    }
 }
 
 }  // namespace
