@@ -1,10 +1,12 @@
-// The party window drawn from the sample folder's sheet, on pixels.
+// The social windows drawn from the sample folder's sheets, on pixels.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "gfx/CGraphicsDevice.h"
 #include "windows/SampleArtFixture.h"
+#include "windows/social/CGuildApplicantsMenu.h"
+#include "windows/social/CGuildMembersMenu.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
 
@@ -70,6 +72,61 @@ TEST_F(SocialSampleArt, TheTradeWindowDrawsTheVisibleEntriesIcons) {
     Fill(BackBuffer, 0);
     trade.Draw();
     EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 2), 0) << "scrolled past";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SocialSampleArt, TheMemberListShowsTheBackgroundOfItsViewAndOneRowPerOnlineMember) {
+    CGuildMembersMenu& list = menus.guildMembersMenu;
+    auto m = std::make_unique<GuildMember>();
+    std::memcpy(m->name, "WWWW", 4);
+    m->school = 1;
+    m->online = 1;
+    menus.guildData->AddMember(std::move(m));
+    struct ViewCase { const char* name; uint8_t rank; uint8_t names; };
+    const ViewCase cases[] = {
+        {"officers", 13, CGuildMembersMenu::kOfficersNames},
+        {"members", 1, CGuildMembersMenu::kMembersNames},
+    };
+    for (const ViewCase& c : cases) {
+        menus.CloseMenu(menus.currentMenu);
+        menus.OpenMenu(CGuildMembersMenu::kId);
+        list.SetViewerRank(c.rank);
+        Fill(BackBuffer, 0);
+        list.Draw();
+        EXPECT_EQ(Px(BackBuffer, 455, 380), Rgb565(0x2A3A4C)) << c.name << ": the view's background";
+        const Rect& first = list.controls[c.names].rect;
+        Rect second = first;
+        second.top += CGuildMembersMenu::kRowHeight;
+        second.bottom += CGuildMembersMenu::kRowHeight;
+        EXPECT_GT(Count(first, Rgb565(0x9C8A6C)), 0) << c.name << ": the member's name in the list colour";
+        EXPECT_EQ(Count(second, Rgb565(0x9C8A6C)), 0) << c.name << ": one member, one row";
+        EXPECT_GT(Count(second, Rgb565(0x141C24)), 0) << c.name << ": the list's ground under the empty row";
+    }
+}
+
+TEST_F(SocialSampleArt, TheApplicantsWindowDrawsButtonsOnlyOnRowsWithAnApplicant) {
+    CGuildApplicantsMenu& window = menus.guildApplicantsMenu;
+    auto a = std::make_unique<GuildMember>();
+    std::memcpy(a->name, "WWWW", 4);
+    a->school = 2;
+    a->level = 50;
+    menus.guildData->AddApplicant(std::move(a));
+    menus.OpenMenu(CGuildApplicantsMenu::kId);
+    Fill(BackBuffer, 0);
+    window.Draw();
+    const Rect& body = window.rect;
+    EXPECT_EQ(Px(BackBuffer, body.left + 3, body.bottom - 3), Rgb565(0x2A3A4C)) << "the body";
+    auto control = [&](int row, int part) {
+        return window.controls[CGuildApplicantsMenu::kFirstRow + CGuildApplicantsMenu::kRowControls * row + part].rect;
+    };
+    EXPECT_GT(Count(control(0, 3), Rgb565(0x506070)), 0) << "row 0's accept button";
+    EXPECT_GT(Count(control(0, 4), Rgb565(0x506070)), 0) << "row 0's refuse button";
+    EXPECT_EQ(Count(control(1, 3), Rgb565(0x506070)), 0) << "an empty row has no buttons";
+    for (int part = 0; part < 3; ++part) EXPECT_GT(Count(control(0, part), Rgb565(0x9C8A6C)), 0) << "column " << part;
+    EXPECT_EQ(Count(control(1, 0), Rgb565(0x9C8A6C)), 0) << "an empty row has no text";
 }
 
 }  // namespace
