@@ -9,6 +9,7 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "fuzz/FuzzWindowsSetup.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
@@ -41,15 +42,7 @@ constexpr uint16_t kTradeTypes[] = {0x717, 0x718, 0x719, 0x71B, 0x71D, 0x71E};
 constexpr uint16_t kPartyTypes[] = {0x780, 0x781, 0x783, 0x785, 0x786, 0x787, 0x788, 0x789};
 constexpr size_t kTrade = std::size(kTradeTypes), kParty = std::size(kPartyTypes), kGuild = 4;
 
-bool Setup() {
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
-    if (!TableMgr.LoadAll(SampleTableSource(MakeSampleTables()))) return false;
-    TextScript = std::make_unique<CTextScript>();
-    TextScript->LoadForLanguageId(0x412);
-    for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
-    GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
-    return GraphicsDevice->Init(1, nullptr, 640, 480) == 1;
-}
+bool Setup() { return LoadFuzzTablesAndText() && MakeFuzzGraphicsDevice(); }
 
 void Guild(CGuildData& guild, size_t which, const uint8_t* body, size_t n) {
     ByteReader in(body, n);

@@ -35,6 +35,26 @@ constexpr int32_t kHeaderWidths[3] = {120, 60, 50};
 constexpr int32_t kNameX = 99, kSchoolX = 224, kLevelX = 289, kLevelRight = 339, kAcceptX = 380, kRefuseX = 446;
 constexpr int32_t kButtonWidth = 56, kButtonHeight = 17;
 
+// The normal, hover and pressed pieces of the controls the base draws; a row's accept and refuse
+// buttons take the last two.
+struct ButtonLooks {
+    uint8_t normal, hover, pressed;
+};
+constexpr ButtonLooks kLooks[A::kThumb + 1] = {
+    {kTabPiece, kTabPiece, kTabPiece + 1},
+    {kTabPiece + 1, kTabPiece + 1, kTabPiece + 1},   // the tab of this window
+    {kHeaderPiece, kHeaderPiece, kHeaderPiece + 1},
+    {kHeaderPiece + 2, kHeaderPiece + 2, kHeaderPiece + 3},
+    {kHeaderPiece + 4, kHeaderPiece + 4, kHeaderPiece + 5},
+    {}, {},                                          // 5 and 6 have no part in this layout
+    {kClosePiece, kClosePiece + 1, kClosePiece + 2},
+    {kUpPiece, kUpPiece, kUpPiece + 1},
+    {kDownPiece, kDownPiece, kDownPiece + 1},
+    {kThumbPiece, kThumbPiece, kThumbPiece},
+};
+constexpr ButtonLooks kAcceptLooks = {kAcceptPiece, kAcceptPiece, kAcceptPiece + 1},
+                      kRefuseLooks = {kRefusePiece, kRefusePiece, kRefusePiece + 1};
+
 std::array<ImagePiece, A::kPieceCount> BuildPieces() {
     std::array<ImagePiece, A::kPieceCount> t{};
     t[0] = {0, {0, 0, kRight - kLeft, kBottom - kTop}};
@@ -100,33 +120,27 @@ CGuildApplicantsMenu::CGuildApplicantsMenu() {
 text::Font CGuildApplicantsMenu::Create() {
     text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
-    auto looks = [this](uint8_t control, uint16_t normal, uint16_t hover, uint16_t pressed) {
-        controls[control].pieceNormal = normal;
-        controls[control].pieceHover = hover;
-        controls[control].piecePressed = pressed;
+    auto looks = [this](uint8_t control, const ButtonLooks& b) {
+        SetPieceNormal(control, b.normal);
+        SetPieceHover(control, b.hover);
+        SetPiecePressed(control, b.pressed);
     };
     if (controls) {
-        for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;
-        for (uint8_t i = 0; i <= kThumb; ++i) controls[i].kind = 0;
-        looks(kManageTab, kTabPiece, kTabPiece, kTabPiece + 1);
-        looks(kOwnTab, kTabPiece + 1, kTabPiece + 1, kTabPiece + 1);   // the tab of this window
-        for (uint8_t h = 0; h < 3; ++h) {
-            const uint16_t p = uint16_t(kHeaderPiece + 2 * h);
-            looks(uint8_t(kNameHeader + h), p, p, uint16_t(p + 1));
-            SetTooltipLine(uint8_t(kNameHeader + h), kHeaderTooltip);
-        }
-        looks(kClose, kClosePiece, kClosePiece + 1, kClosePiece + 2);
-        looks(kScrollUp, kUpPiece, kUpPiece, kUpPiece + 1);
-        looks(kScrollDown, kDownPiece, kDownPiece, kDownPiece + 1);
-        looks(kThumb, kThumbPiece, kThumbPiece, kThumbPiece);
+        for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;   // drawn by the window, if at all
+        for (uint8_t i = 0; i <= kThumb; ++i)
+            if (kLooks[i].normal) {
+                controls[i].kind = 0;
+                looks(i, kLooks[i]);
+            }
+        for (uint8_t h = 0; h < 3; ++h) SetTooltipLine(uint8_t(kNameHeader + h), kHeaderTooltip);
         for (int k = 0; k < kRows; ++k) {
             const uint8_t c = uint8_t(kFirstRow + kRowControls * k);
             // The name and school controls carry the applicant index the row shows.
             controls[c].kind = controls[c + 1].kind = 2;
             controls[c].pieceNormal = controls[c + 1].pieceNormal = uint16_t(k);
             controls[c + 3].kind = controls[c + 4].kind = 0;
-            looks(uint8_t(c + 3), kAcceptPiece, kAcceptPiece, kAcceptPiece + 1);
-            looks(uint8_t(c + 4), kRefusePiece, kRefusePiece, kRefusePiece + 1);
+            looks(uint8_t(c + 3), kAcceptLooks);
+            looks(uint8_t(c + 4), kRefuseLooks);
         }
     }
     rect = {kLeft, kTop, kRight, kBottom};

@@ -25,6 +25,25 @@ constexpr uint8_t kNoViewFirst = 3, kNoViewLast = 6, kOfficersFirst = 7, kOffice
 constexpr uint8_t kClosePiece = 3, kTabPiece = 6, kUpPiece = 8, kDownPiece = 10, kThumbPiece = 12, kManagePiece = 13,
                   kLeavePiece = 15;
 
+// The controls the base draws, with their normal, hover and pressed pieces.
+struct ButtonLooks {
+    uint8_t control, normal, hover, pressed;
+};
+using Members = CGuildMembersMenu;
+constexpr ButtonLooks kButtons[] = {
+    {Members::kClose, kClosePiece, kClosePiece + 1, kClosePiece + 2},
+    {Members::kPartyTab, kTabPiece, kTabPiece, kTabPiece + 1},
+    {Members::kGuildTab, kTabPiece + 1, kTabPiece + 1, kTabPiece + 1},   // the tab of this window
+    {Members::kOfficersUp, kUpPiece, kUpPiece, kUpPiece + 1},
+    {Members::kMembersUp, kUpPiece, kUpPiece, kUpPiece + 1},
+    {Members::kOfficersDown, kDownPiece, kDownPiece, kDownPiece + 1},
+    {Members::kMembersDown, kDownPiece, kDownPiece, kDownPiece + 1},
+    {Members::kOfficersThumb, kThumbPiece, kThumbPiece, kThumbPiece},
+    {Members::kMembersThumb, kThumbPiece, kThumbPiece, kThumbPiece},
+    {Members::kManage, kManagePiece, kManagePiece, kManagePiece + 1},
+    {Members::kLeave, kLeavePiece, kLeavePiece, kLeavePiece + 1},
+};
+
 std::array<ImagePiece, CGuildMembersMenu::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CGuildMembersMenu::kPieceCount> t{};
     t[0] = {0, {420, 0, 607, 397}};
@@ -95,24 +114,14 @@ CGuildMembersMenu::CGuildMembersMenu() {
 text::Font CGuildMembersMenu::Create() {
     text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
-    auto looks = [this](uint8_t control, uint16_t normal, uint16_t hover, uint16_t pressed) {
-        controls[control].pieceNormal = normal;
-        controls[control].pieceHover = hover;
-        controls[control].piecePressed = pressed;
-    };
     if (controls) {
         for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;   // drawn by the window, if at all
-        for (uint8_t i : {kClose, kPartyTab, kGuildTab, kOfficersUp, kOfficersDown, kOfficersThumb, kManage, kMembersUp,
-                          kMembersDown, kMembersThumb, kLeave})
-            controls[i].kind = 0;
-        looks(kClose, kClosePiece, kClosePiece + 1, kClosePiece + 2);
-        looks(kPartyTab, kTabPiece, kTabPiece, kTabPiece + 1);
-        looks(kGuildTab, kTabPiece + 1, kTabPiece + 1, kTabPiece + 1);   // the tab of this window
-        for (uint8_t up : {kOfficersUp, kMembersUp}) looks(up, kUpPiece, kUpPiece, kUpPiece + 1);
-        for (uint8_t down : {kOfficersDown, kMembersDown}) looks(down, kDownPiece, kDownPiece, kDownPiece + 1);
-        for (uint8_t thumb : {kOfficersThumb, kMembersThumb}) looks(thumb, kThumbPiece, kThumbPiece, kThumbPiece);
-        looks(kManage, kManagePiece, kManagePiece, kManagePiece + 1);
-        looks(kLeave, kLeavePiece, kLeavePiece, kLeavePiece + 1);
+        for (const ButtonLooks& b : kButtons) {
+            controls[b.control].kind = 0;
+            SetPieceNormal(b.control, b.normal);
+            SetPieceHover(b.control, b.hover);
+            SetPiecePressed(b.control, b.pressed);
+        }
     }
     rect = {kLayoutLeft, 0, 640, 397};
     AlignRight();
