@@ -197,7 +197,7 @@ void CGuildMembersMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     // The views share the window's area: a control of another view is never under the pointer.
     if (hovered != kNoControl && !InView(hovered)) {
         hovered = kNoControl;
-        if (controls && MouseCaptureId == 0)
+        if (controls)
             for (uint8_t i = 0; i < kControlCount; ++i) {
                 const Rect& r = controls[i].rect;
                 if (InView(i) && x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
