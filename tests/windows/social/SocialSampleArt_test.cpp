@@ -130,3 +130,45 @@ TEST_F(SocialSampleArt, TheApplicantsWindowDrawsButtonsOnlyOnRowsWithAnApplicant
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SocialSampleArt, TheMemberListsHeaderNamesOnlyWhoExists) {
+    using M = CGuildMembersMenu;
+    CGuildMembersMenu& list = menus.guildMembersMenu;
+    struct HeaderCase { const char* name; bool master, vice; uint8_t viewer; bool ownRank, row; };
+    const HeaderCase cases[] = {
+        {"master and vice, members' view", true, true, 1, true, true},
+        {"no vice-master", true, false, 1, true, false},
+        {"the officers' view shows no own rank", true, true, 13, false, true},
+        {"no one online: the header only", false, false, 1, true, false},
+    };
+    scene.record.SetGuildName("WWWW");
+    for (const HeaderCase& c : cases) {
+        menus.guildData->ClearMembers();
+        auto add = [&](uint8_t rank, uint16_t online) {
+            auto m = std::make_unique<GuildMember>();
+            std::memcpy(m->name, "WWWW", 4);
+            m->rank = rank;
+            m->school = 1;
+            m->online = online;
+            menus.guildData->AddMember(std::move(m));
+        };
+        if (c.master) add(13, 0);   // offline: named in the header, not listed
+        if (c.vice) add(12, 1);
+        scene.record.guildRank = c.viewer;
+        menus.CloseMenu(menus.currentMenu);
+        menus.OpenMenu(M::kId);
+        list.SetViewerRank(c.viewer);
+        Fill(BackBuffer, 0);
+        list.Draw();
+        auto written = [&](uint8_t control) { return Count(list.controls[control].rect, Rgb565(0x9C8A6C)) > 0; };
+        EXPECT_TRUE(written(M::kGuildName)) << c.name;
+        EXPECT_EQ(written(M::kMasterName), c.master) << c.name;
+        EXPECT_EQ(written(M::kViceName), c.vice) << c.name;
+        EXPECT_EQ(written(M::kOwnRank), c.ownRank) << c.name;
+        EXPECT_EQ(written(c.viewer >= 12 ? M::kOfficersNames : M::kMembersNames), c.row) << c.name;
+    }
+}
+
+}  // namespace
