@@ -1,6 +1,7 @@
 #include "windows/social/CGuildApplicantsMenu.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -181,8 +182,7 @@ bool CGuildApplicantsMenu::SendRefuse(const char* name) { return SendNamed(*this
 
 bool CGuildApplicantsMenu::RowHasApplicant(int k) {
     CGuildData* guild = manager ? manager->guildData.get() : nullptr;
-    const uint16_t index = RowIndex(k);
-    return guild && index < guild->applicants.size() && guild->GetApplicant(uint8_t(index));
+    return guild && RowIndex(k) < guild->applicants.size() && guild->applicants[RowIndex(k)];
 }
 
 bool CGuildApplicantsMenu::Takes(uint8_t control) {
@@ -204,8 +204,8 @@ void CGuildApplicantsMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 
 void CGuildApplicantsMenu::Scroll(int step) {
     CGuildData* guild = manager ? manager->guildData.get() : nullptr;
-    // Signed, so that ten applicants or fewer never scroll.
-    const int32_t last = (guild ? int32_t(guild->applicants.size()) : 0) - kRows;
+    // Signed, so that ten applicants or fewer never scroll; the scroll byte stops at its top.
+    const int32_t last = std::min<int32_t>((guild ? int32_t(guild->applicants.size()) : 0) - kRows, UINT8_MAX);
     if (step < 0 && scroll == 0) return;
     if (step > 0 && int32_t(scroll) >= last) return;
     scroll = uint8_t(scroll + step);
@@ -240,9 +240,8 @@ void CGuildApplicantsMenu::OnControlClick(uint8_t control) {
     if (control < kFirstRow || !guild) return;
     const int k = (control - kFirstRow) / kRowControls, part = (control - kFirstRow) % kRowControls;
     if (part < 3) return;
-    const uint16_t index = RowIndex(k);
-    const GuildMember* applicant = index < guild->applicants.size() ? guild->GetApplicant(uint8_t(index)) : nullptr;
-    if (!applicant || !manager->msgBoxes || !manager->msgBoxes->text) return;
+    if (!RowHasApplicant(k) || !manager->msgBoxes || !manager->msgBoxes->text) return;
+    const GuildMember* applicant = guild->applicants[RowIndex(k)].get();
     char name[GuildMember::kNameSize];
     CopyGuildName(name, applicant->name);
     manager->msgBoxes->text->Open(part == 3 ? kAcceptQuestion : kRefuseQuestion, name);
@@ -321,7 +320,7 @@ void CGuildApplicantsMenu::Draw() {
     CGuildData* guild = manager ? manager->guildData.get() : nullptr;
     for (int k = 0; k < kRows && guild; ++k) {
         if (!RowHasApplicant(k)) continue;
-        const GuildMember& a = *guild->GetApplicant(uint8_t(RowIndex(k)));
+        const GuildMember& a = *guild->applicants[RowIndex(k)];
         const uint8_t c = uint8_t(kFirstRow + kRowControls * k);
         DrawControl(uint8_t(c + 3));
         DrawControl(uint8_t(c + 4));

@@ -1,6 +1,7 @@
 #include "windows/social/CGuildMembersMenu.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gfx/BackBufferDraw.h"
 #include "windows/CGameSceneLink.h"
@@ -215,8 +216,8 @@ void CGuildMembersMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 void CGuildMembersMenu::Scroll(int step) {
     const bool officers = view == kOfficersView;
     if (!officers && view != kMembersView) return;
-    // Signed, so that a list no longer than the view never scrolls.
-    const int32_t last = int32_t(rows.size()) - (officers ? kOfficersRows : kMembersRows);
+    // Signed, so that a list no longer than the view never scrolls; the scroll byte stops at its top.
+    const int32_t last = std::min<int32_t>(int32_t(rows.size()) - (officers ? kOfficersRows : kMembersRows), UINT8_MAX);
     if (step < 0 && scroll == 0) return;
     if (step > 0 && int32_t(scroll) >= last) return;
     scroll = uint8_t(scroll + step);

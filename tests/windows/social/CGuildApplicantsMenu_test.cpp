@@ -193,14 +193,18 @@ TEST_F(Applicants, OnlyRowsWithAnApplicantHaveButtons) {
 
 TEST_F(Applicants, TenApplicantsOrFewerNeverScroll) {
     struct ScrollCase { const char* name; int count; int steps; };
-    const ScrollCase cases[] = {{"none", 0, 0}, {"ten fit", 10, 0}, {"eleven: one step", 11, 1}, {"thirteen", 13, 3}};
+    const ScrollCase cases[] = {{"none", 0, 0},
+                                {"ten fit", 10, 0},
+                                {"eleven: one step", 11, 1},
+                                {"thirteen", 13, 3},
+                                {"three hundred: the scroll byte stops at its top", 300, 255}};
     for (const ScrollCase& c : cases) {
         guild().ClearApplicants();
         for (int i = 0; i < c.count; ++i) guild().AddApplicant(Make(("a" + std::to_string(i)).c_str()));
         menu.requestPending = 0;
         menus.CloseMenu(menus.currentMenu);
         menus.OpenMenu(A::kId);
-        for (int i = 0; i < 5; ++i) Press(A::kScrollDown);
+        for (int i = 0; i < c.steps + 3; ++i) Press(A::kScrollDown);
         EXPECT_EQ(menu.scroll, c.steps) << c.name;
         EXPECT_EQ(menu.RowIndex(0), c.steps) << c.name << ": the rows show from the scroll on";
         EXPECT_EQ(menu.RowIndex(9), 9 + c.steps) << c.name;

@@ -146,6 +146,7 @@ TEST_F(Members, AListNoLongerThanTheViewNeverScrolls) {
         {"members, empty guild", 1, 0, 0},
         {"members, 7 fit", 1, 7, 0},
         {"members, 9: two steps", 1, 9, 2},
+        {"members, 300: the scroll byte stops at its top", 1, 300, 255},
     };
     for (const ScrollCase& c : cases) {
         menus.guildData->ClearMembers();
@@ -157,7 +158,7 @@ TEST_F(Members, AListNoLongerThanTheViewNeverScrolls) {
         const uint8_t up = officers ? CGuildMembersMenu::kOfficersUp : CGuildMembersMenu::kMembersUp;
         const uint8_t thumb = officers ? CGuildMembersMenu::kOfficersThumb : CGuildMembersMenu::kMembersThumb;
         const Rect home = menu.controls[thumb].rect;
-        for (int i = 0; i < 12; ++i) Press(down);
+        for (int i = 0; i < c.steps + 3; ++i) Press(down);
         EXPECT_EQ(menu.scroll, c.steps) << c.name;
         EXPECT_EQ(menu.controls[thumb].rect.top > home.top, c.steps > 0) << c.name << ": the thumb moves with a step";
         EXPECT_LE(menu.controls[thumb].rect.bottom,
