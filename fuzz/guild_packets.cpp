@@ -1,7 +1,8 @@
 // Sequences of what the game server may send to the guild windows, mixed with the player's clicks:
 // each record is a selector byte, a length byte and that many body bytes (times four). A selector
-// names a packet handed to its window's OnPacket, or a step of the player: setting the member list's
-// view, clicking a control of the member list or of the applicants window, drawing both.
+// names a packet handed to its window's OnPacket (the guild lists and the online word to the guild
+// data, as the dispatcher does), or a step of the player: setting the member list's view, clicking
+// a control of the member list or of the applicants window. Both windows are drawn after each.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,9 @@
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/social/CGuildData.h"
 #include "windows/social/CGuildDirectoryMenu.h"
+#include "windows/social/CGuildManageMenu.h"
 #include "windows/social/CGuildNameMenu.h"
 #include "world/CharacterRecord.h"
 
@@ -33,11 +36,14 @@ public:
 };
 
 enum Choice : uint8_t {
-    kDirectory, kCreate, kApply, kLookUp, kAdmission, kRefusal, kAcceptance, kLists, kOnline, kViewerRank,
-    kClickMembers, kClickApplicants, kChoices
+    kDirectory, kCreate, kApply, kLookUp, kSetRank, kRemoveMember, kDisband, kRankCodes, kCandidates, kLists,
+    kAdmission, kRefusal, kAcceptance, kOnline, kViewerRank, kClickMembers, kClickApplicants, kChoices
 };
 constexpr uint16_t kNameTypes[] = {0, CGuildNameMenu::kCreateRequest, CGuildNameMenu::kApplyRequest,
                                    CGuildNameMenu::kLookUpRequest};
+constexpr uint16_t kManageTypes[] = {CGuildManageMenu::kSetRank, CGuildManageMenu::kRemoveMember,
+                                     CGuildManageMenu::kDisbandRequest, CGuildManageMenu::kRankCodes,
+                                     CGuildManageMenu::kCandidates};
 constexpr uint16_t kApplicantTypes[] = {CGuildApplicantsMenu::kAdmission, CGuildApplicantsMenu::kRefusal,
                                         CGuildApplicantsMenu::kAcceptance};
 
@@ -57,6 +63,8 @@ void Check(CMenuManager& menus) {
     const int shown = list.view == CGuildMembersMenu::kOfficersView ? CGuildMembersMenu::kOfficersRows
                                                                      : CGuildMembersMenu::kMembersRows;
     if (list.scroll > std::max<int>(int(list.rows.size()) - shown, 0)) __builtin_trap();
+    for (const auto& m : menus.guildData->members)
+        if (CGuildManageMenu::ShownName(*m).size() > CGuildManageMenu::kShownNameBytes) __builtin_trap();
     // Removals may leave the applicants scrolled past a shorter list; the rows then show nothing.
     const CGuildApplicantsMenu& applicants = menus.guildApplicantsMenu;
     for (int k = 0; k < CGuildApplicantsMenu::kRows; ++k)
@@ -81,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     menus.guildApplicantsMenu.requestPending = 0;
     scene.record.SetName("Hwarang");
     scene.record.SetGuildName("Orchid");
-    scene.record.guildRank = 13;
+    scene.record.guildRank = size ? data[0] % 14 : 0;
     ModalKind = kModalNone;
     CGuildDirectoryMenu directory;
     CGuildNameMenu nameDialog;
@@ -104,6 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case kCreate:
         case kApply:
         case kLookUp: nameDialog.OnPacket(kNameTypes[choice], body, uint32_t(n)); break;
+        case kSetRank:
+        case kRemoveMember:
+        case kDisband:
+        case kRankCodes:
+        case kCandidates:
+            if (choice == kCandidates) menus.guildData->FreeRows();   // as the box's closing does
+            menus.guildManageMenu.OnPacket(kManageTypes[choice - kSetRank], body, uint32_t(n));
+            ModalKind = kModalNone;   // a choice box an answer opened is left unanswered
+            if (choice == kCandidates && menus.guildData->RowCount() > menus.guildData->MemberCount())
+                __builtin_trap();   // a candidate table is never longer than the members it was made for
+            break;
         case kAdmission:
         case kRefusal:
         case kAcceptance:

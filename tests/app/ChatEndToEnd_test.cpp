@@ -3,17 +3,11 @@
 // refused, and the server's refusal list reaches the log.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
-#include <cstring>
 #include <string>
 
 #include "data/CTextScript.h"
 #include "platform/CodePage.h"
-#include "platform/Input.h"
 #include "scenes/CGameScene.h"
-#include "scenes/CSelectScene.h"
-#include "scenes/GameState.h"
 #include "support/GameHarness.h"
 #include "tools/lib/GameWorld.h"
 #include "world/CMyCharacter.h"
@@ -22,28 +16,8 @@ namespace {
 
 class ChatEndToEnd : public testing::Test {
 protected:
-    void SetUp() override {
-        auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-        ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600));
-        h.StartSlot(0);
-        ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600));
-    }
-    void Press(int scancode) {
-        h.HoldKey(scancode, true);
-        h.Frame();
-        h.HoldKey(scancode, false);
-        h.Frame();
-    }
-    // Enter opens the line, the text arrives as the input method commits it, Enter sends it.
-    void Say(const std::string& utf8) {
-        Press(SDL_SCANCODE_RETURN);
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, utf8.c_str(), sizeof e.text.text - 1);
-        input::HandleSdlEvent(e);   // as the pump hands it over
-        h.Frame();
-        Press(SDL_SCANCODE_RETURN);
-    }
+    void SetUp() override { ASSERT_TRUE(h.EnterWorld(0)); }
+    void Say(const std::string& utf8) { h.TypeChatLine(utf8); }
     CChatWindow& Chat() { return GameScene->menus.chatWindow; }
     bool Logged(uint8_t kind, const std::string& text) {
         for (const ChatLogLine& l : Chat().log)

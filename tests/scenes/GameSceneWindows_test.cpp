@@ -2,6 +2,7 @@
 // through OnKeyDown, and the window rows of the dispatcher.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "support/MemoryTables.h"
 #include "support/MessageBoxes.h"
 #include "tools/lib/WorldPackets.h"
+#include "windows/MSGBoxOkCencelCombo.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
+#include "windows/social/CGuildManageMenu.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -210,6 +213,63 @@ TEST_F(SceneWindows, TheEntryListOfOptionsAndQuickSlotsIsTakenWhole) {
         EXPECT_EQ(GameOptions[0], c.option0) << c.name;
         EXPECT_EQ(scene.menus.quickSlotBar.GetKind(9), c.kind9) << c.name;
         EXPECT_EQ(scene.menus.quickSlotBar.GetIndex(9), c.kind9 ? 4 : 0) << c.name;
+    }
+}
+
+TEST_F(SceneWindows, TheRankChoicesComeThroughTheDispatcherAndTheirConfirmationsSend) {
+    // A guild of the player as master and one member, as the world entry lists it.
+    auto member = [](const char* name, uint8_t rank) {
+        std::vector<uint8_t> r(20, 0);
+        std::memcpy(r.data(), name, std::strlen(name));
+        r[14] = rank;
+        return r;
+    };
+    std::vector<uint8_t> lists{0x6F, 0x07, 2};
+    for (const auto& m : {member("Hero", 13), member("Kim", 1)}) lists.insert(lists.end(), m.begin(), m.end());
+    lists.push_back(0);
+    LocalPlayer->record.guildRank = 13;
+    Queue(lists);
+    ASSERT_EQ(scene.menus.guildData->MemberCount(), 2u);
+    std::vector<uint8_t> kim{0x74, 0x07, 'K', 'i', 'm', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        uint8_t control;   // Kim's appoint button on the second row, or the hand-over button
+        std::vector<uint8_t> answer;
+        uint8_t comboKind;
+        bool asksAgain;
+        uint8_t rank;
+    };
+    const Case cases[] = {
+        {"kind 0: a rank code chosen and appointed", 12 + 8 + 4, {0x7C, 0x07, 1, 6}, 0, false, 6},
+        {"kind 1: a candidate chosen, asked about, made master", 6,
+         {0x7D, 0x07, 1, 3, 'K', 'i', 'm', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, true, 13},
+    };
+    CGuildManageMenu& manage = scene.menus.guildManageMenu;
+    for (const auto& c : cases) {
+        scene.menus.OpenMenu(CGuildManageMenu::kId);
+        sent.clear();
+        ClickControl(manage, c.control);
+        ASSERT_EQ(sent.size(), 1u) << c.name;
+        EXPECT_EQ(sent[0], (std::vector<uint8_t>{c.answer[0], 0x07})) << c.name << ": the question for the list";
+        sent.clear();
+        Queue(c.answer);
+        ASSERT_EQ(ModalKind, kModalCombo) << c.name;
+        MSGBoxOkCencelCombo& combo = *scene.menus.msgBoxes->combo;
+        EXPECT_EQ(combo.kind, c.comboKind) << c.name;
+        ClickControl(combo, 0);
+        if (c.asksAgain) {
+            ASSERT_EQ(ModalKind, kModalText) << c.name;
+            EXPECT_EQ(scene.menus.msgBoxes->text->kind, 4) << c.name;
+            ClickControl(*scene.menus.msgBoxes->text, 0);
+        }
+        EXPECT_EQ(ModalKind, kModalNone) << c.name;
+        std::vector<uint8_t> want = kim;
+        want.push_back(c.rank);
+        ASSERT_EQ(sent.size(), 1u) << c.name;
+        EXPECT_EQ(sent[0], want) << c.name;
+        Queue({0x74, 0x07, 'K', 'i', 'm', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.rank});
+        EXPECT_EQ(scene.menus.guildData->FindMember("Kim")->rank, c.rank) << c.name;
+        scene.menus.CloseMenu(CGuildManageMenu::kId);
     }
 }
 

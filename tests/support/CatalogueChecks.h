@@ -1,6 +1,6 @@
 #pragma once
-// What a payload the client sends owes the packet catalogue: a sent row of its type, and at least
-// that row's length. Empty when it does, else what is wrong.
+// What a payload owes the packet catalogue: a row of its type in its direction, and at least that
+// row's length. Empty when it does, else what is wrong.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -8,21 +8,31 @@
 
 #include "scenes/PacketCatalogue.h"
 
-inline std::string UncataloguedSend(const std::vector<uint8_t>& payload) {
+inline std::string Uncatalogued(const std::vector<uint8_t>& payload, PacketWay way) {
     char text[96];
+    const char* verb = way == PacketWay::kSent ? "sent" : "received";
     if (payload.size() < 2) return "a payload without a type";
     const uint16_t type = uint16_t(payload[0] | payload[1] << 8);
-    const PacketRow* row = FindPacketRow(type, PacketWay::kSent);
+    const PacketRow* row = FindPacketRow(type, way);
     if (!row) {
-        std::snprintf(text, sizeof text, "0x%04X is sent but has no sent row", type);
+        std::snprintf(text, sizeof text, "0x%04X is %s but has no %s row", type, verb, verb);
         return text;
     }
     if (payload.size() < row->minLength) {
-        std::snprintf(text, sizeof text, "0x%04X is sent with %zu bytes, its row asks %u", type, payload.size(),
+        std::snprintf(text, sizeof text, "0x%04X is %s with %zu bytes, its row asks %u", type, verb, payload.size(),
                       unsigned(row->minLength));
         return text;
     }
     return "";
+}
+
+inline std::string UncataloguedSend(const std::vector<uint8_t>& payload) {
+    return Uncatalogued(payload, PacketWay::kSent);
+}
+
+// What a payload a server sends owes the catalogue: a received row of its type and that row's length.
+inline std::string UncataloguedAnswer(const std::vector<uint8_t>& payload) {
+    return Uncatalogued(payload, PacketWay::kReceived);
 }
 
 // The same for a whole frame as the connection hands it to its sink.

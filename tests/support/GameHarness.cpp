@@ -100,23 +100,34 @@ void GameHarness::HoldKey(int sdlScancode, bool down) {
     SDL_PushEvent(&e);
 }
 
+void GameHarness::PressKey(int sdlScancode) {
+    HoldKey(sdlScancode, true);
+    Frame();
+    HoldKey(sdlScancode, false);
+    Frame();
+}
+
+void GameHarness::TypeChatLine(const std::string& utf8) {
+    PressKey(SDL_SCANCODE_RETURN);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8.c_str(), sizeof e.text.text - 1);
+    input::HandleSdlEvent(e);   // as the pump hands it over
+    Frame();
+    PressKey(SDL_SCANCODE_RETURN);
+}
+
 // As a player does: the Left key turns the carousel until the slot stands in front, then Enter
 // presses the focused button, which the select window starts on Start.
 void GameHarness::StartSlot(int slot) {
     auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
     if (!select() || slot < 0 || slot > 2) return;
-    auto press = [&](int scancode) {
-        HoldKey(scancode, true);
-        Frame();
-        HoldKey(scancode, false);
-        Frame();
-    };
     for (int turn = 0; turn < 3 && select() && SelectedSlot != slot; ++turn) {
-        press(SDL_SCANCODE_LEFT);
+        PressKey(SDL_SCANCODE_LEFT);
         RunUntil([&] { return !select() || (select()->carouselSteps == 0 && select()->selectWindow.sliding == 0); },
                  120);
     }
-    if (select()) press(SDL_SCANCODE_RETURN);
+    if (select()) PressKey(SDL_SCANCODE_RETURN);
 }
 
 std::string GameHarness::GameScript(const char* name) {

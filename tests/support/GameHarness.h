@@ -39,6 +39,10 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
     void HoldKey(int sdlScancode, bool down);
+    // A key pressed for one frame and let go in the next.
+    void PressKey(int sdlScancode);
+    // Enter opens the chat line, the text arrives as the input method commits it, Enter sends it.
+    void TypeChatLine(const std::string& utf8);
     // A script of scripts/game/ as the game side runs it.
     static std::string GameScript(const char* name);
     // Turns the select scene's carousel to the slot and presses its start button.

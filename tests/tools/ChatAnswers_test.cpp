@@ -7,6 +7,8 @@
 #include "tests/support/RowName.h"
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/GuildAnswers.h"
+#include "tools/lib/LoginResponder.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ const AnswerCase kCases[] = {
     {"own ban is who 1", Bytes({{0xF2, 0x03, 4}, S("me01"), {1, 0}}), {Bytes({{0xF2, 0x03}, Name14("me01"), {1, 0, 1}})}},
     {"short chat request still gets nothing wrong", {0xED, 0x03, 9}, {}},
     {"refusal list starts empty", {0x41, 0x07}, {{0x41, 0x07, 0}}},
+    {"a '#' line with nobody to act on is taken silently", Bytes({{0xE8, 0x03}, S("apply")}), {}},
 };
 
 class AnswerTable : public testing::TestWithParam<AnswerCase> {};
@@ -64,5 +67,39 @@ TEST(ChatAnswers, RefusalListKeepsWhatWasAdded) {
     EXPECT_EQ(list->at(0), Bytes({{0x41, 0x07, 1}, Name14("pest01")}));
     EXPECT_FALSE(chat.Answer({0x52, 0x07}, "me01", 100).has_value()) << "not chat";
 }
+
+// A '#' line's first word picks the row; the rest of the line is its argument.
+struct HashCase {
+    const char* name;
+    std::string line;
+    std::vector<std::vector<uint8_t>> answers;
+};
+
+const HashCase kHashLines[] = {
+    {"apply brings the other player's application", "apply",
+     {Bytes({{0x71, 0x07}, Name14("Wanderer"), {0, 1, 30, 0, 1, 0}})}},
+    {"warn without a kind warns of dissolving", "warn", {{0x8E, 0x07, 3, 48, 0}}},
+    {"warn with a kind", "warn 4", {{0x8E, 0x07, 4, 48, 0}}},
+    {"the text ends at a NUL", std::string("warn 4\0" "9", 8), {{0x8E, 0x07, 4, 48, 0}}},
+    {"a word is matched whole, not as a prefix", "applying", {}},
+    {"a word the table does not hold", "nosuchword", {}},
+    {"an empty line", "", {}},
+};
+
+class HashLines : public testing::TestWithParam<HashCase> {};
+
+TEST_P(HashLines, GoToTheirWordsRow) {
+    GuildAnswers guilds;
+    CharacterRecord me = LoginResponder::MakeRecord(1, 1, "me01", 12);
+    guilds.Answer(Bytes({{0x70, 0x07}, Name14("Riverfolk")}), me);   // founds a guild to act on
+    ChatAnswers chat;
+    chat.SetHashLineTargets({&me, &guilds});
+    auto got = chat.Answer(Bytes({{0xE8, 0x03}, S(GetParam().line)}), "me01", 100);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, GetParam().answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chat, HashLines, testing::ValuesIn(kHashLines),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 }  // namespace

@@ -55,7 +55,10 @@ TEST_P(GameEnter, PlacesOnlyTheAccountsCharactersOnTheirSpawnTile) {
     const LoginResponder::Entry& e = account.Entries()[size_t(c.slot < 0 ? 0 : c.slot)];
     const std::string name = c.slot < 0 ? "Nobody" : e.record.Name();
     const auto answers = game.Answer(EnterRequest(name, uint16_t(e.map + c.mapDelta), c.version, c.size));
-    ASSERT_EQ(answers.size(), 1u) << c.name;
+    ASSERT_FALSE(answers.empty()) << c.name;
+    // A placed guild member's guild lists follow the answer; nothing else does.
+    EXPECT_EQ(answers.size(), c.result == 1 && e.record.guildRank != 0 ? 2u : 1u) << c.name;
+    for (size_t i = 1; i < answers.size(); ++i) EXPECT_EQ(answers[i][0] | answers[i][1] << 8, 0x76F) << c.name;
     ASSERT_EQ(answers[0].size(), 19u) << c.name;
     ByteReader in(answers[0].data(), answers[0].size());
     EXPECT_EQ(in.U16(), 0x3E9);
@@ -83,7 +86,7 @@ TEST(GameResponder, TheItemWarehouseAndMerchantAnswersShareOneBag) {
     ASSERT_TRUE(account.Load());
     GameResponder game(account);
     const LoginResponder::Entry first = account.Entries()[0];
-    ASSERT_EQ(game.Answer(EnterRequest(first.record.Name(), first.map)).size(), 1u);
+    ASSERT_FALSE(game.Answer(EnterRequest(first.record.Name(), first.map)).empty());
     ASSERT_TRUE(game.Placed());
     const ItemSlot sword = first.record.bag[1];
     ASSERT_NE(sword.itemId, 0);
@@ -183,7 +186,7 @@ TEST(GameResponder, TheQuickSlotListComesBackAtTheNextEntry) {
     LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
     ASSERT_TRUE(account.Load());
     GameResponder game(account);
-    const LoginResponder::Entry& e = account.Entries()[0];
+    const LoginResponder::Entry& e = account.Entries()[1];   // no guild: no lists follow the options
     EXPECT_TRUE(game.Answer({0x40, 0x07}).empty()) << "the options wait for the entry";
     auto answers = game.Answer(EnterRequest(e.record.Name(), e.map));
     ASSERT_EQ(answers.size(), 2u);

@@ -4,6 +4,7 @@
 
 #include "platform/ByteReader.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/GuildAnswers.h"
 
 namespace {
 
@@ -43,6 +44,30 @@ std::vector<uint8_t> Whisper(const std::string& name, const std::string& text, u
     return w.Data();
 }
 
+// A '#' line's first word and what it does with the rest of the line (after one space).
+struct HashWord {
+    const char* word;
+    ChatAnswers::Packets (*answer)(const HashLineTargets& to, const std::string& rest);
+};
+
+const HashWord kHashWords[] = {
+    {"apply", [](const HashLineTargets& to, const std::string&) {
+         return to.guild && to.player ? to.guild->OtherPlayerApplies(*to.player) : ChatAnswers::Packets{};
+     }},
+    {"warn", [](const HashLineTargets& to, const std::string& rest) {
+         return to.guild && to.player ? to.guild->Warn(*to.player, rest) : ChatAnswers::Packets{};
+     }},
+};
+
+ChatAnswers::Packets HashLine(const HashLineTargets& to, const std::string& line) {
+    const size_t space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    for (const HashWord& w : kHashWords)
+        if (word == w.word) return w.answer(to, rest);
+    return {};
+}
+
 }  // namespace
 
 std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_t>& request,
@@ -50,6 +75,11 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
     switch (type) {
+    case 0x3E8: {   // the text after '#', the rest of the body
+        const std::span<const uint8_t> text = in.View(in.Remaining());
+        const std::string line(text.begin(), text.end());
+        return HashLine(m_targets, line.substr(0, line.find('\0')));
+    }
     case 0x3ED: {
         const std::string text = Text(in);
         if (!in.Ok()) return Packets{};

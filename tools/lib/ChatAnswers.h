@@ -1,15 +1,27 @@
 #pragma once
 // The loopback game server's chat: talk echoed on its channel, whispers answered by the other player
-// or refused as nobody's, the game-master commands, chat bans and the whisper-refusal list. Every
-// request the chat window sends once gets a chat packet back, so its next line may go.
+// or refused as nobody's, the game-master commands, chat bans and the whisper-refusal list, and the
+// '#' lines, whose first word picks what the server does. Every request the chat window sends once
+// gets a chat packet back, so its next line may go.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+class GuildAnswers;
+struct CharacterRecord;
+
+// What a '#' line acts on beside the chat: the placed character and the server's other answerers.
+struct HashLineTargets {
+    CharacterRecord* player = nullptr;
+    GuildAnswers* guild = nullptr;
+};
+
 class ChatAnswers {
 public:
     using Packets = std::vector<std::vector<uint8_t>>;
+
+    void SetHashLineTargets(const HashLineTargets& targets) { m_targets = targets; }
 
     // The answers to a chat request (type first), or nothing when the request is not chat.
     std::optional<Packets> Answer(const std::vector<uint8_t>& request, const std::string& playerName,
@@ -17,4 +29,5 @@ public:
 
 private:
     std::vector<std::string> m_refused;   // the player's whisper-refusal list
+    HashLineTargets m_targets;
 };

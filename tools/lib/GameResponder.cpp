@@ -60,8 +60,12 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     const auto bag = m_player.bag;
     const auto equipment = m_player.equipment;
     const auto storage = m_player.storage;
+    const auto guildName = m_player.guildName;
+    const uint8_t guildRank = m_player.guildRank;
     Packets answers = AnswerPlaced(request);
-    if (m_player.bag != bag || m_player.equipment != equipment || m_player.storage != storage) KeepPlayer();
+    if (m_player.bag != bag || m_player.equipment != equipment || m_player.storage != storage ||
+        m_player.guildName != guildName || m_player.guildRank != guildRank)
+        KeepPlayer();
     return answers;
 }
 
@@ -106,6 +110,7 @@ GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& r
         if (!in.Ok()) return {};
         return {HitAnswer(kind, id)};
     }
+    if (GuildAnswers::Handles(type)) return m_placed ? m_guild.Answer(request, m_player) : Packets{};
     if (SocialAnswers::Handles(type))
         return m_social.Answer(request, m_placed ? &m_player : nullptr, uint16_t(kPlayerIdBase + m_placedSlot),
                                GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName);
@@ -127,12 +132,22 @@ GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& r
         m_status.Place(e.record, uint16_t(spawn.x), uint16_t(spawn.z));
         m_player = e.record;
         m_world.SetPlayer(&m_player);
-        if (!m_optionsAsked) return {EnterReply(e)};
-        m_optionsAsked = false;
-        std::vector<uint8_t> options = OptionsReply();
-        options.pop_back();   // the kept quick slots in place of the empty list
-        m_quickSlots.AppendList(options, e.slot);
-        return {EnterReply(e), options};
+        if (!m_guildSeated) {
+            for (const LoginResponder::Entry& other : m_account.Entries()) m_guild.Seat(other.record);
+            m_guildSeated = true;
+        }
+        const Packets guild = m_guild.Place(m_player);
+        if (m_player.guildName != e.record.guildName || m_player.guildRank != e.record.guildRank) KeepPlayer();
+        Packets answers{EnterReply(e)};
+        if (m_optionsAsked) {
+            m_optionsAsked = false;
+            std::vector<uint8_t> options = OptionsReply();
+            options.pop_back();   // the kept quick slots in place of the empty list
+            m_quickSlots.AppendList(options, e.slot);
+            answers.push_back(options);
+        }
+        answers.insert(answers.end(), guild.begin(), guild.end());   // the lists once the scene holds the player
+        return answers;
     }
     return {Refused()};
 }

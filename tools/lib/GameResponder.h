@@ -10,6 +10,7 @@
 
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/GuildAnswers.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/QuickSlotAnswers.h"
 #include "tools/lib/SocialAnswers.h"
@@ -31,7 +32,10 @@ public:
     // `account`: whose characters may enter; read at every request, so creations count. The item,
     // warehouse and NPC requests all change the one record of the placed character, which goes back
     // into the account at once, so that the account file keeps it.
-    explicit GameResponder(LoginResponder& account) : m_account(account) {}
+    // The guilds seat the account's characters at the first placement; '#' lines reach the guilds.
+    explicit GameResponder(LoginResponder& account) : m_account(account) {
+        m_chat.SetHashLineTargets({&m_player, &m_guild});
+    }
 
     // The answers to one request payload (type first); none for what the game side only logs.
     std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request);
@@ -80,6 +84,8 @@ private:
     CharacterRecord m_player;   // the placed character: bag, equipment, second store and money
     GameWorld m_world;
     SocialAnswers m_social;
+    GuildAnswers m_guild;
+    bool m_guildSeated = false;   // the account's characters are in their guilds' rosters
     StoreAnswers m_store;
     ChatAnswers m_chat;
     StatusAnswers m_status;

@@ -71,8 +71,6 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
     other.x = uint16_t(spawn.x + kCircuit[0][0]);
     other.z = uint16_t(spawn.z + kCircuit[0][1]);
     other.name = kOtherPlayerName;
-    other.guildName = "Mist";
-    other.guildRank = 2;
     out.push_back(CharacterAppearPacket(other));
     m_circuitStep = 0;
     m_nextCircuit = now + kCircuitStepMs;

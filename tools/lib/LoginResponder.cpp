@@ -5,6 +5,7 @@
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "tools/lib/GameResponder.h"
+#include "tools/lib/GuildAnswers.h"
 #include "tools/lib/LoopbackServer.h"
 
 namespace {
@@ -101,6 +102,8 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.record.gmFlag = 1;   // a game master, so the chat line's GM commands can be tried
     first.record.freeStatPoints = 3;   // the status window has points to raise
     first.record.fame = 50000;
+    first.record.SetGuildName(GuildAnswers::kSampleGuild);   // its master: members, posts and applicants
+    first.record.guildRank = GuildAnswers::kMaster;
     // Ordinary skills of types 7, 9 and 8 in slots 0..2, special skills of types 15 and 14 in 13 and 14.
     for (auto [slot, skill] : {std::pair{0, 1}, {1, 3}, {2, 2}, {13, 79}, {14, 78}})
         first.record.moogong[size_t(slot + 1)] = uint16_t(skill);

@@ -43,8 +43,9 @@ public:
     const std::vector<Entry>& Entries() const { return m_entries; }
     void SetEntries(std::vector<Entry> entries) { m_entries = std::move(entries); }
 
-    // The account a fresh game folder starts with: slot 0 a level-12 character of body type 1, slot 2
-    // a level-35 one of body type 2 (high enough for the warp gates).
+    // The account a fresh game folder starts with: slot 0 a level-12 character of body type 1, a game
+    // master leading the sample guild; slot 2 a level-35 one of body type 2 (high enough for the warp
+    // gates) without a guild.
     static std::vector<Entry> SampleCharacters();
     // The one inventory every sample character carries, which every loopback answerer and end-to-end
     // test agrees on. Bag slot 1 money 20000, 2 a worn sword (the merchant repairs and buys it), 3 a

@@ -127,7 +127,7 @@ void AddSampleNpcDialogs(SampleTables& t) {
     }
     const std::vector<Page>& pages = Pages();
     if (t.dialogs.size() < pages.size()) t.dialogs.resize(pages.size());
-    if (t.dialogTexts.size() < 239) t.dialogTexts.resize(239);
+    if (t.dialogTexts.size() < 248) t.dialogTexts.resize(248);
     for (size_t p = 0; p < pages.size(); ++p) {
         DialogRecord d;
         d.buttonCount = uint8_t(pages[p].buttons.size());
@@ -137,6 +137,9 @@ void AddSampleNpcDialogs(SampleTables& t) {
     }
     t.dialogTexts[236].text = "Your killing record stands at **** points.";
     t.dialogTexts[238].text = "Fine of *** paid; **** points remain.";
+    // The guild name dialog's instructions, for founding and for applying.
+    t.dialogTexts[245].text = "Name the guild you found: letters and digits, no spaces.";
+    t.dialogTexts[247].text = "Name the guild you wish to join; it is looked up before you apply.";
 }
 
 bool NpcShopAnswers::Handles(uint16_t type) {

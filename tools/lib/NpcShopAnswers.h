@@ -30,5 +30,6 @@ private:
 };
 
 struct SampleTables;
-// The sample NPC's pages 1..4 with their buttons, and the notice texts of dialog ids 237 and 239.
+// The sample NPC's pages 1..4 with their buttons, the notice texts of dialog ids 237 and 239 and the
+// guild name dialog's two instructions.
 void AddSampleNpcDialogs(SampleTables& tables);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/CTextScript.h"
@@ -15,6 +16,7 @@
 #include "windows/CMsgBoxBase.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/social/CGuildData.h"
+#include "windows/social/CGuildManageMenu.h"
 #include "windows/social/GuildRankText.h"
 #include "world/CharacterRecord.h"
 
@@ -241,21 +243,19 @@ void CGuildApplicantsMenu::OnControlClick(uint8_t control) {
     const int k = (control - kFirstRow) / kRowControls, part = (control - kFirstRow) % kRowControls;
     if (part < 3) return;
     if (!RowHasApplicant(k) || !manager->msgBoxes || !manager->msgBoxes->text) return;
-    const GuildMember* applicant = guild->applicants[RowIndex(k)].get();
-    char name[GuildMember::kNameSize];
-    CopyGuildName(name, applicant->name);
-    manager->msgBoxes->text->Open(part == 3 ? kAcceptQuestion : kRefuseQuestion, name);
+    const std::string name = CGuildManageMenu::ShownName(*guild->applicants[RowIndex(k)]);
+    manager->msgBoxes->text->Open(part == 3 ? kAcceptQuestion : kRefuseQuestion, name.c_str());
 }
 
 void CGuildApplicantsMenu::OnAdmission(const uint8_t (&record)[20]) {
     CGuildData* guild = manager ? manager->guildData.get() : nullptr;
     if (!guild) return;
-    char name[GuildMember::kNameSize];
-    CopyGuildName(name, reinterpret_cast<const char*>(record));
+    const std::string name = CGuildManageMenu::ShownName(reinterpret_cast<const char*>(record));
     if (!guild->members.empty()) {
         ByteReader in(record, sizeof record);
         auto member = std::make_unique<GuildMember>(GuildMember::Read(in));
-        std::memcpy(member->name, name, sizeof name);
+        std::memset(member->name, 0, sizeof member->name);
+        name.copy(member->name, sizeof member->name - 1);
         guild->AddMember(std::move(member));
         return;
     }
@@ -284,8 +284,7 @@ void CGuildApplicantsMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t
     if (!in.Ok() || !manager) return;
     char name[GuildMember::kNameSize + 1] = {};
     std::memcpy(name, field, sizeof field);   // the whole field: removal compares all 14 bytes
-    char shown[GuildMember::kNameSize];
-    CopyGuildName(shown, field);
+    const std::string shown = CGuildManageMenu::ShownName(field);
     CGuildData* guild = manager->guildData.get();
     char notice[kNoticeSize] = {};
     auto show = [&] {
@@ -324,9 +323,7 @@ void CGuildApplicantsMenu::Draw() {
         const uint8_t c = uint8_t(kFirstRow + kRowControls * k);
         DrawControl(uint8_t(c + 3));
         DrawControl(uint8_t(c + 4));
-        char name[GuildMember::kNameSize];
-        CopyGuildName(name, a.name);
-        DrawTextGdi(name, &controls[c].rect, kTextColour, 1, nullptr);
+        DrawTextGdi(CGuildManageMenu::ShownName(a).c_str(), &controls[c].rect, kTextColour, 1, nullptr);
         char text[64] = {};
         GetSchoolText(a.school, text, sizeof text);
         DrawTextGdi(text, &controls[c + 1].rect, kTextColour, 1, nullptr);

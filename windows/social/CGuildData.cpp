@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/ByteReader.h"
-#include "platform/CodePage.h"
 
 namespace {
 
@@ -188,13 +187,6 @@ bool CGuildData::OnMemberOnline(ByteReader& in) {
 void CGuildData::OnMemberOffline(std::string_view name) {
     const std::string cut(name.substr(0, std::min(name.size(), GuildMember::kNameSize)));
     if (GuildMember* m = Find(members, cut.c_str())) m->online = 0;
-}
-
-void CopyGuildName(char (&out)[GuildMember::kNameSize], const char* field) {
-    const size_t length = field ? NameLength(field) : 0;
-    const size_t n = codepage::WholeCharPrefix(field, length, sizeof out - 1, codepage::GameCodePage());
-    if (n) std::memcpy(out, field, n);
-    std::memset(out + n, 0, sizeof out - n);
 }
 
 std::vector<uint8_t> GuildNameRequest(uint16_t type, const char* name, const uint8_t* value) {

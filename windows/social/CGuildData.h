@@ -87,9 +87,5 @@ public:
 // Name equality of the guild lists: exact, over at most 14 bytes, up to a NUL.
 bool GuildNameEquals(const char* a, std::string_view b);
 
-// The name in a 14-byte field as a terminated text: up to its NUL, and a field that fills all 14
-// bytes cut to 13 on a character boundary of the game's code page.
-void CopyGuildName(char (&out)[GuildMember::kNameSize], const char* field);
-
 // [u16 type][the name in 14 bytes, cut or padded][u8 value when given]: the guild windows' requests.
 std::vector<uint8_t> GuildNameRequest(uint16_t type, const char* name, const uint8_t* value);

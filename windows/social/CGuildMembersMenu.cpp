@@ -9,6 +9,7 @@
 #include "windows/CMsgBoxBase.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/social/CGuildData.h"
+#include "windows/social/CGuildManageMenu.h"
 #include "windows/social/GuildRankText.h"
 #include "world/CharacterRecord.h"
 
@@ -170,7 +171,7 @@ void CGuildMembersMenu::SetViewerRank(uint8_t rank) {
     for (const auto& m : guild->members) {
         if (!m->online) continue;
         GuildMemberRow row;
-        CopyGuildName(row.name, m->name);
+        CGuildManageMenu::ShownName(*m).copy(row.name, sizeof row.name - 1);
         row.school = m->school;
         rows.push_back(row);
     }
@@ -295,15 +296,10 @@ void CGuildMembersMenu::Draw() {
         DrawTextGdi(name, &controls[kGuildName].rect, kTextColour, 1, nullptr);
     }
     if (guild) {
-        char name[GuildMember::kNameSize];
-        if (const GuildMember* master = guild->FindMemberByRank(kGuildMaster)) {
-            CopyGuildName(name, master->name);
-            DrawTextGdi(name, &controls[kMasterName].rect, kTextColour, 1, nullptr);
-        }
-        if (const GuildMember* vice = guild->FindMemberByRank(kGuildViceMaster)) {
-            CopyGuildName(name, vice->name);
-            DrawTextGdi(name, &controls[kViceName].rect, kTextColour, 1, nullptr);
-        }
+        if (const GuildMember* master = guild->FindMemberByRank(kGuildMaster))
+            DrawTextGdi(CGuildManageMenu::ShownName(*master).c_str(), &controls[kMasterName].rect, kTextColour, 1, nullptr);
+        if (const GuildMember* vice = guild->FindMemberByRank(kGuildViceMaster))
+            DrawTextGdi(CGuildManageMenu::ShownName(*vice).c_str(), &controls[kViceName].rect, kTextColour, 1, nullptr);
     }
     if (view == kMembersView && player) {
         char text[64] = {};

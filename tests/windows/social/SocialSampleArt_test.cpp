@@ -1,11 +1,15 @@
 // The social windows drawn from the sample folder's sheets, on pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "gfx/CGraphicsDevice.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/social/CGuildApplicantsMenu.h"
+#include "windows/social/CGuildData.h"
+#include "windows/social/CGuildManageMenu.h"
 #include "windows/social/CGuildMembersMenu.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
@@ -168,6 +172,30 @@ TEST_F(SocialSampleArt, TheMemberListsHeaderNamesOnlyWhoExists) {
         EXPECT_EQ(written(M::kViceName), c.vice) << c.name;
         EXPECT_EQ(written(M::kOwnRank), c.ownRank) << c.name;
         EXPECT_EQ(written(c.viewer >= 12 ? M::kOfficersNames : M::kMembersNames), c.row) << c.name;
+    }
+}
+
+TEST_F(SocialSampleArt, TheGuildManagementWindowShowsItsArtAndOnlyTheAllowedButtons) {
+    scene.record.SetName("Hwarang");
+    scene.record.guildRank = 13;
+    for (auto [name, rank] : {std::pair{"Hwarang", 13}, std::pair{"Kim", 1}}) {
+        auto m = std::make_unique<GuildMember>();
+        std::memcpy(m->name, name, std::strlen(name));
+        m->rank = uint8_t(rank);
+        menus.guildData->AddMember(std::move(m));
+    }
+    CGuildManageMenu& manage = menus.guildManageMenu;
+    menus.OpenMenu(CGuildManageMenu::kId);
+    Fill(BackBuffer, 0);
+    manage.Draw();
+    EXPECT_EQ(Px(BackBuffer, manage.rect.left + 5, manage.rect.bottom - 5), Rgb565(0x2A3A4C)) << "the body";
+    auto corner = [&](int row, uint8_t button) {
+        const Rect& r = manage.controls[CGuildManageMenu::kFirstRow + CGuildManageMenu::kRowControls * row + button].rect;
+        return Px(BackBuffer, r.left + 2, r.top + 2);
+    };
+    for (uint8_t b = CGuildManageMenu::kAppoint; b < CGuildManageMenu::kRowControls; ++b) {
+        EXPECT_EQ(corner(0, b), Rgb565(0x2A3A4C)) << "no button on the master's own row, button " << int(b);
+        EXPECT_EQ(corner(1, b), Rgb565(0x506070)) << "the member's row, button " << int(b);
     }
 }
 

@@ -1,0 +1,95 @@
+// The guild management window's frame while it is open over the world: the mouse pass that enables
+// the row buttons by rank, and the draw of ten rows of four centred texts over the sample art; and a
+// column click on a large guild.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/CResourceCache.h"
+#include "data/CTableMgr.h"
+#include "data/CTextScript.h"
+#include "data/ResourcePaths.h"
+#include "gfx/CGraphicsDevice.h"
+#include "platform/Files.h"
+#include "tools/lib/SampleData.h"
+#include "windows/CGameSceneLink.h"
+#include "windows/CMenuManager.h"
+#include "world/CharacterRecord.h"
+
+namespace {
+
+class BenchScene : public CGameSceneLink {
+public:
+    CharacterRecord* PlayerRecord() override { return &record; }
+    CharacterRecord record;
+};
+
+struct Guild {
+    std::string path = (std::filesystem::temp_directory_path() / ("orven-bench-guild-" + std::to_string(getpid()))).string();
+    CGraphicsDevice device;
+    BenchScene scene;
+    CMenuManager menus;
+    bool ok = false;
+
+    explicit Guild(int members) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (!WriteSampleData(path)) return;
+        files::SetRoot(path);
+        if (!TableMgr.LoadAll() || device.Init(1, nullptr, 640, 480) != 1) return;
+        ResourceCache.SetPaths(DefaultResourcePaths());
+        TextScript = std::make_unique<CTextScript>();
+        for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
+        menus.Init(&scene);
+        scene.record.SetName("m000");
+        scene.record.guildRank = 13;
+        for (int i = 0; i < members; ++i) {
+            auto m = std::make_unique<GuildMember>();
+            std::snprintf(m->name, sizeof m->name, "m%03d", i);
+            m->rank = uint8_t(i == 0 ? 13 : 1 + i % 12);
+            m->school = uint8_t(1 + i % 3);
+            m->level = uint8_t(1 + (i * 37) % 99);
+            menus.guildData->AddMember(std::move(m));
+        }
+        menus.OpenMenu(CGuildManageMenu::kId);
+        ok = true;
+    }
+    ~Guild() {
+        menus.Release();
+        TextScript.reset();
+        ResourceCache.FreeMenuImages();
+        device.Release();
+        TableMgr.FreeAll();
+        files::SetRoot(".");
+        std::filesystem::remove_all(path);
+    }
+};
+
+void BM_GuildManageFrame(benchmark::State& state) {
+    Guild guild(40);
+    if (!guild.ok) return state.SkipWithError("no sample folder");
+    CGuildManageMenu& menu = guild.menus.guildManageMenu;
+    for (auto _ : state) {
+        menu.OnMouse(360, 140, 0);
+        menu.Draw();
+    }
+}
+BENCHMARK(BM_GuildManageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GuildManageSortByName(benchmark::State& state) {
+    Guild guild(int(state.range(0)));
+    if (!guild.ok) return state.SkipWithError("no sample folder");
+    CGuildManageMenu& menu = guild.menus.guildManageMenu;
+    for (auto _ : state) {
+        menu.controls[CGuildManageMenu::kNameHeader].state = kControlClicked;
+        menu.OnControlClick(CGuildManageMenu::kNameHeader);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GuildManageSortByName)->Arg(50)->Arg(250)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
