@@ -1,16 +1,19 @@
-// The guild windows' per-frame drawing over the sample folder's art, each with its list full, and the
-// member list's snapshot and sort of a large guild.
+// The guild windows' frames while they are open over the world, with their lists full: the
+// management window's mouse pass that enables the row buttons by rank and its ten rows of four
+// centred texts, the member list's view and the applicants' ten rows, over the sample art; and on a
+// large guild a column click of the management window and the member list's snapshot and sort.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
+#include "data/CTextScript.h"
 #include "data/ResourcePaths.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
@@ -40,23 +43,25 @@ struct Guild {
         files::SetRoot(path);
         if (!TableMgr.LoadAll() || device.Init(1, nullptr, 640, 480) != 1) return;
         ResourceCache.SetPaths(DefaultResourcePaths());
+        TextScript = std::make_unique<CTextScript>();
+        for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
         menus.Init(&scene);
-        scene.record.SetGuildName("Orchid");
+        scene.record.SetName("m000");
         scene.record.guildRank = 13;
         for (int i = 0; i < members; ++i) {
             auto m = std::make_unique<GuildMember>();
-            std::snprintf(m->name, sizeof m->name, "member%03u", unsigned((i * 37) % members) % 1000u);
-            m->rank = uint8_t(i == 0 ? 13 : i == 1 ? 12 : 1 + i % 11);
+            std::snprintf(m->name, sizeof m->name, "m%03d", i);
+            m->rank = uint8_t(i == 0 ? 13 : 1 + i % 12);
             m->school = uint8_t(1 + i % 3);
-            m->level = uint8_t(i % 99);
-            m->online = 1;
-            menus.guildData->AddApplicant(std::make_unique<GuildMember>(*m));
+            m->level = uint8_t(1 + (i * 37) % 99);
             menus.guildData->AddMember(std::move(m));
         }
+        menus.OpenMenu(CGuildManageMenu::kId);
         ok = true;
     }
     ~Guild() {
         menus.Release();
+        TextScript.reset();
         ResourceCache.FreeMenuImages();
         device.Release();
         TableMgr.FreeAll();
@@ -65,9 +70,41 @@ struct Guild {
     }
 };
 
+void BM_GuildManageFrame(benchmark::State& state) {
+    Guild guild(40);
+    if (!guild.ok) return state.SkipWithError("no sample folder");
+    CGuildManageMenu& menu = guild.menus.guildManageMenu;
+    for (auto _ : state) {
+        menu.OnMouse(360, 140, 0);
+        menu.Draw();
+    }
+}
+BENCHMARK(BM_GuildManageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GuildManageSortByName(benchmark::State& state) {
+    Guild guild(int(state.range(0)));
+    if (!guild.ok) return state.SkipWithError("no sample folder");
+    CGuildManageMenu& menu = guild.menus.guildManageMenu;
+    for (auto _ : state) {
+        menu.controls[CGuildManageMenu::kNameHeader].state = kControlClicked;
+        menu.OnControlClick(CGuildManageMenu::kNameHeader);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GuildManageSortByName)->Arg(50)->Arg(250)->Unit(benchmark::kMicrosecond);
+
+// Every member online and listed again as an applicant, for the member list and the applicants.
+void FillLists(Guild& guild) {
+    for (const auto& m : guild.menus.guildData->members) {
+        m->online = 1;
+        guild.menus.guildData->AddApplicant(std::make_unique<GuildMember>(*m));
+    }
+}
+
 void BM_GuildMemberListDraw(benchmark::State& state) {
     Guild guild(40);
     if (!guild.ok) return state.SkipWithError("no sample folder");
+    FillLists(guild);
     guild.menus.OpenMenu(CGuildMembersMenu::kId);
     guild.menus.guildMembersMenu.SetViewerRank(13);
     for (auto _ : state) guild.menus.guildMembersMenu.Draw();
@@ -77,6 +114,7 @@ BENCHMARK(BM_GuildMemberListDraw)->Unit(benchmark::kMicrosecond);
 void BM_GuildApplicantsDraw(benchmark::State& state) {
     Guild guild(40);
     if (!guild.ok) return state.SkipWithError("no sample folder");
+    FillLists(guild);
     guild.menus.OpenMenu(CGuildApplicantsMenu::kId);
     for (auto _ : state) guild.menus.guildApplicantsMenu.Draw();
 }
@@ -86,6 +124,7 @@ BENCHMARK(BM_GuildApplicantsDraw)->Unit(benchmark::kMicrosecond);
 void BM_GuildMemberSnapshotAndSort(benchmark::State& state) {
     Guild guild(250);
     if (!guild.ok) return state.SkipWithError("no sample folder");
+    FillLists(guild);
     CGuildMembersMenu& list = guild.menus.guildMembersMenu;
     for (auto _ : state) {
         list.SetViewerRank(13);

@@ -10,30 +10,16 @@
 #include <memory>
 #include <string>
 
-#include "fuzz/FuzzWindowsSetup.h"
-#include "input/CImeInput.h"
-#include "net/CNetClient.h"
+#include "fuzz/SocialFuzzHarness.h"
 #include "platform/ByteReader.h"
-#include "ui/CNoticeBox.h"
-#include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
 #include "windows/social/CGuildData.h"
 #include "windows/social/CGuildDirectoryMenu.h"
 #include "windows/social/CGuildManageMenu.h"
 #include "windows/social/CGuildNameMenu.h"
-#include "world/CharacterRecord.h"
 
 namespace {
-
-class FuzzScene : public CGameSceneLink {
-public:
-    CNoticeBox* Notices() override { return &notices; }
-    CharacterRecord* PlayerRecord() override { return &record; }
-
-    CNoticeBox notices;
-    CharacterRecord record;
-};
 
 enum Choice : uint8_t {
     kDirectory, kCreate, kApply, kLookUp, kSetRank, kRemoveMember, kDisband, kRankCodes, kCandidates, kLists,
@@ -46,8 +32,6 @@ constexpr uint16_t kManageTypes[] = {CGuildManageMenu::kSetRank, CGuildManageMen
                                      CGuildManageMenu::kCandidates};
 constexpr uint16_t kApplicantTypes[] = {CGuildApplicantsMenu::kAdmission, CGuildApplicantsMenu::kRefusal,
                                         CGuildApplicantsMenu::kAcceptance};
-
-bool Setup() { return LoadFuzzTablesAndText() && MakeFuzzGraphicsDevice(); }
 
 void Click(CUIWindow& window, uint8_t control) {
     window.SetControlState(control, kControlClicked);
@@ -74,19 +58,14 @@ void Check(CMenuManager& menus) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = Setup();
-    if (!ready) return 0;
-    NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
-    static FuzzScene scene;
-    static CMenuManager& menus = []() -> CMenuManager& {
-        static CMenuManager m;
-        m.Init(&scene);
-        return m;
-    }();
-    menus.CloseMenu(menus.currentMenu);
+    CMenuManager* started = socialfuzz::StartInput();
+    if (!started) return 0;
+    CMenuManager& menus = *started;
+    socialfuzz::FuzzScene& scene = socialfuzz::Scene();
     menus.guildData = std::make_unique<CGuildData>();
     menus.guildMembersMenu.SetViewerRank(0);
     menus.guildApplicantsMenu.requestPending = 0;
+    menus.guildManageMenu.requestPending = 0;
     scene.record.SetName("Hwarang");
     scene.record.SetGuildName("Orchid");
     scene.record.guildRank = size ? data[0] % 14 : 0;
@@ -163,7 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const GuildDirectoryEntry& e : directory.entries)
             for (uint8_t c = 0; c < 6; ++c) directory.CellText(e, c, text, sizeof text);
     }
-    ImeInput.SetActive(false, 0xFF, nullptr);
-    NetClient.SetOutgoingSink(nullptr);
+    socialfuzz::EndInput();
     return 0;
 }

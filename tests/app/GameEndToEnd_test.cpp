@@ -201,17 +201,9 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
     ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
-    int64_t ticks = sys::QueryPerformanceCounter();
-    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
-    auto frame = [&] {
-        ticks += 1000000000 / 30;
-        h.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));   // the game side answers from its thread
-    };
-    auto until = [&](const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) frame();
-        return done();
-    };
+    h.HoldFrameClock();
+    auto frame = [&] { h.HeldFrame(); };
+    auto until = [&](const std::function<bool()>& done, int frames) { return h.RunHeldUntil(done, frames); };
     // Where a world object stands on the screen, a little above its feet.
     auto onScreen = [](const Vector3& render) {
         const ScreenPoint p = ProjectToScreen(render.x, render.y + 60.0f, render.z);
@@ -242,21 +234,7 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
         cursor.sheet->Unlock();
         return drawn > 0 && same == drawn;
     };
-    // A pixel whose picked point lies on the tile, not on a body standing in front of it.
-    auto pixelOnTile = [&](const Vector3& tile) {
-        for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
-            for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
-                const Vector3 at = RenderPositionOf(Vector3{(tile.x + fx) * 400.0f, 0.0f, (tile.z + fz) * 400.0f});
-                const ScreenPoint p = ProjectToScreen(at.x, 0.0f, at.z);
-                const int x = int(p.x), y = int(p.y);
-                if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
-                Vector3 picked, cell;
-                scene.map.UnprojectScreenPoint(&picked, x, y);
-                scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
-                if (cell.x == tile.x && cell.z == tile.z) return std::pair<int, int>{x, y};
-            }
-        return std::pair<int, int>{-1, -1};
-    };
+    auto pixelOnTile = [](const Vector3& tile) { return GameHarness::PixelOnTile(tile.x, tile.z); };
     // Points at the pixel `where` gives (what it shows may move) until the cursor is drawn from `shape()`.
     auto hover = [&](const std::function<std::pair<int, int>()>& where, const std::function<Rect()>& shape) {
         for (int i = 0; i < 60; ++i) {

@@ -9,6 +9,7 @@
 
 #include "app/Globals.h"
 #include "app/WinMain.h"
+#include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
@@ -23,6 +24,7 @@
 #include "scenes/GameState.h"
 #include "tools/lib/SampleData.h"
 #include "world/CMyCharacter.h"
+#include "world/TilePlacement.h"
 
 GameHarness::GameHarness(const std::string& gameScript) {
     window::ResetForTests();
@@ -69,6 +71,24 @@ GameHarness::~GameHarness() {
     window::ResetForTests();
     MainWindow = nullptr;
     sys::SetTickCountHook({});
+    sys::SetPerformanceCounterHook({}, {});
+}
+
+void GameHarness::HoldFrameClock() {
+    m_heldTicks = sys::QueryPerformanceCounter();
+    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; },
+                                   [this] { return m_heldTicks; });
+}
+
+void GameHarness::HeldFrame() {
+    m_heldTicks += 1000000000 / 30;
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool GameHarness::RunHeldUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) HeldFrame();
+    return done();
 }
 
 void GameHarness::Frame() {
@@ -189,4 +209,22 @@ std::vector<uint16_t> GameHarness::Screen() const {
     for (int y = 0; y < 480; ++y) std::memcpy(&out[size_t(y) * 640], p + y * pitch, 640 * 2);
     BackBuffer->Unlock();
     return out;
+}
+
+std::pair<int, int> GameHarness::PixelOnTile(float tileX, float tileZ,
+                                             const std::function<bool(const Vector3& picked)>& accept) {
+    if (!GameScene) return {-1, -1};
+    CGameScene& scene = *GameScene;
+    for (float fz = 0.9f; fz > 0.05f; fz -= 0.2f)
+        for (float fx = 0.1f; fx < 0.95f; fx += 0.2f) {
+            const Vector3 at = RenderPositionOf(Vector3{(tileX + fx) * 400.0f, 0.0f, (tileZ + fz) * 400.0f});
+            const ScreenPoint p = ProjectToScreen(at.x, 0.0f, at.z);
+            const int x = int(p.x), y = int(p.y);
+            if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
+            Vector3 picked, cell;
+            scene.map.UnprojectScreenPoint(&picked, x, y);
+            scene.map.ViewToGridCell(&cell, picked.x, picked.y, picked.z);
+            if (cell.x == tileX && cell.z == tileZ && (!accept || accept(picked))) return {x, y};
+        }
+    return {-1, -1};
 }

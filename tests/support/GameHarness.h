@@ -9,8 +9,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "gfx/Vector3.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/GameResponder.h"
@@ -37,6 +39,12 @@ public:
     void Frame();
     // Frames until done() holds or maxFrames have run; whether it held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // From now on the frame clock moves by exactly 1/30 s a frame, however fast this machine draws.
+    void HoldFrameClock();
+    // A frame of the held clock, after which the game side has a moment to answer from its thread;
+    // and such frames until done() holds or maxFrames have run.
+    void HeldFrame();
+    bool RunHeldUntil(const std::function<bool()>& done, int maxFrames);
     // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
     void HoldKey(int sdlScancode, bool down);
     // A key pressed for one frame and let go in the next.
@@ -57,6 +65,10 @@ public:
     void ClickAt(int x, int y);
     // The back buffer's pixels, row by row.
     std::vector<uint16_t> Screen() const;
+    // A screen pixel whose picked ground point lies on the world tile, not on a body standing in
+    // front of it, and that `accept` (when given) takes; (-1, -1) when none shows.
+    static std::pair<int, int> PixelOnTile(float tileX, float tileZ,
+                                           const std::function<bool(const Vector3& picked)>& accept = {});
 
     ScratchDir folder;
     MessageBoxes boxes;
@@ -67,6 +79,7 @@ public:
 
 private:
     std::atomic<bool> m_stop{false};
+    int64_t m_heldTicks = 0;
     std::thread m_serverSide;
     mutable std::mutex m_logLock;
     std::vector<std::vector<uint8_t>> m_gameFrames;   // payloads the game side received

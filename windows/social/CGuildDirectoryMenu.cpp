@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/CResourceCache.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
@@ -15,7 +14,6 @@
 
 namespace {
 
-constexpr int kSheetImage = 19;
 constexpr int32_t kLeft = 58, kTop = 44, kRight = 588, kBottom = 362;
 constexpr int32_t kTrackTop = 136, kTrackBottom = 298, kThumbHeight = 7;
 constexpr int32_t kRowHeight = 20, kHeaderTop = 64, kRowsTop = 90;
@@ -24,20 +22,26 @@ constexpr int kNoGuildFlagLine = 101;
 constexpr int32_t kColumnWidth[6] = {100, 100, 80, 50, 90, 70};
 constexpr uint8_t kLowGrade = 4;
 
-// Window-relative rectangles; the window is centred once made.
-Rect ControlRect(uint8_t i) {
+std::array<Rect, CGuildDirectoryMenu::kControlCount> BuildRects() {
+    std::array<Rect, CGuildDirectoryMenu::kControlCount> r{};
     int32_t x = kLeft + 10;
     for (uint8_t c = 0; c < 6; ++c) {
-        if (i == c) return {x, kHeaderTop, x + kColumnWidth[c], kHeaderTop + 20};
-        if (i == CGuildDirectoryMenu::kFirstColumn + c) return {x, kRowsTop, x + kColumnWidth[c], kRowsTop + 10 * kRowHeight};
+        r[c] = {x, kHeaderTop, x + kColumnWidth[c], kHeaderTop + 20};
+        r[CGuildDirectoryMenu::kFirstColumn + c] = {x, kRowsTop, x + kColumnWidth[c], kRowsTop + 10 * kRowHeight};
         x += kColumnWidth[c];
     }
-    switch (i) {
-    case CGuildDirectoryMenu::kClose: return {kRight - 20, kTop + 4, kRight - 4, kTop + 20};
-    case CGuildDirectoryMenu::kScrollUp: return {kRight - 22, kTrackTop - 16, kRight - 8, kTrackTop - 2};
-    case CGuildDirectoryMenu::kScrollDown: return {kRight - 22, kTrackBottom + 2, kRight - 8, kTrackBottom + 16};
-    default: return {kRight - 22, kTrackTop, kRight - 8, kTrackTop + kThumbHeight};
-    }
+    r[CGuildDirectoryMenu::kClose] = {kRight - 20, kTop + 4, kRight - 4, kTop + 20};
+    r[CGuildDirectoryMenu::kScrollUp] = {kRight - 22, kTrackTop - 16, kRight - 8, kTrackTop - 2};
+    r[CGuildDirectoryMenu::kScrollDown] = {kRight - 22, kTrackBottom + 2, kRight - 8, kTrackBottom + 16};
+    r[CGuildDirectoryMenu::kThumb] = {kRight - 22, kTrackTop, kRight - 8, kTrackTop + kThumbHeight};
+    return r;
+}
+
+std::array<ImagePiece, CGuildDirectoryMenu::kPieceCount> BuildPieces() {
+    std::array<ImagePiece, CGuildDirectoryMenu::kPieceCount> t{};
+    t[CGuildDirectoryMenu::kBody] = {0, {0, 0, kRight - kLeft, kBottom - kTop}};
+    for (int p = 1; p < CGuildDirectoryMenu::kPieceCount; ++p) t[size_t(p)] = {0, {(p - 1) * 20, 320, (p - 1) * 20 + 16, 336}};
+    return t;
 }
 
 // Byte-wise up to the terminating NUL, the bytes unsigned.
@@ -74,30 +78,31 @@ CGuildDirectoryMenu::CGuildDirectoryMenu() {
     pieceCount = kPieceCount;
 }
 
+const std::array<ImagePiece, CGuildDirectoryMenu::kPieceCount>& CGuildDirectoryMenu::PieceTable() {
+    static const std::array<ImagePiece, kPieceCount> table = BuildPieces();
+    return table;
+}
+
+const std::array<Rect, CGuildDirectoryMenu::kControlCount>& CGuildDirectoryMenu::ControlRects() {
+    static const std::array<Rect, kControlCount> rects = BuildRects();
+    return rects;
+}
+
 text::Font CGuildDirectoryMenu::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kSheetImage);
-    if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
-    if (pieces) {
-        // 0 the body; 1..3 the close button's looks, 4..7 the arrows', 8 the thumb, 9..11 a header's.
-        pieces[0] = {0, {0, 0, kRight - kLeft, kBottom - kTop}};
-        for (int p = 1; p < kPieceCount; ++p) pieces[p] = {0, {(p - 1) * 20, 320, (p - 1) * 20 + 16, 336}};
-    }
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRect(i);
-            c.state = kControlNormal;
             if (i < 6) {
-                c.pieceNormal = 9, c.pieceHover = 10, c.piecePressed = 11;
+                c.pieceNormal = kHeaderLook, c.pieceHover = kHeaderLook + 1, c.piecePressed = kHeaderLook + 2;
             } else if (i == kClose) {
-                c.pieceNormal = 1, c.pieceHover = 2, c.piecePressed = 3;
+                c.pieceNormal = kCloseLook, c.pieceHover = kCloseLook + 1, c.piecePressed = kCloseLook + 2;
             } else if (i == kScrollUp || i == kScrollDown) {
-                c.pieceNormal = c.pieceHover = i == kScrollUp ? 4 : 6;
-                c.piecePressed = i == kScrollUp ? 5 : 7;
+                c.pieceNormal = c.pieceHover = i == kScrollUp ? kUpLook : kDownLook;
+                c.piecePressed = uint16_t(c.pieceNormal + 1);
             } else if (i == kThumb) {
-                c.pieceNormal = c.pieceHover = c.piecePressed = 8;
+                c.pieceNormal = c.pieceHover = c.piecePressed = kThumbLook;
             } else {
                 c.kind = 5;   // the rows are drawn by the window
             }
@@ -122,7 +127,7 @@ void CGuildDirectoryMenu::Close() {
     openId = 0;
     if (scroll && controls) {
         scroll = 0;
-        controls[kThumb].rect = ControlRect(kThumb);
+        controls[kThumb].rect = ControlRects()[kThumb];
         const int32_t shift = rect.left - kLeft;
         controls[kThumb].rect.left += shift;
         controls[kThumb].rect.right += shift;
@@ -226,8 +231,8 @@ uint32_t CGuildDirectoryMenu::CellColour(const GuildDirectoryEntry& e, uint8_t c
 }
 
 void CGuildDirectoryMenu::Draw() {
-    if (const Rect* src = GetPieceRect(0))
-        if (Surface* sheet = GetPieceSheet(0)) BltFastToBackBuffer(rect.left, rect.top, sheet, src, kBltFastKeyedWait);
+    if (const Rect* src = GetPieceRect(kBody))
+        if (Surface* sheet = GetPieceSheet(kBody)) BltFastToBackBuffer(rect.left, rect.top, sheet, src, kBltFastKeyedWait);
     CUIWindow::Draw();
     if (manager && hovered != kNoControl && controls && hovered < kControlCount)
         manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);

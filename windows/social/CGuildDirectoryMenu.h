@@ -1,6 +1,7 @@
 #pragma once
 // The guild directory (window id 27): the guilds the server lists, in chunks of 0x77E, shown ten
 // rows at a time in six columns that sort on a click. It only shows and sorts; it sends nothing.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,14 @@ public:
     static constexpr uint16_t kPacket = 0x77E;
     static constexpr int kRowsShown = 10;
     static constexpr uint32_t kTextColour = 0x6C8A9C, kLowGradeColour = 0x0000FF;
+    static constexpr int kSheetImages[1] = {19};   // game-menu image
+    // 0 the body; 1..3 the close button's looks, 4..7 the arrows', 8 the thumb, 9..11 a header's.
+    static constexpr uint8_t kBody = 0, kCloseLook = 1, kUpLook = 4, kDownLook = 6, kThumbLook = 8, kHeaderLook = 9;
+
+    // Where each piece lies on the sheet and the control rectangles before centring; shared with the
+    // sample art.
+    static const std::array<ImagePiece, kPieceCount>& PieceTable();
+    static const std::array<Rect, kControlCount>& ControlRects();
 
     CGuildDirectoryMenu();
     text::Font Create() override;

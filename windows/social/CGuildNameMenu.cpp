@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-constexpr int kSheetImages[2] = {16, 3};
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr int kCreateInstruction = 245, kApplyInstruction = 247;
 constexpr int kApplicantLeftLine = 103;
@@ -33,13 +31,29 @@ constexpr uint8_t kMasterRank = 13, kViceRank = 12;
 constexpr uint8_t kApplyQuestion = 3;
 constexpr size_t kMemberRecordSize = 20, kRankByte = 14;
 
-constexpr Rect kRects[CGuildNameMenu::kControlCount] = {
+constexpr std::array<Rect, CGuildNameMenu::kControlCount> kRects = {{
     {620, 4, 636, 20},      // close
     {466, 40, 628, 200},    // the instruction
     {476, 220, 616, 240},   // the name field
     {476, 340, 546, 360},   // send
     {550, 340, 620, 360},   // close
-};
+}};
+
+// The body beside the system window's page on image 16; the looks in a band of image 3 that no
+// other window cuts from, the close look as small as its control at the screen's right edge.
+std::array<ImagePiece, CGuildNameMenu::kPieceCount> BuildPieces() {
+    std::array<ImagePiece, CGuildNameMenu::kPieceCount> t{};
+    t[CGuildNameMenu::kBody] = {0, {190, 0, 377, 397}};
+    for (int p = CGuildNameMenu::kCloseLook; p < CGuildNameMenu::kSendLook; ++p) {
+        const int32_t x = (p - CGuildNameMenu::kCloseLook) * 20;
+        t[size_t(p)] = {1, {x, 170, x + 16, 186}};
+    }
+    for (int p = CGuildNameMenu::kSendLook; p < CGuildNameMenu::kPieceCount; ++p) {
+        const int32_t x = 40 + (p - CGuildNameMenu::kSendLook) * 74;
+        t[size_t(p)] = {1, {x, 170, x + 70, 190}};
+    }
+    return t;
+}
 
 // The longest prefix of text, at most limit bytes, that ends on a whole character: a byte above
 // 0x7F starts a two-byte character.
@@ -81,27 +95,23 @@ CGuildNameMenu::CGuildNameMenu() {
     pieceCount = kPieceCount;
 }
 
+const std::array<ImagePiece, CGuildNameMenu::kPieceCount>& CGuildNameMenu::PieceTable() {
+    static const std::array<ImagePiece, kPieceCount> table = BuildPieces();
+    return table;
+}
+
+const std::array<Rect, CGuildNameMenu::kControlCount>& CGuildNameMenu::ControlRects() { return kRects; }
+
 text::Font CGuildNameMenu::Create() {
     text::Font f = CUIWindow::Create();
-    for (int s = 0; s < 2; ++s) {
-        sheets[s] = ResourceCache.GetGameMenuImage(kSheetImages[s]);
-        if (sheets[s]) SetSurfaceColorKey(sheets[s], 0);
-    }
-    if (pieces) {
-        // 0 the body on sheet 0; then the looks of the close and the two buttons on sheet 1.
-        pieces[0] = {0, {0, 0, 187, 397}};
-        for (int p = 1; p < kPieceCount; ++p) pieces[p] = {1, {(p - 1) * 70, 0, (p - 1) * 70 + 70, 20}};
-    }
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
             UIControl& c = controls[i];
-            c.id = i;
-            c.rect = kRects[i];
-            c.state = kControlNormal;
             if (i == 1 || i == 2) c.kind = 5;   // drawn by the window
-            else if (i == 0) c.pieceNormal = 1, c.pieceHover = 1, c.piecePressed = 2;
-            else if (i == 3) c.pieceNormal = 3, c.pieceHover = 3, c.piecePressed = 4;
-            else c.pieceNormal = 5, c.pieceHover = 5, c.piecePressed = 6;
+            else if (i == 0) c.pieceNormal = kCloseLook, c.pieceHover = kCloseLook, c.piecePressed = kCloseLook + 1;
+            else if (i == 3) c.pieceNormal = kSendLook, c.pieceHover = kSendLook, c.piecePressed = kSendLook + 1;
+            else c.pieceNormal = kCloseButtonLook, c.pieceHover = kCloseButtonLook, c.piecePressed = kCloseButtonLook + 1;
         }
     rect = {453, 0, 640, 397};
     AlignRight();
@@ -205,8 +215,8 @@ void CGuildNameMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void CGuildNameMenu::Draw() {
-    if (const Rect* src = GetPieceRect(0))
-        if (Surface* sheet = GetPieceSheet(0)) BltFastToBackBuffer(rect.left, rect.top, sheet, src, kBltFastKeyedWait);
+    if (const Rect* src = GetPieceRect(kBody))
+        if (Surface* sheet = GetPieceSheet(kBody)) BltFastToBackBuffer(rect.left, rect.top, sheet, src, kBltFastKeyedWait);
     CUIWindow::Draw();
     if (!controls) return;
     if (manager && hovered != kNoControl && hovered < kControlCount)

@@ -2,6 +2,7 @@
 // The guild name dialog (window id 26): asks for a guild name to create a guild (purpose 0xF6) or
 // to apply to one (0xF8, looked up first), and takes the application as it reaches the officers or
 // comes back to the applicant.
+#include <array>
 #include <cstdint>
 
 #include "ui/CUIWindow.h"
@@ -15,6 +16,13 @@ public:
     static constexpr uint8_t kTypedLimit = 12;
     static constexpr uint16_t kCreateRequest = 0x770, kApplyRequest = 0x771, kLookUpRequest = 0x77A;
     static constexpr uint32_t kTextColour = 0x6C8A9C;
+    static constexpr int kSheetImages[2] = {16, 3};   // game-menu images
+    // 0 the body on sheet 0; the looks of the close and the two buttons on sheet 1, two each.
+    static constexpr uint8_t kBody = 0, kCloseLook = 1, kSendLook = 3, kCloseButtonLook = 5;
+
+    // Where each piece lies on its sheet and the control rectangles; shared with the sample art.
+    static const std::array<ImagePiece, kPieceCount>& PieceTable();
+    static const std::array<Rect, kControlCount>& ControlRects();
 
     CGuildNameMenu();
     text::Font Create() override;

@@ -28,7 +28,11 @@ constexpr uint16_t kRequest = 0x717, kAnswer = 0x718, kReady = 0x719, kConfirmSt
                    kAdd = 0x71D, kRemove = 0x71E;
 constexpr uint8_t kStepReady = 1, kStepConfirm = 2, kStepCancel = 3, kStepNotReady = 4;
 constexpr uint8_t kBackground = 0, kInactive = 2, kHover = 3, kPressed = 4, kOwnHasItems = 9, kPartnerHasItems = 10;
+// Each button's own looks, cut to its size: the shared hover and pressed looks 3 and 4 are as wide
+// as the confirm and cancel buttons, wider than the small buttons at the right edge.
 constexpr uint8_t kCloseLook = 5, kCancelLook = 6, kUpLook = 7, kDownLook = 8, kThumbLook = 11;
+constexpr uint8_t kCloseHover = 12, kCloseDown = 13, kUpHover = 14, kUpDown = 15, kDownHover = 16, kDownDown = 17;
+constexpr int32_t kLookWidth = 56, kLookHeight = 20, kSmallLook = 16, kArrowLook = 14;
 constexpr int32_t kHelpX = 26, kHelpY = 370, kInfoBoxInset = 175;
 constexpr size_t kPromptSize = 200;
 constexpr uint8_t kMoneyLength = 8, kItemLength = 5, kAnswerLength = 2;
@@ -40,11 +44,19 @@ constexpr int kTooltips[][2] = {{1, 153}, {11, 154}, {20, 154}, {21, 155}, {22, 
 
 std::array<ImagePiece, CTradeMenu::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CTradeMenu::kPieceCount> t{};
-    t[kBackground] = {2, {0, 0, 187, 370}};
-    // Looks 1..18 lie in one band of sheet 1 (game-menu image 3), below the party window's.
+    // The background beside the inventory's pieces and the world's label marks on sheet 0.
+    t[kBackground] = {0, {350, 100, 537, 470}};
+    // Looks 1..18 in a band of sheet 1 (game-menu image 3) that no other window cuts from, each the
+    // size of the control it shows on; 18 is spare.
+    int32_t x = 0, y = 104;
     for (int p = 1; p <= 18; ++p) {
-        const int32_t x = ((p - 1) % 8) * 60, y = 260 + ((p - 1) / 8) * 20;
-        t[size_t(p)] = {1, {x, y, x + 56, y + 20}};
+        int32_t w = kLookWidth, h = kLookHeight;
+        if (p == kCloseLook || p == kCloseHover || p == kCloseDown) w = h = kSmallLook;
+        if (p == kUpLook || p == kDownLook || (p >= kUpHover && p <= kDownDown)) w = h = kArrowLook;
+        if (p == kThumbLook) w = kArrowLook, h = CTradeMenu::kThumbHeight;
+        if (x + w > 440) x = 0, y += kLookHeight + 4;
+        t[size_t(p)] = {1, {x, y, x + w, y + h}};
+        x += w + 4;
     }
     // Digits on sheet 3 (game-menu image 5): the counts from 19, the money from 36, 7 by 9 each.
     for (int d = 0; d < 10; ++d) {
@@ -58,8 +70,9 @@ std::array<ImagePiece, CTradeMenu::kPieceCount> BuildPieces() {
 std::array<Rect, CTradeMenu::kControlCount> BuildRects() {
     std::array<Rect, CTradeMenu::kControlCount> r{};
     r[0] = {620, 4, 636, 20};
-    r[CTradeMenu::kOwnState] = {463, 28, 543, 48};
-    r[CTradeMenu::kPartnerState] = {545, 28, 625, 48};
+    // The side states as wide as their looks, which the confirm button shares.
+    r[CTradeMenu::kOwnState] = {466, 28, 522, 48};
+    r[CTradeMenu::kPartnerState] = {546, 28, 602, 48};
     for (int i = 0; i < 4; ++i) {
         const int32_t x = 466 + 40 * i;
         r[size_t(3 + 2 * i)] = {x, 54, x + 32, 86};
@@ -117,17 +130,17 @@ text::Font CTradeMenu::Create() {
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls) {
         for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;
-        auto looks = [this](uint8_t control, uint8_t normal) {
+        auto looks = [this](uint8_t control, uint8_t normal, uint8_t hover, uint8_t pressed) {
             controls[control].kind = 0;
             controls[control].pieceNormal = normal;
-            controls[control].pieceHover = normal == kInactive ? kInactive : kHover;
-            controls[control].piecePressed = normal == kInactive ? kInactive : kPressed;
+            controls[control].pieceHover = hover;
+            controls[control].piecePressed = pressed;
         };
-        looks(0, kCloseLook);
-        looks(kCancel, kCancelLook);
-        looks(kScrollUp, kUpLook);
-        looks(kScrollDown, kDownLook);
-        looks(kConfirm, kInactive);
+        looks(0, kCloseLook, kCloseHover, kCloseDown);
+        looks(kCancel, kCancelLook, kHover, kPressed);
+        looks(kScrollUp, kUpLook, kUpHover, kUpDown);
+        looks(kScrollDown, kDownLook, kDownHover, kDownDown);
+        looks(kConfirm, kInactive, kInactive, kInactive);
         controls[kOwnState].kind = controls[kPartnerState].kind = 0;
         for (uint8_t i = 0; i < 4; ++i) {
             controls[3 + 2 * i].kind = controls[12 + 2 * i].kind = 2;
@@ -260,7 +273,6 @@ void CTradeMenu::Open() {
     SetSideState(kOwnState, kTradeEmpty);
     SetSideState(kPartnerState, kTradeEmpty);
     EnableConfirm(false);
-    scroll = 0;
 }
 
 void CTradeMenu::Clear() {
@@ -268,7 +280,7 @@ void CTradeMenu::Clear() {
     bagCopy.fill(ItemSlot{});
     bagMap.fill(0);
     tradeMap.fill(0);
-    scroll = 0;
+    if (scroll) Scroll(-int(scroll / kScrollStep));   // the controls' slot values go back with it
     ownReady = partnerReady = 0;
     CloseQuestion();
 }
@@ -302,7 +314,6 @@ void CTradeMenu::ResetTrade() {
 }
 
 void CTradeMenu::Close() {
-    if (scroll) Scroll(-int(scroll / kScrollStep));
     Clear();
     openId = 0;
     if (manager) manager->infoBoxMenu.Close();

@@ -321,6 +321,10 @@ TEST_F(Trade, ScrollingStopsAtItsEndsAndClosingRestoresTheSlots) {
     EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{{0x1B, 0x07}})) << "closing sends the cancel step";
     for (int i = 0; i < 3; ++i) Click(CTradeMenu::kScrollUp);
     EXPECT_EQ(trade().scroll, 0);
+    Open();
+    Click(CTradeMenu::kScrollDown);
+    trade().Clear();
+    EXPECT_EQ(trade().GetSlotValue(BagControl(0)), 1) << "a cleared copy is shown from its first entry";
 }
 
 TEST_F(Trade, TheEndOfATrade) {

@@ -2,15 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "data/CResourceCache.h"
 #include "gfx/CGraphicsDevice.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/social/CGuildApplicantsMenu.h"
 #include "windows/social/CGuildData.h"
+#include "windows/social/CGuildDirectoryMenu.h"
 #include "windows/social/CGuildManageMenu.h"
 #include "windows/social/CGuildMembersMenu.h"
+#include "windows/social/CGuildNameMenu.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
 
@@ -61,17 +68,18 @@ TEST_F(SocialSampleArt, TheTradeWindowDrawsTheVisibleEntriesIcons) {
     scene.record.bag[4].count = 1;
     trade.StartTrade();
     ASSERT_EQ(trade.bagCopy[2].itemId, 39);
+    // Pixels of the slot that are not its empty well.
     auto drawnIn = [&](uint8_t control) {
         const Rect& r = trade.controls[control].rect;
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != 0;
+            for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != Rgb565(0x101820);
         return n;
     };
     Fill(BackBuffer, 0);
     trade.Draw();
     EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 2), 32 * 32) << "entry 2's icon fills its slot";
-    EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 4), 0) << "an empty entry draws nothing";
+    EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 4), 0) << "an empty entry shows its well";
     trade.Scroll(1);
     Fill(BackBuffer, 0);
     trade.Draw();
@@ -173,6 +181,89 @@ TEST_F(SocialSampleArt, TheMemberListsHeaderNamesOnlyWhoExists) {
         EXPECT_EQ(written(M::kOwnRank), c.ownRank) << c.name;
         EXPECT_EQ(written(c.viewer >= 12 ? M::kOfficersNames : M::kMembersNames), c.row) << c.name;
     }
+}
+
+constexpr uint32_t kEdge = 0xB0B8C8, kWell = 0x101820, kLook = 0x506070, kInactive = 0x484848, kThumb = 0xA0A8B0;
+
+struct Point { const char* what; int x, y; uint32_t rgb; };
+struct FrameCase {
+    const char* name;
+    uint8_t id;
+    std::vector<Point> points;   // in screen coordinates of the opened window
+};
+
+// What each window shows of its art when it opens with nothing in it: the body's border and
+// colour, the wells of its slots and fields, its buttons in their normal looks.
+const FrameCase kFrames[] = {
+    {"trade", CTradeMenu::kId,
+     {{"top-left border", 453, 0, kEdge}, {"body", 456, 366, 0x2C3E50}, {"own side empty", 467, 29, kInactive},
+      {"partner side empty", 547, 29, kInactive}, {"confirm inactive", 467, 183, kInactive},
+      {"cancel", 527, 183, kLook}, {"close at the right edge", 621, 5, kLook}, {"scroll down", 613, 326, kLook},
+      {"thumb at the track's top", 613, 223, kThumb}, {"well of an own slot", 466, 54, kWell},
+      {"well of the last bag copy slot", 574, 332, kWell}}},
+    {"guild name", CGuildNameMenu::kId,
+     {{"top-left border", 453, 0, kEdge}, {"body", 456, 390, 0x34304C}, {"name field", 477, 221, kWell},
+      {"close", 621, 5, kLook}, {"send", 477, 341, kLook}, {"close button", 551, 341, kLook}}},
+    {"guild directory", CGuildDirectoryMenu::kId,
+     {{"top-left border, centred", 55, 44, kEdge}, {"body", 57, 300, 0x263A34}, {"first header", 66, 65, kLook},
+      {"close", 566, 49, kLook}, {"thumb", 564, 137, kThumb}, {"first column's rows", 66, 91, kWell}}},
+};
+
+class SocialWindowFrames : public SampleArtFixture {};
+
+TEST_F(SocialWindowFrames, EachWindowDrawsItsFrameFromTheSampleSheets) {
+    CUIWindow* windows[] = {&menus.tradeMenu, &menus.guildNameMenu, &menus.guildDirectoryMenu};
+    for (size_t i = 0; i < std::size(kFrames); ++i) {
+        const FrameCase& c = kFrames[i];
+        if (c.id == CGuildNameMenu::kId) menus.guildNameMenu.purpose = CGuildNameMenu::kCreate;
+        menus.OpenMenu(c.id);
+        ASSERT_EQ(menus.currentMenu, c.id) << c.name;
+        Fill(BackBuffer, 0);
+        windows[i]->Draw();
+        for (const Point& p : c.points)
+            EXPECT_EQ(Px(BackBuffer, p.x, p.y), Rgb565(p.rgb)) << c.name << ": " << p.what;
+        menus.CloseMenu(c.id);
+    }
+}
+
+// Every piece of these windows that lies on a sheet another window also cuts from stays clear of
+// that window's pieces, or one of them would draw the other's art.
+TEST_F(SocialWindowFrames, TheirPiecesLieWhereNoOtherWindowCutsItsOwn) {
+    std::map<Surface*, int> imageOf;
+    for (int i = 0; i < 46; ++i)
+        if (Surface* s = ResourceCache.GetGameMenuImage(i)) imageOf[s] = i;
+    const std::pair<const char*, CUIWindow*> all[] = {
+        {"active skills", &menus.activeMoogongPanel}, {"gauges", &menus.gaugePanel}, {"chat", &menus.chatWindow},
+        {"menu bar", &menus.menuBar}, {"skills", &menus.moogongMenu}, {"quick slots", &menus.quickSlotBar},
+        {"inventory", &menus.inventoryMenu}, {"npc", &menus.npcMenu}, {"status", &menus.statusMenu},
+        {"system", &menus.systemMenu}, {"map", &menus.mapMenu}, {"help", &menus.helpMenu},
+        {"info box", &menus.infoBoxMenu}, {"death", &menus.deathDialog}, {"party", &menus.partyMenu},
+        {"guild members", &menus.guildMembersMenu}, {"guild management", &menus.guildManageMenu},
+        {"guild applicants", &menus.guildApplicantsMenu}, {"warehouse", &menus.warehouseMenu},
+        {"special skills", &menus.moogongExMenu}, {"service", &menus.npcServiceDialog},
+        {"upgrade", &menus.itemUpgradeMenu}, {"trade", &menus.tradeMenu}, {"guild name", &menus.guildNameMenu},
+        {"guild directory", &menus.guildDirectoryMenu}};
+    auto forEachPiece = [&](CUIWindow& w, const std::function<void(int, int, const Rect&)>& f) {
+        for (int p = 0; p < w.pieceCount; ++p) {
+            Surface* sheet = w.GetPieceSheet(uint8_t(p));
+            const Rect* r = w.GetPieceRect(uint8_t(p));
+            if (sheet && r && r->right - r->left > 1 && r->bottom - r->top > 1 && imageOf.count(sheet))
+                f(p, imageOf[sheet], *r);
+        }
+    };
+    for (CUIWindow* ours : std::initializer_list<CUIWindow*>{&menus.tradeMenu, &menus.guildNameMenu, &menus.guildDirectoryMenu,
+                                                             &menus.guildMembersMenu, &menus.guildApplicantsMenu})
+        forEachPiece(*ours, [&](int p, int image, const Rect& a) {
+            for (const auto& [name, other] : all) {
+                if (other == ours) continue;
+                forEachPiece(*other, [&](int q, int otherImage, const Rect& b) {
+                    const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                    EXPECT_FALSE(otherImage == image && overlap)
+                        << "image " << image << ": piece " << p << " of window " << int(ours->openId) << " over "
+                        << name << "'s piece " << q;
+                });
+            }
+        });
 }
 
 TEST_F(SocialSampleArt, TheGuildManagementWindowShowsItsArtAndOnlyTheAllowedButtons) {

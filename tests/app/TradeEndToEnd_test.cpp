@@ -1,0 +1,141 @@
+// A trade in the running client against the loopback game side: a double click on the other player
+// asks for it, the server opens it with the partner's herbs and money up and ready, the player puts
+// up a piece and money through the window (the money's amount typed in the chat line), declares
+// ready and confirms, and both the client's bag and the one the server keeps change.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "data/CTableMgr.h"
+#include "platform/Input.h"
+#include "scenes/CGameScene.h"
+#include "support/GameHarness.h"
+#include "tools/lib/GameWorld.h"
+#include "tools/lib/SocialAnswers.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+uint64_t CountOf(const CharacterRecord& r, uint16_t itemId) {
+    uint64_t n = 0;
+    for (const ItemSlot& s : r.bag) n += s.itemId == itemId ? s.count : 0;
+    return n;
+}
+
+TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
+    GameHarness h;
+    ASSERT_TRUE(h.EnterWorld(0));
+    CGameScene& scene = *GameScene;
+    CTradeMenu& trade = scene.menus.tradeMenu;
+    h.HoldFrameClock();
+    auto frame = [&] { h.HeldFrame(); };
+    auto until = [&](const std::function<bool()>& done, int frames) { return h.RunHeldUntil(done, frames); };
+    auto other = [&] { return scene.objects.FindCharacter(GameWorld::kOtherPlayerId); };
+    auto withinReach = [&] {
+        const CCharacter* o = other();
+        return o && std::abs(int(o->tilePos.x) - int(LocalPlayer->tilePos.x)) <= 3 &&
+               std::abs(int(o->tilePos.z) - int(LocalPlayer->tilePos.z)) <= 3;
+    };
+    const CharacterRecord before = LocalPlayer->record;
+
+    // The other player walks its circuit: double click the tile it stands on while it is within
+    // three tiles, until the request goes out.
+    // Another click once the trade is open would walk, and walking cancels it: the request is given
+    // time to reach the game side before the next try.
+    auto asked = [&] { return !h.GameFrames(0x717).empty() || scene.menus.currentMenu == CTradeMenu::kId; };
+    for (int attempt = 0; attempt < 20 && !asked(); ++attempt) {
+        ASSERT_TRUE(until(withinReach, 600)) << "the other player never came within reach";
+        // Not where a monster, the npc or an item would take the click instead (the player would
+        // walk off after it).
+        const CCharacter* o = other();
+        const auto [x, y] = GameHarness::PixelOnTile(float(int(o->tilePos.x)), float(int(o->tilePos.z)), [&](const Vector3& at) {
+            Vector3 tile, world;
+            if (!scene.map.ViewToGridCell(&tile, at.x, at.y, at.z) || !scene.map.ViewToWorld(&world, at.x, at.y, at.z))
+                return false;
+            return !scene.objects.FindMonsterNear(tile, world) && !scene.objects.FindNpcAt(tile) &&
+                   !scene.groundItems.FindAt(tile) && scene.objects.FindCharacterAt(tile) == o;
+        });
+        if (x < 0) {
+            frame();
+            continue;
+        }
+        h.ClickAt(x, y);
+        h.ClickAt(x, y);
+        until(asked, 30);
+    }
+    ASSERT_EQ(h.GameFrames(0x717).size(), 1u);
+    EXPECT_EQ(h.GameFrames(0x717)[0], (std::vector<uint8_t>{0x17, 0x07, uint8_t(GameWorld::kOtherPlayerId), 0}));
+    ASSERT_TRUE(until([&] { return trade.GetSideState(CTradeMenu::kPartnerState) == kTradeReady; }, 300));
+    ASSERT_EQ(scene.menus.currentMenu, CTradeMenu::kId);
+    EXPECT_EQ(trade.tradeSlots[9].itemId, SocialAnswers::kHerb);
+    EXPECT_EQ(trade.tradeSlots[CTradeMenu::kPartnerMoneySlot].count, SocialAnswers::kMoney);
+
+    auto doubleClick = [&](uint8_t control) {
+        const Rect& r = trade.controls[control].rect;
+        h.ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        h.ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    auto answered = [&] { return until([&] { return trade.requestPending == 0; }, 120); };
+    // A single click right after a double click would count as another double click.
+    auto pastDoubleClick = [&] {
+        for (uint32_t waited = 0; waited <= input::DoubleClickTime(); waited += GameHarness::kFrameMs) frame();
+    };
+    // A piece that takes a trade slot whole: no amount is asked.
+    uint8_t entry = 0;
+    for (uint8_t e = 2; e <= 16 && !entry; ++e) {
+        const ItemRecord* r = trade.bagCopy[e].itemId ? TableMgr.FindItem(trade.bagCopy[e].itemId - 1) : nullptr;
+        if (r && r->stackLimit <= 1) entry = e;
+    }
+    ASSERT_NE(entry, 0) << "the sample bag holds a single piece";
+    const uint8_t pieceSlot = trade.bagMap[entry];
+    const uint16_t piece = trade.bagCopy[entry].itemId;
+    doubleClick(uint8_t(CTradeMenu::kFirstBagControl + 2 * (entry - 1)));
+    ASSERT_EQ(trade.tradeSlots[1].itemId, piece);
+    ASSERT_TRUE(answered());
+
+    // The money: its amount is asked in the chat line.
+    pastDoubleClick();
+    doubleClick(CTradeMenu::kFirstBagControl);
+    ASSERT_EQ(scene.menus.promptPurpose, CTradeMenu::kMoneyPrompt);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::strncpy(typed.text.text, "100", sizeof typed.text.text - 1);
+    input::HandleSdlEvent(typed);
+    frame();
+    h.HoldKey(SDL_SCANCODE_RETURN, true);
+    frame();
+    h.HoldKey(SDL_SCANCODE_RETURN, false);
+    frame();
+    ASSERT_EQ(trade.tradeSlots[CTradeMenu::kMoneySlot].count, 100u);
+    ASSERT_TRUE(answered());
+    const auto adds = h.GameFrames(0x71D);
+    ASSERT_EQ(adds.size(), 2u);
+    EXPECT_EQ(adds[0], (std::vector<uint8_t>{0x1D, 0x07, pieceSlot, 1, 0, 0, 0}));
+    EXPECT_EQ(adds[1], (std::vector<uint8_t>{0x1D, 0x07, trade.bagMap[1], 100, 0, 0, 0}));
+
+    // Ready, then confirm: the server exchanges the goods and ends the trade.
+    pastDoubleClick();
+    const Rect& ready = trade.controls[CTradeMenu::kOwnState].rect;
+    h.ClickAt((ready.left + ready.right) / 2, (ready.top + ready.bottom) / 2);
+    ASSERT_EQ(trade.GetSideState(CTradeMenu::kOwnState), kTradeReady);
+    pastDoubleClick();
+    const Rect& confirm = trade.controls[CTradeMenu::kConfirm].rect;
+    h.ClickAt((confirm.left + confirm.right) / 2, (confirm.top + confirm.bottom) / 2);
+    ASSERT_EQ(h.GameFrames(0x719).size(), 1u) << "ready";
+    ASSERT_TRUE(until([&] { return scene.menus.currentMenu != CTradeMenu::kId; }, 300));
+    EXPECT_EQ(h.GameFrames(0x71A).size(), 1u) << "confirmed once";
+    ASSERT_TRUE(until([&] { return CountOf(LocalPlayer->record, SocialAnswers::kHerb) != CountOf(before, SocialAnswers::kHerb); }, 120));
+
+    const CharacterRecord& after = LocalPlayer->record;
+    EXPECT_EQ(CountOf(after, piece), CountOf(before, piece) - 1) << "the piece went to the partner";
+    EXPECT_EQ(CountOf(after, ItemSlot::kMoneyId), CountOf(before, ItemSlot::kMoneyId) - 100 + SocialAnswers::kMoney);
+    EXPECT_EQ(CountOf(after, SocialAnswers::kHerb), CountOf(before, SocialAnswers::kHerb) + SocialAnswers::kHerbCount);
+    EXPECT_EQ(h.account->Entries()[0].record.bag, after.bag) << "the server keeps the same bag";
+    EXPECT_EQ(trade.tradeSlots, (std::array<ItemSlot, CTradeMenu::kEntries + 1>{})) << "the window let go of the trade";
+}
+
+}  // namespace
