@@ -17,6 +17,7 @@ constexpr int kSubBits = 4;                   // 28.4 vertex positions
 constexpr int kSub = 1 << kSubBits;
 constexpr float kMaxCoord = 16384.0f;
 constexpr int kShortSpan = 4;                 // fewer pixels than this go one at a time: 8 lanes cost more
+constexpr int kLongSpan = 33;                // 16 lanes pay for themselves from this many pixels on
 
 int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
     int64_t q = n / d;
@@ -56,6 +57,7 @@ SpanFn PickForm(SpanForm form, int zm, int tm, int bm, int cm) {
     case SpanForm::kScalar: return PickScalar(zm, tm, bm, cm);
     case SpanForm::kSse2: return PickSse2(zm, tm, bm, cm);
     case SpanForm::kAvx2: return PickAvx2(zm, tm, bm, cm);
+    case SpanForm::kAvx512: return PickAvx512(zm, tm, bm, cm);
     }
     return nullptr;
 }
@@ -67,7 +69,9 @@ bool RasterPipeline::FormAvailable(SpanForm form) { return PickForm(form, kZOff,
 // The SSE2 form is not chosen: its 8 lanes run as register pairs and measure slower than the
 // scalar loops; it stays built and held equal to them for processors where that may differ.
 SpanForm RasterPipeline::BestForm() {
-    static const SpanForm best = FormAvailable(SpanForm::kAvx2) ? SpanForm::kAvx2 : SpanForm::kScalar;
+    static const SpanForm best = FormAvailable(SpanForm::kAvx512) ? SpanForm::kAvx512
+                                 : FormAvailable(SpanForm::kAvx2) ? SpanForm::kAvx2
+                                                                  : SpanForm::kScalar;
     return best;
 }
 
@@ -98,6 +102,8 @@ void RasterPipeline::Configure(const PixelState& state) {
         }
         for (int cm = 0; cm < 2; ++cm) {
             spans_[minified][cm] = PickForm(form_, zm, tm, bm, cm);
+            // Below a long span the 8-lane loops are the quicker.
+            midSpans_[minified][cm] = form_ == SpanForm::kAvx512 ? PickAvx2(zm, tm, bm, cm) : spans_[minified][cm];
             shortSpans_[minified][cm] = PickScalar(zm, tm, bm, cm);
         }
     }
@@ -193,6 +199,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const auto channel = [&](int k) { return static_cast<uint32_t>(std::clamp(c0.color[k], 0.0f, 255.0f)); };
     s.constColor = channel(3) << 24 | channel(0) << 16 | channel(1) << 8 | channel(2);
     const SpanFn fn = spans_[minified ? 1 : 0][constant ? 0 : 1];
+    const SpanFn midFn = midSpans_[minified ? 1 : 0][constant ? 0 : 1];
     const SpanFn shortFn = shortSpans_[minified ? 1 : 0][constant ? 0 : 1];
     s.readsTarget = st.destBlend != kBlendZero || st.srcBlend == kBlendDestColor || st.srcBlend == kBlendInvDestColor;
     s.fastCombine = st.colorOp == kTopModulate &&
@@ -269,7 +276,10 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
             int64_t left = middleLeft ? shortEdge.q : longEdge.q, right = middleLeft ? longEdge.q : shortEdge.q;
             left = std::max<int64_t>(left, st.scissor.left);
             right = std::min<int64_t>(right, st.scissor.right);
-            if (left < right) (right - left < kShortSpan ? shortFn : fn)(s, row, static_cast<int>(left), static_cast<int>(right));
+            if (left < right) {
+                const int64_t n = right - left;
+                (n < kShortSpan ? shortFn : n < kLongSpan ? midFn : fn)(s, row, static_cast<int>(left), static_cast<int>(right));
+            }
             longEdge.Next();
             shortEdge.Next();
         }

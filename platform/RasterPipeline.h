@@ -39,14 +39,15 @@ struct PixelState {
     float lodBias = 0;
 };
 
-// The forms of the span loops: the scalar reference, and 8 pixels an iteration in SSE2 (every
-// x86-64 processor) or AVX2 (chosen at run time where the processor has it). All give equal pixels.
-enum class SpanForm { kScalar, kSse2, kAvx2 };
+// The forms of the span loops: the scalar reference, 8 pixels an iteration in SSE2 (every x86-64
+// processor) or AVX2, and 16 in AVX-512 (each chosen at run time where the processor has it). All
+// give equal pixels.
+enum class SpanForm { kScalar, kSse2, kAvx2, kAvx512 };
 
 class RasterPipeline {
 public:
     static bool FormAvailable(SpanForm form);   // built in, and the processor runs it
-    static SpanForm BestForm();                 // AVX2 where the processor has it, else scalar
+    static SpanForm BestForm();                 // the widest the processor has, SSE2 aside
     void SetForm(SpanForm form);                // an unavailable form falls back to the scalar one
 
     void Configure(const PixelState& state);
@@ -60,6 +61,7 @@ private:
     PixelState state_;
     SpanForm form_ = BestForm();
     SpanFn spans_[2][2] = {};        // [magnified, minified][constant colour, interpolated]
+    SpanFn midSpans_[2][2] = {};     // the same for spans shorter than 16 lanes pay for
     SpanFn shortSpans_[2][2] = {};   // the same in the scalar form, for spans of a few pixels
     bool textured_ = false;
 };

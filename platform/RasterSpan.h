@@ -1,7 +1,7 @@
 #pragma once
 // What the span loops of the raster device share: the per-triangle set-up they read, their modes,
 // and the walk over a span in blocks of 16 pixels with exact perspective divides at the block ends.
-// Every form of the loops (the scalar reference, SSE2, AVX2) walks the same blocks, so they agree
+// Every form of the loops (the scalar reference, SSE2, AVX2, AVX-512) walks the same blocks, so they agree
 // on every texel coordinate and colour to the bit.
 #include <algorithm>
 #include <cstdint>
@@ -69,9 +69,11 @@ using SpanFn = RasterPipeline::SpanFn;
 SpanFn PickScalar(int zm, int tm, int bm, int cm);
 SpanFn PickSse2(int zm, int tm, int bm, int cm);
 SpanFn PickAvx2(int zm, int tm, int bm, int cm);
+SpanFn PickAvx512(int zm, int tm, int bm, int cm);
 SpanFn PickScalarZTest(int zm, int tm, int bm, int cm);
 SpanFn PickSse2ZTest(int zm, int tm, int bm, int cm);
 SpanFn PickAvx2ZTest(int zm, int tm, int bm, int cm);
+SpanFn PickAvx512ZTest(int zm, int tm, int bm, int cm);
 
 // Texel coordinates and colours at one pixel, in 16.16 fixed point.
 struct Fixed {

@@ -7,6 +7,7 @@
 #if defined(__x86_64__)
 #define RASTER_WIDE_NS avx2
 #define RASTER_WIDE_TARGET [[gnu::target("avx2")]]
-#define RASTER_WIDE_AVX2 1
+#define RASTER_WIDE_LANES 8
+#define RASTER_WIDE_ISA 1
 #include "platform/RasterSpanWide.h"
 #endif

@@ -9,6 +9,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #define RASTER_WIDE_NS sse2
 #define RASTER_WIDE_TARGET
-#define RASTER_WIDE_AVX2 0
+#define RASTER_WIDE_LANES 8
+#define RASTER_WIDE_ISA 0
 #include "platform/RasterSpanWide.h"
 #endif

@@ -1,11 +1,13 @@
-// The span loops 8 pixels an iteration, written once over GCC vector types and compiled once per
-// form. A form's source defines RASTER_WIDE_NS (its own namespace), RASTER_WIDE_TARGET (the
-// attribute that enables its instructions) and RASTER_WIDE_AVX2 (1 where texel gathers exist), then
-// includes this file (through RasterSpanSse2.h or RasterSpanAvx2.h). Every step is the scalar loop's integer arithmetic done lane by lane, two
-// 8-bit channels a 32-bit lane where products must stay within 16 bits, so the pixels are the same.
+// The span loops 8 or 16 pixels an iteration, written once over GCC vector types and compiled once
+// per form. A form's source defines RASTER_WIDE_NS (its own namespace), RASTER_WIDE_TARGET (the
+// attribute that enables its instructions), RASTER_WIDE_LANES (8 or 16) and RASTER_WIDE_ISA (0 for
+// SSE2, 1 for AVX2, 2 for AVX-512: 1 and up have texel gathers), then includes this file (through
+// RasterSpanSse2.h, RasterSpanAvx2.h or RasterSpanAvx512.h). Every step is the scalar loop's integer
+// arithmetic done lane by lane, two 8-bit channels a 32-bit lane where products must stay within 16
+// bits, so the pixels are the same.
 // Not a header of its own: no include guard, and included only by the forms' sources.
 #include <cstring>
-#if RASTER_WIDE_AVX2
+#if RASTER_WIDE_ISA >= 1
 #include <immintrin.h>
 #endif
 
@@ -15,31 +17,42 @@ namespace raster::span::RASTER_WIDE_NS {
 
 namespace {
 
-typedef uint32_t U32 __attribute__((vector_size(32)));   // 8 pixels
-typedef int32_t I32 __attribute__((vector_size(32)));    // 8 pixels, or their masks (all ones: on)
-typedef uint16_t U16 __attribute__((vector_size(32)));   // 8 pixels, two channels each in a lane
-typedef int16_t I16 __attribute__((vector_size(32)));
-typedef uint16_t H8 __attribute__((vector_size(16)));    // 8 target pixels or depths
-typedef int16_t HI8 __attribute__((vector_size(16)));
+constexpr int kLanes = RASTER_WIDE_LANES;
+typedef uint32_t U32 __attribute__((vector_size(4 * kLanes)));   // a pixel a lane
+typedef int32_t I32 __attribute__((vector_size(4 * kLanes)));    // pixels, or their masks (all ones: on)
+typedef uint16_t U16 __attribute__((vector_size(4 * kLanes)));   // two channels of a pixel a lane pair
+typedef int16_t I16 __attribute__((vector_size(4 * kLanes)));
+typedef uint16_t H8 __attribute__((vector_size(2 * kLanes)));    // target pixels or depths
+typedef int16_t HI8 __attribute__((vector_size(2 * kLanes)));
 
 #define RASTER_WIDE [[gnu::always_inline]] RASTER_WIDE_TARGET inline
 
 RASTER_WIDE U32 Splat(uint32_t x) { return U32{} + x; }
-RASTER_WIDE U32 Lanes() { return U32{0, 1, 2, 3, 4, 5, 6, 7}; }
+RASTER_WIDE U32 Lanes() {
+#if RASTER_WIDE_LANES == 16
+    return U32{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+#else
+    return U32{0, 1, 2, 3, 4, 5, 6, 7};
+#endif
+}
 RASTER_WIDE U32 Select(I32 mask, U32 on, U32 off) { return (on & (U32)mask) | (off & ~(U32)mask); }
 
 RASTER_WIDE bool Any(I32 mask) {
-#if RASTER_WIDE_AVX2
+#if RASTER_WIDE_ISA == 2
+    return _mm512_test_epi32_mask((__m512i)mask, (__m512i)mask) != 0;
+#elif RASTER_WIDE_ISA == 1
     return !_mm256_testz_si256((__m256i)mask, (__m256i)mask);
 #else
-    uint64_t w[4];
+    uint64_t w[sizeof(I32) / 8];
     std::memcpy(w, &mask, sizeof w);
-    return (w[0] | w[1] | w[2] | w[3]) != 0;
+    uint64_t any = 0;
+    for (uint64_t x : w) any |= x;
+    return any != 0;
 #endif
 }
 
 RASTER_WIDE I32 Max(I32 a, I32 b) {
-#if RASTER_WIDE_AVX2
+#if RASTER_WIDE_ISA == 1
     return (I32)_mm256_max_epi32((__m256i)a, (__m256i)b);
 #else
     return (I32)Select((I32)(a > b), (U32)a, (U32)b);
@@ -47,14 +60,14 @@ RASTER_WIDE I32 Max(I32 a, I32 b) {
 }
 
 RASTER_WIDE I32 Min(I32 a, I32 b) {
-#if RASTER_WIDE_AVX2
+#if RASTER_WIDE_ISA == 1
     return (I32)_mm256_min_epi32((__m256i)a, (__m256i)b);
 #else
     return (I32)Select((I32)(a < b), (U32)a, (U32)b);
 #endif
 }
 
-// `n` pixels from p, or 8 where the row holds 8 (`whole`): the lanes past the span are read, but
+// `n` pixels from p, or a whole group where the row holds it (`whole`): the lanes past the span are read, but
 // only ever written back unchanged.
 RASTER_WIDE U32 Load(const uint16_t* p, int n, bool whole) {
     if (whole) {
@@ -67,7 +80,7 @@ RASTER_WIDE U32 Load(const uint16_t* p, int n, bool whole) {
     return r;
 }
 
-// Writes the low 16 bits of the lanes that are on; with `whole`, the other lanes of the 8 get their
+// Writes the low 16 bits of the lanes that are on; with `whole`, the group's other lanes get their
 // own pixels back, otherwise nothing past the n-th pixel is touched.
 RASTER_WIDE void Store(uint16_t* p, int n, bool whole, U32 value, I32 mask) {
     if (whole) {
@@ -84,11 +97,29 @@ RASTER_WIDE void Store(uint16_t* p, int n, bool whole, U32 value, I32 mask) {
 }
 
 RASTER_WIDE U32 Gather(const uint32_t* base, U32 index) {
-#if RASTER_WIDE_AVX2
+#if RASTER_WIDE_ISA == 2
+    return (U32)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, (__m512i)index, base, 4);
+#elif RASTER_WIDE_ISA == 1
     return (U32)_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), (__m256i)index, 4);
 #else
     U32 r;
-    for (int i = 0; i < 8; ++i) r[i] = base[index[i]];
+    for (int i = 0; i < kLanes; ++i) r[i] = base[index[i]];
+    return r;
+#endif
+}
+
+// Only the lanes that are on are read (the others give 0): their addresses may lie anywhere.
+RASTER_WIDE U32 Gather(const uint32_t* base, U32 index, I32 on) {
+#if RASTER_WIDE_ISA == 2
+    return (U32)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), _mm512_test_epi32_mask((__m512i)on, (__m512i)on),
+                                            (__m512i)index, base, 4);
+#elif RASTER_WIDE_ISA == 1
+    return (U32)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base), (__m256i)index,
+                                            (__m256i)on, 4);
+#else
+    U32 r{};
+    for (int i = 0; i < kLanes; ++i)
+        if (on[i]) r[i] = base[index[i]];
     return r;
 #endif
 }
@@ -123,7 +154,7 @@ RASTER_WIDE U32 Min255(U32 a) {
 // depths cannot leave that range, 64-bit arithmetic otherwise (steep triangles). `laneSteps` holds
 // lane x the step, wrapped to 32 bits.
 RASTER_WIDE U32 Depths(int64_t zf, int64_t dzf, U32 laneSteps) {
-    const int64_t end = zf + 7 * dzf;
+    const int64_t end = zf + (kLanes - 1) * dzf;
     const int64_t lo = std::min(zf, end), hi = std::max(zf, end);
     if (lo >= -(int64_t(1) << 30) && hi < (int64_t(1) << 31) - (1 << 14)) {
         const I32 z = (I32)(Splat(static_cast<uint32_t>(zf)) + laneSteps);
@@ -131,7 +162,7 @@ RASTER_WIDE U32 Depths(int64_t zf, int64_t dzf, U32 laneSteps) {
         return (U32)Min(Max(q, I32{}), I32{} + 0xFFFF);
     }
     U32 r;
-    for (int i = 0; i < 8; ++i) r[i] = static_cast<uint32_t>(std::clamp<int64_t>((zf + i * dzf + (1 << 14)) >> 15, 0, 0xFFFF));
+    for (int i = 0; i < kLanes; ++i) r[i] = static_cast<uint32_t>(std::clamp<int64_t>((zf + i * dzf + (1 << 14)) >> 15, 0, 0xFFFF));
     return r;
 }
 
@@ -159,18 +190,39 @@ RASTER_WIDE U32 SampleBilinearClamp(const Span& s, U32 u, U32 v) {
                   Gather(s.texels, (U32)(rb + xb)), u, v);
 }
 
-// Every tap inside the texture: the addresses need no clamping.
-RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v) {
+// Each lane's texel at index and the one right of it, both from one 8-byte read: half the
+// elements a gather of each costs. Lanes that are off read nothing and give 0.
+RASTER_WIDE void GatherPairs(const uint32_t* base, U32 index, I32 on, U32& left, U32& right) {
+#if RASTER_WIDE_ISA == 2
+    typedef uint32_t Half __attribute__((vector_size(32)));
+    const Half ia = __builtin_shufflevector(index, index, 0, 1, 2, 3, 4, 5, 6, 7);
+    const Half ib = __builtin_shufflevector(index, index, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __mmask16 m = _mm512_test_epi32_mask((__m512i)on, (__m512i)on);
+    const U32 a = (U32)_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), static_cast<__mmask8>(m), (__m256i)ia, base, 4);
+    const U32 b = (U32)_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), static_cast<__mmask8>(m >> 8), (__m256i)ib, base, 4);
+    left = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    right = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+#else
+    left = Gather(base, index, on);
+    right = Gather(base, index + 1, on);
+#endif
+}
+
+// Every tap of the lanes that are on inside the texture: the addresses need no clamping, and the
+// other lanes (past the block's end) read nothing.
+RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     const I32 ix = (I32)u >> 16, ra = RowOffset(s, (I32)v >> 16), rb = ra + s.tw;
-    return Bilerp(Gather(s.texels, (U32)(ra + ix)), Gather(s.texels, (U32)(ra + ix + 1)), Gather(s.texels, (U32)(rb + ix)),
-                  Gather(s.texels, (U32)(rb + ix + 1)), u, v);
+    U32 t00, t01, t10, t11;
+    GatherPairs(s.texels, (U32)(ra + ix), on, t00, t01);
+    GatherPairs(s.texels, (U32)(rb + ix), on, t10, t11);
+    return Bilerp(t00, t01, t10, t11, u, v);
 }
 
 // Wrap and mirror, sides of any size: the addresses lane by lane, the filter in lanes.
 RASTER_WIDE U32 SampleAny(const Span& s, U32 u, U32 v) {
     const PixelState& st = *s.st;
     U32 i00, i01, i10, i11;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kLanes; ++i) {
         const int ix = static_cast<int32_t>(u[i]) >> 16, iy = static_cast<int32_t>(v[i]) >> 16;
         const int xa = pixel::AddressOf(ix, s.tw, s.twMask, st.addressU);
         const int ya = pixel::AddressOf(iy, s.th, s.thMask, st.addressV);
@@ -231,12 +283,12 @@ RASTER_WIDE U32 Pack(U32 c, bool rgb565) {
     return ((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x1F);
 }
 
-// A value of each lane of a block's first 8 pixels: the start plus the lane's steps, wrapped to 32
-// bits as the scalar loop's sums are.
+// A value of each lane of a block's first group of pixels: the start plus the lane's steps, wrapped
+// to 32 bits as the scalar loop's sums are.
 RASTER_WIDE U32 Ramp(int32_t start, int32_t step) {
     return Splat(static_cast<uint32_t>(start)) + Lanes() * Splat(static_cast<uint32_t>(step));
 }
-RASTER_WIDE U32 Eight(int32_t step) { return Splat(static_cast<uint32_t>(step) * 8u); }
+RASTER_WIDE U32 Group(int32_t step) { return Splat(static_cast<uint32_t>(step) * kLanes); }
 
 // Packed ARGB from red, green, blue and alpha (count 4) or the first three, in 16.16.
 RASTER_WIDE U32 Channels(const U32* c, int count) {
@@ -259,7 +311,7 @@ struct WideLoop {
         const U32 laneDepths = lanes * Splat(static_cast<uint32_t>(dzf));
         BlockWalker<TM, CM> walk(s, y, x0, x1);
         for (Block k; walk.Next(k);) {
-            // The lanes' values at the block's first 8 pixels, then 8 steps on for the next 8.
+            // The lanes' values at the block's first pixels, then a group's steps on for the next.
             U32 u{}, v{}, c[4] = {}, sc[3] = {};
             if (TM != kTexNone) {
                 u = Ramp(k.u, k.du);
@@ -270,20 +322,20 @@ struct WideLoop {
                 if (specular)
                     for (int j = 0; j < 3; ++j) sc[j] = Ramp(k.sc[j], k.ds[j]);
             }
-            for (int g = 0; g < k.count; g += 8) {
+            for (int g = 0; g < k.count; g += kLanes) {
                 if (g > 0) {
                     if (TM != kTexNone) {
-                        u += Eight(k.du);
-                        v += Eight(k.dv);
+                        u += Group(k.du);
+                        v += Group(k.dv);
                     }
                     if (CM == kColorGouraud) {
-                        for (int j = 0; j < 4; ++j) c[j] += Eight(k.dc[j]);
+                        for (int j = 0; j < 4; ++j) c[j] += Group(k.dc[j]);
                         if (specular)
-                            for (int j = 0; j < 3; ++j) sc[j] += Eight(k.ds[j]);
+                            for (int j = 0; j < 3; ++j) sc[j] += Group(k.ds[j]);
                     }
                 }
-                const int n = std::min(8, k.count - g), x = k.x + g;
-                const bool whole = x + 8 <= s.rowPixels;
+                const int n = std::min(kLanes, k.count - g), x = k.x + g;
+                const bool whole = x + kLanes <= s.rowPixels;
                 I32 mask = (I32)(lanes < Splat(static_cast<uint32_t>(n)));
                 U32 znew{};
                 if (ZM != kZOff) {
@@ -296,16 +348,16 @@ struct WideLoop {
                 U32 color = CM == kColorGouraud ? Channels(c, 4) : Splat(s.constColor);
                 if constexpr (TM != kTexNone) {
                     U32 texel;
-                    // Lanes past a short group's end lie outside the block: only clamped addresses
-                    // keep their taps inside the texture.
+                    // Lanes past a short group's end lie outside the block: they read nothing, or
+                    // only clamped addresses keep their taps inside the texture.
                     if (TM == kTexBilinearClamp)
-                        texel = k.interior && n == 8 ? SampleBilinearInterior(s, u, v) : SampleBilinearClamp(s, u, v);
+                        texel = k.interior ? SampleBilinearInterior(s, u, v, mask) : SampleBilinearClamp(s, u, v);
                     else texel = SampleAny(s, u, v);
                     if (!s.passTexel) {
                         if (s.modulate) {
                             texel = Modulate(texel, color | s.alphaOr);
                         } else {
-                            for (int i = 0; i < 8; ++i) texel[i] = Combine(s, texel[i], color[i]);
+                            for (int i = 0; i < kLanes; ++i) texel[i] = Combine(s, texel[i], color[i]);
                         }
                     }
                     color = texel;
@@ -323,7 +375,7 @@ struct WideLoop {
                     } else if (BM == kBlendAdd) {
                         out = BlendAdd(color, old);
                     } else {
-                        for (int i = 0; i < 8; ++i)
+                        for (int i = 0; i < kLanes; ++i)
                             out[i] = pixel::BlendAny(st.srcBlend, st.destBlend, color[i], s.readsTarget ? old[i] : 0);
                     }
                 }

@@ -256,9 +256,13 @@ TEST_P(SpanForms, RandomTrianglesMatchTheScalarLoops) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SpanForms, ::testing::Values(SpanForm::kSse2, SpanForm::kAvx2),
+INSTANTIATE_TEST_SUITE_P(Forms, SpanForms, ::testing::Values(SpanForm::kSse2, SpanForm::kAvx2, SpanForm::kAvx512),
                          [](const ::testing::TestParamInfo<SpanForm>& info) {
-                             return std::string(info.param == SpanForm::kSse2 ? "Sse2" : "Avx2");
+                             switch (info.param) {
+                             case SpanForm::kSse2: return std::string("Sse2");
+                             case SpanForm::kAvx2: return std::string("Avx2");
+                             default: return std::string("Avx512");
+                             }
                          });
 
 }  // namespace
