@@ -7,15 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "data/CTableMgr.h"
-#include "data/CTextScript.h"
-#include "gfx/CGameGraphicsDevice.h"
+#include "fuzz/FuzzWindowsSetup.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
-#include "platform/System.h"
-#include "tools/lib/SampleTables.h"
 #include "ui/CNoticeBox.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
@@ -40,15 +36,7 @@ public:
 // Characters 2 and 3 are listed, so that requests and answers from them find a name.
 inline constexpr uint16_t kListedIds[] = {2, 3};
 
-inline bool Setup() {
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
-    if (!TableMgr.LoadAll(SampleTableSource(MakeSampleTables()))) return false;
-    TextScript = std::make_unique<CTextScript>();
-    TextScript->LoadForLanguageId(0x412);
-    for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
-    GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
-    return GraphicsDevice->Init(1, nullptr, 640, 480) == 1;
-}
+inline bool Setup() { return LoadFuzzTablesAndText() && MakeFuzzGraphicsDevice(); }
 
 inline FuzzScene& Scene() {
     static FuzzScene scene;

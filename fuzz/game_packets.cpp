@@ -11,6 +11,7 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "fuzz/FuzzWindowsSetup.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
@@ -25,18 +26,13 @@
 namespace {
 
 bool Setup() {
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
-    if (!TableMgr.LoadAll(SampleTableSource(MakeSampleTables()))) return false;
-    TextScript = std::make_unique<CTextScript>();
-    TextScript->LoadForLanguageId(0x412);
-    for (int i = 0; i < 600; ++i) TextScript->AddLine(("line " + std::to_string(i)).c_str());
+    if (!LoadFuzzTablesAndText()) return false;
     // The effect scripts are read from the game folder: a temporary one holds the samples.
     const std::string dir = (std::filesystem::temp_directory_path() / "orven-fuzz-game-packets").string();
     for (const auto& [path, bytes] : SampleEffectScripts())
         if (!WriteGameFile(dir, path, bytes)) return false;
     files::SetRoot(dir);
-    GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
-    return GraphicsDevice->Init(1, nullptr, 640, 480) == 1;
+    return MakeFuzzGraphicsDevice();
 }
 
 // 0x7D2 with a value above 10000 ends the process on purpose; the fuzzer keeps those out.

@@ -2,7 +2,9 @@
 // with its background, the member list's frame and every button look numbered by its piece; the
 // trade window, the guild name dialog and the guild directory painted onto the sheets they share
 // with other windows (images 2, 3, 5 and 16) and the directory's own (image 19): backgrounds with a
-// well under every slot and field, looks numbered by their piece, digits showing their digit.
+// well under every slot and field, looks numbered by their piece, digits showing their digit. The
+// guild member list's backgrounds and looks on the question box's second sheet (18) and its own (20),
+// and the applicants window's on its own (22).
 #include <array>
 #include <string>
 
@@ -12,7 +14,9 @@
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleSheetFile.h"
+#include "windows/social/CGuildApplicantsMenu.h"
 #include "windows/social/CGuildDirectoryMenu.h"
+#include "windows/social/CGuildMembersMenu.h"
 #include "windows/social/CGuildNameMenu.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
@@ -150,5 +154,41 @@ bool WriteSocialWindows(const std::string& gameDir) {
 }
 
 const bool kRegistered = RegisterSampleWriter("social-windows", WriteSocialWindows);
+
+// The list's ground spans every row its view shows, under the name and school columns.
+bool GuildMemberListArt(const std::string& gameDir) {
+    using M = CGuildMembersMenu;
+    SharedSheets s(gameDir, M::kSheetImages);
+    const auto& pieces = M::PieceTable();
+    const auto& rects = M::ControlRects();
+    for (uint8_t view = M::kNoView; view <= M::kMembersView; ++view) {
+        const Rect& bg = pieces[view].rect;
+        SampleCanvas& c = s.canvases[pieces[view].sheet];
+        c.Panel(bg.left, bg.top, bg.right, bg.bottom, kBody, kEdge);
+        if (view == M::kNoView) continue;
+        const uint8_t names = view == M::kOfficersView ? M::kOfficersNames : M::kMembersNames;
+        const int shown = view == M::kOfficersView ? M::kOfficersRows : M::kMembersRows;
+        const Rect& first = rects[names];
+        c.Panel(bg.left + first.left - 453, bg.top + first.top, bg.left + rects[size_t(names + 1)].right - 453,
+                bg.top + first.top + shown * M::kRowHeight, kList, kEdge);
+    }
+    for (size_t p = M::kMembersView + 1; p < pieces.size(); ++p)
+        Look(s.canvases[pieces[p].sheet], pieces[p].rect, kLook, unsigned(p));
+    return s.Save();
+}
+
+bool GuildApplicantsArt(const std::string& gameDir) {
+    using A = CGuildApplicantsMenu;
+    SharedSheets s(gameDir, A::kSheetImages);
+    const auto& pieces = A::PieceTable();
+    const Rect& body = pieces[0].rect;
+    s.canvases[0].Panel(body.left, body.top, body.right, body.bottom, kBody, kEdge);
+    for (size_t p = 1; p < pieces.size(); ++p) Look(s.canvases[pieces[p].sheet], pieces[p].rect, kLook, unsigned(p));
+    return s.Save();
+}
+
+// After "window-art", which writes the question box's sheets whole.
+const bool kGuildListsRegistered = RegisterSampleWriter(
+    "windows-social-guild", [](const std::string& gameDir) { return GuildMemberListArt(gameDir) && GuildApplicantsArt(gameDir); });
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include "data/CResourceCache.h"
 #include "gfx/CGraphicsDevice.h"
 #include "windows/SampleArtFixture.h"
+#include "windows/social/CGuildApplicantsMenu.h"
 #include "windows/social/CGuildData.h"
 #include "windows/social/CGuildDirectoryMenu.h"
 #include "windows/social/CGuildManageMenu.h"
+#include "windows/social/CGuildMembersMenu.h"
 #include "windows/social/CGuildNameMenu.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
@@ -88,6 +90,99 @@ TEST_F(SocialSampleArt, TheTradeWindowDrawsTheVisibleEntriesIcons) {
 
 namespace {
 
+TEST_F(SocialSampleArt, TheMemberListShowsTheBackgroundOfItsViewAndOneRowPerOnlineMember) {
+    CGuildMembersMenu& list = menus.guildMembersMenu;
+    auto m = std::make_unique<GuildMember>();
+    std::memcpy(m->name, "WWWW", 4);
+    m->school = 1;
+    m->online = 1;
+    menus.guildData->AddMember(std::move(m));
+    struct ViewCase { const char* name; uint8_t rank; uint8_t names; };
+    const ViewCase cases[] = {
+        {"officers", 13, CGuildMembersMenu::kOfficersNames},
+        {"members", 1, CGuildMembersMenu::kMembersNames},
+    };
+    for (const ViewCase& c : cases) {
+        menus.CloseMenu(menus.currentMenu);
+        menus.OpenMenu(CGuildMembersMenu::kId);
+        list.SetViewerRank(c.rank);
+        Fill(BackBuffer, 0);
+        list.Draw();
+        EXPECT_EQ(Px(BackBuffer, 455, 380), Rgb565(0x2A3A4C)) << c.name << ": the view's background";
+        const Rect& first = list.controls[c.names].rect;
+        Rect second = first;
+        second.top += CGuildMembersMenu::kRowHeight;
+        second.bottom += CGuildMembersMenu::kRowHeight;
+        EXPECT_GT(Count(first, Rgb565(0x9C8A6C)), 0) << c.name << ": the member's name in the list colour";
+        EXPECT_EQ(Count(second, Rgb565(0x9C8A6C)), 0) << c.name << ": one member, one row";
+        EXPECT_GT(Count(second, Rgb565(0x141C24)), 0) << c.name << ": the list's ground under the empty row";
+    }
+}
+
+TEST_F(SocialSampleArt, TheApplicantsWindowDrawsButtonsOnlyOnRowsWithAnApplicant) {
+    CGuildApplicantsMenu& window = menus.guildApplicantsMenu;
+    auto a = std::make_unique<GuildMember>();
+    std::memcpy(a->name, "WWWW", 4);
+    a->school = 2;
+    a->level = 50;
+    menus.guildData->AddApplicant(std::move(a));
+    menus.OpenMenu(CGuildApplicantsMenu::kId);
+    Fill(BackBuffer, 0);
+    window.Draw();
+    const Rect& body = window.rect;
+    EXPECT_EQ(Px(BackBuffer, body.left + 3, body.bottom - 3), Rgb565(0x2A3A4C)) << "the body";
+    auto control = [&](int row, int part) {
+        return window.controls[CGuildApplicantsMenu::kFirstRow + CGuildApplicantsMenu::kRowControls * row + part].rect;
+    };
+    EXPECT_GT(Count(control(0, 3), Rgb565(0x506070)), 0) << "row 0's accept button";
+    EXPECT_GT(Count(control(0, 4), Rgb565(0x506070)), 0) << "row 0's refuse button";
+    EXPECT_EQ(Count(control(1, 3), Rgb565(0x506070)), 0) << "an empty row has no buttons";
+    for (int part = 0; part < 3; ++part) EXPECT_GT(Count(control(0, part), Rgb565(0x9C8A6C)), 0) << "column " << part;
+    EXPECT_EQ(Count(control(1, 0), Rgb565(0x9C8A6C)), 0) << "an empty row has no text";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SocialSampleArt, TheMemberListsHeaderNamesOnlyWhoExists) {
+    using M = CGuildMembersMenu;
+    CGuildMembersMenu& list = menus.guildMembersMenu;
+    struct HeaderCase { const char* name; bool master, vice; uint8_t viewer; bool ownRank, row; };
+    const HeaderCase cases[] = {
+        {"master and vice, members' view", true, true, 1, true, true},
+        {"no vice-master", true, false, 1, true, false},
+        {"the officers' view shows no own rank", true, true, 13, false, true},
+        {"no one online: the header only", false, false, 1, true, false},
+    };
+    scene.record.SetGuildName("WWWW");
+    for (const HeaderCase& c : cases) {
+        menus.guildData->ClearMembers();
+        auto add = [&](uint8_t rank, uint16_t online) {
+            auto m = std::make_unique<GuildMember>();
+            std::memcpy(m->name, "WWWW", 4);
+            m->rank = rank;
+            m->school = 1;
+            m->online = online;
+            menus.guildData->AddMember(std::move(m));
+        };
+        if (c.master) add(13, 0);   // offline: named in the header, not listed
+        if (c.vice) add(12, 1);
+        scene.record.guildRank = c.viewer;
+        menus.CloseMenu(menus.currentMenu);
+        menus.OpenMenu(M::kId);
+        list.SetViewerRank(c.viewer);
+        Fill(BackBuffer, 0);
+        list.Draw();
+        auto written = [&](uint8_t control) { return Count(list.controls[control].rect, Rgb565(0x9C8A6C)) > 0; };
+        EXPECT_TRUE(written(M::kGuildName)) << c.name;
+        EXPECT_EQ(written(M::kMasterName), c.master) << c.name;
+        EXPECT_EQ(written(M::kViceName), c.vice) << c.name;
+        EXPECT_EQ(written(M::kOwnRank), c.ownRank) << c.name;
+        EXPECT_EQ(written(c.viewer >= 12 ? M::kOfficersNames : M::kMembersNames), c.row) << c.name;
+    }
+}
+
 constexpr uint32_t kEdge = 0xB0B8C8, kWell = 0x101820, kLook = 0x506070, kInactive = 0x484848, kThumb = 0xA0A8B0;
 
 struct Point { const char* what; int x, y; uint32_t rgb; };
@@ -156,7 +251,8 @@ TEST_F(SocialWindowFrames, TheirPiecesLieWhereNoOtherWindowCutsItsOwn) {
                 f(p, imageOf[sheet], *r);
         }
     };
-    for (CUIWindow* ours : std::initializer_list<CUIWindow*>{&menus.tradeMenu, &menus.guildNameMenu, &menus.guildDirectoryMenu})
+    for (CUIWindow* ours : std::initializer_list<CUIWindow*>{&menus.tradeMenu, &menus.guildNameMenu, &menus.guildDirectoryMenu,
+                                                             &menus.guildMembersMenu, &menus.guildApplicantsMenu})
         forEachPiece(*ours, [&](int p, int image, const Rect& a) {
             for (const auto& [name, other] : all) {
                 if (other == ours) continue;

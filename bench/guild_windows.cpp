@@ -1,6 +1,7 @@
-// The guild management window's frame while it is open over the world: the mouse pass that enables
-// the row buttons by rank, and the draw of ten rows of four centred texts over the sample art; and a
-// column click on a large guild.
+// The guild windows' frames while they are open over the world, with their lists full: the
+// management window's mouse pass that enables the row buttons by rank and its ten rows of four
+// centred texts, the member list's view and the applicants' ten rows, over the sample art; and on a
+// large guild a column click of the management window and the member list's snapshot and sort.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -91,5 +92,46 @@ void BM_GuildManageSortByName(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_GuildManageSortByName)->Arg(50)->Arg(250)->Unit(benchmark::kMicrosecond);
+
+// Every member online and listed again as an applicant, for the member list and the applicants.
+void FillLists(Guild& guild) {
+    for (const auto& m : guild.menus.guildData->members) {
+        m->online = 1;
+        guild.menus.guildData->AddApplicant(std::make_unique<GuildMember>(*m));
+    }
+}
+
+void BM_GuildMemberListDraw(benchmark::State& state) {
+    Guild guild(40);
+    if (!guild.ok) return state.SkipWithError("no sample folder");
+    FillLists(guild);
+    guild.menus.OpenMenu(CGuildMembersMenu::kId);
+    guild.menus.guildMembersMenu.SetViewerRank(13);
+    for (auto _ : state) guild.menus.guildMembersMenu.Draw();
+}
+BENCHMARK(BM_GuildMemberListDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_GuildApplicantsDraw(benchmark::State& state) {
+    Guild guild(40);
+    if (!guild.ok) return state.SkipWithError("no sample folder");
+    FillLists(guild);
+    guild.menus.OpenMenu(CGuildApplicantsMenu::kId);
+    for (auto _ : state) guild.menus.guildApplicantsMenu.Draw();
+}
+BENCHMARK(BM_GuildApplicantsDraw)->Unit(benchmark::kMicrosecond);
+
+// The party tab's press on a guild of 250 online members, then a sort by name.
+void BM_GuildMemberSnapshotAndSort(benchmark::State& state) {
+    Guild guild(250);
+    if (!guild.ok) return state.SkipWithError("no sample folder");
+    FillLists(guild);
+    CGuildMembersMenu& list = guild.menus.guildMembersMenu;
+    for (auto _ : state) {
+        list.SetViewerRank(13);
+        list.SortRows(0);
+        benchmark::DoNotOptimize(list.rows.data());
+    }
+}
+BENCHMARK(BM_GuildMemberSnapshotAndSort)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
