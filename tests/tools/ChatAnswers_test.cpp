@@ -227,7 +227,7 @@ TEST_P(WandererDeeds, TheOtherPlayerActsAndShowsIt) {
     for (std::vector<uint8_t> p : c.answers) {
         if (p == kAppearMark) p = appear;
         if (p.size() >= kMyRowMark.size() && std::equal(kMyRowMark.begin(), kMyRowMark.end(), p.end() - 2)) {
-            p.resize(p.size() - 2);
+            p.erase(p.end() - 2, p.end());
             p = Bytes({p, U16(kMe), Name14(e.record.Name()), {30, 0, 0, 0}, U32(80), U32(100)});
         }
         expected.push_back(p);

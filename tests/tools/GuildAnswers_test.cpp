@@ -343,8 +343,10 @@ std::vector<uint8_t> Enter(const std::string& name, uint16_t map) {
 }
 
 std::vector<uint8_t> HashLine(const std::string& text) {
-    std::vector<uint8_t> p{0xE8, 0x03};
-    p.insert(p.end(), text.begin(), text.end());
+    std::vector<uint8_t> p(text.size() + 2);
+    p[0] = 0xE8;
+    p[1] = 0x03;
+    std::copy(text.begin(), text.end(), p.begin() + 2);
     return p;
 }
 
