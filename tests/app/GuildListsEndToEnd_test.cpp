@@ -67,7 +67,10 @@ TEST_F(GuildListsEndToEnd, TheMasterAdmitsOneApplicantAndRefusesTheOther) {
         ASSERT_EQ(ModalKind, kModalText) << c.name;
         Click(*menus.msgBoxes->text, 0);
         EXPECT_EQ(ModalKind, kModalNone) << c.name << ": the request went out";
-        ASSERT_TRUE(h.RunUntil([&] { return Guild().FindApplicant(c.name) == nullptr; }, 120)) << c.name;
+        // The admission comes as two packets: the applicant's removal, then the new member.
+        ASSERT_TRUE(h.RunUntil([&] {
+            return Guild().FindApplicant(c.name) == nullptr && (Guild().FindMember(c.name) != nullptr) == c.joins;
+        }, 120)) << c.name;
         EXPECT_EQ(Guild().FindMember(c.name) != nullptr, c.joins) << c.name;
         EXPECT_EQ(menus.guildApplicantsMenu.requestPending, 0u) << c.name << ": the answer cleared the mark";
     }

@@ -103,10 +103,12 @@ void GameHarness::Frame() {
 }
 
 bool GameHarness::RunUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
+    // The servers answer from their own thread, which a loaded machine may hold back for a while:
+    // a wait that has run its frames still goes on until a few seconds have passed.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() - start < kServerGrace; ++i) {
         if (done()) return true;
         Frame();
-        // The servers answer from their own thread: give them a moment between frames.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();

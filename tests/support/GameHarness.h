@@ -3,6 +3,7 @@
 // as InitGame starts it, the loopback login and game sides served on 127.0.0.1 from a thread, and
 // a frame that is one pass of the main loop. Input is synthetic, given per frame.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,8 +38,9 @@ public:
     // One pass of the main loop: the window messages (socket reads and keys included), the scene's
     // packets, the update and the draw, the keep-alive; the tick count moves by kFrameMs.
     void Frame();
-    // Frames until done() holds or maxFrames have run; whether it held.
+    // Frames until done() holds, or until maxFrames have run and kServerGrace has passed; whether it held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    static constexpr std::chrono::seconds kServerGrace{5};
     // From now on the frame clock moves by exactly 1/30 s a frame, however fast this machine draws.
     void HoldFrameClock();
     // A frame of the held clock, after which the game side has a moment to answer from its thread;
