@@ -27,9 +27,7 @@ namespace {
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr int kCreateInstruction = 245, kApplyInstruction = 247;
 constexpr int kApplicantLeftLine = 103;
-constexpr uint8_t kMasterRank = 13, kViceRank = 12;
 constexpr uint8_t kApplyQuestion = 3;
-constexpr size_t kMemberRecordSize = 20, kRankByte = 14;
 
 constexpr std::array<Rect, CGuildNameMenu::kControlCount> kRects = {{
     {620, 4, 636, 20},      // close
@@ -244,7 +242,7 @@ void CGuildNameMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
         } else if (result == 1) {
             if (player) {
                 player->SetGuildName(created);
-                player->guildRank = kMasterRank;
+                player->guildRank = kGuildMaster;
             }
         } else if (result == 2) {
             ShowBox(7, nullptr);
@@ -259,16 +257,15 @@ void CGuildNameMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
             ClearEntry();
         }
     } else if (type == kApplyRequest) {
-        uint8_t record[kMemberRecordSize] = {};
-        if (!in.Bytes(record, sizeof record)) return;
+        const GuildMember record = GuildMember::Read(in);
+        if (!in.Ok()) return;
         char applicant[14] = {};
-        std::memcpy(applicant, record, sizeof applicant - 1);
+        std::memcpy(applicant, record.name, sizeof applicant - 1);
         CGuildData* guild = manager ? manager->guildData.get() : nullptr;
         const std::string own = player ? player->Name() : std::string();
         if (guild && player && guild->FindMember(own.c_str())) {
-            if (player->guildRank != kMasterRank && player->guildRank != kViceRank) return;
-            auto copy = std::make_unique<GuildMember>();
-            std::memcpy(copy.get(), record, std::min(sizeof record, sizeof *copy));
+            if (player->guildRank != kGuildMaster && player->guildRank != kGuildViceMaster) return;
+            auto copy = std::make_unique<GuildMember>(record);
             copy->name[sizeof copy->name - 1] = '\0';
             guild->AddApplicant(std::move(copy));
             char notice[128] = {};
@@ -276,7 +273,7 @@ void CGuildNameMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
             if (manager && manager->scene) manager->scene->ShowNotice(notice);
             return;
         }
-        switch (record[kRankByte]) {
+        switch (record.rank) {
         case 1: ShowBox(4, applicant); break;
         case 2: ShowBox(5, nullptr); break;
         case 3: ShowBox(6, applicant); break;
