@@ -70,7 +70,7 @@ class ChatInputMethod : public ChatFixture {
 protected:
     void SetUp() override {
         ChatFixture::SetUp();
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/ibus-daemon", "/usr/bin/ibus", "/usr/bin/xdotool"})
+        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/dbus-daemon", "/usr/bin/ibus-daemon", "/usr/bin/ibus", "/usr/bin/xdotool"})
             if (!Exists(tool)) GTEST_SKIP() << tool << " is not installed: no input method to test";
         if (!Exists("/usr/lib/ibus/ibus-engine-hangul") && !Exists("/usr/libexec/ibus-engine-hangul"))
             GTEST_SKIP() << "ibus-hangul is not installed";
@@ -85,6 +85,12 @@ protected:
         setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
         setenv("SDL_IM_MODULE", "ibus", 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // ibus talks over a session bus; a machine without a desktop session has none, so the test
+        // starts its own.
+        const std::string busPath = root + "/bus";
+        bus = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + busPath});
+        if (bus <= 0 || !Eventually([&] { return Exists(busPath); })) GTEST_SKIP() << "the session bus did not start";
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + busPath).c_str(), 1);
         daemon = Spawn({"ibus-daemon", "--panel", "disable", "--replace", "--xim"});
         if (daemon <= 0 || !Eventually([] { return RunToEnd({"ibus", "engine", "hangul"}); }))
             GTEST_SKIP() << "ibus or its Hangul engine did not start";
@@ -96,6 +102,8 @@ protected:
         if (window) SDL_DestroyWindow(window);
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Stop(daemon);
+        Stop(bus);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
         Stop(server);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ChatFixture::TearDown();
@@ -110,7 +118,7 @@ protected:
 
     ScratchDir home;
     std::string display;
-    pid_t server = -1, daemon = -1;
+    pid_t server = -1, bus = -1, daemon = -1;
     SDL_Window* window = nullptr;
 };
 
