@@ -6,9 +6,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "data/CTableMgr.h"
 #include "platform/Input.h"
@@ -28,45 +31,79 @@ uint64_t CountOf(const CharacterRecord& r, uint16_t itemId) {
 
 TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     GameHarness h;
+    // Nothing on the game side moves by itself: the other player stands on its circuit's first
+    // corner, so that nothing moves between an aim and its click.
+    h.StillGameSide();
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
     CTradeMenu& trade = scene.menus.tradeMenu;
     h.HoldFrameClock();
     auto frame = [&] { h.HeldFrame(); };
-    auto until = [&](const std::function<bool()>& done, int frames) { return h.RunHeldUntil(done, frames); };
-    auto other = [&] { return scene.objects.FindCharacter(GameWorld::kOtherPlayerId); };
-    auto withinReach = [&] {
-        const CCharacter* o = other();
-        return o && std::abs(int(o->tilePos.x) - int(LocalPlayer->tilePos.x)) <= 3 &&
-               std::abs(int(o->tilePos.z) - int(LocalPlayer->tilePos.z)) <= 3;
+    // The game side answers from its own thread, which a loaded machine may hold back.
+    auto until = [&](const std::function<bool()>& done, int frames) {
+        return h.RunHeldUntil(done, frames, GameHarness::kServerGrace);
     };
+    auto other = [&] { return scene.objects.FindCharacter(GameWorld::kOtherPlayerId); };
     const CharacterRecord before = LocalPlayer->record;
+    constexpr uint32_t kWalking = 2;   // the action of a tile step
+    auto moving = [](const CCharacter* c) { return c->action == kWalking || c->waypoints; };
+    ASSERT_TRUE(until([&] { return other() && !moving(other()); }, 300)) << "the other player stands";
+    const CCharacter* o = other();
+    const int otherX = int(o->tilePos.x), otherZ = int(o->tilePos.z);
 
-    // The other player walks its circuit: double click the tile it stands on while it is within
-    // three tiles, until the request goes out.
-    // Another click once the trade is open would walk, and walking cancels it: the request is given
-    // time to reach the game side before the next try.
-    auto asked = [&] { return !h.GameFrames(0x717).empty() || scene.menus.currentMenu == CTradeMenu::kId; };
-    for (int attempt = 0; attempt < 20 && !asked(); ++attempt) {
-        ASSERT_TRUE(until(withinReach, 600)) << "the other player never came within reach";
-        // Not where a monster, the npc or an item would take the click instead (the player would
-        // walk off after it).
-        const CCharacter* o = other();
-        const auto [x, y] = GameHarness::PixelOnTile(float(int(o->tilePos.x)), float(int(o->tilePos.z)), [&](const Vector3& at) {
+    // A pixel of a tile where a click reaches it: near the tile's middle (a first click walks the
+    // player, and the camera with it), not where a monster, the npc, an item or a character other
+    // than `who` would take the click instead, and under no window.
+    auto aimAt = [&](int tileX, int tileZ, const CCharacter* who) -> std::pair<int, int> {
+        const auto at = GameHarness::PixelOnTile(float(tileX), float(tileZ), [&](const Vector3& picked) {
             Vector3 tile, world;
-            if (!scene.map.ViewToGridCell(&tile, at.x, at.y, at.z) || !scene.map.ViewToWorld(&world, at.x, at.y, at.z))
+            if (!scene.map.ViewToGridCell(&tile, picked.x, picked.y, picked.z) ||
+                !scene.map.ViewToWorld(&world, picked.x, picked.y, picked.z))
                 return false;
-            return !scene.objects.FindMonsterNear(tile, world) && !scene.objects.FindNpcAt(tile) &&
-                   !scene.groundItems.FindAt(tile) && scene.objects.FindCharacterAt(tile) == o;
+            const bool middle = std::abs(world.x - (float(tileX) * 400.0f + 200.0f)) < 100.0f &&
+                                std::abs(world.z - (float(tileZ) * 400.0f + 200.0f)) < 100.0f;
+            return middle && !scene.objects.FindMonsterNear(tile, world) && !scene.objects.FindNpcAt(tile) &&
+                   !scene.groundItems.FindAt(tile) && scene.objects.FindCharacterAt(tile) == who;
         });
-        if (x < 0) {
-            frame();
-            continue;
+        if (at.first < 0) return at;
+        h.PointAt(at.first, at.second);
+        frame();
+        return scene.cursor.overWindow == 2 ? std::pair<int, int>{-1, -1} : at;
+    };
+
+    // The player walks to within three tiles of it: the tiles there nearest the player first.
+    std::vector<std::pair<int, int>> near;
+    for (int dz = -3; dz <= 3; ++dz)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (dx || dz) near.push_back({otherX + dx, otherZ + dz});
+    const int fromX = int(LocalPlayer->tilePos.x), fromZ = int(LocalPlayer->tilePos.z);
+    auto away = [&](const std::pair<int, int>& t) { return std::abs(t.first - fromX) + std::abs(t.second - fromZ); };
+    std::stable_sort(near.begin(), near.end(), [&](const auto& l, const auto& r) { return away(l) < away(r); });
+    auto standsOn = [&](const std::pair<int, int>& t) {
+        return int(LocalPlayer->tilePos.x) == t.first && int(LocalPlayer->tilePos.z) == t.second && !moving(LocalPlayer.get());
+    };
+    bool reached = false;
+    for (size_t i = 0; i < near.size() && i < 12 && !reached; ++i) {
+        if (standsOn(near[i])) {
+            reached = true;
+            break;
         }
+        const auto [x, y] = aimAt(near[i].first, near[i].second, nullptr);
+        if (x < 0) continue;
         h.ClickAt(x, y);
-        h.ClickAt(x, y);
-        until(asked, 30);
+        reached = until([&] { return standsOn(near[i]); }, 300);
     }
+    ASSERT_TRUE(reached) << "the player walks to within three tiles of the other player, on " << otherX << ","
+                         << otherZ << "; the player stands on " << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z;
+
+    const auto [x, y] = aimAt(otherX, otherZ, o);
+    ASSERT_GE(x, 0) << "a pixel of the other player's tile that a click reaches";
+    h.ClickAt(x, y);
+    h.ClickAt(x, y);
+    ASSERT_TRUE(until([&] { return !h.GameFrames(0x717).empty(); }, 30))
+        << "the trade request goes out: clicked " << x << "," << y << ", the other player on " << other()->tilePos.x << ","
+        << other()->tilePos.z << ", the player on " << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z
+        << " in action " << LocalPlayer->action << ", over a window " << int(scene.cursor.overWindow);
     ASSERT_EQ(h.GameFrames(0x717).size(), 1u);
     EXPECT_EQ(h.GameFrames(0x717)[0], (std::vector<uint8_t>{0x17, 0x07, uint8_t(GameWorld::kOtherPlayerId), 0}));
     ASSERT_TRUE(until([&] { return trade.GetSideState(CTradeMenu::kPartnerState) == kTradeReady; }, 300));

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -50,6 +51,11 @@ GameHarness::GameHarness(const std::string& gameScript) {
     account->Load();
     gameSide = std::make_unique<GameResponder>(*account);
     gameSide->SetScript(gameScript);
+    gameSide->SetClock([this] {
+        if (const uint32_t still = m_stillGameSide.load()) return still;
+        using namespace std::chrono;
+        return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    });
     game.SetKeepAlive(10000);
     m_serverSide = std::thread([this] { account->Serve(login, game, m_stop, gameSide.get()); });
 
@@ -74,6 +80,12 @@ GameHarness::~GameHarness() {
     sys::SetPerformanceCounterHook({}, {});
 }
 
+void GameHarness::StillGameSide(bool still) {
+    using namespace std::chrono;
+    const uint32_t now = uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    m_stillGameSide = still ? std::max<uint32_t>(1, now) : 0;
+}
+
 void GameHarness::HoldFrameClock() {
     m_heldTicks = sys::QueryPerformanceCounter();
     sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; },
@@ -86,8 +98,12 @@ void GameHarness::HeldFrame() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-bool GameHarness::RunHeldUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames && !done(); ++i) HeldFrame();
+bool GameHarness::RunHeldUntil(const std::function<bool()>& done, int maxFrames, std::chrono::milliseconds grace) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() - start < grace; ++i) {
+        if (done()) return true;
+        HeldFrame();
+    }
     return done();
 }
 

@@ -43,10 +43,15 @@ public:
     static constexpr std::chrono::seconds kServerGrace{5};
     // From now on the frame clock moves by exactly 1/30 s a frame, however fast this machine draws.
     void HoldFrameClock();
+    // From now on nothing in the game side's world moves by itself (its monsters, the npc and the
+    // other player stay where they stand), or, with false, all goes on again.
+    void StillGameSide(bool still = true);
     // A frame of the held clock, after which the game side has a moment to answer from its thread;
-    // and such frames until done() holds or maxFrames have run.
+    // and such frames until done() holds, or until maxFrames have run and `grace` has passed (the
+    // game side answers from a thread a loaded machine may hold back, whose wait is wall time).
     void HeldFrame();
-    bool RunHeldUntil(const std::function<bool()>& done, int maxFrames);
+    bool RunHeldUntil(const std::function<bool()>& done, int maxFrames,
+                      std::chrono::milliseconds grace = std::chrono::milliseconds{0});
     // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
     void HoldKey(int sdlScancode, bool down);
     // A key pressed for one frame and let go in the next.
@@ -84,6 +89,8 @@ public:
 private:
     std::atomic<bool> m_stop{false};
     int64_t m_heldTicks = 0;
+    // The game side's clock in milliseconds once it stands still, 0 while it runs; its thread reads it.
+    std::atomic<uint32_t> m_stillGameSide{0};
     std::thread m_serverSide;
     mutable std::mutex m_logLock;
     std::vector<std::vector<uint8_t>> m_gameFrames;   // payloads the game side received
