@@ -18,6 +18,7 @@ constexpr int kSub = 1 << kSubBits;
 constexpr float kMaxCoord = 16384.0f;
 constexpr int kShortSpan = 4;                 // fewer pixels than this go one at a time: 8 lanes cost more
 constexpr int kLongSpan = 33;                // 16 lanes pay for themselves from this many pixels on
+constexpr int kRowBatch = 64;                 // rows handed to a span loop at once
 
 int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
     int64_t q = n / d;
@@ -94,6 +95,24 @@ void RasterPipeline::Configure(const PixelState& state) {
         else if (!(state_.srcBlend == kBlendOne && state_.destBlend == kBlendZero)) bm = kBlendAny;
     }
     textured_ = state_.texture != nullptr;
+    // How the stage combines texel and diffuse colour, the same for every triangle of the draw.
+    const PixelState& st = state_;
+    combine_.readsTarget = st.destBlend != kBlendZero || st.srcBlend == kBlendDestColor || st.srcBlend == kBlendInvDestColor;
+    combine_.fastCombine = st.colorOp == kTopModulate &&
+                           ((st.colorArg1 == kTaTexture && (st.colorArg2 == kTaDiffuse || st.colorArg2 == kTaCurrent)) ||
+                            (st.colorArg2 == kTaTexture && (st.colorArg1 == kTaDiffuse || st.colorArg1 == kTaCurrent)));
+    const auto isDiffuse = [](uint32_t arg) { return arg == kTaDiffuse || arg == kTaCurrent; };
+    if (st.alphaOp == kTopSelectArg1 && st.alphaArg1 == kTaTexture) combine_.alphaMode = 0;
+    else if (st.alphaOp == kTopSelectArg2 && st.alphaArg2 == kTaTexture) combine_.alphaMode = 0;
+    else if (st.alphaOp == kTopModulate && ((st.alphaArg1 == kTaTexture && isDiffuse(st.alphaArg2)) ||
+                                            (st.alphaArg2 == kTaTexture && isDiffuse(st.alphaArg1))))
+        combine_.alphaMode = 1;
+    else if (st.alphaOp == kTopDisable || (st.alphaOp == kTopSelectArg1 && isDiffuse(st.alphaArg1)) ||
+             (st.alphaOp == kTopSelectArg2 && isDiffuse(st.alphaArg2)))
+        combine_.alphaMode = 2;
+    else combine_.alphaMode = 3;
+    combine_.modulate = combine_.fastCombine && combine_.alphaMode <= 1;
+    combine_.alphaOr = combine_.alphaMode == 0 ? 0xFF000000u : 0u;
     for (int minified = 0; minified < 2; ++minified) {
         int tm = kTexNone;
         if (textured_) {
@@ -201,22 +220,11 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const SpanFn fn = spans_[minified ? 1 : 0][constant ? 0 : 1];
     const SpanFn midFn = midSpans_[minified ? 1 : 0][constant ? 0 : 1];
     const SpanFn shortFn = shortSpans_[minified ? 1 : 0][constant ? 0 : 1];
-    s.readsTarget = st.destBlend != kBlendZero || st.srcBlend == kBlendDestColor || st.srcBlend == kBlendInvDestColor;
-    s.fastCombine = st.colorOp == kTopModulate &&
-                    ((st.colorArg1 == kTaTexture && (st.colorArg2 == kTaDiffuse || st.colorArg2 == kTaCurrent)) ||
-                     (st.colorArg2 == kTaTexture && (st.colorArg1 == kTaDiffuse || st.colorArg1 == kTaCurrent)));
-    const auto isDiffuse = [](uint32_t arg) { return arg == kTaDiffuse || arg == kTaCurrent; };
-    if (st.alphaOp == kTopSelectArg1 && st.alphaArg1 == kTaTexture) s.alphaMode = 0;
-    else if (st.alphaOp == kTopSelectArg2 && st.alphaArg2 == kTaTexture) s.alphaMode = 0;
-    else if (st.alphaOp == kTopModulate && ((st.alphaArg1 == kTaTexture && isDiffuse(st.alphaArg2)) ||
-                                            (st.alphaArg2 == kTaTexture && isDiffuse(st.alphaArg1))))
-        s.alphaMode = 1;
-    else if (st.alphaOp == kTopDisable || (st.alphaOp == kTopSelectArg1 && isDiffuse(st.alphaArg1)) ||
-             (st.alphaOp == kTopSelectArg2 && isDiffuse(st.alphaArg2)))
-        s.alphaMode = 2;
-    else s.alphaMode = 3;
-    s.modulate = s.fastCombine && s.alphaMode <= 1;
-    s.alphaOr = s.alphaMode == 0 ? 0xFF000000u : 0u;
+    s.readsTarget = combine_.readsTarget;
+    s.fastCombine = combine_.fastCombine;
+    s.alphaMode = combine_.alphaMode;
+    s.modulate = combine_.modulate;
+    s.alphaOr = combine_.alphaOr;
     s.passTexel = constant && s.constColor == 0xFFFFFFFFu && s.fastCombine && s.alphaMode <= 1;
 
     // Attribute planes over the snapped positions.
@@ -267,6 +275,20 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         bool upper = ys0 < y1;
         if (upper) shortEdge.Start(x0, y0, x1, y1, ys0, kSub);
         else shortEdge.Start(x1, y1, x2, y2, ys0, kSub);
+        // Rows by length, each kind to its loop; a kind whose loop is another's shares its batch.
+        struct Batch {
+            SpanFn fn;
+            int count = 0;
+            SpanRow rows[kRowBatch];
+        };
+        Batch batches[3];
+        batches[0].fn = shortFn;
+        batches[1].fn = midFn;
+        batches[2].fn = fn;
+        Batch* kinds[3] = {&batches[0], &batches[1], &batches[2]};
+        if (midFn == shortFn) kinds[1] = kinds[0];
+        if (fn == midFn) kinds[2] = kinds[1];
+        else if (fn == shortFn) kinds[2] = kinds[0];
         for (int row = rowTop; row < rowEnd; ++row) {
             const int64_t ys = static_cast<int64_t>(row) * kSub;
             if (upper && ys >= y1) {
@@ -278,11 +300,18 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
             right = std::min<int64_t>(right, st.scissor.right);
             if (left < right) {
                 const int64_t n = right - left;
-                (n < kShortSpan ? shortFn : n < kLongSpan ? midFn : fn)(s, row, static_cast<int>(left), static_cast<int>(right));
+                Batch& batch = *kinds[n < kShortSpan ? 0 : n < kLongSpan ? 1 : 2];
+                batch.rows[batch.count++] = SpanRow{row, static_cast<int>(left), static_cast<int>(right)};
+                if (batch.count == kRowBatch) {
+                    batch.fn(s, batch.rows, batch.count);
+                    batch.count = 0;
+                }
             }
             longEdge.Next();
             shortEdge.Next();
         }
+        for (Batch& batch : batches)
+            if (batch.count) batch.fn(s, batch.rows, batch.count);
     }
     if (s.zbuf) st.zbuffer->Unlock();
     st.target->Unlock();

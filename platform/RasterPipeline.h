@@ -55,7 +55,11 @@ public:
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ScreenVertex& flat);
 
     struct Span;   // per-triangle setup, shared with the inner loops
-    using SpanFn = void (*)(const Span&, int y, int x0, int x1);
+    struct SpanRow {
+        int y, x0, x1;   // pixels x0 up to x1 of row y
+    };
+    // The rows of a triangle go to the span loops in batches: the per-call set-up is paid once a batch.
+    using SpanFn = void (*)(const Span&, const SpanRow* rows, int count);
 
 private:
     PixelState state_;
@@ -64,6 +68,10 @@ private:
     SpanFn midSpans_[2][2] = {};     // the same for spans shorter than 16 lanes pay for
     SpanFn shortSpans_[2][2] = {};   // the same in the scalar form, for spans of a few pixels
     bool textured_ = false;
+    struct Combining {   // the stage's colour and alpha operations, as the span set-up reads them
+        bool readsTarget = false, fastCombine = false, modulate = false;
+        uint32_t alphaMode = 0, alphaOr = 0;
+    } combine_;
 };
 
 }  // namespace raster

@@ -63,6 +63,7 @@ namespace span {
 
 using Span = RasterPipeline::Span;
 using SpanFn = RasterPipeline::SpanFn;
+using SpanRow = RasterPipeline::SpanRow;
 
 // The span loops of each form, by mode; Pick* give null for a form this build or processor lacks.
 // The *ZTest halves hold the loops of kZLessEqual and kZAny, compiled apart.

@@ -86,9 +86,18 @@ RASTER_WIDE void Store(uint16_t* p, int n, bool whole, U32 value, I32 mask) {
     if (whole) {
         H8 old;
         std::memcpy(&old, p, sizeof old);
+#if RASTER_WIDE_ISA == 1
+        // Every value and mask lies in 16 bits signed or unsigned: the saturating packs keep them.
+        const __m128i v = _mm256_castsi256_si128(
+            _mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)value, (__m256i)value), 0x08));
+        const __m128i m = _mm256_castsi256_si128(
+            _mm256_permute4x64_epi64(_mm256_packs_epi32((__m256i)mask, (__m256i)mask), 0x08));
+        const __m128i out = _mm_blendv_epi8((__m128i)old, v, m);
+#else
         const H8 v = __builtin_convertvector(value, H8);
         const H8 m = (H8)__builtin_convertvector(mask, HI8);
         const H8 out = (v & m) | (old & ~m);
+#endif
         std::memcpy(p, &out, sizeof out);
         return;
     }
@@ -208,6 +217,46 @@ RASTER_WIDE void GatherPairs(const uint32_t* base, U32 index, I32 on, U32& left,
 #endif
 }
 
+#if RASTER_WIDE_ISA == 1
+// Four lanes' texel pairs (a texel and the one right of it), one 8-byte read each, with the bytes
+// of the pair's channels side by side (blue, blue, green, green, ...) for the byte multiply-add.
+RASTER_WIDE __m256i GatherPairs4(const uint32_t* base, __m128i index, __m256i on) {
+    const __m256i pairs = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), reinterpret_cast<const long long*>(base), index,
+                                                      on, 4);
+    const __m256i sideBySide = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7,
+                                                8, 12, 9, 13, 10, 14, 11, 15);
+    return _mm256_shuffle_epi8(pairs, sideBySide);
+}
+
+// The bilinear filter of inner texels: each row's pair weighted across (at most 255 x 16 a channel),
+// then the two rows down, the same sums as Bilerp's. The lanes go as pairs of 64 bits, lanes 0, 1,
+// 4, 5 in one register and 2, 3, 6, 7 in the other, which the 128-bit halves of the pack put back
+// in order.
+RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
+    const I32 ix = (I32)u >> 16, ra = RowOffset(s, (I32)v >> 16);
+    const __m256i index = _mm256_permute4x64_epi64((__m256i)(ra + ix), 0xD8);   // lanes 0 1 4 5, 2 3 6 7
+    const __m128i indexA = _mm256_castsi256_si128(index), indexB = _mm256_extracti128_si256(index, 1);
+    const __m256i onA = _mm256_unpacklo_epi32((__m256i)on, (__m256i)on), onB = _mm256_unpackhi_epi32((__m256i)on, (__m256i)on);
+    const uint32_t* below = s.texels + s.tw;
+    const __m256i topA = GatherPairs4(s.texels, indexA, onA), topB = GatherPairs4(s.texels, indexB, onB);
+    const __m256i botA = GatherPairs4(below, indexA, onA), botB = GatherPairs4(below, indexB, onB);
+    // Across: (16 - fx, fx) a byte pair per channel; down: 16 - fy and fy a 16-bit channel.
+    const U32 fx = (u >> 12) & 15, fy = (v >> 12) & 15;
+    const U32 across = ((16 - fx) | fx << 8) * 0x00010001u, up = (16 - fy) * 0x00010001u, down = fy * 0x00010001u;
+    const __m256i acrossA = _mm256_unpacklo_epi32((__m256i)across, (__m256i)across),
+                  acrossB = _mm256_unpackhi_epi32((__m256i)across, (__m256i)across);
+    const __m256i upA = _mm256_unpacklo_epi32((__m256i)up, (__m256i)up), upB = _mm256_unpackhi_epi32((__m256i)up, (__m256i)up);
+    const __m256i downA = _mm256_unpacklo_epi32((__m256i)down, (__m256i)down),
+                  downB = _mm256_unpackhi_epi32((__m256i)down, (__m256i)down);
+    const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(topA, acrossA), upA),
+                                                         _mm256_mullo_epi16(_mm256_maddubs_epi16(botA, acrossA), downA)),
+                                        8);
+    const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(topB, acrossB), upB),
+                                                         _mm256_mullo_epi16(_mm256_maddubs_epi16(botB, acrossB), downB)),
+                                        8);
+    return (U32)_mm256_packus_epi16(a, b);
+}
+#else
 // Every tap of the lanes that are on inside the texture: the addresses need no clamping, and the
 // other lanes (past the block's end) read nothing.
 RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
@@ -217,6 +266,7 @@ RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     GatherPairs(s.texels, (U32)(rb + ix), on, t10, t11);
     return Bilerp(t00, t01, t10, t11, u, v);
 }
+#endif
 
 // Wrap and mirror, sides of any size: the addresses lane by lane, the filter in lanes.
 RASTER_WIDE U32 SampleAny(const Span& s, U32 u, U32 v) {
@@ -299,7 +349,11 @@ RASTER_WIDE U32 Channels(const U32* c, int count) {
 
 template <int ZM, int TM, int BM, int CM>
 struct WideLoop {
-    RASTER_WIDE_TARGET static void Run(const Span& s, int y, int x0, int x1) {
+    RASTER_WIDE_TARGET static void Run(const Span& s, const SpanRow* rows, int count) {
+        for (int i = 0; i < count; ++i) Row(s, rows[i].y, rows[i].x0, rows[i].x1);
+    }
+
+    RASTER_WIDE_TARGET static void Row(const Span& s, int y, int x0, int x1) {
         const PixelState& st = *s.st;
         uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
         uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
