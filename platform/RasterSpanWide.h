@@ -170,9 +170,14 @@ RASTER_WIDE U32 Depths(int64_t zf, int64_t dzf, U32 laneSteps) {
         const I32 q = (z + (1 << 14)) >> 15;
         return (U32)Min(Max(q, I32{}), I32{} + 0xFFFF);
     }
-    U32 r;
-    for (int i = 0; i < kLanes; ++i) r[i] = static_cast<uint32_t>(std::clamp<int64_t>((zf + i * dzf + (1 << 14)) >> 15, 0, 0xFFFF));
-    return r;
+    // In doubles every sum here is exact (below 2^36); a truncation after the clamp at 0 rounds as
+    // the floor of the shift does.
+    typedef double D __attribute__((vector_size(8 * kLanes)));
+    const D t = (D{} + static_cast<double>(zf)) + __builtin_convertvector(Lanes(), D) * static_cast<double>(dzf);
+    D x = (t + 16384.0) * (1.0 / 32768.0);
+    x = x < 0.0 ? D{} : x;
+    x = x > 65535.0 ? D{} + 65535.0 : x;
+    return (U32)__builtin_convertvector(x, I32);
 }
 
 // The four taps weighted in sixteenths of a texel: the weights add up to 256, so each channel's
