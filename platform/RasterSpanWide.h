@@ -352,24 +352,106 @@ RASTER_WIDE U32 Channels(const U32* c, int count) {
     return out;
 }
 
+// Lane by lane, the scalar set-up's float operations in its order: Span::Eval, std::clamp, the
+// reciprocal of Divide and Step.
+typedef float F32 __attribute__((vector_size(4 * kLanes)));
+RASTER_WIDE F32 EvalF(const Span& s, int a, F32 dx, F32 dy) {
+    return (F32{} + s.base[a]) + (F32{} + s.dx[a]) * dx + (F32{} + s.dy[a]) * dy;
+}
+RASTER_WIDE F32 ClampF(F32 x, float lo, float hi) {
+    x = x < lo ? F32{} + lo : x;
+    return hi < x ? F32{} + hi : x;
+}
+RASTER_WIDE F32 RecipF(F32 q) { return q > 1e-30f ? 1.0f / q : F32{}; }
+RASTER_WIDE I32 StepF(F32 from, F32 to, F32 inv) {
+    return __builtin_convertvector(ClampF((to - from) * inv, -1073741824.0f, 1073741824.0f), I32);
+}
+
 template <int ZM, int TM, int BM, int CM>
 struct WideLoop {
     RASTER_WIDE_TARGET static void Run(const Span& s, const SpanRow* rows, int count) {
-        for (int i = 0; i < count; ++i) Row(s, rows[i].y, rows[i].x0, rows[i].x1);
+        int i = 0;
+        if constexpr (CM == kColorConst) {
+            // Rows a lane each: the set-up of spans of one block, as BlockWalker does it row by row.
+            for (; i + kAcross <= count; i += kAcross) {
+                Block k[kLanes];
+                int64_t zf[kLanes];
+                SetUpAcross(s, rows + i, k, zf);
+                for (int j = 0; j < kLanes; ++j) {
+                    const SpanRow& r = rows[i + j];
+                    if (r.x1 - r.x0 > kBlock) Row(s, r.y, r.x0, r.x1);
+                    else Pixels(s, r.y, zf[j], k[j]);
+                }
+            }
+        }
+        for (; i < count; ++i) Row(s, rows[i].y, rows[i].x0, rows[i].x1);
+    }
+
+    // Fewer rows than this are set up one by one.
+    static constexpr int kAcross = kLanes;
+
+    // The first block of each of kLanes rows and its depth, lane by lane in the very operations
+    // BlockWalker and StartDepth use one row at a time, so the values are the same to the bit. Only
+    // a row of at most kBlock pixels has no other block.
+    RASTER_WIDE_TARGET static void SetUpAcross(const Span& s, const SpanRow* rows, Block* k, int64_t* zf) {
+        typedef F32 F;
+        F fx0, fy, fl;
+        for (int j = 0; j < kLanes; ++j) {
+            fx0[j] = static_cast<float>(rows[j].x0);
+            fy[j] = static_cast<float>(rows[j].y);
+            // One block ends on the span's last pixel.
+            fl[j] = static_cast<float>(std::min(kBlock, rows[j].x1 - rows[j].x0) - 1);
+        }
+        const F dxs = fx0 - s.x0, dys = fy - s.y0;
+        const F inv = fl > 0.0f ? 1.0f / fl : F{};
+        const F q = EvalF(s, kQ, dxs, dys), qe = q + s.dx[kQ] * fl;
+        const F w = RecipF(q), we = RecipF(qe);
+        I32 u{}, v{}, du{}, dv{}, interior{};
+        if (TM != kTexNone) {
+            const F ru = EvalF(s, kU, dxs, dys), rv = EvalF(s, kV, dxs, dys);
+            const F au = ClampF(ru * w - s.texBias, -kMaxTex, kMaxTex), av = ClampF(rv * w - s.texBias, -kMaxTex, kMaxTex);
+            const F bu = ClampF((ru + s.dx[kU] * fl) * we - s.texBias, -kMaxTex, kMaxTex);
+            const F bv = ClampF((rv + s.dx[kV] * fl) * we - s.texBias, -kMaxTex, kMaxTex);
+            u = __builtin_convertvector(au, I32);
+            v = __builtin_convertvector(av, I32);
+            du = StepF(au, bu, inv);
+            dv = StepF(av, bv, inv);
+            if (TM == kTexBilinearClamp)
+                interior = (au >= 0.0f) & (bu >= 0.0f) & (au < s.maxU) & (bu < s.maxU) & (av >= 0.0f) & (bv >= 0.0f) &
+                           (av < s.maxV) & (bv < s.maxV);
+        }
+        I32 z{};
+        if (ZM != kZOff) z = __builtin_convertvector(ClampF(EvalF(s, kZ, dxs, dys) * kZScale, 0.0f, kZScale), I32);
+        for (int j = 0; j < kLanes; ++j) {
+            // Only what a block of constant colour reads.
+            k[j].x = rows[j].x0;
+            k[j].count = std::min(kBlock, rows[j].x1 - rows[j].x0);
+            k[j].u = u[j];
+            k[j].v = v[j];
+            k[j].du = du[j];
+            k[j].dv = dv[j];
+            k[j].interior = interior[j] != 0;
+            zf[j] = z[j];
+        }
     }
 
     RASTER_WIDE_TARGET static void Row(const Span& s, int y, int x0, int x1) {
+        int64_t zf = ZM != kZOff ? StartDepth(s, y, x0) : 0;
+        BlockWalker<TM, CM> walk(s, y, x0, x1);
+        for (Block k; walk.Next(k);) Pixels(s, y, zf, k);
+    }
+
+    // One block of row y; zf is the depth at its first pixel, and moves on past it.
+    RASTER_WIDE_TARGET static void Pixels(const Span& s, int y, int64_t& zf, const Block& k) {
         const PixelState& st = *s.st;
         uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
         uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
-        int64_t zf = ZM != kZOff ? StartDepth(s, y, x0) : 0;
         const int64_t dzf = s.dz;
         const bool specular = CM == kColorGouraud && s.specular;
         const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite);
         const U32 lanes = Lanes();
         const U32 laneDepths = lanes * Splat(static_cast<uint32_t>(dzf));
-        BlockWalker<TM, CM> walk(s, y, x0, x1);
-        for (Block k; walk.Next(k);) {
+        {
             // The lanes' values at the block's first pixels, then a group's steps on for the next.
             U32 u{}, v{}, c[4] = {}, sc[3] = {};
             if (TM != kTexNone) {
