@@ -374,6 +374,12 @@ struct WideLoop {
         if constexpr (CM == kColorConst) {
             // Rows a lane each: the set-up of spans of one block, as BlockWalker does it row by row.
             for (; i + kAcross <= count; i += kAcross) {
+                int single = 0;
+                for (int j = 0; j < kLanes; ++j) single += rows[i + j].x1 - rows[i + j].x0 <= kBlock;
+                if (single < kLanes / 2) {   // mostly long rows: their walkers set them up
+                    for (int j = 0; j < kLanes; ++j) Row(s, rows[i + j].y, rows[i + j].x0, rows[i + j].x1);
+                    continue;
+                }
                 Block k[kLanes];
                 int64_t zf[kLanes];
                 SetUpAcross(s, rows + i, k, zf);
@@ -442,7 +448,7 @@ struct WideLoop {
     }
 
     // One block of row y; zf is the depth at its first pixel, and moves on past it.
-    RASTER_WIDE_TARGET static void Pixels(const Span& s, int y, int64_t& zf, const Block& k) {
+    [[gnu::always_inline]] RASTER_WIDE_TARGET static void Pixels(const Span& s, int y, int64_t& zf, const Block& k) {
         const PixelState& st = *s.st;
         uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
         uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
