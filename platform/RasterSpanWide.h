@@ -373,7 +373,8 @@ struct WideLoop {
         int i = 0;
         if constexpr (CM == kColorConst) {
             // Rows a lane each: the set-up of spans of one block, as BlockWalker does it row by row.
-            for (; i + kAcross <= count; i += kAcross) {
+            // Fewer than kLanes rows left are set up one by one.
+            for (; i + kLanes <= count; i += kLanes) {
                 int single = 0;
                 for (int j = 0; j < kLanes; ++j) single += rows[i + j].x1 - rows[i + j].x0 <= kBlock;
                 if (single < kLanes / 2) {   // mostly long rows: their walkers set them up
@@ -392,9 +393,6 @@ struct WideLoop {
         }
         for (; i < count; ++i) Row(s, rows[i].y, rows[i].x0, rows[i].x1);
     }
-
-    // Fewer rows than this are set up one by one.
-    static constexpr int kAcross = kLanes;
 
     // The first block of each of kLanes rows and its depth, lane by lane in the very operations
     // BlockWalker and StartDepth use one row at a time, so the values are the same to the bit. Only

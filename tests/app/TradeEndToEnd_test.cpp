@@ -84,10 +84,7 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     };
     bool reached = false;
     for (size_t i = 0; i < near.size() && i < 12 && !reached; ++i) {
-        if (standsOn(near[i])) {
-            reached = true;
-            break;
-        }
+        if ((reached = standsOn(near[i]))) break;
         const auto [x, y] = aimAt(near[i].first, near[i].second, nullptr);
         if (x < 0) continue;
         h.ClickAt(x, y);

@@ -27,6 +27,16 @@
 #include "world/CMyCharacter.h"
 #include "world/TilePlacement.h"
 
+namespace {
+
+// The game side's own clock, as it reads it when nothing holds it.
+uint32_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
 GameHarness::GameHarness(const std::string& gameScript) {
     window::ResetForTests();
     input::ResetForTests();
@@ -52,9 +62,8 @@ GameHarness::GameHarness(const std::string& gameScript) {
     gameSide = std::make_unique<GameResponder>(*account);
     gameSide->SetScript(gameScript);
     gameSide->SetClock([this] {
-        if (const uint32_t still = m_stillGameSide.load()) return still;
-        using namespace std::chrono;
-        return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        const uint32_t still = m_stillGameSide.load();
+        return still ? still : SteadyMilliseconds();
     });
     game.SetKeepAlive(10000);
     m_serverSide = std::thread([this] { account->Serve(login, game, m_stop, gameSide.get()); });
@@ -80,11 +89,7 @@ GameHarness::~GameHarness() {
     sys::SetPerformanceCounterHook({}, {});
 }
 
-void GameHarness::StillGameSide(bool still) {
-    using namespace std::chrono;
-    const uint32_t now = uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    m_stillGameSide = still ? std::max<uint32_t>(1, now) : 0;
-}
+void GameHarness::StillGameSide(bool still) { m_stillGameSide = still ? std::max<uint32_t>(1, SteadyMilliseconds()) : 0; }
 
 void GameHarness::HoldFrameClock() {
     m_heldTicks = sys::QueryPerformanceCounter();
