@@ -28,6 +28,21 @@ typedef int16_t HI8 __attribute__((vector_size(2 * kLanes)));
 #define RASTER_WIDE [[gnu::always_inline]] RASTER_WIDE_TARGET inline
 
 RASTER_WIDE U32 Splat(uint32_t x) { return U32{} + x; }
+// C in every lane. The AVX2 loops read it from memory at each use: GCC 12 otherwise builds a
+// constant from a general register (three instructions) wherever registers run short, which in
+// these loops is in every group. The wider forms have registers enough.
+template <uint32_t C>
+RASTER_WIDE U32 K() {
+#if RASTER_WIDE_ISA == 1
+    static constexpr uint32_t kValue = C;
+    __m256i v;
+    asm("vpbroadcastd %1, %0" : "=x"(v) : "m"(kValue));
+    return (U32)v;
+#else
+    return Splat(C);
+#endif
+}
+
 RASTER_WIDE U32 Lanes() {
 #if RASTER_WIDE_LANES == 16
     return U32{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -67,42 +82,50 @@ RASTER_WIDE I32 Min(I32 a, I32 b) {
 #endif
 }
 
-// `n` pixels from p, or a whole group where the row holds it (`whole`): the lanes past the span are read, but
-// only ever written back unchanged.
-RASTER_WIDE U32 Load(const uint16_t* p, int n, bool whole) {
-    if (whole) {
-        H8 h;
-        std::memcpy(&h, p, sizeof h);
-        return __builtin_convertvector(h, U32);
-    }
+// The partial forms of Load and Store, out of line: their lane subscripts would otherwise keep the
+// loop's vectors in memory.
+[[gnu::noinline]] RASTER_WIDE_TARGET U32 LoadPart(const uint16_t* p, int n) {
     U32 r{};
     for (int i = 0; i < n; ++i) r[i] = p[i];
     return r;
 }
 
+[[gnu::noinline]] RASTER_WIDE_TARGET void StorePart(uint16_t* p, int n, U32 value, I32 mask) {
+    for (int i = 0; i < n; ++i)
+        if (mask[i]) p[i] = static_cast<uint16_t>(value[i]);
+}
+
+// `n` pixels from p, or a whole group where the row holds it (`whole`): the lanes past the span are read, but
+// only ever written back unchanged.
+RASTER_WIDE U32 Load(const uint16_t* p, int n, bool whole) {
+    if (!whole) return LoadPart(p, n);
+    H8 h;
+    std::memcpy(&h, p, sizeof h);
+    return __builtin_convertvector(h, U32);
+}
+
 // Writes the low 16 bits of the lanes that are on; with `whole`, the group's other lanes get their
 // own pixels back, otherwise nothing past the n-th pixel is touched.
 RASTER_WIDE void Store(uint16_t* p, int n, bool whole, U32 value, I32 mask) {
-    if (whole) {
-        H8 old;
-        std::memcpy(&old, p, sizeof old);
-#if RASTER_WIDE_ISA == 1
-        // Every value and mask lies in 16 bits signed or unsigned: the saturating packs keep them.
-        const __m128i v = _mm256_castsi256_si128(
-            _mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)value, (__m256i)value), 0x08));
-        const __m128i m = _mm256_castsi256_si128(
-            _mm256_permute4x64_epi64(_mm256_packs_epi32((__m256i)mask, (__m256i)mask), 0x08));
-        const __m128i out = _mm_blendv_epi8((__m128i)old, v, m);
-#else
-        const H8 v = __builtin_convertvector(value, H8);
-        const H8 m = (H8)__builtin_convertvector(mask, HI8);
-        const H8 out = (v & m) | (old & ~m);
-#endif
-        std::memcpy(p, &out, sizeof out);
+    if (!whole) {
+        StorePart(p, n, value, mask);
         return;
     }
-    for (int i = 0; i < n; ++i)
-        if (mask[i]) p[i] = static_cast<uint16_t>(value[i]);
+    H8 old;
+    std::memcpy(&old, p, sizeof old);
+#if RASTER_WIDE_ISA == 1
+    // Every value and mask lies in 16 bits signed or unsigned: the saturating packs keep them.
+    const __m128i v =
+        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)value, (__m256i)value), 0x08));
+    const __m128i m =
+        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32((__m256i)mask, (__m256i)mask), 0x08));
+    const __m128i out = _mm_blendv_epi8((__m128i)old, v, m);
+#else
+    const H8 v = __builtin_convertvector(value, H8);
+    const H8 m = (H8)__builtin_convertvector(mask, HI8);
+    const H8 out = (v & m) | (old & ~m);
+#endif
+    std::memcpy(p, &out, sizeof out);
 }
 
 RASTER_WIDE U32 Gather(const uint32_t* base, U32 index) {
@@ -147,8 +170,8 @@ RASTER_WIDE I32 CompareMask(uint32_t func, U32 value, U32 ref) {
 }
 
 // Channel pairs: blue and red, or green and alpha, each in the low byte of a 16-bit half.
-RASTER_WIDE U32 BlueRed(U32 c) { return c & 0x00FF00FFu; }
-RASTER_WIDE U32 GreenAlpha(U32 c) { return (c >> 8) & 0x00FF00FFu; }
+RASTER_WIDE U32 BlueRed(U32 c) { return c & K<0x00FF00FFu>(); }
+RASTER_WIDE U32 GreenAlpha(U32 c) { return (c >> 8) & K<0x00FF00FFu>(); }
 RASTER_WIDE U32 Join(U32 blueRed, U32 greenAlpha) { return blueRed | (greenAlpha << 8); }
 RASTER_WIDE U32 Both(U32 x) { return x | (x << 16); }   // a factor below 2^16 into both halves
 RASTER_WIDE U32 Mul16(U32 a, U32 b) { return (U32)((U16)a * (U16)b); }
@@ -167,8 +190,8 @@ RASTER_WIDE U32 Depths(int64_t zf, int64_t dzf, U32 laneSteps) {
     const int64_t lo = std::min(zf, end), hi = std::max(zf, end);
     if (lo >= -(int64_t(1) << 30) && hi < (int64_t(1) << 31) - (1 << 14)) {
         const I32 z = (I32)(Splat(static_cast<uint32_t>(zf)) + laneSteps);
-        const I32 q = (z + (1 << 14)) >> 15;
-        return (U32)Min(Max(q, I32{}), I32{} + 0xFFFF);
+        const I32 q = (z + (I32)K<1 << 14>()) >> 15;
+        return (U32)Min(Max(q, I32{}), (I32)K<0xFFFF>());
     }
     // In doubles every sum here is exact (below 2^36); a truncation after the clamp at 0 rounds as
     // the floor of the shift does.
@@ -246,8 +269,9 @@ RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     const __m256i topA = GatherPairs4(s.texels, indexA, onA), topB = GatherPairs4(s.texels, indexB, onB);
     const __m256i botA = GatherPairs4(below, indexA, onA), botB = GatherPairs4(below, indexB, onB);
     // Across: (16 - fx, fx) a byte pair per channel; down: 16 - fy and fy a 16-bit channel.
-    const U32 fx = (u >> 12) & 15, fy = (v >> 12) & 15;
-    const U32 across = ((16 - fx) | fx << 8) * 0x00010001u, up = (16 - fy) * 0x00010001u, down = fy * 0x00010001u;
+    const U32 fx = (u >> 12) & K<15>(), fy = (v >> 12) & K<15>();
+    const U32 gx = K<16>() - fx, gy = K<16>() - fy;
+    const U32 across = (gx | fx << 8) * 0x00010001u, up = gy * 0x00010001u, down = fy * 0x00010001u;
     const __m256i acrossA = _mm256_unpacklo_epi32((__m256i)across, (__m256i)across),
                   acrossB = _mm256_unpackhi_epi32((__m256i)across, (__m256i)across);
     const __m256i upA = _mm256_unpacklo_epi32((__m256i)up, (__m256i)up), upB = _mm256_unpackhi_epi32((__m256i)up, (__m256i)up);
@@ -274,7 +298,7 @@ RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
 #endif
 
 // Wrap and mirror, sides of any size: the addresses lane by lane, the filter in lanes.
-RASTER_WIDE U32 SampleAny(const Span& s, U32 u, U32 v) {
+[[gnu::noinline]] RASTER_WIDE_TARGET U32 SampleAny(const Span& s, U32 u, U32 v) {
     const PixelState& st = *s.st;
     U32 i00, i01, i10, i11;
     for (int i = 0; i < kLanes; ++i) {
@@ -293,9 +317,22 @@ RASTER_WIDE U32 SampleAny(const Span& s, U32 u, U32 v) {
     return Bilerp(Gather(s.texels, i00), Gather(s.texels, i01), Gather(s.texels, i10), Gather(s.texels, i11), u, v);
 }
 
+// The stage's generic combine and the generic blend, lane by lane and out of line.
+[[gnu::noinline]] RASTER_WIDE_TARGET U32 CombineLanes(const Span& s, U32 texel, U32 diffuse) {
+    for (int i = 0; i < kLanes; ++i) texel[i] = Combine(s, texel[i], diffuse[i]);
+    return texel;
+}
+
+[[gnu::noinline]] RASTER_WIDE_TARGET U32 BlendAnyLanes(const Span& s, U32 color, U32 old) {
+    const PixelState& st = *s.st;
+    for (int i = 0; i < kLanes; ++i) color[i] = pixel::BlendAny(st.srcBlend, st.destBlend, color[i], s.readsTarget ? old[i] : 0);
+    return color;
+}
+
 // (t x d + 255) / 256 per channel.
 RASTER_WIDE U32 Modulate(U32 t, U32 d) {
-    return Join(Down8(Mul16(BlueRed(t), BlueRed(d)) + 0x00FF00FFu), Down8(Mul16(GreenAlpha(t), GreenAlpha(d)) + 0x00FF00FFu));
+    return Join(Down8(Mul16(BlueRed(t), BlueRed(d)) + K<0x00FF00FFu>()),
+                Down8(Mul16(GreenAlpha(t), GreenAlpha(d)) + K<0x00FF00FFu>()));
 }
 
 // Colour plus highlight per channel, held at 255; the alpha is the colour's (the highlight has none).
@@ -305,9 +342,9 @@ RASTER_WIDE U32 AddSaturate(U32 c, U32 spec) {
 
 // src x alpha + dst x (1 - alpha), the alpha taken from src.
 RASTER_WIDE U32 BlendAlpha(U32 src, U32 dst) {
-    const U32 a = Both(src >> 24), ia = Both(255 - (src >> 24));
-    const U32 br = Mul16(BlueRed(src), a) + Mul16(BlueRed(dst), ia) + 0x00FF00FFu;
-    const U32 ga = Mul16(GreenAlpha(src), a) + Mul16(GreenAlpha(dst), ia) + 0x00FF00FFu;
+    const U32 a = Both(src >> 24), ia = Both(K<255>() - (src >> 24));
+    const U32 br = Mul16(BlueRed(src), a) + Mul16(BlueRed(dst), ia) + K<0x00FF00FFu>();
+    const U32 ga = Mul16(GreenAlpha(src), a) + Mul16(GreenAlpha(dst), ia) + K<0x00FF00FFu>();
     return Join(Down8(br), Down8(ga));
 }
 
@@ -321,21 +358,21 @@ RASTER_WIDE U32 BlendAdd(U32 src, U32 dst) {
 RASTER_WIDE U32 Unpack(U32 p, bool rgb565) {
     U32 r5, g, b5;
     if (rgb565) {
-        r5 = (p >> 11) & 31;
-        const U32 g6 = (p >> 5) & 63;
+        r5 = (p >> 11) & K<31>();
+        const U32 g6 = (p >> 5) & K<63>();
         g = (g6 << 2) | (g6 >> 4);
     } else {
-        r5 = (p >> 10) & 31;
-        const U32 g5 = (p >> 5) & 31;
+        r5 = (p >> 10) & K<31>();
+        const U32 g5 = (p >> 5) & K<31>();
         g = (g5 << 3) | (g5 >> 2);
     }
-    b5 = p & 31;
-    return 0xFF000000u | ((r5 << 3) | (r5 >> 2)) << 16 | g << 8 | ((b5 << 3) | (b5 >> 2));
+    b5 = p & K<31>();
+    return K<0xFF000000u>() | ((r5 << 3) | (r5 >> 2)) << 16 | g << 8 | ((b5 << 3) | (b5 >> 2));
 }
 
 RASTER_WIDE U32 Pack(U32 c, bool rgb565) {
-    if (rgb565) return ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F);
-    return ((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x1F);
+    if (rgb565) return ((c >> 8) & K<0xF800>()) | ((c >> 5) & K<0x07E0>()) | ((c >> 3) & K<0x1F>());
+    return ((c >> 9) & K<0x7C00>()) | ((c >> 6) & K<0x03E0>()) | ((c >> 3) & K<0x1F>());
 }
 
 // A value of each lane of a block's first group of pixels: the start plus the lane's steps, wrapped
@@ -498,13 +535,7 @@ struct WideLoop {
                     if (TM == kTexBilinearClamp)
                         texel = k.interior ? SampleBilinearInterior(s, u, v, mask) : SampleBilinearClamp(s, u, v);
                     else texel = SampleAny(s, u, v);
-                    if (!s.passTexel) {
-                        if (s.modulate) {
-                            texel = Modulate(texel, color | s.alphaOr);
-                        } else {
-                            for (int i = 0; i < kLanes; ++i) texel[i] = Combine(s, texel[i], color[i]);
-                        }
-                    }
+                    if (!s.passTexel) texel = s.modulate ? Modulate(texel, color | s.alphaOr) : CombineLanes(s, texel, color);
                     color = texel;
                 }
                 if (specular) color = AddSaturate(color, Channels(sc, 3));
@@ -520,8 +551,7 @@ struct WideLoop {
                     } else if (BM == kBlendAdd) {
                         out = BlendAdd(color, old);
                     } else {
-                        for (int i = 0; i < kLanes; ++i)
-                            out[i] = pixel::BlendAny(st.srcBlend, st.destBlend, color[i], s.readsTarget ? old[i] : 0);
+                        out = BlendAnyLanes(s, color, old);
                     }
                 }
                 Store(dst + x, n, whole, Pack(out, s.rgb565), mask);
