@@ -82,6 +82,18 @@ RASTER_WIDE I32 Min(I32 a, I32 b) {
 #endif
 }
 
+// The first n lanes on (n from 0 to kLanes), read from a table.
+RASTER_WIDE I32 FirstLanes(int n) {
+    static constexpr int32_t kOn[2 * kLanes] = {-1, -1, -1, -1, -1, -1, -1, -1,
+#if RASTER_WIDE_LANES == 16
+                                                -1, -1, -1, -1, -1, -1, -1, -1,
+#endif
+                                                0};
+    I32 m;
+    std::memcpy(&m, kOn + kLanes - n, sizeof m);
+    return m;
+}
+
 // The partial forms of Load and Store, out of line: their lane subscripts would otherwise keep the
 // loop's vectors in memory.
 [[gnu::noinline]] RASTER_WIDE_TARGET U32 LoadPart(const uint16_t* p, int n) {
@@ -99,9 +111,13 @@ RASTER_WIDE I32 Min(I32 a, I32 b) {
 // only ever written back unchanged.
 RASTER_WIDE U32 Load(const uint16_t* p, int n, bool whole) {
     if (!whole) return LoadPart(p, n);
+#if RASTER_WIDE_ISA == 1
+    return (U32)_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+#else
     H8 h;
     std::memcpy(&h, p, sizeof h);
     return __builtin_convertvector(h, U32);
+#endif
 }
 
 // Writes the low 16 bits of the lanes that are on; with `whole`, the group's other lanes get their
@@ -185,14 +201,16 @@ RASTER_WIDE U32 Min255(U32 a) {
 // The depth of each lane, as the scalar loop rounds and clamps it; 32-bit lanes where the span's
 // depths cannot leave that range, 64-bit arithmetic otherwise (steep triangles). `laneSteps` holds
 // lane x the step, wrapped to 32 bits.
+RASTER_WIDE U32 Depths32(U32 z) {
+    const I32 q = ((I32)z + (I32)K<1 << 14>()) >> 15;
+    return (U32)Min(Max(q, I32{}), (I32)K<0xFFFF>());
+}
+
 RASTER_WIDE U32 Depths(int64_t zf, int64_t dzf, U32 laneSteps) {
     const int64_t end = zf + (kLanes - 1) * dzf;
     const int64_t lo = std::min(zf, end), hi = std::max(zf, end);
-    if (lo >= -(int64_t(1) << 30) && hi < (int64_t(1) << 31) - (1 << 14)) {
-        const I32 z = (I32)(Splat(static_cast<uint32_t>(zf)) + laneSteps);
-        const I32 q = (z + (I32)K<1 << 14>()) >> 15;
-        return (U32)Min(Max(q, I32{}), (I32)K<0xFFFF>());
-    }
+    if (lo >= -(int64_t(1) << 30) && hi < (int64_t(1) << 31) - (1 << 14))
+        return Depths32(Splat(static_cast<uint32_t>(zf)) + laneSteps);
     // In doubles every sum here is exact (below 2^36); a truncation after the clamp at 0 rounds as
     // the floor of the shift does.
     typedef double D __attribute__((vector_size(8 * kLanes)));
@@ -424,7 +442,10 @@ struct WideLoop {
                 for (int j = 0; j < kLanes; ++j) {
                     const SpanRow& r = rows[i + j];
                     if (r.x1 - r.x0 > kBlock) Row(s, r.y, r.x0, r.x1);
-                    else Pixels(s, r.y, zf[j], k[j]);
+                    else {
+                        OneBlock one{k[j]};
+                        Pixels(s, r.y, k[j].count, zf[j], one);
+                    }
                 }
             }
         }
@@ -477,13 +498,28 @@ struct WideLoop {
     }
 
     RASTER_WIDE_TARGET static void Row(const Span& s, int y, int x0, int x1) {
-        int64_t zf = ZM != kZOff ? StartDepth(s, y, x0) : 0;
         BlockWalker<TM, CM> walk(s, y, x0, x1);
-        for (Block k; walk.Next(k);) Pixels(s, y, zf, k);
+        Pixels(s, y, x1 - x0, ZM != kZOff ? StartDepth(s, y, x0) : 0, walk);
     }
 
-    // One block of row y; zf is the depth at its first pixel, and moves on past it.
-    [[gnu::always_inline]] RASTER_WIDE_TARGET static void Pixels(const Span& s, int y, int64_t& zf, const Block& k) {
+    // A row of one block, already set up.
+    struct OneBlock {
+        const Block& block;
+        bool done = false;
+        [[gnu::always_inline]] bool Next(Block& k) {
+            if (done) return false;
+            k = block;
+            done = true;
+            return true;
+        }
+    };
+
+    // The blocks of row y from `blocks` (`for (Block k; blocks.Next(k);)`), `pixels` in all; zf is the
+    // depth at the first block's first pixel. What stays the same along the row is set up once for all
+    // its blocks.
+    template <class Blocks>
+    [[gnu::always_inline]] RASTER_WIDE_TARGET static void Pixels(const Span& s, int y, int pixels, int64_t zf,
+                                                                 Blocks& blocks) {
         const PixelState& st = *s.st;
         uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
         uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
@@ -492,7 +528,12 @@ struct WideLoop {
         const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite);
         const U32 lanes = Lanes();
         const U32 laneDepths = lanes * Splat(static_cast<uint32_t>(dzf));
-        {
+        // Where no depth of the row leaves 32 bits, the groups' depths run on in 32-bit lanes.
+        const int64_t zLast = zf + (pixels - 1) * dzf;
+        const bool depth32 = std::min(zf, zLast) >= -(int64_t(1) << 30) && std::max(zf, zLast) < (int64_t(1) << 31) - (1 << 14);
+        U32 zRun = Splat(static_cast<uint32_t>(zf)) + laneDepths;
+        const U32 constColor = Splat(s.constColor), alphaOr = Splat(s.alphaOr);
+        for (Block k; blocks.Next(k);) {
             // The lanes' values at the block's first pixels, then a group's steps on for the next.
             U32 u{}, v{}, c[4] = {}, sc[3] = {};
             if (TM != kTexNone) {
@@ -518,16 +559,17 @@ struct WideLoop {
                 }
                 const int n = std::min(kLanes, k.count - g), x = k.x + g;
                 const bool whole = x + kLanes <= s.rowPixels;
-                I32 mask = (I32)(lanes < Splat(static_cast<uint32_t>(n)));
+                I32 mask = FirstLanes(n);
                 U32 znew{};
                 if (ZM != kZOff) {
-                    znew = Depths(zf, dzf, laneDepths);
+                    znew = depth32 ? Depths32(zRun) : Depths(zf, dzf, laneDepths);
+                    zRun += Splat(static_cast<uint32_t>(n * dzf));
                     const U32 zold = Load(zrow + x, n, whole);
                     mask &= ZM == kZAny ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
                     zf += n * dzf;
                     if (!Any(mask)) continue;   // hidden: no texel is fetched
                 }
-                U32 color = CM == kColorGouraud ? Channels(c, 4) : Splat(s.constColor);
+                U32 color = CM == kColorGouraud ? Channels(c, 4) : constColor;
                 if constexpr (TM != kTexNone) {
                     U32 texel;
                     // Lanes past a short group's end lie outside the block: they read nothing, or
@@ -535,7 +577,7 @@ struct WideLoop {
                     if (TM == kTexBilinearClamp)
                         texel = k.interior ? SampleBilinearInterior(s, u, v, mask) : SampleBilinearClamp(s, u, v);
                     else texel = SampleAny(s, u, v);
-                    if (!s.passTexel) texel = s.modulate ? Modulate(texel, color | s.alphaOr) : CombineLanes(s, texel, color);
+                    if (!s.passTexel) texel = s.modulate ? Modulate(texel, color | alphaOr) : CombineLanes(s, texel, color);
                     color = texel;
                 }
                 if (specular) color = AddSaturate(color, Channels(sc, 3));
