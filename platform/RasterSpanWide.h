@@ -424,7 +424,17 @@ RASTER_WIDE I32 StepF(F32 from, F32 to, F32 inv) {
 
 template <int ZM, int TM, int BM, int CM>
 struct WideLoop {
+    // What every row of the triangle shares, set up once a batch.
+    struct Shared {
+        U32 laneDepths;   // lane x the depth step, wrapped to 32 bits
+        U32 color;        // the diffuse colour of a triangle without gradients
+        U32 alphaOr;
+        RASTER_WIDE_TARGET explicit Shared(const Span& s)
+            : laneDepths(Lanes() * Splat(static_cast<uint32_t>(s.dz))), color(Splat(s.constColor)), alphaOr(Splat(s.alphaOr)) {}
+    };
+
     RASTER_WIDE_TARGET static void Run(const Span& s, const SpanRow* rows, int count) {
+        const Shared sh(s);
         int i = 0;
         if constexpr (CM == kColorConst) {
             // Rows a lane each: the set-up of spans of one block, as BlockWalker does it row by row.
@@ -433,7 +443,7 @@ struct WideLoop {
                 int single = 0;
                 for (int j = 0; j < kLanes; ++j) single += rows[i + j].x1 - rows[i + j].x0 <= kBlock;
                 if (single < kLanes / 2) {   // mostly long rows: their walkers set them up
-                    for (int j = 0; j < kLanes; ++j) Row(s, rows[i + j].y, rows[i + j].x0, rows[i + j].x1);
+                    for (int j = 0; j < kLanes; ++j) Row(s, sh, rows[i + j].y, rows[i + j].x0, rows[i + j].x1);
                     continue;
                 }
                 Block k[kLanes];
@@ -441,15 +451,15 @@ struct WideLoop {
                 SetUpAcross(s, rows + i, k, zf);
                 for (int j = 0; j < kLanes; ++j) {
                     const SpanRow& r = rows[i + j];
-                    if (r.x1 - r.x0 > kBlock) Row(s, r.y, r.x0, r.x1);
+                    if (r.x1 - r.x0 > kBlock) Row(s, sh, r.y, r.x0, r.x1);
                     else {
                         OneBlock one{k[j]};
-                        Pixels(s, r.y, k[j].count, zf[j], one);
+                        Pixels(s, sh, r.y, k[j].count, zf[j], one);
                     }
                 }
             }
         }
-        for (; i < count; ++i) Row(s, rows[i].y, rows[i].x0, rows[i].x1);
+        for (; i < count; ++i) Row(s, sh, rows[i].y, rows[i].x0, rows[i].x1);
     }
 
     // The first block of each of kLanes rows and its depth, lane by lane in the very operations
@@ -497,9 +507,9 @@ struct WideLoop {
         }
     }
 
-    RASTER_WIDE_TARGET static void Row(const Span& s, int y, int x0, int x1) {
+    RASTER_WIDE_TARGET static void Row(const Span& s, const Shared& sh, int y, int x0, int x1) {
         BlockWalker<TM, CM> walk(s, y, x0, x1);
-        Pixels(s, y, x1 - x0, ZM != kZOff ? StartDepth(s, y, x0) : 0, walk);
+        Pixels(s, sh, y, x1 - x0, ZM != kZOff ? StartDepth(s, y, x0) : 0, walk);
     }
 
     // A row of one block, already set up.
@@ -518,7 +528,7 @@ struct WideLoop {
     // depth at the first block's first pixel. What stays the same along the row is set up once for all
     // its blocks.
     template <class Blocks>
-    [[gnu::always_inline]] RASTER_WIDE_TARGET static void Pixels(const Span& s, int y, int pixels, int64_t zf,
+    [[gnu::always_inline]] RASTER_WIDE_TARGET static void Pixels(const Span& s, const Shared& sh, int y, int pixels, int64_t zf,
                                                                  Blocks& blocks) {
         const PixelState& st = *s.st;
         uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
@@ -526,13 +536,11 @@ struct WideLoop {
         const int64_t dzf = s.dz;
         const bool specular = CM == kColorGouraud && s.specular;
         const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite);
-        const U32 lanes = Lanes();
-        const U32 laneDepths = lanes * Splat(static_cast<uint32_t>(dzf));
+        const U32 laneDepths = sh.laneDepths;
         // Where no depth of the row leaves 32 bits, the groups' depths run on in 32-bit lanes.
         const int64_t zLast = zf + (pixels - 1) * dzf;
         const bool depth32 = std::min(zf, zLast) >= -(int64_t(1) << 30) && std::max(zf, zLast) < (int64_t(1) << 31) - (1 << 14);
         U32 zRun = Splat(static_cast<uint32_t>(zf)) + laneDepths;
-        const U32 constColor = Splat(s.constColor), alphaOr = Splat(s.alphaOr);
         for (Block k; blocks.Next(k);) {
             // The lanes' values at the block's first pixels, then a group's steps on for the next.
             U32 u{}, v{}, c[4] = {}, sc[3] = {};
@@ -569,7 +577,7 @@ struct WideLoop {
                     zf += n * dzf;
                     if (!Any(mask)) continue;   // hidden: no texel is fetched
                 }
-                U32 color = CM == kColorGouraud ? Channels(c, 4) : constColor;
+                U32 color = CM == kColorGouraud ? Channels(c, 4) : sh.color;
                 if constexpr (TM != kTexNone) {
                     U32 texel;
                     // Lanes past a short group's end lie outside the block: they read nothing, or
@@ -577,7 +585,7 @@ struct WideLoop {
                     if (TM == kTexBilinearClamp)
                         texel = k.interior ? SampleBilinearInterior(s, u, v, mask) : SampleBilinearClamp(s, u, v);
                     else texel = SampleAny(s, u, v);
-                    if (!s.passTexel) texel = s.modulate ? Modulate(texel, color | alphaOr) : CombineLanes(s, texel, color);
+                    if (!s.passTexel) texel = s.modulate ? Modulate(texel, color | sh.alphaOr) : CombineLanes(s, texel, color);
                     color = texel;
                 }
                 if (specular) color = AddSaturate(color, Channels(sc, 3));
