@@ -278,6 +278,15 @@ RASTER_WIDE __m256i GatherPairs4(const uint32_t* base, __m128i index, __m256i on
 // then the two rows down, the same sums as Bilerp's. The lanes go as pairs of 64 bits, lanes 0, 1,
 // 4, 5 in one register and 2, 3, 6, 7 in the other, which the 128-bit halves of the pack put back
 // in order.
+RASTER_WIDE U32 FilterPairs(__m256i topA, __m256i topB, __m256i botA, __m256i botB, U32 u, U32 v);
+
+// The texels of a row of eight at the indices, with the bytes put as GatherPairs4 puts them.
+RASTER_WIDE __m256i PickPairs(__m256i row, __m256i index) {
+    const __m256i sideBySide = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7,
+                                                8, 12, 9, 13, 10, 14, 11, 15);
+    return _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(row, index), sideBySide);
+}
+
 RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     const I32 ix = (I32)u >> 16, ra = RowOffset(s, (I32)v >> 16);
     const __m256i index = _mm256_permute4x64_epi64((__m256i)(ra + ix), 0xD8);   // lanes 0 1 4 5, 2 3 6 7
@@ -286,6 +295,33 @@ RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     const uint32_t* below = s.texels + s.tw;
     const __m256i topA = GatherPairs4(s.texels, indexA, onA), topB = GatherPairs4(s.texels, indexB, onB);
     const __m256i botA = GatherPairs4(below, indexA, onA), botB = GatherPairs4(below, indexB, onB);
+    return FilterPairs(topA, topB, botA, botB, u, v);
+}
+
+// Where every tap of a group lies in texel rows y and y + 1 and columns x to x + 7: two plain reads
+// of eight texels and lane permutes in place of the gathers, the same pairs in the same places.
+RASTER_WIDE U32 SampleBilinearWindow(const Span& s, U32 u, U32 v, int x, int y) {
+    const uint32_t* top = s.texels + static_cast<size_t>(y) * s.tw + x;
+    const __m256i rowTop = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
+    const __m256i rowBottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + s.tw));
+    const U32 column = (U32)(((I32)u >> 16) - x);
+    const __m256i indexA = _mm256_unpacklo_epi32((__m256i)column, (__m256i)(column + 1)),
+                  indexB = _mm256_unpackhi_epi32((__m256i)column, (__m256i)(column + 1));
+    return FilterPairs(PickPairs(rowTop, indexA), PickPairs(rowTop, indexB), PickPairs(rowBottom, indexA),
+                       PickPairs(rowBottom, indexB), u, v);
+}
+
+// The window of SampleBilinearWindow for lanes 0 to n - 1 of a group whose lane 0 is at (u, v) and
+// which steps du, dv a lane: u and v run straight along a block, so its end lanes bound the others.
+RASTER_WIDE bool Window(const Span& s, uint32_t u, uint32_t v, uint32_t du, uint32_t dv, int n, int& x, int& y) {
+    const int xa = static_cast<int32_t>(u) >> 16, xb = static_cast<int32_t>(u + (n - 1) * du) >> 16;
+    const int ya = static_cast<int32_t>(v) >> 16, yb = static_cast<int32_t>(v + (n - 1) * dv) >> 16;
+    x = std::min(xa, xb);
+    y = ya;
+    return ya == yb && std::max(xa, xb) - x <= kLanes - 2 && x >= 0 && x + kLanes <= s.tw && y >= 0 && y + 1 < s.th;
+}
+
+RASTER_WIDE U32 FilterPairs(__m256i topA, __m256i topB, __m256i botA, __m256i botB, U32 u, U32 v) {
     // Across: (16 - fx, fx) a byte pair per channel; down: 16 - fy and fy a 16-bit channel.
     const U32 fx = (u >> 12) & K<15>(), fy = (v >> 12) & K<15>();
     const U32 gx = K<16>() - fx, gy = K<16>() - fy;
@@ -582,9 +618,24 @@ struct WideLoop {
                     U32 texel;
                     // Lanes past a short group's end lie outside the block: they read nothing, or
                     // only clamped addresses keep their taps inside the texture.
-                    if (TM == kTexBilinearClamp)
-                        texel = k.interior ? SampleBilinearInterior(s, u, v, mask) : SampleBilinearClamp(s, u, v);
-                    else texel = SampleAny(s, u, v);
+                    if (TM == kTexBilinearClamp) {
+                        if (!k.interior) {
+                            texel = SampleBilinearClamp(s, u, v);
+                        } else {
+#if RASTER_WIDE_ISA == 1
+                            const uint32_t at = static_cast<uint32_t>(g);
+                            int wx, wy;
+                            if (Window(s, static_cast<uint32_t>(k.u) + at * static_cast<uint32_t>(k.du),
+                                       static_cast<uint32_t>(k.v) + at * static_cast<uint32_t>(k.dv), static_cast<uint32_t>(k.du),
+                                       static_cast<uint32_t>(k.dv), n, wx, wy))
+                                texel = SampleBilinearWindow(s, u, v, wx, wy);
+                            else
+#endif
+                                texel = SampleBilinearInterior(s, u, v, mask);
+                        }
+                    } else {
+                        texel = SampleAny(s, u, v);
+                    }
                     if (!s.passTexel) texel = s.modulate ? Modulate(texel, color | sh.alphaOr) : CombineLanes(s, texel, color);
                     color = texel;
                 }
