@@ -311,14 +311,18 @@ RASTER_WIDE U32 SampleBilinearWindow(const Span& s, U32 u, U32 v, int x, int y) 
                        PickPairs(rowBottom, indexB), u, v);
 }
 
-// The window of SampleBilinearWindow for lanes 0 to n - 1 of a group whose lane 0 is at (u, v) and
-// which steps du, dv a lane: u and v run straight along a block, so its end lanes bound the others.
-RASTER_WIDE bool Window(const Span& s, uint32_t u, uint32_t v, uint32_t du, uint32_t dv, int n, int& x, int& y) {
-    const int xa = static_cast<int32_t>(u) >> 16, xb = static_cast<int32_t>(u + (n - 1) * du) >> 16;
-    const int ya = static_cast<int32_t>(v) >> 16, yb = static_cast<int32_t>(v + (n - 1) * dv) >> 16;
-    x = std::min(xa, xb);
+// Whether every group of a block reads its taps through SampleBilinearWindow: all in texel row y,
+// each group's from its lane 0's column less `bias` on. u and v run straight along the block, so its
+// end pixels bound the others; a group's lanes span 7 steps, which at most 5 texels wide keeps them
+// within 6 columns and their right neighbours within the eighth.
+RASTER_WIDE bool BlockWindow(const Span& s, const Block& k, int& y, int& bias) {
+    const uint32_t last = static_cast<uint32_t>(k.count - 1);
+    const int xa = k.u >> 16, xb = static_cast<int32_t>(static_cast<uint32_t>(k.u) + last * static_cast<uint32_t>(k.du)) >> 16;
+    const int ya = k.v >> 16, yb = static_cast<int32_t>(static_cast<uint32_t>(k.v) + last * static_cast<uint32_t>(k.dv)) >> 16;
+    bias = k.du < 0 ? kLanes - 2 : 0;
     y = ya;
-    return ya == yb && std::max(xa, xb) - x <= kLanes - 2 && x >= 0 && x + kLanes <= s.tw && y >= 0 && y + 1 < s.th;
+    return ya == yb && (kLanes - 1) * std::abs(static_cast<int64_t>(k.du)) <= (kLanes - 3) * int64_t(65536) &&
+           std::min(xa, xb) - bias >= 0 && std::max(xa, xb) + kLanes <= s.tw && ya >= 0 && ya + 1 < s.th;
 }
 
 RASTER_WIDE U32 FilterPairs(__m256i topA, __m256i topB, __m256i botA, __m256i botB, U32 u, U32 v) {
@@ -589,6 +593,10 @@ struct WideLoop {
                 if (specular)
                     for (int j = 0; j < 3; ++j) sc[j] = Ramp(k.sc[j], k.ds[j]);
             }
+#if RASTER_WIDE_ISA == 1
+            int windowRow = 0, windowBias = 0;
+            const bool window = TM == kTexBilinearClamp && k.interior && BlockWindow(s, k, windowRow, windowBias);
+#endif
             for (int g = 0; g < k.count; g += kLanes) {
                 if (g > 0) {
                     if (TM != kTexNone) {
@@ -623,13 +631,10 @@ struct WideLoop {
                             texel = SampleBilinearClamp(s, u, v);
                         } else {
 #if RASTER_WIDE_ISA == 1
-                            const uint32_t at = static_cast<uint32_t>(g);
-                            int wx, wy;
-                            if (Window(s, static_cast<uint32_t>(k.u) + at * static_cast<uint32_t>(k.du),
-                                       static_cast<uint32_t>(k.v) + at * static_cast<uint32_t>(k.dv), static_cast<uint32_t>(k.du),
-                                       static_cast<uint32_t>(k.dv), n, wx, wy))
-                                texel = SampleBilinearWindow(s, u, v, wx, wy);
-                            else
+                            if (window) {
+                                const uint32_t at = static_cast<uint32_t>(k.u) + static_cast<uint32_t>(g) * static_cast<uint32_t>(k.du);
+                                texel = SampleBilinearWindow(s, u, v, (static_cast<int32_t>(at) >> 16) - windowBias, windowRow);
+                            } else
 #endif
                                 texel = SampleBilinearInterior(s, u, v, mask);
                         }
