@@ -302,6 +302,16 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
                 const int64_t n = right - left;
                 Batch& batch = *kinds[n < kShortSpan ? 0 : n < kLongSpan ? 1 : 2];
                 batch.rows[batch.count++] = SpanRow{row, static_cast<int>(left), static_cast<int>(right)};
+                // The batch's rows are drawn after the edges have walked on: their lines of the target
+                // and depth arrive meanwhile.
+                const uint8_t* colourRow = s.target + static_cast<size_t>(row) * s.targetPitch;
+                __builtin_prefetch(colourRow + left * 2, 1);
+                __builtin_prefetch(colourRow + (right - 1) * 2, 1);
+                if (s.zbuf) {
+                    const uint8_t* depthRow = s.zbuf + static_cast<size_t>(row) * s.zPitch;
+                    __builtin_prefetch(depthRow + left * 2, 1);
+                    __builtin_prefetch(depthRow + (right - 1) * 2, 1);
+                }
                 if (batch.count == kRowBatch) {
                     batch.fn(s, batch.rows, batch.count);
                     batch.count = 0;
