@@ -162,7 +162,6 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     s.targetPitch = pitch;
     s.rowPixels = st.target->Width();
     s.rgb565 = st.target->Format() == PixelFormat::RGB565;
-    s.unpack = UnpackTable(s.rgb565);
     s.zbuf = nullptr;
     s.zPitch = 0;
     if (st.zEnable && st.zbuffer) {

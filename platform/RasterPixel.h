@@ -4,7 +4,6 @@
 // blend factors. Colours in flight are ARGB8888, or Px lanes where a vector unit exists.
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -33,7 +32,7 @@ namespace raster::pixel {
     return ((argb >> 9) & 0x7C00) | ((argb >> 6) & 0x03E0) | ((argb >> 3) & 0x1F);
 }
 
-inline uint32_t Unpack(uint32_t p, bool rgb565) {
+[[gnu::always_inline]] inline uint32_t Unpack(uint32_t p, bool rgb565) {
     uint32_t r, g, b;
     if (rgb565) {
         r = (p >> 11) & 31; g = (p >> 5) & 63; b = p & 31;
@@ -45,18 +44,6 @@ inline uint32_t Unpack(uint32_t p, bool rgb565) {
     r = (r << 3) | (r >> 2);
     b = (b << 3) | (b >> 2);
     return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
-// Target pixels expanded once for all values: blending reads one entry per pixel.
-inline const uint32_t* UnpackTable(bool rgb565) {
-    struct Table {
-        std::vector<uint32_t> argb;
-        explicit Table(bool f) : argb(65536) {
-            for (uint32_t p = 0; p < 65536; ++p) argb[p] = Unpack(p, f);
-        }
-    };
-    static const Table t565(true), t555(false);
-    return rgb565 ? t565.argb.data() : t555.argb.data();
 }
 
 [[gnu::always_inline]] inline int AddressOf(int i, int n, int mask, uint32_t mode) {

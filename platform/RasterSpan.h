@@ -53,7 +53,6 @@ struct RasterPipeline::Span {
     bool passTexel;                   // the stage gives the texel unchanged (white, opaque diffuse)
     bool readsTarget;                 // the blend factors need the target's colour
     uint32_t constColor;              // the diffuse colour of a triangle without gradients
-    const uint32_t* unpack;           // target pixel to ARGB8888
     uint32_t alphaMode;               // 0 texture, 1 modulate, 2 diffuse, 3 generic
 
     float Eval(int a, float x, float y) const { return base[a] + dx[a] * (x - x0) + dy[a] * (y - y0); }

@@ -58,7 +58,6 @@ void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1) {
     const bool modulate = s.modulate;
     const uint32_t alphaOr = s.alphaOr;
     const uint32_t constColor = s.constColor;
-    const uint32_t* unpack = s.unpack;
     const PackRule& packRule = rgb565 ? kPack565 : kPack555;
     const Px constLanes = ToPx(constColor | alphaOr);
 
@@ -109,7 +108,7 @@ void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1) {
                             handled = true;
                         } else if (BM == kBlendAlpha && !specular) {
                             if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
-                                dst[x] = static_cast<uint16_t>(PackPx(BlendAlphaPx(texel, ToPx(unpack[dst[x]])), packRule));
+                                dst[x] = static_cast<uint16_t>(PackPx(BlendAlphaPx(texel, ToPx(Unpack(dst[x], rgb565))), packRule));
                                 if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
                             }
                             handled = true;
@@ -125,15 +124,15 @@ void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1) {
                             if (BM == kBlendOpaque) {
                                 dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
                             } else if (BM == kBlendAlpha) {
-                                dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, unpack[dst[x]]), rgb565));
+                                dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, Unpack(dst[x], rgb565)), rgb565));
                             } else if (BM == kBlendAdd) {
-                                const uint32_t sa = color >> 24, old = unpack[dst[x]];
+                                const uint32_t sa = color >> 24, old = Unpack(dst[x], rgb565);
                                 uint32_t out = 0;
                                 for (int shift = 0; shift <= 16; shift += 8)
                                     out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
                                 dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
                             } else {
-                                const uint32_t old = s.readsTarget ? unpack[dst[x]] : 0;
+                                const uint32_t old = s.readsTarget ? Unpack(dst[x], rgb565) : 0;
                                 dst[x] = static_cast<uint16_t>(Pack(BlendAny(st.srcBlend, st.destBlend, color, old), rgb565));
                             }
                             if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
