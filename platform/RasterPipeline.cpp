@@ -153,7 +153,13 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
             return;
     }
 
-    Span s{};
+    // Every field is set below: zeroing the whole struct first (a string store) cost more than the
+    // rest of the set-up's stores together.
+    Span s;
+    std::fill_n(s.base, kAttrCount, 0.0f);
+    std::fill_n(s.dx, kAttrCount, 0.0f);
+    std::fill_n(s.dy, kAttrCount, 0.0f);
+    s.maxU = s.maxV = 0;
     const PixelState& st = state_;
     s.st = &state_;
     int pitch = 0;
