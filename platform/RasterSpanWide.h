@@ -398,19 +398,33 @@ RASTER_WIDE U32 AddSaturate(U32 c, U32 spec) {
     return Join(Min255(BlueRed(c) + BlueRed(spec)), Min255(GreenAlpha(c) + GreenAlpha(spec)));
 }
 
+// A target pixel's channels as BlueRed and GreenAlpha give them, widened to 8 bits as Unpack widens
+// them: the 5-bit copy (x << 3 | x >> 2) is 33x / 4 and the 6-bit one (x << 2 | x >> 4) is 65x / 16,
+// rounded down, two channels a lane at once.
+struct Channels2 {
+    U32 blueRed, greenAlpha;
+};
+RASTER_WIDE Channels2 UnpackChannels(U32 p, bool rgb565) {
+    const U32 blueRed5 = (p & K<31>()) | ((rgb565 ? p << 5 : p << 6) & K<0x001F0000u>());
+    const U32 blueRed = (U32)((U16)Mul16(blueRed5, K<0x00210021u>()) >> 2);
+    const U32 green = rgb565 ? (U32)((U16)Mul16((p >> 5) & K<63>(), K<65>()) >> 4)
+                             : (U32)((U16)Mul16((p >> 5) & K<31>(), K<33>()) >> 2);
+    return {blueRed, green | K<0x00FF0000u>()};
+}
+
 // src x alpha + dst x (1 - alpha), the alpha taken from src.
-RASTER_WIDE U32 BlendAlpha(U32 src, U32 dst) {
+RASTER_WIDE U32 BlendAlpha(U32 src, Channels2 dst) {
     const U32 a = Both(src >> 24), ia = Both(K<255>() - (src >> 24));
-    const U32 br = Mul16(BlueRed(src), a) + Mul16(BlueRed(dst), ia) + K<0x00FF00FFu>();
-    const U32 ga = Mul16(GreenAlpha(src), a) + Mul16(GreenAlpha(dst), ia) + K<0x00FF00FFu>();
+    const U32 br = Mul16(BlueRed(src), a) + Mul16(dst.blueRed, ia) + K<0x00FF00FFu>();
+    const U32 ga = Mul16(GreenAlpha(src), a) + Mul16(dst.greenAlpha, ia) + K<0x00FF00FFu>();
     return Join(Down8(br), Down8(ga));
 }
 
 // src x alpha + dst, held at 255.
-RASTER_WIDE U32 BlendAdd(U32 src, U32 dst) {
+RASTER_WIDE U32 BlendAdd(U32 src, Channels2 dst) {
     const U32 a = Both(src >> 24);
-    return Join(Min255(Down8(Mul16(BlueRed(src), a) + 0x00FF00FFu) + BlueRed(dst)),
-                Min255(Down8(Mul16(GreenAlpha(src), a) + 0x00FF00FFu) + GreenAlpha(dst)));
+    return Join(Min255(Down8(Mul16(BlueRed(src), a) + 0x00FF00FFu) + dst.blueRed),
+                Min255(Down8(Mul16(GreenAlpha(src), a) + 0x00FF00FFu) + dst.greenAlpha));
 }
 
 RASTER_WIDE U32 Unpack(U32 p, bool rgb565) {
@@ -651,14 +665,10 @@ struct WideLoop {
                 }
                 U32 out = color;
                 if (BM != kBlendOpaque) {
-                    const U32 old = Unpack(Load(dst + x, n, whole), s.rgb565);
-                    if (BM == kBlendAlpha) {
-                        out = BlendAlpha(color, old);
-                    } else if (BM == kBlendAdd) {
-                        out = BlendAdd(color, old);
-                    } else {
-                        out = BlendAnyLanes(s, color, old);
-                    }
+                    const U32 old = Load(dst + x, n, whole);
+                    if (BM == kBlendAlpha) out = BlendAlpha(color, UnpackChannels(old, s.rgb565));
+                    else if (BM == kBlendAdd) out = BlendAdd(color, UnpackChannels(old, s.rgb565));
+                    else out = BlendAnyLanes(s, color, Unpack(old, s.rgb565));
                 }
                 Store(dst + x, n, whole, Pack(out, s.rgb565), mask);
                 if (zWrites) Store(zrow + x, n, whole, znew, mask);
