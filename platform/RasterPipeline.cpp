@@ -153,8 +153,8 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
             return;
     }
 
-    // Every field is set below: zeroing the whole struct first (a string store) cost more than the
-    // rest of the set-up's stores together.
+    // Every field is set below: zeroing the whole struct first took a string store, the set-up's
+    // slowest instruction.
     Span s;
     std::fill_n(s.base, kAttrCount, 0.0f);
     std::fill_n(s.dx, kAttrCount, 0.0f);

@@ -198,14 +198,16 @@ RASTER_WIDE U32 Min255(U32 a) {
     return (U32)((h & ~over) | (limit & over));
 }
 
-// The depth of each lane, as the scalar loop rounds and clamps it; 32-bit lanes where the span's
-// depths cannot leave that range, 64-bit arithmetic otherwise (steep triangles). `laneSteps` holds
-// lane x the step, wrapped to 32 bits.
+// Depths in 16.15 to the 16 bits of the buffer, rounded and clamped as the scalar loop does, where
+// they lie within 32 bits.
 RASTER_WIDE U32 Depths32(U32 z) {
     const I32 q = ((I32)z + (I32)K<1 << 14>()) >> 15;
     return (U32)Min(Max(q, I32{}), (I32)K<0xFFFF>());
 }
 
+// The depth of each lane, as the scalar loop rounds and clamps it; 32-bit lanes where the span's
+// depths cannot leave that range, 64-bit arithmetic otherwise (steep triangles). `laneSteps` holds
+// lane x the step, wrapped to 32 bits.
 RASTER_WIDE U32 Depths(int64_t zf, int64_t dzf, U32 laneSteps) {
     const int64_t end = zf + (kLanes - 1) * dzf;
     const int64_t lo = std::min(zf, end), hi = std::max(zf, end);
@@ -278,7 +280,24 @@ RASTER_WIDE __m256i GatherPairs4(const uint32_t* base, __m128i index, __m256i on
 // then the two rows down, the same sums as Bilerp's. The lanes go as pairs of 64 bits, lanes 0, 1,
 // 4, 5 in one register and 2, 3, 6, 7 in the other, which the 128-bit halves of the pack put back
 // in order.
-RASTER_WIDE U32 FilterPairs(__m256i topA, __m256i topB, __m256i botA, __m256i botB, U32 u, U32 v);
+RASTER_WIDE U32 FilterPairs(__m256i topA, __m256i topB, __m256i botA, __m256i botB, U32 u, U32 v) {
+    // Across: (16 - fx, fx) a byte pair per channel; down: 16 - fy and fy a 16-bit channel.
+    const U32 fx = (u >> 12) & K<15>(), fy = (v >> 12) & K<15>();
+    const U32 gx = K<16>() - fx, gy = K<16>() - fy;
+    const U32 across = (gx | fx << 8) * 0x00010001u, up = gy * 0x00010001u, down = fy * 0x00010001u;
+    const __m256i acrossA = _mm256_unpacklo_epi32((__m256i)across, (__m256i)across),
+                  acrossB = _mm256_unpackhi_epi32((__m256i)across, (__m256i)across);
+    const __m256i upA = _mm256_unpacklo_epi32((__m256i)up, (__m256i)up), upB = _mm256_unpackhi_epi32((__m256i)up, (__m256i)up);
+    const __m256i downA = _mm256_unpacklo_epi32((__m256i)down, (__m256i)down),
+                  downB = _mm256_unpackhi_epi32((__m256i)down, (__m256i)down);
+    const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(topA, acrossA), upA),
+                                                         _mm256_mullo_epi16(_mm256_maddubs_epi16(botA, acrossA), downA)),
+                                        8);
+    const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(topB, acrossB), upB),
+                                                         _mm256_mullo_epi16(_mm256_maddubs_epi16(botB, acrossB), downB)),
+                                        8);
+    return (U32)_mm256_packus_epi16(a, b);
+}
 
 // The texels of a row of eight at the indices, with the bytes put as GatherPairs4 puts them.
 RASTER_WIDE __m256i PickPairs(__m256i row, __m256i index) {
@@ -287,6 +306,7 @@ RASTER_WIDE __m256i PickPairs(__m256i row, __m256i index) {
     return _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(row, index), sideBySide);
 }
 
+// Each lane's taps read with gathers.
 RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     const I32 ix = (I32)u >> 16, ra = RowOffset(s, (I32)v >> 16);
     const __m256i index = _mm256_permute4x64_epi64((__m256i)(ra + ix), 0xD8);   // lanes 0 1 4 5, 2 3 6 7
@@ -325,24 +345,6 @@ RASTER_WIDE bool BlockWindow(const Span& s, const Block& k, int& y, int& bias) {
            std::min(xa, xb) - bias >= 0 && std::max(xa, xb) + kLanes <= s.tw && ya >= 0 && ya + 1 < s.th;
 }
 
-RASTER_WIDE U32 FilterPairs(__m256i topA, __m256i topB, __m256i botA, __m256i botB, U32 u, U32 v) {
-    // Across: (16 - fx, fx) a byte pair per channel; down: 16 - fy and fy a 16-bit channel.
-    const U32 fx = (u >> 12) & K<15>(), fy = (v >> 12) & K<15>();
-    const U32 gx = K<16>() - fx, gy = K<16>() - fy;
-    const U32 across = (gx | fx << 8) * 0x00010001u, up = gy * 0x00010001u, down = fy * 0x00010001u;
-    const __m256i acrossA = _mm256_unpacklo_epi32((__m256i)across, (__m256i)across),
-                  acrossB = _mm256_unpackhi_epi32((__m256i)across, (__m256i)across);
-    const __m256i upA = _mm256_unpacklo_epi32((__m256i)up, (__m256i)up), upB = _mm256_unpackhi_epi32((__m256i)up, (__m256i)up);
-    const __m256i downA = _mm256_unpacklo_epi32((__m256i)down, (__m256i)down),
-                  downB = _mm256_unpackhi_epi32((__m256i)down, (__m256i)down);
-    const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(topA, acrossA), upA),
-                                                         _mm256_mullo_epi16(_mm256_maddubs_epi16(botA, acrossA), downA)),
-                                        8);
-    const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(topB, acrossB), upB),
-                                                         _mm256_mullo_epi16(_mm256_maddubs_epi16(botB, acrossB), downB)),
-                                        8);
-    return (U32)_mm256_packus_epi16(a, b);
-}
 #else
 // Every tap of the lanes that are on inside the texture: the addresses need no clamping, and the
 // other lanes (past the block's end) read nothing.
@@ -401,10 +403,10 @@ RASTER_WIDE U32 AddSaturate(U32 c, U32 spec) {
 // A target pixel's channels as BlueRed and GreenAlpha give them, widened to 8 bits as Unpack widens
 // them: the 5-bit copy (x << 3 | x >> 2) is 33x / 4 and the 6-bit one (x << 2 | x >> 4) is 65x / 16,
 // rounded down, two channels a lane at once.
-struct Channels2 {
+struct ChannelPairs {
     U32 blueRed, greenAlpha;
 };
-RASTER_WIDE Channels2 UnpackChannels(U32 p, bool rgb565) {
+RASTER_WIDE ChannelPairs UnpackChannels(U32 p, bool rgb565) {
     const U32 blueRed5 = (p & K<31>()) | ((rgb565 ? p << 5 : p << 6) & K<0x001F0000u>());
     const U32 blueRed = (U32)((U16)Mul16(blueRed5, K<0x00210021u>()) >> 2);
     const U32 green = rgb565 ? (U32)((U16)Mul16((p >> 5) & K<63>(), K<65>()) >> 4)
@@ -413,7 +415,7 @@ RASTER_WIDE Channels2 UnpackChannels(U32 p, bool rgb565) {
 }
 
 // src x alpha + dst x (1 - alpha), the alpha taken from src.
-RASTER_WIDE U32 BlendAlpha(U32 src, Channels2 dst) {
+RASTER_WIDE U32 BlendAlpha(U32 src, ChannelPairs dst) {
     const U32 a = Both(src >> 24), ia = Both(K<255>() - (src >> 24));
     const U32 br = Mul16(BlueRed(src), a) + Mul16(dst.blueRed, ia) + K<0x00FF00FFu>();
     const U32 ga = Mul16(GreenAlpha(src), a) + Mul16(dst.greenAlpha, ia) + K<0x00FF00FFu>();
@@ -421,7 +423,7 @@ RASTER_WIDE U32 BlendAlpha(U32 src, Channels2 dst) {
 }
 
 // src x alpha + dst, held at 255.
-RASTER_WIDE U32 BlendAdd(U32 src, Channels2 dst) {
+RASTER_WIDE U32 BlendAdd(U32 src, ChannelPairs dst) {
     const U32 a = Both(src >> 24);
     return Join(Min255(Down8(Mul16(BlueRed(src), a) + 0x00FF00FFu) + dst.blueRed),
                 Min255(Down8(Mul16(GreenAlpha(src), a) + 0x00FF00FFu) + dst.greenAlpha));
