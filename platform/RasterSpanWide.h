@@ -199,9 +199,9 @@ RASTER_WIDE U32 Min255(U32 a) {
 }
 
 // Depths in 16.15 to the 16 bits of the buffer, rounded and clamped as the scalar loop does, where
-// they lie within 32 bits.
+// they lie within 32 bits. The sum wraps as unsigned: lanes past a span's end may run past 2^31.
 RASTER_WIDE U32 Depths32(U32 z) {
-    const I32 q = ((I32)z + (I32)K<1 << 14>()) >> 15;
+    const I32 q = (I32)(z + K<1 << 14>()) >> 15;
     return (U32)Min(Max(q, I32{}), (I32)K<0xFFFF>());
 }
 
