@@ -430,18 +430,8 @@ RASTER_WIDE U32 BlendAdd(U32 src, ChannelPairs dst) {
 }
 
 RASTER_WIDE U32 Unpack(U32 p, bool rgb565) {
-    U32 r5, g, b5;
-    if (rgb565) {
-        r5 = (p >> 11) & K<31>();
-        const U32 g6 = (p >> 5) & K<63>();
-        g = (g6 << 2) | (g6 >> 4);
-    } else {
-        r5 = (p >> 10) & K<31>();
-        const U32 g5 = (p >> 5) & K<31>();
-        g = (g5 << 3) | (g5 >> 2);
-    }
-    b5 = p & K<31>();
-    return K<0xFF000000u>() | ((r5 << 3) | (r5 >> 2)) << 16 | g << 8 | ((b5 << 3) | (b5 >> 2));
+    const ChannelPairs c = UnpackChannels(p, rgb565);
+    return Join(c.blueRed, c.greenAlpha);
 }
 
 RASTER_WIDE U32 Pack(U32 c, bool rgb565) {
@@ -596,7 +586,6 @@ struct WideLoop {
         // Where no depth of the row leaves 32 bits, the groups' depths run on in 32-bit lanes.
         const int64_t zLast = zf + (pixels - 1) * dzf;
         const bool depth32 = std::min(zf, zLast) >= -(int64_t(1) << 30) && std::max(zf, zLast) < (int64_t(1) << 31) - (1 << 14);
-        U32 zRun = Splat(static_cast<uint32_t>(zf)) + laneDepths;
         for (Block k; blocks.Next(k);) {
             // The lanes' values at the block's first pixels, then a group's steps on for the next.
             U32 u{}, v{}, c[4] = {}, sc[3] = {};
@@ -630,8 +619,7 @@ struct WideLoop {
                 I32 mask = FirstLanes(n);
                 U32 znew{};
                 if (ZM != kZOff) {
-                    znew = depth32 ? Depths32(zRun) : Depths(zf, dzf, laneDepths);
-                    zRun += Splat(static_cast<uint32_t>(n * dzf));
+                    znew = depth32 ? Depths32(Splat(static_cast<uint32_t>(zf)) + laneDepths) : Depths(zf, dzf, laneDepths);
                     const U32 zold = Load(zrow + x, n, whole);
                     mask &= ZM == kZAny ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
                     zf += n * dzf;
@@ -647,10 +635,9 @@ struct WideLoop {
                             texel = SampleBilinearClamp(s, u, v);
                         } else {
 #if RASTER_WIDE_ISA == 1
-                            if (window) {
-                                const uint32_t at = static_cast<uint32_t>(k.u) + static_cast<uint32_t>(g) * static_cast<uint32_t>(k.du);
-                                texel = SampleBilinearWindow(s, u, v, (static_cast<int32_t>(at) >> 16) - windowBias, windowRow);
-                            } else
+                            if (window)
+                                texel = SampleBilinearWindow(s, u, v, (static_cast<int32_t>(u[0]) >> 16) - windowBias, windowRow);
+                            else
 #endif
                                 texel = SampleBilinearInterior(s, u, v, mask);
                         }
