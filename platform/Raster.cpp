@@ -409,80 +409,99 @@ bool Raster::ProcessVertices(const Layout& layout, const uint8_t* vertices, uint
     }
     const ColorValue globalAmbient = FromArgb(renderStates_[kRsAmbient]);
 
+    // What no vertex changes, read once: the loop stores outcodes through a byte pointer, after which
+    // every member and every escaped local would be read again.
+    const size_t stride = layout.stride;
+    const int diffuseAt = layout.diffuse, specularAt = layout.specular, normalAt = layout.normal;
+    const int texAt = hasTexSet ? layout.tex + static_cast<int>(texSet) * 8 : -1;
+    const bool rhw = layout.rhw;
+    const bool localViewer = lighting && specularOn && renderStates_[kRsLocalViewer] != 0;
+    const bool needCam = localViewer || reflection;
+    const bool needNormal = (lighting || reflection) && normalAt >= 0;
+    const Matrix toClip = wvp, toCam = wv, texMatrix = texture0_;
+    const Material material = material_;
+    // Where a material colour comes from: 0 the material, 1 the vertex's diffuse, 2 its specular.
+    const auto sourceOf = [&](uint32_t state) {
+        const uint32_t src = colorVertex ? renderStates_[state] : kMcsMaterial;
+        if (src == kMcsColor1 && diffuseAt >= 0) return 1;
+        if (src == kMcsColor2 && specularAt >= 0) return 2;
+        return 0;
+    };
+    const int dmFrom = sourceOf(kRsDiffuseMaterialSource), amFrom = sourceOf(kRsAmbientMaterialSource),
+              smFrom = sourceOf(kRsSpecularMaterialSource), emFrom = sourceOf(kRsEmissiveMaterialSource);
+    const CamLight* const lightList = lights.data();
+    const size_t lightCount = lights.size();
+    ClipVertex* const outs = clipped_.data();
+    uint8_t* const codes = outcodes_.data();
+
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* p = vertices + static_cast<size_t>(i) * layout.stride;
-        ClipVertex& out = clipped_[i];
+        const uint8_t* p = vertices + static_cast<size_t>(i) * stride;
+        ClipVertex out;
+        uint8_t code = 0;
         const float px = ReadFloat(p), py = ReadFloat(p + 4), pz = ReadFloat(p + 8);
-        const uint32_t vd = layout.diffuse >= 0 ? ReadU32(p + layout.diffuse) : 0xFFFFFFFFu;
-        const uint32_t vs = layout.specular >= 0 ? ReadU32(p + layout.specular) : 0;
+        const uint32_t vd = diffuseAt >= 0 ? ReadU32(p + diffuseAt) : 0xFFFFFFFFu;
+        const uint32_t vs = specularAt >= 0 ? ReadU32(p + specularAt) : 0;
         float u = 0, v = 0;
-        if (hasTexSet) {
-            u = ReadFloat(p + layout.tex + texSet * 8);
-            v = ReadFloat(p + layout.tex + texSet * 8 + 4);
+        if (texAt >= 0) {
+            u = ReadFloat(p + texAt);
+            v = ReadFloat(p + texAt + 4);
         }
-        if (layout.rhw) {
+        if (rhw) {
             out.x = px; out.y = py; out.z = pz;
             out.w = ReadFloat(p + 12);   // rhw, kept as is for projection
-            outcodes_[i] = 0;
         } else {
             float c[4];
-            for (int k = 0; k < 4; ++k) c[k] = px * wvp.m[0][k] + py * wvp.m[1][k] + pz * wvp.m[2][k] + wvp.m[3][k];
+            for (int k = 0; k < 4; ++k) c[k] = px * toClip.m[0][k] + py * toClip.m[1][k] + pz * toClip.m[2][k] + toClip.m[3][k];
             out.x = c[0]; out.y = c[1]; out.z = c[2]; out.w = c[3];
-            uint8_t code = 0;
             if (c[2] < 0) code |= kClipNear;
             if (c[2] > c[3]) code |= kClipFar;
             if (c[0] < -kGuard * c[3]) code |= kClipLeft;
             if (c[0] > kGuard * c[3]) code |= kClipRight;
             if (c[1] < -kGuard * c[3]) code |= kClipBottom;
             if (c[1] > kGuard * c[3]) code |= kClipTop;
-            outcodes_[i] = code;
         }
 
         float n[3] = {0, 0, 0};
         float cam[3] = {0, 0, 0};
-        if (lighting || reflection) {
-            for (int k = 0; k < 3; ++k) cam[k] = px * wv.m[0][k] + py * wv.m[1][k] + pz * wv.m[2][k] + wv.m[3][k];
-            if (layout.normal >= 0) {
-                const float nx = ReadFloat(p + layout.normal), ny = ReadFloat(p + layout.normal + 4),
-                            nz = ReadFloat(p + layout.normal + 8);
-                for (int k = 0; k < 3; ++k) n[k] = nx * nm[k][0] + ny * nm[k][1] + nz * nm[k][2];
-                if (normalize || reflection) {
-                    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-                    if (len > 0)
-                        for (float& x : n) x /= len;
-                }
+        if (needCam)
+            for (int k = 0; k < 3; ++k) cam[k] = px * toCam.m[0][k] + py * toCam.m[1][k] + pz * toCam.m[2][k] + toCam.m[3][k];
+        if (needNormal) {
+            const float nx = ReadFloat(p + normalAt), ny = ReadFloat(p + normalAt + 4), nz = ReadFloat(p + normalAt + 8);
+            for (int k = 0; k < 3; ++k) n[k] = nx * nm[k][0] + ny * nm[k][1] + nz * nm[k][2];
+            if (normalize || reflection) {
+                const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                if (len > 0)
+                    for (float& x : n) x /= len;
             }
         }
 
         if (lighting) {
-            const auto source = [&](uint32_t state, const ColorValue& material) {
-                const uint32_t src = colorVertex ? renderStates_[state] : kMcsMaterial;
-                if (src == kMcsColor1 && layout.diffuse >= 0) return FromArgb(vd);
-                if (src == kMcsColor2 && layout.specular >= 0) return FromArgb(vs);
-                return material;
+            const auto source = [&](int from, const ColorValue& m) {
+                return from == 1 ? FromArgb(vd) : from == 2 ? FromArgb(vs) : m;
             };
-            const ColorValue dm = source(kRsDiffuseMaterialSource, material_.diffuse);
-            const ColorValue am = source(kRsAmbientMaterialSource, material_.ambient);
-            const ColorValue sm = source(kRsSpecularMaterialSource, material_.specular);
-            const ColorValue em = source(kRsEmissiveMaterialSource, material_.emissive);
+            const ColorValue dm = source(dmFrom, material.diffuse);
+            const ColorValue am = source(amFrom, material.ambient);
+            const ColorValue em = source(emFrom, material.emissive);
             float col[3] = {em.r + am.r * globalAmbient.r, em.g + am.g * globalAmbient.g, em.b + am.b * globalAmbient.b};
             float spec[3] = {0, 0, 0};
             float view[3] = {0, 0, -1};
-            if (specularOn && renderStates_[kRsLocalViewer]) {
+            if (localViewer) {
                 const float len = std::sqrt(cam[0] * cam[0] + cam[1] * cam[1] + cam[2] * cam[2]);
                 if (len > 0)
                     for (int k = 0; k < 3; ++k) view[k] = -cam[k] / len;
             }
-            for (const CamLight& l : lights) {
+            for (size_t li = 0; li < lightCount; ++li) {
+                const CamLight& l = lightList[li];
                 const float ndl = std::max(0.0f, n[0] * l.dir[0] + n[1] * l.dir[1] + n[2] * l.dir[2]);
                 col[0] += am.r * l.ambient.r + dm.r * l.diffuse.r * ndl;
                 col[1] += am.g * l.ambient.g + dm.g * l.diffuse.g * ndl;
                 col[2] += am.b * l.ambient.b + dm.b * l.diffuse.b * ndl;
                 if (specularOn && ndl > 0) {
+                    const ColorValue sm = source(smFrom, material.specular);
                     float h[3] = {l.dir[0] + view[0], l.dir[1] + view[1], l.dir[2] + view[2]};
                     const float len = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
                     const float ndh = len > 0 ? std::max(0.0f, (n[0] * h[0] + n[1] * h[1] + n[2] * h[2]) / len) : 0.0f;
-                    const float f = ndh > 0 ? std::pow(ndh, material_.power) : 0.0f;
+                    const float f = ndh > 0 ? std::pow(ndh, material.power) : 0.0f;
                     spec[0] += sm.r * l.specular.r * f;
                     spec[1] += sm.g * l.specular.g * f;
                     spec[2] += sm.b * l.specular.b * f;
@@ -494,9 +513,10 @@ bool Raster::ProcessVertices(const Layout& layout, const uint8_t* vertices, uint
             }
             out.color[3] = Clamp01(dm.a) * 255.0f;
         } else {
-            const ColorValue d = FromArgb(vd), s = FromArgb(vs);
-            out.color[0] = d.r * 255.0f; out.color[1] = d.g * 255.0f; out.color[2] = d.b * 255.0f; out.color[3] = d.a * 255.0f;
-            out.spec[0] = s.r * 255.0f; out.spec[1] = s.g * 255.0f; out.spec[2] = s.b * 255.0f;
+            // A channel c as c / 255 * 255 comes back exactly, so the bytes convert straight.
+            const auto channel = [](uint32_t c, int shift) { return static_cast<float>((c >> shift) & 255); };
+            out.color[0] = channel(vd, 16); out.color[1] = channel(vd, 8); out.color[2] = channel(vd, 0); out.color[3] = channel(vd, 24);
+            out.spec[0] = channel(vs, 16); out.spec[1] = channel(vs, 8); out.spec[2] = channel(vs, 0);
         }
 
         float in[4] = {u, v, 1, 0};
@@ -513,11 +533,13 @@ bool Raster::ProcessVertices(const Layout& layout, const uint8_t* vertices, uint
             v = in[1];
         }
         if (texTransform) {
-            u = in[0] * texture0_.m[0][0] + in[1] * texture0_.m[1][0] + in[2] * texture0_.m[2][0] + in[3] * texture0_.m[3][0];
-            v = in[0] * texture0_.m[0][1] + in[1] * texture0_.m[1][1] + in[2] * texture0_.m[2][1] + in[3] * texture0_.m[3][1];
+            u = in[0] * texMatrix.m[0][0] + in[1] * texMatrix.m[1][0] + in[2] * texMatrix.m[2][0] + in[3] * texMatrix.m[3][0];
+            v = in[0] * texMatrix.m[0][1] + in[1] * texMatrix.m[1][1] + in[2] * texMatrix.m[2][1] + in[3] * texMatrix.m[3][1];
         }
         out.u = u;
         out.v = v;
+        outs[i] = out;
+        codes[i] = code;
     }
     return true;
 }
