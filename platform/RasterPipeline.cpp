@@ -95,6 +95,8 @@ void RasterPipeline::Configure(const PixelState& state) {
         else if (!(state_.srcBlend == kBlendOne && state_.destBlend == kBlendZero)) bm = kBlendAny;
     }
     textured_ = state_.texture != nullptr;
+    // Whether a triangle is minified changes its level or its filter only so.
+    lodMatters_ = state_.mipFilter != kMipNone || (state_.minFilter == kFilterLinear) != (state_.magFilter == kFilterLinear);
     // How the stage combines texel and diffuse colour, the same for every triangle of the draw.
     const PixelState& st = state_;
     combine_.readsTarget = st.destBlend != kBlendZero || st.srcBlend == kBlendDestColor || st.srcBlend == kBlendInvDestColor;
@@ -190,14 +192,16 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     s.texBias = 0;
     if (textured_) {
         const Surface* level = st.texture;
-        const float texArea = std::fabs((b.u - a.u) * (c.v - a.v) - (c.u - a.u) * (b.v - a.v)) *
-                              static_cast<float>(level->Width()) * static_cast<float>(level->Height());
-        const float screenArea = std::fabs(static_cast<float>(area)) / (kSub * kSub);
-        const float lod = (texArea > 0 ? 0.5f * std::log2(texArea / screenArea) : -1.0f) + st.lodBias;
-        minified = lod > 0;
-        if (st.mipFilter != kMipNone && minified) {
-            int n = static_cast<int>(std::floor(lod + 0.5f));
-            while (n-- > 0 && level->AttachedMip()) level = level->AttachedMip();
+        if (lodMatters_) {
+                const float texArea = std::fabs((b.u - a.u) * (c.v - a.v) - (c.u - a.u) * (b.v - a.v)) *
+                                  static_cast<float>(level->Width()) * static_cast<float>(level->Height());
+            const float screenArea = std::fabs(static_cast<float>(area)) / (kSub * kSub);
+            const float lod = (texArea > 0 ? 0.5f * std::log2(texArea / screenArea) : -1.0f) + st.lodBias;
+            minified = lod > 0;
+            if (st.mipFilter != kMipNone && minified) {
+                int n = static_cast<int>(std::floor(lod + 0.5f));
+                while (n-- > 0 && level->AttachedMip()) level = level->AttachedMip();
+            }
         }
         s.texels = level->Texels();
         s.tw = level->Width();
@@ -241,11 +245,13 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         A[i][kQ] = q;
         A[i][kU] = p.u * q * uScale;
         A[i][kV] = p.v * q * vScale;
+        if (constant) continue;   // no colour planes
         // Flat colours are constant planes, not divided by q.
         const float cq = s.flat ? 65536.0f : q * 65536.0f;
         const ScreenVertex& src = s.flat ? flat : p;
         for (int k = 0; k < 4; ++k) A[i][kR + k] = src.color[k] * cq;
-        for (int k = 0; k < 3; ++k) A[i][kSR + k] = src.spec[k] * cq;
+        if (st.specular)
+            for (int k = 0; k < 3; ++k) A[i][kSR + k] = src.spec[k] * cq;
     }
     const float fx[3] = {X[0] / float(kSub), X[1] / float(kSub), X[2] / float(kSub)};
     const float fyv[3] = {Y[0] / float(kSub), Y[1] / float(kSub), Y[2] / float(kSub)};

@@ -68,6 +68,7 @@ private:
     SpanFn midSpans_[2][2] = {};     // the same for spans shorter than 16 lanes pay for
     SpanFn shortSpans_[2][2] = {};   // the same in the scalar form, for spans of a few pixels
     bool textured_ = false;
+    bool lodMatters_ = true;   // the triangle's texel to pixel ratio picks its level or filter
     struct Combining {   // the stage's colour and alpha operations, as the span set-up reads them
         bool readsTarget = false, fastCombine = false, modulate = false;
         uint32_t alphaMode = 0, alphaOr = 0;
