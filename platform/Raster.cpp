@@ -352,6 +352,13 @@ bool Raster::Draw(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint32_t
     if (!layout.Decode(fvf)) return false;
     if (!ProcessVertices(layout, vertices, vertexCount)) return false;
     ConfigurePixels();
+    // A vertex of an indexed mesh, strip or fan serves several triangles: each is projected once.
+    shared_ = indices || type != kTriangleList;
+    if (shared_) {
+        if (projected_.size() < vertexCount) projected_.resize(vertexCount);
+        for (uint32_t i = 0; i < vertexCount; ++i)
+            if (outcodes_[i] == 0) projected_[i] = Project(clipped_[i]);
+    }
 
     const auto index = [&](uint32_t i) -> uint32_t { return indices ? indices[i] : i; };
     const auto triangle = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t flat) {
@@ -621,7 +628,8 @@ void Raster::DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t flatIn
     std::memcpy(flat.color, clipped_[flatIndex].color, sizeof flat.color);
     std::memcpy(flat.spec, clipped_[flatIndex].spec, sizeof flat.spec);
     if ((c0 | c1 | c2) == 0) {
-        pipeline_.DrawTriangle(Project(clipped_[i0]), Project(clipped_[i1]), Project(clipped_[i2]), flat);
+        if (shared_) pipeline_.DrawTriangle(projected_[i0], projected_[i1], projected_[i2], flat);
+        else pipeline_.DrawTriangle(Project(clipped_[i0]), Project(clipped_[i1]), Project(clipped_[i2]), flat);
         return;
     }
     // Sutherland-Hodgman against each plane that some vertex is outside of; a triangle gains at

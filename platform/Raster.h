@@ -112,6 +112,8 @@ private:
     raster::RasterPipeline pipeline_;
     std::vector<ClipVertex> clipped_;   // this draw's vertices after transform and lighting
     std::vector<uint8_t> outcodes_;     // their clip-plane bits
+    std::vector<raster::ScreenVertex> projected_;   // the unclipped ones on screen, where triangles share them
+    bool shared_ = false;               // this draw's vertices serve several triangles: projected_ holds them
     struct CamLight {
         float dir[3];   // towards the light, camera space
         raster::ColorValue diffuse, specular, ambient;

@@ -272,8 +272,12 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
 
     // Edges, top to bottom. A pixel centre on an edge belongs to the triangle on its right (left
     // edges inclusive, right edges exclusive), so a shared edge is filled exactly once.
+    // Three compare-and-swaps: std::sort's insertion step moves its elements with a library call.
     int order[3] = {0, 1, 2};
-    std::sort(order, order + 3, [&](int l, int r) { return Y[l] < Y[r] || (Y[l] == Y[r] && l < r); });
+    const auto below = [&](int l, int r) { return Y[l] < Y[r] || (Y[l] == Y[r] && l < r); };
+    if (below(order[1], order[0])) std::swap(order[0], order[1]);
+    if (below(order[2], order[1])) std::swap(order[1], order[2]);
+    if (below(order[1], order[0])) std::swap(order[0], order[1]);
     const int64_t x0 = X[order[0]], y0 = Y[order[0]], x1 = X[order[1]], y1 = Y[order[1]], x2 = X[order[2]], y2 = Y[order[2]];
     // On which side the middle vertex lies decides which edge chain is the left one.
     const bool middleLeft = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0) < 0;
