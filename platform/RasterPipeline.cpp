@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/RasterSpan.h"
 
@@ -284,12 +285,10 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const int rowTop = static_cast<int>(std::max<int64_t>(CeilDiv(y0, kSub), st.scissor.top));
     const int rowEnd = static_cast<int>(std::min<int64_t>(CeilDiv(y2, kSub), st.scissor.bottom));
     if (rowTop < rowEnd) {
-        const int64_t ys0 = static_cast<int64_t>(rowTop) * kSub;
-        EdgeWalk longEdge, shortEdge;
-        longEdge.Start(x0, y0, x2, y2, ys0, kSub);
-        bool upper = ys0 < y1;
-        if (upper) shortEdge.Start(x0, y0, x1, y1, ys0, kSub);
-        else shortEdge.Start(x1, y1, x2, y2, ys0, kSub);
+        EdgeWalk longEdge;
+        longEdge.Start(x0, y0, x2, y2, static_cast<int64_t>(rowTop) * kSub, kSub);
+        // Rows above the middle vertex follow the upper short edge, the rest the lower one.
+        const int rowMid = static_cast<int>(std::clamp<int64_t>(CeilDiv(y1, kSub), rowTop, rowEnd));
         // Rows by length, each kind to its loop; a kind whose loop is another's shares its batch.
         struct Batch {
             SpanFn fn;
@@ -304,37 +303,55 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         if (midFn == shortFn) kinds[1] = kinds[0];
         if (fn == midFn) kinds[2] = kinds[1];
         else if (fn == shortFn) kinds[2] = kinds[0];
-        for (int row = rowTop; row < rowEnd; ++row) {
-            const int64_t ys = static_cast<int64_t>(row) * kSub;
-            if (upper && ys >= y1) {
-                upper = false;
-                shortEdge.Start(x1, y1, x2, y2, ys, kSub);
-            }
-            int64_t left = middleLeft ? shortEdge.q : longEdge.q, right = middleLeft ? longEdge.q : shortEdge.q;
-            left = std::max<int64_t>(left, st.scissor.left);
-            right = std::min<int64_t>(right, st.scissor.right);
-            if (left < right) {
-                const int64_t n = right - left;
-                Batch& batch = *kinds[n < kShortSpan ? 0 : n < kLongSpan ? 1 : 2];
-                batch.rows[batch.count++] = SpanRow{row, static_cast<int>(left), static_cast<int>(right)};
-                // The batch's rows are drawn after the edges have walked on: their lines of the target
-                // and depth arrive meanwhile.
-                const uint8_t* colourRow = s.target + static_cast<size_t>(row) * s.targetPitch;
-                __builtin_prefetch(colourRow + left * 2, 1);
-                __builtin_prefetch(colourRow + (right - 1) * 2, 1);
-                if (s.zbuf) {
-                    const uint8_t* depthRow = s.zbuf + static_cast<size_t>(row) * s.zPitch;
-                    __builtin_prefetch(depthRow + left * 2, 1);
-                    __builtin_prefetch(depthRow + (right - 1) * 2, 1);
+        // Read once: the rows' stores could otherwise alias them.
+        const int64_t clipLeft = st.scissor.left, clipRight = st.scissor.right;
+        uint8_t* const colour = s.target;
+        uint8_t* const depth = s.zbuf;
+        const size_t colourPitch = static_cast<size_t>(s.targetPitch), depthPitch = static_cast<size_t>(s.zPitch);
+        // The rows from `from` up to `to` between the long edge and one short edge, on the side
+        // of the middle vertex the tag gives. Inlined, so that the edges stay in registers.
+        const auto walk = [&](auto middleLeftTag, EdgeWalk shortEdge, int from, int to)
+                              __attribute__((always_inline)) {
+            constexpr bool kMiddleLeft = decltype(middleLeftTag)::value;
+            for (int row = from; row < to; ++row) {
+                const int64_t left = std::max<int64_t>(kMiddleLeft ? shortEdge.q : longEdge.q, clipLeft);
+                const int64_t right = std::min<int64_t>(kMiddleLeft ? longEdge.q : shortEdge.q, clipRight);
+                if (left < right) {
+                    const int64_t n = right - left;
+                    Batch& batch = *kinds[n < kShortSpan ? 0 : n < kLongSpan ? 1 : 2];
+                    batch.rows[batch.count++] = SpanRow{row, static_cast<int>(left), static_cast<int>(right)};
+                    // The batch's rows are drawn after the edges have walked on: their lines of the
+                    // target and depth arrive meanwhile.
+                    const uint8_t* colourRow = colour + static_cast<size_t>(row) * colourPitch;
+                    __builtin_prefetch(colourRow + left * 2, 1);
+                    __builtin_prefetch(colourRow + (right - 1) * 2, 1);
+                    if (depth) {
+                        const uint8_t* depthRow = depth + static_cast<size_t>(row) * depthPitch;
+                        __builtin_prefetch(depthRow + left * 2, 1);
+                        __builtin_prefetch(depthRow + (right - 1) * 2, 1);
+                    }
+                    if (batch.count == kRowBatch) {
+                        batch.fn(s, batch.rows, batch.count);
+                        batch.count = 0;
+                    }
                 }
-                if (batch.count == kRowBatch) {
-                    batch.fn(s, batch.rows, batch.count);
-                    batch.count = 0;
-                }
+                longEdge.Next();
+                shortEdge.Next();
             }
-            longEdge.Next();
-            shortEdge.Next();
-        }
+        };
+        const auto halves = [&](auto middleLeftTag) {
+            EdgeWalk shortEdge;
+            if (rowTop < rowMid) {
+                shortEdge.Start(x0, y0, x1, y1, static_cast<int64_t>(rowTop) * kSub, kSub);
+                walk(middleLeftTag, shortEdge, rowTop, rowMid);
+            }
+            if (rowMid < rowEnd) {
+                shortEdge.Start(x1, y1, x2, y2, static_cast<int64_t>(rowMid) * kSub, kSub);
+                walk(middleLeftTag, shortEdge, rowMid, rowEnd);
+            }
+        };
+        if (middleLeft) halves(std::true_type{});
+        else halves(std::false_type{});
         for (Batch& batch : batches)
             if (batch.count) batch.fn(s, batch.rows, batch.count);
     }
