@@ -350,15 +350,25 @@ bool Raster::Draw(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint32_t
     if (type != kTriangleList && type != kTriangleStrip && type != kTriangleFan) return false;
     Layout layout;
     if (!layout.Decode(fvf)) return false;
-    if (!ProcessVertices(layout, vertices, vertexCount)) return false;
     ConfigurePixels();
-    // A vertex of an indexed mesh, strip or fan serves several triangles: each is projected once.
-    shared_ = indices || type != kTriangleList;
-    if (shared_) {
-        if (projected_.size() < vertexCount) projected_.resize(vertexCount);
-        for (uint32_t i = 0; i < vertexCount; ++i)
-            if (outcodes_[i] == 0) projected_[i] = Project(clipped_[i]);
+    if (type == kTriangleList && !indices) {
+        // Every triangle has vertices of its own: they are transformed a few dozen triangles at a
+        // time, so that they are still in the cache when the triangles are drawn.
+        shared_ = false;
+        constexpr uint32_t kChunk = 3 * 64;
+        for (uint32_t first = 0; first + 2 < vertexCount; first += kChunk) {
+            const uint32_t n = std::min(kChunk, (vertexCount - first) / 3 * 3);
+            if (!ProcessVertices(layout, vertices + static_cast<size_t>(first) * layout.stride, n)) return false;
+            for (uint32_t i = 0; i < n; i += 3) DrawTriangle(i, i + 1, i + 2, i);
+        }
+        return true;
     }
+    if (!ProcessVertices(layout, vertices, vertexCount)) return false;
+    // A vertex of an indexed mesh, strip or fan serves several triangles: each is projected once.
+    shared_ = true;
+    if (projected_.size() < vertexCount) projected_.resize(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        if (outcodes_[i] == 0) projected_[i] = Project(clipped_[i]);
 
     const auto index = [&](uint32_t i) -> uint32_t { return indices ? indices[i] : i; };
     const auto triangle = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t flat) {
