@@ -243,6 +243,27 @@ TEST_F(DeviceTest, IndexPastTheVertexCountSkipsOnlyItsTriangles) {
     EXPECT_EQ(Px(5, 1), 0);
 }
 
+TEST_F(DeviceTest, ALongUnindexedListDrawsEveryTriangleOnce) {
+    // A triangle over each pixel centre, in a colour of its own: 256 triangles, far more than are
+    // transformed at once.
+    std::vector<TLVertex> v;
+    for (int i = 0; i < 256; ++i) {
+        const float x = static_cast<float>(i % 16), y = static_cast<float>(i / 16);
+        const uint32_t c = 0xFF000000u | static_cast<uint32_t>(i & 31) << 19 | static_cast<uint32_t>(i >> 5) << 10;
+        v.push_back({x - 0.4f, y - 0.4f, 0.5f, 1, c, 0, 0, 0});
+        v.push_back({x + 0.6f, y - 0.4f, 0.5f, 1, c, 0, 0, 0});
+        v.push_back({x - 0.4f, y + 0.6f, 0.5f, 1, c, 0, 0, 0});
+    }
+    // Two vertices past the last whole triangle are ignored.
+    v.push_back(v[0]);
+    v.push_back(v[1]);
+    ASSERT_TRUE(InScene([&] {
+        return dev->DrawPrimitive(kTriangleList, kFvfTLVertex, v.data(), static_cast<uint32_t>(v.size()), 0);
+    }));
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(Px(i % 16, i / 16), (i & 31) << 11 | (i >> 5) << 5) << i;
+}
+
 TEST_F(DeviceTest, VertexBufferLocksAndDrawsIndexed) {
     EXPECT_EQ(RasterVertexBuffer::Create(0x1001, 4), nullptr);
     EXPECT_EQ(RasterVertexBuffer::Create(kFvfTLVertex, 0), nullptr);
