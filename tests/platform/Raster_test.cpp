@@ -187,6 +187,18 @@ TEST_F(DeviceTest, TriangleCrossingTheNearPlaneIsClipped) {
     }
     // Depth stays within [0, 1] on the clipped part: the nearest row is at the near plane or behind it.
     EXPECT_LT(Depth(8, 15), Depth(8, 9));
+    // Drawn indexed (the vertices projected once for the draw), the same pixels and depths.
+    std::vector<uint16_t> unindexed;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) unindexed.insert(unindexed.end(), {Px(x, y), Depth(x, y)});
+    dev->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
+    const uint16_t corners[3] = {0, 1, 2};
+    ASSERT_TRUE(InScene([&] { return dev->DrawIndexedPrimitive(kTriangleList, kFvfLVertex, floor, 3, corners, 3, 0); }));
+    for (int y = 0, i = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x, i += 2) {
+            ASSERT_EQ(Px(x, y), unindexed[i]) << x << "," << y;
+            ASSERT_EQ(Depth(x, y), unindexed[i + 1]) << x << "," << y;
+        }
     // Wholly behind the eye: nothing.
     dev->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
     const LVertex behind[3] = {{-5, -5, -10, 0, kRed, 0, 0, 0}, {5, -5, -10, 0, kRed, 0, 0, 0}, {0, 5, -10, 0, kRed, 0, 0, 0}};
