@@ -29,6 +29,13 @@ int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
 
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
+// floor(x) for |x| < 2^31: the truncation, one lower for negative fractions. The processors the
+// build targets have no rounding instruction, and std::floor is then a library call.
+int64_t FloorToInt(float x) {
+    const int32_t t = static_cast<int32_t>(x);
+    return t - (x < static_cast<float>(t));
+}
+
 // The first pixel column at or right of an edge, row after row: ceil(x(row) / 16) kept as a
 // quotient and remainder so that each row costs additions only.
 struct EdgeWalk {
@@ -138,8 +145,8 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(v[i]->x) < kMaxCoord && std::fabs(v[i]->y) < kMaxCoord) || !(v[i]->q > 0) || !std::isfinite(v[i]->q))
             return;
-        X[i] = static_cast<int64_t>(std::floor(v[i]->x * kSub + 0.5f));
-        Y[i] = static_cast<int64_t>(std::floor(v[i]->y * kSub + 0.5f));
+        X[i] = FloorToInt(v[i]->x * kSub + 0.5f);
+        Y[i] = FloorToInt(v[i]->y * kSub + 0.5f);
     }
     // Positive: clockwise on screen (y grows downwards).
     const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
