@@ -29,8 +29,8 @@ int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
 
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
-// floor(x) for |x| < 2^31: the truncation, one lower for negative fractions. The processors the
-// build targets have no rounding instruction, and std::floor is then a library call.
+// floor(x) for |x| < 2^31: the truncation, one lower for negative fractions. The baseline
+// processors have no rounding instruction, so std::floor expands to a longer sequence.
 int64_t FloorToInt(float x) {
     const int32_t t = static_cast<int32_t>(x);
     return t - (x < static_cast<float>(t));
