@@ -526,7 +526,7 @@ bool Raster::ProcessVertices(const Layout& layout, const uint8_t* vertices, uint
             }
             for (int k = 0; k < 3; ++k) {
                 out.color[k] = Clamp01(col[k]) * 255.0f;
-                out.spec[k] = Clamp01(spec[k]) * 255.0f;
+                out.spec[k] = specularOn ? Clamp01(spec[k]) * 255.0f : 0.0f;
             }
             out.color[3] = Clamp01(dm.a) * 255.0f;
         } else {
