@@ -21,10 +21,8 @@ constexpr int kShortSpan = 4;                 // fewer pixels than this go one a
 constexpr int kLongSpan = 33;                // 16 lanes pay for themselves from this many pixels on
 constexpr int kRowBatch = 64;                 // rows handed to a span loop at once
 
-int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0
-    int64_t q = n / d;
-    if ((n % d) != 0 && n < 0) --q;
-    return q;
+int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0: a remainder below zero means n / d was rounded up
+    return n / d - (n % d < 0);
 }
 
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
