@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/RasterSpan.h"
@@ -228,8 +229,17 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     // colour interpolation; specular highlights always interpolate.
     const ScreenVertex& c0 = st.flat ? flat : a;
     bool constant = !st.specular;
-    if (!st.flat)
-        for (int k = 0; k < 4 && constant; ++k) constant = a.color[k] == b.color[k] && a.color[k] == c.color[k];
+    if (!st.flat && constant) {
+        // The four channels compared at once, as floats (0 equals -0, NaN equals nothing).
+        typedef float Four __attribute__((vector_size(16)));
+        typedef int32_t Same __attribute__((vector_size(16)));
+        Four ca, cb, cc;
+        std::memcpy(&ca, a.color, sizeof ca);
+        std::memcpy(&cb, b.color, sizeof cb);
+        std::memcpy(&cc, c.color, sizeof cc);
+        const Same same = (ca == cb) & (ca == cc);
+        constant = (same[0] & same[1] & same[2] & same[3]) != 0;
+    }
     const auto channel = [&](int k) { return static_cast<uint32_t>(std::clamp(c0.color[k], 0.0f, 255.0f)); };
     s.constColor = channel(3) << 24 | channel(0) << 16 | channel(1) << 8 | channel(2);
     const SpanFn fn = spans_[minified ? 1 : 0][constant ? 0 : 1];
