@@ -41,11 +41,11 @@ struct ScalarLoop {
     static void Run(const Span& s, const SpanRow* rows, int count) {
         for (int i = 0; i < count; ++i) Row(s, rows[i].y, rows[i].x0, rows[i].x1);
     }
-    static void Row(const Span& s, int y, int x0, int x1);
+    [[gnu::always_inline]] static void Row(const Span& s, int y, int x0, int x1);
 };
 
 template <int ZM, int TM, int BM, int CM>
-void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1) {
+inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1) {
     const PixelState& st = *s.st;
     uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
     uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
