@@ -41,6 +41,7 @@ struct ScalarLoop {
     static void Run(const Span& s, const SpanRow* rows, int count) {
         for (int i = 0; i < count; ++i) Row(s, rows[i].y, rows[i].x0, rows[i].x1);
     }
+    // Inlined into Run: the state a triangle's rows share is then read once a batch.
     [[gnu::always_inline]] static void Row(const Span& s, int y, int x0, int x1);
 };
 
