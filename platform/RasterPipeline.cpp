@@ -102,7 +102,7 @@ void RasterPipeline::Configure(const PixelState& state) {
         else if (!(state_.srcBlend == kBlendOne && state_.destBlend == kBlendZero)) bm = kBlendAny;
     }
     textured_ = state_.texture != nullptr;
-    // Whether a triangle is minified changes its level or its filter only so.
+    // Whether a triangle is minified matters only where it can pick a mip level or another filter.
     lodMatters_ = state_.mipFilter != kMipNone || (state_.minFilter == kFilterLinear) != (state_.magFilter == kFilterLinear);
     // How the stage combines texel and diffuse colour, the same for every triangle of the draw.
     const PixelState& st = state_;
@@ -200,7 +200,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     if (textured_) {
         const Surface* level = st.texture;
         if (lodMatters_) {
-                const float texArea = std::fabs((b.u - a.u) * (c.v - a.v) - (c.u - a.u) * (b.v - a.v)) *
+            const float texArea = std::fabs((b.u - a.u) * (c.v - a.v) - (c.u - a.u) * (b.v - a.v)) *
                                   static_cast<float>(level->Width()) * static_cast<float>(level->Height());
             const float screenArea = std::fabs(static_cast<float>(area)) / (kSub * kSub);
             const float lod = (texArea > 0 ? 0.5f * std::log2(texArea / screenArea) : -1.0f) + st.lodBias;
