@@ -266,14 +266,18 @@ RASTER_WIDE void GatherPairs(const uint32_t* base, U32 index, I32 on, U32& left,
 }
 
 #if RASTER_WIDE_ISA == 1
-// Four lanes' texel pairs (a texel and the one right of it), one 8-byte read each, with the bytes
-// of the pair's channels side by side (blue, blue, green, green, ...) for the byte multiply-add.
+// Texel pairs (a texel and the one right of it, 8 bytes) with the bytes of the pair's channels side
+// by side (blue, blue, green, green, ...) for the byte multiply-add.
+RASTER_WIDE __m256i SideBySide(__m256i pairs) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8,
+                                           12, 9, 13, 10, 14, 11, 15);
+    return _mm256_shuffle_epi8(pairs, order);
+}
+
+// Four lanes' texel pairs, one 8-byte read each, put side by side.
 RASTER_WIDE __m256i GatherPairs4(const uint32_t* base, __m128i index, __m256i on) {
-    const __m256i pairs = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), reinterpret_cast<const long long*>(base), index,
-                                                      on, 4);
-    const __m256i sideBySide = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7,
-                                                8, 12, 9, 13, 10, 14, 11, 15);
-    return _mm256_shuffle_epi8(pairs, sideBySide);
+    return SideBySide(_mm256_mask_i32gather_epi64(_mm256_setzero_si256(), reinterpret_cast<const long long*>(base), index,
+                                                  on, 4));
 }
 
 // The bilinear filter of inner texels: each row's pair weighted across (at most 255 x 16 a channel),
@@ -301,9 +305,7 @@ RASTER_WIDE U32 FilterPairs(__m256i topA, __m256i topB, __m256i botA, __m256i bo
 
 // The texels of a row of eight at the indices, with the bytes put as GatherPairs4 puts them.
 RASTER_WIDE __m256i PickPairs(__m256i row, __m256i index) {
-    const __m256i sideBySide = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7,
-                                                8, 12, 9, 13, 10, 14, 11, 15);
-    return _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(row, index), sideBySide);
+    return SideBySide(_mm256_permutevar8x32_epi32(row, index));
 }
 
 // Each lane's taps read with gathers.
