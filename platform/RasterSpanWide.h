@@ -483,94 +483,216 @@ struct WideLoop {
 
     RASTER_WIDE_TARGET static void Run(const Span& s, const SpanRow* rows, int count) {
         const Shared sh(s);
-        int i = 0;
         if constexpr (CM == kColorConst) {
-            // Rows a lane each: the set-up of spans of one block, as BlockWalker does it row by row.
-            // Fewer than kLanes rows left are set up one by one.
-            for (; i + kLanes <= count; i += kLanes) {
-                int single = 0;
-                for (int j = 0; j < kLanes; ++j) single += rows[i + j].x1 - rows[i + j].x0 <= kBlock;
-                if (single < kLanes / 2) {   // mostly long rows: their walkers set them up
-                    for (int j = 0; j < kLanes; ++j) Row(s, sh, rows[i + j].y, rows[i + j].x0, rows[i + j].x1);
-                    continue;
-                }
-                Block k[kLanes];
-                int64_t zf[kLanes];
-                SetUpAcross(s, rows + i, k, zf);
-                for (int j = 0; j < kLanes; ++j) {
-                    const SpanRow& r = rows[i + j];
-                    if (r.x1 - r.x0 > kBlock) Row(s, sh, r.y, r.x0, r.x1);
-                    else {
-                        OneBlock one{k[j]};
-                        Pixels(s, sh, r.y, k[j].count, zf[j], one);
+            if (count >= kSetUpRows) {
+                // Rows go to the set-up in runs of at most kSetUp blocks; a row longer than that
+                // alone is walked block by block.
+                int from = 0, blocks = 0;
+                for (int i = 0; i < count; ++i) {
+                    const int n = (rows[i].x1 - rows[i].x0 + kBlock - 1) / kBlock;
+                    if (n > kSetUp || blocks + n > kSetUp) {
+                        if (from < i) SetUpAndDraw(s, sh, rows + from, i - from);
+                        from = i;
+                        blocks = 0;
                     }
+                    if (n > kSetUp) {
+                        Row(s, sh, rows[i].y, rows[i].x0, rows[i].x1);
+                        from = i + 1;
+                        continue;
+                    }
+                    blocks += n;
+                }
+                if (from < count) SetUpAndDraw(s, sh, rows + from, count - from);
+                return;
+            }
+        }
+        for (int i = 0; i < count; ++i) Row(s, sh, rows[i].y, rows[i].x0, rows[i].x1);
+    }
+
+    static constexpr int kSetUp = 64;   // blocks set up together, a multiple of kLanes
+    // Fewer rows are walked one by one: the set-up's passes over kLanes rows would be mostly empty.
+    static constexpr int kSetUpRows = kLanes / 2;
+
+    // The blocks of several rows of constant colour, as BlockWalker and StartDepth give them one
+    // row at a time, so the values are the same to the bit. Block r is row r's first, set up from
+    // the row's start kLanes rows at a time; the blocks after it follow, each row's running sums
+    // added block after block in the walker's order; then the divides and steps of kLanes blocks
+    // at a time. The rows hold at most kSetUp blocks.
+    struct SetUp {
+        int x[kSetUp], count[kSetUp], u[kSetUp], v[kSetUp], du[kSetUp], dv[kSetUp], interior[kSetUp];
+#if RASTER_WIDE_ISA == 1
+        int window[kSetUp], windowRow[kSetUp], windowBias[kSetUp];   // as BlockWindow gives them
+#endif
+        int rest[kSetUp + 1];   // where each row's blocks after its first begin
+        int32_t z[kSetUp];      // each row's depth at its first pixel
+
+        // Row r's blocks, for Pixels.
+        struct Blocks {
+            const SetUp& p;
+            int at, rest, end;   // the block Next gives next, then the row's others
+            int last = 0;
+            bool first = true;
+            [[gnu::always_inline]] bool Next(Block& k) {
+                if (first) {
+                    first = false;
+                } else {
+                    if (rest == end) return false;
+                    at = rest++;
+                }
+                const int i = last = at;
+                k.x = p.x[i];
+                k.count = p.count[i];
+                if (TM != kTexNone) {
+                    k.u = p.u[i];
+                    k.v = p.v[i];
+                    k.du = p.du[i];
+                    k.dv = p.dv[i];
+                }
+                k.interior = TM == kTexBilinearClamp && p.interior[i] != 0;
+                return true;
+            }
+#if RASTER_WIDE_ISA == 1
+            // The window of the block Next gave last.
+            [[gnu::always_inline]] bool Window(const Span&, const Block&, int& y, int& bias) const {
+                y = p.windowRow[last];
+                bias = p.windowBias[last];
+                return p.window[last] != 0;
+            }
+#endif
+        };
+    };
+
+    RASTER_WIDE_TARGET static void SetUpAndDraw(const Span& s, const Shared& sh, const SpanRow* rows, int count) {
+        typedef F32 F;
+        SetUp p;
+        // Each block's sums at its first pixel and at its end (the next block's first pixel or the
+        // row's last one), and the distance between them.
+        float qa[kSetUp], ua[kSetUp], va[kSetUp], qe[kSetUp], ue[kSetUp], ve[kSetUp], fl[kSetUp];
+        const float dq = s.dx[kQ], du = s.dx[kU], dv = s.dx[kV];
+        for (int j = 0; j < count; j += kLanes) {
+            I32 x0{}, x1{}, y{};
+            for (int l = 0; l < kLanes && j + l < count; ++l) {
+                x0[l] = rows[j + l].x0;
+                x1[l] = rows[j + l].x1;
+                y[l] = rows[j + l].y;
+            }
+            const I32 m = Min(x1 - x0, I32{} + kBlock);
+            std::memcpy(p.x + j, &x0, sizeof x0);
+            std::memcpy(p.count + j, &m, sizeof m);
+            const F dxs = __builtin_convertvector(x0, F) - s.x0, dys = __builtin_convertvector(y, F) - s.y0;
+            if (TM != kTexNone) {
+                const F len = __builtin_convertvector((I32)Select(x0 + kBlock < x1, (U32)(I32{} + kBlock), (U32)(m - 1)), F);
+                const F q = EvalF(s, kQ, dxs, dys), u = EvalF(s, kU, dxs, dys), v = EvalF(s, kV, dxs, dys);
+                const F q1 = q + dq * len, u1 = u + du * len, v1 = v + dv * len;
+                std::memcpy(fl + j, &len, sizeof len);
+                std::memcpy(qa + j, &q, sizeof q);
+                std::memcpy(ua + j, &u, sizeof u);
+                std::memcpy(va + j, &v, sizeof v);
+                std::memcpy(qe + j, &q1, sizeof q1);
+                std::memcpy(ue + j, &u1, sizeof u1);
+                std::memcpy(ve + j, &v1, sizeof v1);
+            }
+            if (ZM != kZOff) {
+                const I32 z = __builtin_convertvector(ClampF(EvalF(s, kZ, dxs, dys) * kZScale, 0.0f, kZScale), I32);
+                std::memcpy(p.z + j, &z, sizeof z);
+            }
+        }
+        int n = count;
+        for (int r = 0; r < count; ++r) {
+            p.rest[r] = n;
+            const int x1 = rows[r].x1;
+            int bx = rows[r].x0 + kBlock;
+            if (bx >= x1) continue;
+            float q = qe[r], u = ue[r], v = ve[r];
+            for (; bx < x1; ++n) {
+                const int m = std::min(kBlock, x1 - bx);
+                p.x[n] = bx;
+                p.count[n] = m;
+                if (TM != kTexNone) {
+                    const float len = static_cast<float>(bx + kBlock < x1 ? kBlock : m - 1);
+                    fl[n] = len;
+                    qa[n] = q;
+                    ua[n] = u;
+                    va[n] = v;
+                    q += dq * len;
+                    u += du * len;
+                    v += dv * len;
+                    qe[n] = q;
+                    ue[n] = u;
+                    ve[n] = v;
+                }
+                bx += m;
+            }
+        }
+        p.rest[count] = n;
+        if (TM != kTexNone) {
+            // The last group's lanes past the blocks divide ones.
+            for (int i = n; i < (n + kLanes - 1) / kLanes * kLanes; ++i) {
+                qa[i] = ua[i] = va[i] = qe[i] = ue[i] = ve[i] = fl[i] = 1.0f;
+                p.count[i] = 1;
+            }
+            for (int j = 0; j < n; j += kLanes) {
+                F q, qb, ru, rv, eu, ev, len;
+                std::memcpy(&q, qa + j, sizeof q);
+                std::memcpy(&qb, qe + j, sizeof qb);
+                std::memcpy(&ru, ua + j, sizeof ru);
+                std::memcpy(&rv, va + j, sizeof rv);
+                std::memcpy(&eu, ue + j, sizeof eu);
+                std::memcpy(&ev, ve + j, sizeof ev);
+                std::memcpy(&len, fl + j, sizeof len);
+                const F inv = len > 0.0f ? 1.0f / len : F{};
+                const F w = RecipF(q), we = RecipF(qb);
+                const F au = ClampF(ru * w - s.texBias, -kMaxTex, kMaxTex), av = ClampF(rv * w - s.texBias, -kMaxTex, kMaxTex);
+                const F bu = ClampF(eu * we - s.texBias, -kMaxTex, kMaxTex), bv = ClampF(ev * we - s.texBias, -kMaxTex, kMaxTex);
+                const I32 u = __builtin_convertvector(au, I32), v = __builtin_convertvector(av, I32);
+                const I32 su = StepF(au, bu, inv), sv = StepF(av, bv, inv);
+                std::memcpy(p.u + j, &u, sizeof u);
+                std::memcpy(p.v + j, &v, sizeof v);
+                std::memcpy(p.du + j, &su, sizeof su);
+                std::memcpy(p.dv + j, &sv, sizeof sv);
+                if (TM == kTexBilinearClamp) {
+                    const I32 interior = (au >= 0.0f) & (bu >= 0.0f) & (au < s.maxU) & (bu < s.maxU) & (av >= 0.0f) &
+                                         (bv >= 0.0f) & (av < s.maxV) & (bv < s.maxV);
+                    std::memcpy(p.interior + j, &interior, sizeof interior);
+#if RASTER_WIDE_ISA == 1
+                    // BlockWindow's test, lane by lane: 7 |du| <= 5 x 65536 is |du| <= 46811.
+                    I32 blockCount;
+                    std::memcpy(&blockCount, p.count + j, sizeof blockCount);
+                    const U32 last = (U32)(blockCount - 1);
+                    const I32 xa = u >> 16, xb = (I32)((U32)u + last * (U32)su) >> 16;
+                    const I32 ya = v >> 16, yb = (I32)((U32)v + last * (U32)sv) >> 16;
+                    const I32 bias = (su < 0) & (kLanes - 2);
+                    const U32 absDu = Select(su < 0, (U32)-su, (U32)su);
+                    const I32 window = interior & (ya == yb) &
+                                       (I32)(absDu <= static_cast<uint32_t>((kLanes - 3) * 65536 / (kLanes - 1))) &
+                                       (Min(xa, xb) - bias >= 0) & (Max(xa, xb) + kLanes <= s.tw) & (ya >= 0) & (ya + 1 < s.th);
+                    std::memcpy(p.window + j, &window, sizeof window);
+                    std::memcpy(p.windowRow + j, &ya, sizeof ya);
+                    std::memcpy(p.windowBias + j, &bias, sizeof bias);
+#endif
                 }
             }
         }
-        for (; i < count; ++i) Row(s, sh, rows[i].y, rows[i].x0, rows[i].x1);
+        for (int r = 0; r < count; ++r) {
+            typename SetUp::Blocks blocks{p, r, p.rest[r], p.rest[r + 1]};
+            Pixels(s, sh, rows[r].y, rows[r].x1 - rows[r].x0, ZM != kZOff ? p.z[r] : 0, blocks);
+        }
     }
 
-    // The first block of each of kLanes rows and its depth, lane by lane in the very operations
-    // BlockWalker and StartDepth use one row at a time, so the values are the same to the bit. Only
-    // a row of at most kBlock pixels has no other block.
-    RASTER_WIDE_TARGET static void SetUpAcross(const Span& s, const SpanRow* rows, Block* k, int64_t* zf) {
-        typedef F32 F;
-        F fx0, fy, fl;
-        for (int j = 0; j < kLanes; ++j) {
-            fx0[j] = static_cast<float>(rows[j].x0);
-            fy[j] = static_cast<float>(rows[j].y);
-            // One block ends on the span's last pixel.
-            fl[j] = static_cast<float>(std::min(kBlock, rows[j].x1 - rows[j].x0) - 1);
-        }
-        const F dxs = fx0 - s.x0, dys = fy - s.y0;
-        const F inv = fl > 0.0f ? 1.0f / fl : F{};
-        const F q = EvalF(s, kQ, dxs, dys), qe = q + s.dx[kQ] * fl;
-        const F w = RecipF(q), we = RecipF(qe);
-        I32 u{}, v{}, du{}, dv{}, interior{};
-        if (TM != kTexNone) {
-            const F ru = EvalF(s, kU, dxs, dys), rv = EvalF(s, kV, dxs, dys);
-            const F au = ClampF(ru * w - s.texBias, -kMaxTex, kMaxTex), av = ClampF(rv * w - s.texBias, -kMaxTex, kMaxTex);
-            const F bu = ClampF((ru + s.dx[kU] * fl) * we - s.texBias, -kMaxTex, kMaxTex);
-            const F bv = ClampF((rv + s.dx[kV] * fl) * we - s.texBias, -kMaxTex, kMaxTex);
-            u = __builtin_convertvector(au, I32);
-            v = __builtin_convertvector(av, I32);
-            du = StepF(au, bu, inv);
-            dv = StepF(av, bv, inv);
-            if (TM == kTexBilinearClamp)
-                interior = (au >= 0.0f) & (bu >= 0.0f) & (au < s.maxU) & (bu < s.maxU) & (av >= 0.0f) & (bv >= 0.0f) &
-                           (av < s.maxV) & (bv < s.maxV);
-        }
-        I32 z{};
-        if (ZM != kZOff) z = __builtin_convertvector(ClampF(EvalF(s, kZ, dxs, dys) * kZScale, 0.0f, kZScale), I32);
-        for (int j = 0; j < kLanes; ++j) {
-            // Only what a block of constant colour reads.
-            k[j].x = rows[j].x0;
-            k[j].count = std::min(kBlock, rows[j].x1 - rows[j].x0);
-            k[j].u = u[j];
-            k[j].v = v[j];
-            k[j].du = du[j];
-            k[j].dv = dv[j];
-            k[j].interior = interior[j] != 0;
-            zf[j] = z[j];
-        }
+#if RASTER_WIDE_ISA == 1
+    template <class Blocks>
+    RASTER_WIDE static bool WindowOf(const Span& s, const Blocks& blocks, const Block& k, int& y, int& bias) {
+        return blocks.Window(s, k, y, bias);
     }
+    RASTER_WIDE static bool WindowOf(const Span& s, const BlockWalker<TM, CM>&, const Block& k, int& y, int& bias) {
+        return BlockWindow(s, k, y, bias);
+    }
+#endif
 
     RASTER_WIDE_TARGET static void Row(const Span& s, const Shared& sh, int y, int x0, int x1) {
         BlockWalker<TM, CM> walk(s, y, x0, x1);
         Pixels(s, sh, y, x1 - x0, ZM != kZOff ? StartDepth(s, y, x0) : 0, walk);
     }
-
-    // A row of one block, already set up.
-    struct OneBlock {
-        const Block& block;
-        bool done = false;
-        [[gnu::always_inline]] bool Next(Block& k) {
-            if (done) return false;
-            k = block;
-            done = true;
-            return true;
-        }
-    };
 
     // The blocks of row y from `blocks` (`for (Block k; blocks.Next(k);)`), `pixels` in all; zf is the
     // depth at the first block's first pixel. What stays the same along the row is set up once for all
@@ -602,7 +724,7 @@ struct WideLoop {
             }
 #if RASTER_WIDE_ISA == 1
             int windowRow = 0, windowBias = 0;
-            const bool window = TM == kTexBilinearClamp && k.interior && BlockWindow(s, k, windowRow, windowBias);
+            const bool window = TM == kTexBilinearClamp && k.interior && WindowOf(s, blocks, k, windowRow, windowBias);
 #endif
             for (int g = 0; g < k.count; g += kLanes) {
                 if (g > 0) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "platform/RasterPipeline.h"
@@ -157,9 +158,10 @@ const StateCase kStates[] = {
 };
 
 // A random triangle: mostly inside the target, some crossing its edges, a few tiny or thin; both
-// windings, perspective on some, colours either shared by the three corners or not.
-void RandomTriangle(std::mt19937& rng, ScreenVertex v[4]) {
-    std::uniform_real_distribution<float> px(-10.0f, kW + 10.0f), py(-10.0f, kH + 10.0f), unit(0.0f, 1.0f);
+// windings, perspective on some, colours either shared by the three corners or not. Across the
+// target, two corners lie beyond its sides.
+void RandomTriangle(std::mt19937& rng, ScreenVertex v[4], int w, int h, bool acrossTarget) {
+    std::uniform_real_distribution<float> px(-10.0f, w + 10.0f), py(-10.0f, h + 10.0f), unit(0.0f, 1.0f);
     std::uniform_real_distribution<float> tex(-1.5f, 2.5f), channel(0.0f, 255.0f);
     const bool tiny = rng() % 8 == 0, perspective = rng() % 2 == 0, sameColour = rng() % 3 == 0;
     const float cx = px(rng), cy = py(rng);
@@ -175,51 +177,90 @@ void RandomTriangle(std::mt19937& rng, ScreenVertex v[4]) {
         for (float& c : p.spec) c = channel(rng);
         if (sameColour && i > 0) std::memcpy(p.color, v[0].color, sizeof p.color);
     }
+    if (acrossTarget) {   // the first two corners beyond the left and right sides
+        v[0].x = -5.0f;
+        v[1].x = w + 5.0f;
+    }
 }
 
 struct Target {
+    int w, h;
     std::unique_ptr<Surface> colour, depth;
-    Target(bool rgb555, unsigned seed)
-        : colour(Surface::Create(kW, kH, rgb555 ? PixelFormat::RGB555 : PixelFormat::RGB565)),
-          depth(Surface::Create(kW, kH, PixelFormat::Z16)) {
+    Target(bool rgb555, unsigned seed, int width, int height)
+        : w(width), h(height), colour(Surface::Create(w, h, rgb555 ? PixelFormat::RGB555 : PixelFormat::RGB565)),
+          depth(Surface::Create(w, h, PixelFormat::Z16)) {
         std::mt19937 rng(seed);
         for (Surface* s : {colour.get(), depth.get()}) {
             int pitch = 0;
             uint8_t* p = s->Lock(&pitch);
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
                     const uint16_t value = static_cast<uint16_t>(rng());
                     std::memcpy(p + y * pitch + x * 2, &value, 2);
                 }
             s->Unlock();
         }
     }
-    static std::vector<uint16_t> Pixels(Surface& s) {
-        std::vector<uint16_t> out(kW * kH);
+    std::vector<uint16_t> Pixels(Surface& s) const {
+        std::vector<uint16_t> out(static_cast<size_t>(w) * h);
         int pitch = 0;
         const uint8_t* p = s.Lock(&pitch);
-        for (int y = 0; y < kH; ++y) std::memcpy(out.data() + y * kW, p + y * pitch, kW * 2);
+        for (int y = 0; y < h; ++y) std::memcpy(out.data() + y * w, p + y * pitch, w * 2);
         s.Unlock();
         return out;
     }
 };
 
 // Draws the case's triangles through one form; the same seed gives the same triangles.
-void Draw(const StateCase& c, const Textures& textures, SpanForm form, Target& target, unsigned seed) {
+void Draw(const StateCase& c, const Textures& textures, SpanForm form, Target& target, unsigned seed, int triangles,
+          bool across) {
     PixelState st;
     c.set(st, textures);
     st.target = target.colour.get();
     st.zbuffer = target.depth.get();
-    st.scissor = {0, 0, kW, kH};
+    st.scissor = {0, 0, target.w, target.h};
     st.cull = kCullNone;
     RasterPipeline pipeline;
     pipeline.SetForm(form);
     pipeline.Configure(st);
     std::mt19937 rng(seed);
-    for (int i = 0; i < kTriangles; ++i) {
+    for (int i = 0; i < triangles; ++i) {
         ScreenVertex v[4];
-        RandomTriangle(rng, v);
+        RandomTriangle(rng, v, target.w, target.h, across);
         pipeline.DrawTriangle(v[0], v[1], v[2], v[3]);
+    }
+}
+
+// The states' triangles through the scalar loops and through `form` on targets of w x h.
+void ExpectSameAsScalar(SpanForm form, const StateCase* states, size_t count, int w, int h, int triangles,
+                        bool across = false) {
+    const Textures textures;
+    unsigned seed = 1000;
+    for (const StateCase& c : std::span(states, count)) {
+        ++seed;
+        Target reference(c.rgb555, seed, w, h), wide(c.rgb555, seed, w, h);
+        const auto untouched = reference.Pixels(*reference.colour);
+        Draw(c, textures, SpanForm::kScalar, reference, seed, triangles, across);
+        Draw(c, textures, form, wide, seed, triangles, across);
+        const auto wantColour = reference.Pixels(*reference.colour), gotColour = wide.Pixels(*wide.colour);
+        const auto wantDepth = reference.Pixels(*reference.depth), gotDepth = wide.Pixels(*wide.depth);
+        int colourDiffs = 0, depthDiffs = 0, first = -1;
+        const int pixels = w * h;
+        for (int i = 0; i < pixels; ++i) {
+            const bool differs = wantColour[i] != gotColour[i] || wantDepth[i] != gotDepth[i];
+            colourDiffs += wantColour[i] != gotColour[i];
+            depthDiffs += wantDepth[i] != gotDepth[i];
+            if (differs && first < 0) first = i;
+        }
+        int drawn = 0;
+        for (int i = 0; i < pixels; ++i) drawn += wantColour[i] != untouched[i];
+        EXPECT_GT(drawn, pixels / 2) << c.name << ": the comparison needs a covered target";
+        EXPECT_EQ(colourDiffs, 0) << c.name;
+        EXPECT_EQ(depthDiffs, 0) << c.name;
+        if (first >= 0)
+            ADD_FAILURE() << c.name << ": first difference at " << first % w << "," << first / w << ": colour "
+                          << std::hex << wantColour[first] << " wanted, " << gotColour[first] << " drawn; depth "
+                          << wantDepth[first] << " wanted, " << gotDepth[first] << " drawn";
     }
 }
 
@@ -227,33 +268,13 @@ class SpanForms : public ::testing::TestWithParam<SpanForm> {};
 
 TEST_P(SpanForms, RandomTrianglesMatchTheScalarLoops) {
     if (!RasterPipeline::FormAvailable(GetParam())) GTEST_SKIP() << "this processor lacks the form";
-    const Textures textures;
-    unsigned seed = 1000;
-    for (const StateCase& c : kStates) {
-        ++seed;
-        Target reference(c.rgb555, seed), wide(c.rgb555, seed);
-        const auto untouched = Target::Pixels(*reference.colour);
-        Draw(c, textures, SpanForm::kScalar, reference, seed);
-        Draw(c, textures, GetParam(), wide, seed);
-        const auto wantColour = Target::Pixels(*reference.colour), gotColour = Target::Pixels(*wide.colour);
-        const auto wantDepth = Target::Pixels(*reference.depth), gotDepth = Target::Pixels(*wide.depth);
-        int colourDiffs = 0, depthDiffs = 0, first = -1;
-        for (int i = 0; i < kW * kH; ++i) {
-            const bool differs = wantColour[i] != gotColour[i] || wantDepth[i] != gotDepth[i];
-            colourDiffs += wantColour[i] != gotColour[i];
-            depthDiffs += wantDepth[i] != gotDepth[i];
-            if (differs && first < 0) first = i;
-        }
-        int drawn = 0;
-        for (int i = 0; i < kW * kH; ++i) drawn += wantColour[i] != untouched[i];
-        EXPECT_GT(drawn, kW * kH / 2) << c.name << ": the comparison needs a covered target";
-        EXPECT_EQ(colourDiffs, 0) << c.name;
-        EXPECT_EQ(depthDiffs, 0) << c.name;
-        if (first >= 0)
-            ADD_FAILURE() << c.name << ": first difference at " << first % kW << "," << first / kW << ": colour "
-                          << std::hex << wantColour[first] << " wanted, " << gotColour[first] << " drawn; depth "
-                          << wantDepth[first] << " wanted, " << gotDepth[first] << " drawn";
-    }
+    ExpectSameAsScalar(GetParam(), kStates, std::size(kStates), kW, kH, kTriangles);
+}
+
+// Rows of over a thousand pixels: more blocks than the vector loops set up at once.
+TEST_P(SpanForms, RowsWiderThanASetUpMatchTheScalarLoops) {
+    if (!RasterPipeline::FormAvailable(GetParam())) GTEST_SKIP() << "this processor lacks the form";
+    ExpectSameAsScalar(GetParam(), &kStates[3], 2, 1301, 9, 40, true);   // the world, opaque and blended
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SpanForms, ::testing::Values(SpanForm::kSse2, SpanForm::kAvx2, SpanForm::kAvx512),
