@@ -392,10 +392,11 @@ RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
 }
 
 // (t x d + 255) / 256 per channel.
-RASTER_WIDE U32 Modulate(U32 t, U32 d) {
-    return Join(Down8(Mul16(BlueRed(t), BlueRed(d)) + K<0x00FF00FFu>()),
-                Down8(Mul16(GreenAlpha(t), GreenAlpha(d)) + K<0x00FF00FFu>()));
+RASTER_WIDE U32 Modulate(U32 t, U32 dBlueRed, U32 dGreenAlpha) {
+    return Join(Down8(Mul16(BlueRed(t), dBlueRed) + K<0x00FF00FFu>()),
+                Down8(Mul16(GreenAlpha(t), dGreenAlpha) + K<0x00FF00FFu>()));
 }
+RASTER_WIDE U32 Modulate(U32 t, U32 d) { return Modulate(t, BlueRed(d), GreenAlpha(d)); }
 
 // Colour plus highlight per channel, held at 255; the alpha is the colour's (the highlight has none).
 RASTER_WIDE U32 AddSaturate(U32 c, U32 spec) {
@@ -477,8 +478,10 @@ struct WideLoop {
         U32 laneDepths;   // lane x the depth step, wrapped to 32 bits
         U32 color;        // the diffuse colour of a triangle without gradients
         U32 alphaOr;
+        U32 modBlueRed, modGreenAlpha;   // that colour's channel pairs as the modulate takes them
         RASTER_WIDE_TARGET explicit Shared(const Span& s)
-            : laneDepths(Lanes() * Splat(static_cast<uint32_t>(s.dz))), color(Splat(s.constColor)), alphaOr(Splat(s.alphaOr)) {}
+            : laneDepths(Lanes() * Splat(static_cast<uint32_t>(s.dz))), color(Splat(s.constColor)), alphaOr(Splat(s.alphaOr)),
+              modBlueRed(BlueRed(color | alphaOr)), modGreenAlpha(GreenAlpha(color | alphaOr)) {}
     };
 
     RASTER_WIDE_TARGET static void Run(const Span& s, const SpanRow* rows, int count) {
@@ -768,7 +771,11 @@ struct WideLoop {
                     } else {
                         texel = SampleAny(s, u, v);
                     }
-                    if (!s.passTexel) texel = s.modulate ? Modulate(texel, color | sh.alphaOr) : CombineLanes(s, texel, color);
+                    if (!s.passTexel) {
+                        if (!s.modulate) texel = CombineLanes(s, texel, color);
+                        else if (CM == kColorConst) texel = Modulate(texel, sh.modBlueRed, sh.modGreenAlpha);
+                        else texel = Modulate(texel, color | sh.alphaOr);
+                    }
                     color = texel;
                 }
                 if (specular) color = AddSaturate(color, Channels(sc, 3));
