@@ -28,6 +28,9 @@ int64_t FloorDiv(int64_t n, int64_t d) {   // d > 0: a remainder below zero mean
 
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
+// CeilDiv(n, kSub) as a shift, which rounds a signed value down.
+int64_t CeilSub(int64_t n) { return (n + kSub - 1) >> kSubBits; }
+
 // floor(x) for |x| < 2^31: the truncation, one lower for negative fractions. The baseline
 // processors have no rounding instruction, so std::floor expands to a longer sequence.
 int64_t FloorToInt(float x) {
@@ -157,8 +160,8 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
         const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
         const Rect& clip = state_.scissor;
-        if (std::max<int64_t>(CeilDiv(minY, kSub), clip.top) >= std::min<int64_t>(CeilDiv(maxY, kSub), clip.bottom) ||
-            std::max<int64_t>(CeilDiv(minX, kSub), clip.left) >= std::min<int64_t>(CeilDiv(maxX, kSub), clip.right))
+        if (std::max<int64_t>(CeilSub(minY), clip.top) >= std::min<int64_t>(CeilSub(maxY), clip.bottom) ||
+            std::max<int64_t>(CeilSub(minX), clip.left) >= std::min<int64_t>(CeilSub(maxX), clip.right))
             return;
     }
 
@@ -297,13 +300,13 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const int64_t x0 = X[order[0]], y0 = Y[order[0]], x1 = X[order[1]], y1 = Y[order[1]], x2 = X[order[2]], y2 = Y[order[2]];
     // On which side the middle vertex lies decides which edge chain is the left one.
     const bool middleLeft = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0) < 0;
-    const int rowTop = static_cast<int>(std::max<int64_t>(CeilDiv(y0, kSub), st.scissor.top));
-    const int rowEnd = static_cast<int>(std::min<int64_t>(CeilDiv(y2, kSub), st.scissor.bottom));
+    const int rowTop = static_cast<int>(std::max<int64_t>(CeilSub(y0), st.scissor.top));
+    const int rowEnd = static_cast<int>(std::min<int64_t>(CeilSub(y2), st.scissor.bottom));
     if (rowTop < rowEnd) {
         EdgeWalk longEdge;
         longEdge.Start(x0, y0, x2, y2, static_cast<int64_t>(rowTop) * kSub, kSub);
         // Rows above the middle vertex follow the upper short edge, the rest the lower one.
-        const int rowMid = static_cast<int>(std::clamp<int64_t>(CeilDiv(y1, kSub), rowTop, rowEnd));
+        const int rowMid = static_cast<int>(std::clamp<int64_t>(CeilSub(y1), rowTop, rowEnd));
         // Rows by length, each kind to its loop; a kind whose loop is another's shares its batch.
         struct Batch {
             SpanFn fn;
