@@ -493,7 +493,7 @@ struct WideLoop {
                 int from = 0, blocks = 0;
                 for (int i = 0; i < count; ++i) {
                     const int n = (rows[i].x1 - rows[i].x0 + kBlock - 1) / kBlock;
-                    if (n > kSetUp || blocks + n > kSetUp) {
+                    if (blocks + n > kSetUp) {
                         if (from < i) SetUpAndDraw(s, sh, rows + from, i - from);
                         from = i;
                         blocks = 0;
