@@ -120,24 +120,51 @@ RASTER_WIDE U32 Load(const uint16_t* p, int n, bool whole) {
 #endif
 }
 
+// Whether every lane is on.
+RASTER_WIDE bool AllOn(I32 mask) {
+#if RASTER_WIDE_ISA == 2
+    return _mm512_test_epi32_mask((__m512i)mask, (__m512i)mask) == 0xFFFF;
+#elif RASTER_WIDE_ISA == 1
+    return _mm256_testc_si256((__m256i)mask, _mm256_set1_epi32(-1));
+#else
+    uint64_t w[sizeof(I32) / 8];
+    std::memcpy(w, &mask, sizeof w);
+    uint64_t all = ~uint64_t(0);
+    for (uint64_t x : w) all &= x;
+    return all == ~uint64_t(0);
+#endif
+}
+
 // Writes the low 16 bits of the lanes that are on; with `whole`, the group's other lanes get their
-// own pixels back, otherwise nothing past the n-th pixel is touched.
-RASTER_WIDE void Store(uint16_t* p, int n, bool whole, U32 value, I32 mask) {
+// own pixels back, otherwise nothing past the n-th pixel is touched. `all` (every lane on, the group
+// whole) writes without reading.
+RASTER_WIDE void Store(uint16_t* p, int n, bool whole, bool all, U32 value, I32 mask) {
     if (!whole) {
         StorePart(p, n, value, mask);
         return;
     }
-    H8 old;
-    std::memcpy(&old, p, sizeof old);
 #if RASTER_WIDE_ISA == 1
     // Every value and mask lies in 16 bits signed or unsigned: the saturating packs keep them.
     const __m128i v =
         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)value, (__m256i)value), 0x08));
+    if (all) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        return;
+    }
     const __m128i m =
         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32((__m256i)mask, (__m256i)mask), 0x08));
-    const __m128i out = _mm_blendv_epi8((__m128i)old, v, m);
+    // The blend by hand: GCC turns the intrinsic into a compare of the mask with 0 before the blend.
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i out;
+    asm("vpblendvb %3, %2, %1, %0" : "=x"(out) : "x"(old), "x"(v), "x"(m));
 #else
     const H8 v = __builtin_convertvector(value, H8);
+    if (all) {
+        std::memcpy(p, &v, sizeof v);
+        return;
+    }
+    H8 old;
+    std::memcpy(&old, p, sizeof old);
     const H8 m = (H8)__builtin_convertvector(mask, HI8);
     const H8 out = (v & m) | (old & ~m);
 #endif
@@ -479,10 +506,22 @@ struct WideLoop {
         U32 color;        // the diffuse colour of a triangle without gradients
         U32 alphaOr;
         U32 modBlueRed, modGreenAlpha;   // that colour's channel pairs as the modulate takes them
+        bool plain;                      // the texel modulated or as it is, no alpha test
         RASTER_WIDE_TARGET explicit Shared(const Span& s)
             : laneDepths(Lanes() * Splat(static_cast<uint32_t>(s.dz))), color(Splat(s.constColor)), alphaOr(Splat(s.alphaOr)),
-              modBlueRed(BlueRed(color | alphaOr)), modGreenAlpha(GreenAlpha(color | alphaOr)) {}
+              modBlueRed(BlueRed(color | alphaOr)), modGreenAlpha(GreenAlpha(color | alphaOr)),
+              plain(s.modulate && !s.st->alphaTest) {}
     };
+
+    // The world's usual rows (one colour modulating a bilinear texture, no alpha test, depths within
+    // 32 bits) have a pixel loop of their own, without the others' tests in every group.
+    static constexpr bool kPlainForm = CM == kColorConst && TM == kTexBilinearClamp && BM != kBlendAny;
+
+    // Where no depth of a row leaves 32 bits, its groups' depths run on in 32-bit lanes.
+    RASTER_WIDE static bool Depth32(int64_t zf, int pixels, int32_t dz) {
+        const int64_t zLast = zf + (pixels - 1) * static_cast<int64_t>(dz);
+        return std::min(zf, zLast) >= -(int64_t(1) << 30) && std::max(zf, zLast) < (int64_t(1) << 31) - (1 << 14);
+    }
 
     RASTER_WIDE_TARGET static void Run(const Span& s, const SpanRow* rows, int count) {
         const Shared sh(s);
@@ -676,9 +715,21 @@ struct WideLoop {
                 }
             }
         }
+        // The plain form is chosen once for the rows: a choice row by row costs more than it saves.
+        bool depth32 = true;
+        if (ZM != kZOff)
+            for (int r = 0; r < count; ++r) depth32 &= Depth32(p.z[r], rows[r].x1 - rows[r].x0, s.dz);
+        if (kPlainForm && sh.plain && depth32) {
+            for (int r = 0; r < count; ++r) {
+                typename SetUp::Blocks blocks{p, r, p.rest[r], p.rest[r + 1]};
+                Pixels<kPlainForm>(s, sh, rows[r].y, ZM != kZOff ? p.z[r] : 0, true, blocks);
+            }
+            return;
+        }
         for (int r = 0; r < count; ++r) {
             typename SetUp::Blocks blocks{p, r, p.rest[r], p.rest[r + 1]};
-            Pixels(s, sh, rows[r].y, rows[r].x1 - rows[r].x0, ZM != kZOff ? p.z[r] : 0, blocks);
+            const int64_t zf = ZM != kZOff ? p.z[r] : 0;
+            Pixels<false>(s, sh, rows[r].y, zf, Depth32(zf, rows[r].x1 - rows[r].x0, s.dz), blocks);
         }
     }
 
@@ -694,25 +745,28 @@ struct WideLoop {
 
     RASTER_WIDE_TARGET static void Row(const Span& s, const Shared& sh, int y, int x0, int x1) {
         BlockWalker<TM, CM> walk(s, y, x0, x1);
-        Pixels(s, sh, y, x1 - x0, ZM != kZOff ? StartDepth(s, y, x0) : 0, walk);
+        const int64_t zf = ZM != kZOff ? StartDepth(s, y, x0) : 0;
+        const bool depth32 = Depth32(zf, x1 - x0, s.dz);
+        if (kPlainForm && sh.plain && (depth32 || ZM == kZOff)) Pixels<kPlainForm>(s, sh, y, zf, true, walk);
+        else Pixels<false>(s, sh, y, zf, depth32, walk);
     }
 
-    // The blocks of row y from `blocks` (`for (Block k; blocks.Next(k);)`), `pixels` in all; zf is the
-    // depth at the first block's first pixel. What stays the same along the row is set up once for all
-    // its blocks.
-    template <class Blocks>
-    [[gnu::always_inline]] RASTER_WIDE_TARGET static void Pixels(const Span& s, const Shared& sh, int y, int pixels, int64_t zf,
-                                                                 Blocks& blocks) {
+    // The blocks of row y from `blocks` (`for (Block k; blocks.Next(k);)`); zf is the depth at the
+    // first block's first pixel, and every depth of the row lies within 32 bits where `depth32`. What
+    // stays the same along the row is set up once for all its blocks. kPlain: the row is as
+    // kPlainForm and Shared::plain say.
+    template <bool kPlain, class Blocks>
+    [[gnu::always_inline]] RASTER_WIDE_TARGET static void Pixels(const Span& s, const Shared& sh, int y, int64_t zf,
+                                                                 bool depth32, Blocks& blocks) {
         const PixelState& st = *s.st;
+        const bool passTexel = s.passTexel, modulate = kPlain || s.modulate;
+        const bool alphaTest = !kPlain && st.alphaTest;
         uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
         uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
         const int64_t dzf = s.dz;
         const bool specular = CM == kColorGouraud && s.specular;
         const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite);
         const U32 laneDepths = sh.laneDepths;
-        // Where no depth of the row leaves 32 bits, the groups' depths run on in 32-bit lanes.
-        const int64_t zLast = zf + (pixels - 1) * dzf;
-        const bool depth32 = std::min(zf, zLast) >= -(int64_t(1) << 30) && std::max(zf, zLast) < (int64_t(1) << 31) - (1 << 14);
         for (Block k; blocks.Next(k);) {
             // The lanes' values at the block's first pixels, then a group's steps on for the next.
             U32 u{}, v{}, c[4] = {}, sc[3] = {};
@@ -746,7 +800,7 @@ struct WideLoop {
                 I32 mask = FirstLanes(n);
                 U32 znew{};
                 if (ZM != kZOff) {
-                    znew = depth32 ? Depths32(Splat(static_cast<uint32_t>(zf)) + laneDepths) : Depths(zf, dzf, laneDepths);
+                    znew = kPlain || depth32 ? Depths32(Splat(static_cast<uint32_t>(zf)) + laneDepths) : Depths(zf, dzf, laneDepths);
                     const U32 zold = Load(zrow + x, n, whole);
                     mask &= ZM == kZAny ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
                     zf += n * dzf;
@@ -758,28 +812,29 @@ struct WideLoop {
                     // Lanes past a short group's end lie outside the block: they read nothing, or
                     // only clamped addresses keep their taps inside the texture.
                     if (TM == kTexBilinearClamp) {
+#if RASTER_WIDE_ISA == 1
+                        if (window) {   // only ever an interior block
+                            texel = SampleBilinearWindow(s, u, v, (static_cast<int32_t>(u[0]) >> 16) - windowBias, windowRow);
+                        } else if (!k.interior) {
+#else
                         if (!k.interior) {
+#endif
                             texel = SampleBilinearClamp(s, u, v);
                         } else {
-#if RASTER_WIDE_ISA == 1
-                            if (window)
-                                texel = SampleBilinearWindow(s, u, v, (static_cast<int32_t>(u[0]) >> 16) - windowBias, windowRow);
-                            else
-#endif
-                                texel = SampleBilinearInterior(s, u, v, mask);
+                            texel = SampleBilinearInterior(s, u, v, mask);
                         }
                     } else {
                         texel = SampleAny(s, u, v);
                     }
-                    if (!s.passTexel) {
-                        if (!s.modulate) texel = CombineLanes(s, texel, color);
+                    if (!passTexel) {
+                        if (!modulate) texel = CombineLanes(s, texel, color);
                         else if (CM == kColorConst) texel = Modulate(texel, sh.modBlueRed, sh.modGreenAlpha);
                         else texel = Modulate(texel, color | sh.alphaOr);
                     }
                     color = texel;
                 }
                 if (specular) color = AddSaturate(color, Channels(sc, 3));
-                if (st.alphaTest) {
+                if (alphaTest) {
                     mask &= CompareMask(st.alphaFunc, color >> 24, Splat(st.alphaRef));
                     if (!Any(mask)) continue;
                 }
@@ -790,8 +845,9 @@ struct WideLoop {
                     else if (BM == kBlendAdd) out = BlendAdd(color, UnpackChannels(old, s.rgb565));
                     else out = BlendAnyLanes(s, color, Unpack(old, s.rgb565));
                 }
-                Store(dst + x, n, whole, Pack(out, s.rgb565), mask);
-                if (zWrites) Store(zrow + x, n, whole, znew, mask);
+                const bool all = whole && AllOn(mask);
+                Store(dst + x, n, whole, all, Pack(out, s.rgb565), mask);
+                if (zWrites) Store(zrow + x, n, whole, all, znew, mask);
             }
         }
     }
