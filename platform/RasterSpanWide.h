@@ -312,15 +312,18 @@ RASTER_WIDE __m256i GatherPairs4(const uint32_t* base, __m128i index, __m256i on
 // 4, 5 in one register and 2, 3, 6, 7 in the other, which the 128-bit halves of the pack put back
 // in order.
 RASTER_WIDE U32 FilterPairs(__m256i topA, __m256i topB, __m256i botA, __m256i botB, U32 u, U32 v) {
-    // Across: (16 - fx, fx) a byte pair per channel; down: 16 - fy and fy a 16-bit channel.
+    // Across: (16 - fx, fx) a byte pair per channel; down: 16 - fy and fy a 16-bit channel. Each is
+    // a lane's low 16 bits, copied to the four channels of its pair by one byte shuffle.
     const U32 fx = (u >> 12) & K<15>(), fy = (v >> 12) & K<15>();
     const U32 gx = K<16>() - fx, gy = K<16>() - fy;
-    const U32 across = (gx | fx << 8) * 0x00010001u, up = gy * 0x00010001u, down = fy * 0x00010001u;
-    const __m256i acrossA = _mm256_unpacklo_epi32((__m256i)across, (__m256i)across),
-                  acrossB = _mm256_unpackhi_epi32((__m256i)across, (__m256i)across);
-    const __m256i upA = _mm256_unpacklo_epi32((__m256i)up, (__m256i)up), upB = _mm256_unpackhi_epi32((__m256i)up, (__m256i)up);
-    const __m256i downA = _mm256_unpacklo_epi32((__m256i)down, (__m256i)down),
-                  downB = _mm256_unpackhi_epi32((__m256i)down, (__m256i)down);
+    const __m256i toA = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5,
+                                         4, 5, 4, 5);
+    const __m256i toB = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12,
+                                         13, 12, 13, 12, 13, 12, 13);
+    const __m256i across = (__m256i)(gx | fx << 8);
+    const __m256i acrossA = _mm256_shuffle_epi8(across, toA), acrossB = _mm256_shuffle_epi8(across, toB);
+    const __m256i upA = _mm256_shuffle_epi8((__m256i)gy, toA), upB = _mm256_shuffle_epi8((__m256i)gy, toB);
+    const __m256i downA = _mm256_shuffle_epi8((__m256i)fy, toA), downB = _mm256_shuffle_epi8((__m256i)fy, toB);
     const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_maddubs_epi16(topA, acrossA), upA),
                                                          _mm256_mullo_epi16(_mm256_maddubs_epi16(botA, acrossA), downA)),
                                         8);
@@ -347,15 +350,17 @@ RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     return FilterPairs(topA, topB, botA, botB, u, v);
 }
 
-// Where every tap of a group lies in texel rows y and y + 1 and columns x to x + 7: two plain reads
-// of eight texels and lane permutes in place of the gathers, the same pairs in the same places.
-RASTER_WIDE U32 SampleBilinearWindow(const Span& s, U32 u, U32 v, int x, int y) {
-    const uint32_t* top = s.texels + static_cast<size_t>(y) * s.tw + x;
+// Where every tap of a group lies in texel rows y and y + 1 and columns x to x + 7, x being lane 0's
+// column less the block's bias: two plain reads of eight texels and lane permutes in place of the
+// gathers, the same pairs in the same places. `start` is y x width - bias, `bias` the bias in every lane.
+RASTER_WIDE U32 SampleBilinearWindow(const Span& s, U32 u, U32 v, int start, U32 bias) {
+    const I32 iu = (I32)u >> 16;
+    const uint32_t* top = s.texels + (start + iu[0]);
     const __m256i rowTop = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
     const __m256i rowBottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + s.tw));
-    const U32 column = (U32)(((I32)u >> 16) - x);
-    const __m256i indexA = _mm256_unpacklo_epi32((__m256i)column, (__m256i)(column + 1)),
-                  indexB = _mm256_unpackhi_epi32((__m256i)column, (__m256i)(column + 1));
+    const U32 column = (U32)(iu - __builtin_shufflevector(iu, iu, 0, 0, 0, 0, 0, 0, 0, 0)) + bias;
+    const __m256i indexA = _mm256_unpacklo_epi32((__m256i)column, (__m256i)(column + K<1>())),
+                  indexB = _mm256_unpackhi_epi32((__m256i)column, (__m256i)(column + K<1>()));
     return FilterPairs(PickPairs(rowTop, indexA), PickPairs(rowTop, indexB), PickPairs(rowBottom, indexA),
                        PickPairs(rowBottom, indexB), u, v);
 }
@@ -782,6 +787,8 @@ struct WideLoop {
 #if RASTER_WIDE_ISA == 1
             int windowRow = 0, windowBias = 0;
             const bool window = TM == kTexBilinearClamp && k.interior && WindowOf(s, blocks, k, windowRow, windowBias);
+            const int windowStart = windowRow * s.tw - windowBias;
+            const U32 bias = Splat(static_cast<uint32_t>(windowBias));
 #endif
             for (int g = 0; g < k.count; g += kLanes) {
                 if (g > 0) {
@@ -814,7 +821,7 @@ struct WideLoop {
                     if (TM == kTexBilinearClamp) {
 #if RASTER_WIDE_ISA == 1
                         if (window) {   // only ever an interior block
-                            texel = SampleBilinearWindow(s, u, v, (static_cast<int32_t>(u[0]) >> 16) - windowBias, windowRow);
+                            texel = SampleBilinearWindow(s, u, v, windowStart, bias);
                         } else if (!k.interior) {
 #else
                         if (!k.interior) {
