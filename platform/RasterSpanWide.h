@@ -135,40 +135,58 @@ RASTER_WIDE bool AllOn(I32 mask) {
 #endif
 }
 
-// Writes the low 16 bits of the lanes that are on; with `whole`, the group's other lanes get their
-// own pixels back, otherwise nothing past the n-th pixel is touched. `all` (every lane on, the group
-// whole) writes without reading.
-RASTER_WIDE void Store(uint16_t* p, int n, bool whole, bool all, U32 value, I32 mask) {
-    if (!whole) {
-        StorePart(p, n, value, mask);
-        return;
-    }
+// The low 16 bits of each lane. Every value and mask lies in 16 bits signed or unsigned: the
+// saturating packs keep them.
+RASTER_WIDE H8 Narrow(U32 value) {
 #if RASTER_WIDE_ISA == 1
-    // Every value and mask lies in 16 bits signed or unsigned: the saturating packs keep them.
-    const __m128i v =
-        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)value, (__m256i)value), 0x08));
-    if (all) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-        return;
-    }
-    const __m128i m =
-        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32((__m256i)mask, (__m256i)mask), 0x08));
-    // The blend by hand: GCC turns the intrinsic into a compare of the mask with 0 before the blend.
-    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i out;
-    asm("vpblendvb %3, %2, %1, %0" : "=x"(out) : "x"(old), "x"(v), "x"(m));
+    return (H8)_mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)value, (__m256i)value), 0x08));
 #else
-    const H8 v = __builtin_convertvector(value, H8);
-    if (all) {
-        std::memcpy(p, &v, sizeof v);
-        return;
-    }
+    return __builtin_convertvector(value, H8);
+#endif
+}
+RASTER_WIDE H8 NarrowMask(I32 mask) {
+#if RASTER_WIDE_ISA == 1
+    return (H8)_mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32((__m256i)mask, (__m256i)mask), 0x08));
+#else
+    return (H8)__builtin_convertvector(mask, HI8);
+#endif
+}
+
+// value where m is on, the pixels at p elsewhere.
+RASTER_WIDE void BlendInto(uint16_t* p, H8 value, H8 m) {
     H8 old;
     std::memcpy(&old, p, sizeof old);
-    const H8 m = (H8)__builtin_convertvector(mask, HI8);
-    const H8 out = (v & m) | (old & ~m);
+#if RASTER_WIDE_ISA == 1
+    // The blend by hand: GCC turns the intrinsic into a compare of the mask with 0 before the blend.
+    H8 out;
+    asm("vpblendvb %3, %2, %1, %0" : "=x"(out) : "x"(old), "x"(value), "x"(m));
+#else
+    const H8 out = (value & m) | (old & ~m);
 #endif
     std::memcpy(p, &out, sizeof out);
+}
+
+// Writes the low 16 bits of the lanes that are on, of colour at `colour` and, unless `depth` is
+// null, of z at `depth`. With `whole` the group's other lanes get their own pixels back, and with
+// every lane on nothing is read; otherwise nothing past the n-th pixel is touched.
+RASTER_WIDE void StoreGroup(uint16_t* colour, uint16_t* depth, int n, bool whole, U32 c, U32 z, I32 mask) {
+    if (!whole) {
+        StorePart(colour, n, c, mask);
+        if (depth) StorePart(depth, n, z, mask);
+        return;
+    }
+    const H8 cn = Narrow(c);
+    if (AllOn(mask)) {
+        std::memcpy(colour, &cn, sizeof cn);
+        if (depth) {
+            const H8 zn = Narrow(z);
+            std::memcpy(depth, &zn, sizeof zn);
+        }
+        return;
+    }
+    const H8 m = NarrowMask(mask);
+    BlendInto(colour, cn, m);
+    if (depth) BlendInto(depth, Narrow(z), m);
 }
 
 RASTER_WIDE U32 Gather(const uint32_t* base, U32 index) {
@@ -227,10 +245,12 @@ RASTER_WIDE U32 Min255(U32 a) {
 
 // Depths in 16.15 to the 16 bits of the buffer, rounded and clamped as the scalar loop does, where
 // they lie within 32 bits. The sum wraps as unsigned: lanes past a span's end may run past 2^31.
-RASTER_WIDE U32 Depths32(U32 z) {
-    const I32 q = (I32)(z + K<1 << 14>()) >> 15;
+// Rounded: the sums already hold the rounding's half.
+RASTER_WIDE U32 RoundedDepths(U32 z) {
+    const I32 q = (I32)z >> 15;
     return (U32)Min(Max(q, I32{}), (I32)K<0xFFFF>());
 }
+RASTER_WIDE U32 Depths32(U32 z) { return RoundedDepths(z + K<1 << 14>()); }
 
 // The depth of each lane, as the scalar loop rounds and clamps it; 32-bit lanes where the span's
 // depths cannot leave that range, 64-bit arithmetic otherwise (steep triangles). `laneSteps` holds
@@ -508,12 +528,14 @@ struct WideLoop {
     // What every row of the triangle shares, set up once a batch.
     struct Shared {
         U32 laneDepths;   // lane x the depth step, wrapped to 32 bits
+        U32 groupDepths;  // a group's depth step
         U32 color;        // the diffuse colour of a triangle without gradients
         U32 alphaOr;
         U32 modBlueRed, modGreenAlpha;   // that colour's channel pairs as the modulate takes them
         bool plain;                      // the texel modulated or as it is, no alpha test
         RASTER_WIDE_TARGET explicit Shared(const Span& s)
-            : laneDepths(Lanes() * Splat(static_cast<uint32_t>(s.dz))), color(Splat(s.constColor)), alphaOr(Splat(s.alphaOr)),
+            : laneDepths(Lanes() * Splat(static_cast<uint32_t>(s.dz))),
+              groupDepths(Splat(static_cast<uint32_t>(s.dz) * kLanes)), color(Splat(s.constColor)), alphaOr(Splat(s.alphaOr)),
               modBlueRed(BlueRed(color | alphaOr)), modGreenAlpha(GreenAlpha(color | alphaOr)),
               plain(s.modulate && !s.st->alphaTest) {}
     };
@@ -772,6 +794,8 @@ struct WideLoop {
         const bool specular = CM == kColorGouraud && s.specular;
         const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite);
         const U32 laneDepths = sh.laneDepths;
+        // The plain form's depths run on in lanes: every group but a row's last is whole.
+        U32 zLanes = Splat(static_cast<uint32_t>(zf) + (1u << 14)) + laneDepths;
         for (Block k; blocks.Next(k);) {
             // The lanes' values at the block's first pixels, then a group's steps on for the next.
             U32 u{}, v{}, c[4] = {}, sc[3] = {};
@@ -807,10 +831,15 @@ struct WideLoop {
                 I32 mask = FirstLanes(n);
                 U32 znew{};
                 if (ZM != kZOff) {
-                    znew = kPlain || depth32 ? Depths32(Splat(static_cast<uint32_t>(zf)) + laneDepths) : Depths(zf, dzf, laneDepths);
+                    if (kPlain) {
+                        znew = RoundedDepths(zLanes);
+                        zLanes += sh.groupDepths;
+                    } else {
+                        znew = depth32 ? Depths32(Splat(static_cast<uint32_t>(zf)) + laneDepths) : Depths(zf, dzf, laneDepths);
+                        zf += n * dzf;
+                    }
                     const U32 zold = Load(zrow + x, n, whole);
                     mask &= ZM == kZAny ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
-                    zf += n * dzf;
                     if (!Any(mask)) continue;   // hidden: no texel is fetched
                 }
                 U32 color = CM == kColorGouraud ? Channels(c, 4) : sh.color;
@@ -852,9 +881,7 @@ struct WideLoop {
                     else if (BM == kBlendAdd) out = BlendAdd(color, UnpackChannels(old, s.rgb565));
                     else out = BlendAnyLanes(s, color, Unpack(old, s.rgb565));
                 }
-                const bool all = whole && AllOn(mask);
-                Store(dst + x, n, whole, all, Pack(out, s.rgb565), mask);
-                if (zWrites) Store(zrow + x, n, whole, all, znew, mask);
+                StoreGroup(dst + x, zWrites ? zrow + x : nullptr, n, whole, Pack(out, s.rgb565), znew, mask);
             }
         }
     }
