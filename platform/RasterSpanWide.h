@@ -166,19 +166,19 @@ RASTER_WIDE void BlendInto(uint16_t* p, H8 value, H8 m) {
     std::memcpy(p, &out, sizeof out);
 }
 
-// Writes the low 16 bits of the lanes that are on, of colour at `colour` and, unless `depth` is
-// null, of z at `depth`. With `whole` the group's other lanes get their own pixels back, and with
+// Writes the low 16 bits of the lanes that are on, of c at `colour` and, with `depths`, of z at
+// `depth`. With `whole` the group's other lanes get their own pixels back, and with
 // every lane on nothing is read; otherwise nothing past the n-th pixel is touched.
-RASTER_WIDE void StoreGroup(uint16_t* colour, uint16_t* depth, int n, bool whole, U32 c, U32 z, I32 mask) {
+RASTER_WIDE void StoreGroup(uint16_t* colour, uint16_t* depth, bool depths, int n, bool whole, U32 c, U32 z, I32 mask) {
     if (!whole) {
         StorePart(colour, n, c, mask);
-        if (depth) StorePart(depth, n, z, mask);
+        if (depths) StorePart(depth, n, z, mask);
         return;
     }
     const H8 cn = Narrow(c);
     if (AllOn(mask)) {
         std::memcpy(colour, &cn, sizeof cn);
-        if (depth) {
+        if (depths) {
             const H8 zn = Narrow(z);
             std::memcpy(depth, &zn, sizeof zn);
         }
@@ -186,7 +186,7 @@ RASTER_WIDE void StoreGroup(uint16_t* colour, uint16_t* depth, int n, bool whole
     }
     const H8 m = NarrowMask(mask);
     BlendInto(colour, cn, m);
-    if (depth) BlendInto(depth, Narrow(z), m);
+    if (depths) BlendInto(depth, Narrow(z), m);
 }
 
 RASTER_WIDE U32 Gather(const uint32_t* base, U32 index) {
@@ -386,17 +386,18 @@ RASTER_WIDE U32 SampleBilinearWindow(const Span& s, U32 u, U32 v, int start, U32
 }
 
 // Whether every group of a block reads its taps through SampleBilinearWindow: all in texel row y,
-// each group's from its lane 0's column less `bias` on. u and v run straight along the block, so its
+// each group's from its lane 0's column less `bias` on; `start` is y x width - bias. u and v run straight along the block, so its
 // end pixels bound the others; a group's lanes span 7 steps, which at most 5 texels wide keeps them
 // within 6 columns and their right neighbours within the eighth.
-RASTER_WIDE bool BlockWindow(const Span& s, const Block& k, int& y, int& bias) {
+RASTER_WIDE bool BlockWindow(const Span& s, const Block& k, int& start, int& bias) {
     const uint32_t last = static_cast<uint32_t>(k.count - 1);
     const int xa = k.u >> 16, xb = static_cast<int32_t>(static_cast<uint32_t>(k.u) + last * static_cast<uint32_t>(k.du)) >> 16;
     const int ya = k.v >> 16, yb = static_cast<int32_t>(static_cast<uint32_t>(k.v) + last * static_cast<uint32_t>(k.dv)) >> 16;
     bias = k.du < 0 ? kLanes - 2 : 0;
-    y = ya;
-    return ya == yb && (kLanes - 1) * std::abs(static_cast<int64_t>(k.du)) <= (kLanes - 3) * int64_t(65536) &&
+    const bool window = ya == yb && (kLanes - 1) * std::abs(static_cast<int64_t>(k.du)) <= (kLanes - 3) * int64_t(65536) &&
            std::min(xa, xb) - bias >= 0 && std::max(xa, xb) + kLanes <= s.tw && ya >= 0 && ya + 1 < s.th;
+    if (window) start = ya * s.tw - bias;
+    return window;
 }
 
 #else
@@ -499,7 +500,8 @@ RASTER_WIDE U32 Pack(U32 c, bool rgb565) {
 RASTER_WIDE U32 Ramp(int32_t start, int32_t step) {
     return Splat(static_cast<uint32_t>(start)) + Lanes() * Splat(static_cast<uint32_t>(step));
 }
-RASTER_WIDE U32 Group(int32_t step) { return Splat(static_cast<uint32_t>(step) * kLanes); }
+// From the step's lanes, which the block's Ramp has already filled.
+RASTER_WIDE U32 Group(int32_t step) { return Splat(static_cast<uint32_t>(step)) * kLanes; }
 
 // Packed ARGB from red, green, blue and alpha (count 4) or the first three, in 16.16.
 RASTER_WIDE U32 Channels(const U32* c, int count) {
@@ -590,7 +592,7 @@ struct WideLoop {
     struct SetUp {
         int x[kSetUp], count[kSetUp], u[kSetUp], v[kSetUp], du[kSetUp], dv[kSetUp], interior[kSetUp];
 #if RASTER_WIDE_ISA == 1
-        int window[kSetUp], windowRow[kSetUp], windowBias[kSetUp];   // as BlockWindow gives them
+        int window[kSetUp], windowStart[kSetUp], windowBias[kSetUp];   // as BlockWindow gives them
 #endif
         int rest[kSetUp + 1];   // where each row's blocks after its first begin
         int32_t z[kSetUp];      // each row's depth at its first pixel
@@ -622,8 +624,8 @@ struct WideLoop {
             }
 #if RASTER_WIDE_ISA == 1
             // The window of the block Next gave last.
-            [[gnu::always_inline]] bool Window(const Span&, const Block&, int& y, int& bias) const {
-                y = p.windowRow[last];
+            [[gnu::always_inline]] bool Window(const Span&, const Block&, int& start, int& bias) const {
+                start = p.windowStart[last];
                 bias = p.windowBias[last];
                 return p.window[last] != 0;
             }
@@ -736,7 +738,8 @@ struct WideLoop {
                                        (I32)(absDu <= static_cast<uint32_t>((kLanes - 3) * 65536 / (kLanes - 1))) &
                                        (Min(xa, xb) - bias >= 0) & (Max(xa, xb) + kLanes <= s.tw) & (ya >= 0) & (ya + 1 < s.th);
                     std::memcpy(p.window + j, &window, sizeof window);
-                    std::memcpy(p.windowRow + j, &ya, sizeof ya);
+                    const I32 start = (I32)((U32)ya * static_cast<uint32_t>(s.tw) - (U32)bias);
+                    std::memcpy(p.windowStart + j, &start, sizeof start);
                     std::memcpy(p.windowBias + j, &bias, sizeof bias);
 #endif
                 }
@@ -762,11 +765,11 @@ struct WideLoop {
 
 #if RASTER_WIDE_ISA == 1
     template <class Blocks>
-    RASTER_WIDE static bool WindowOf(const Span& s, const Blocks& blocks, const Block& k, int& y, int& bias) {
-        return blocks.Window(s, k, y, bias);
+    RASTER_WIDE static bool WindowOf(const Span& s, const Blocks& blocks, const Block& k, int& start, int& bias) {
+        return blocks.Window(s, k, start, bias);
     }
-    RASTER_WIDE static bool WindowOf(const Span& s, const BlockWalker<TM, CM>&, const Block& k, int& y, int& bias) {
-        return BlockWindow(s, k, y, bias);
+    RASTER_WIDE static bool WindowOf(const Span& s, const BlockWalker<TM, CM>&, const Block& k, int& start, int& bias) {
+        return BlockWindow(s, k, start, bias);
     }
 #endif
 
@@ -809,9 +812,8 @@ struct WideLoop {
                     for (int j = 0; j < 3; ++j) sc[j] = Ramp(k.sc[j], k.ds[j]);
             }
 #if RASTER_WIDE_ISA == 1
-            int windowRow = 0, windowBias = 0;
-            const bool window = TM == kTexBilinearClamp && k.interior && WindowOf(s, blocks, k, windowRow, windowBias);
-            const int windowStart = windowRow * s.tw - windowBias;
+            int windowStart = 0, windowBias = 0;
+            const bool window = TM == kTexBilinearClamp && k.interior && WindowOf(s, blocks, k, windowStart, windowBias);
             const U32 bias = Splat(static_cast<uint32_t>(windowBias));
 #endif
             for (int g = 0; g < k.count; g += kLanes) {
@@ -881,7 +883,7 @@ struct WideLoop {
                     else if (BM == kBlendAdd) out = BlendAdd(color, UnpackChannels(old, s.rgb565));
                     else out = BlendAnyLanes(s, color, Unpack(old, s.rgb565));
                 }
-                StoreGroup(dst + x, zWrites ? zrow + x : nullptr, n, whole, Pack(out, s.rgb565), znew, mask);
+                StoreGroup(dst + x, zWrites ? zrow + x : nullptr, zWrites, n, whole, Pack(out, s.rgb565), znew, mask);
             }
         }
     }
