@@ -567,7 +567,7 @@ struct WideLoop {
                         blocks = 0;
                     }
                     if (n > kSetUp) {
-                        Row(s, sh, rows[i].y, rows[i].x0, rows[i].x1);
+                        Walk(s, sh, rows + i, 1);
                         from = i + 1;
                         continue;
                     }
@@ -577,7 +577,7 @@ struct WideLoop {
                 return;
             }
         }
-        for (int i = 0; i < count; ++i) Row(s, sh, rows[i].y, rows[i].x0, rows[i].x1);
+        Walk(s, sh, rows, count);
     }
 
     static constexpr int kSetUp = 64;   // blocks set up together, a multiple of kLanes
@@ -773,12 +773,16 @@ struct WideLoop {
     }
 #endif
 
-    RASTER_WIDE_TARGET static void Row(const Span& s, const Shared& sh, int y, int x0, int x1) {
-        BlockWalker<TM, CM> walk(s, y, x0, x1);
-        const int64_t zf = ZM != kZOff ? StartDepth(s, y, x0) : 0;
-        const bool depth32 = Depth32(zf, x1 - x0, s.dz);
-        if (kPlainForm && sh.plain && (depth32 || ZM == kZOff)) Pixels<kPlainForm>(s, sh, y, zf, true, walk);
-        else Pixels<false>(s, sh, y, zf, depth32, walk);
+    // Rows walked block by block, one after another; the loop's constants are set up once for all.
+    RASTER_WIDE_TARGET static void Walk(const Span& s, const Shared& sh, const SpanRow* rows, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int y = rows[i].y, x0 = rows[i].x0, x1 = rows[i].x1;
+            BlockWalker<TM, CM> walk(s, y, x0, x1);
+            const int64_t zf = ZM != kZOff ? StartDepth(s, y, x0) : 0;
+            const bool depth32 = Depth32(zf, x1 - x0, s.dz);
+            if (kPlainForm && sh.plain && (depth32 || ZM == kZOff)) Pixels<kPlainForm>(s, sh, y, zf, true, walk);
+            else Pixels<false>(s, sh, y, zf, depth32, walk);
+        }
     }
 
     // The blocks of row y from `blocks` (`for (Block k; blocks.Next(k);)`); zf is the depth at the
