@@ -640,6 +640,8 @@ struct WideLoop {
         // row's last one), and the distance between them.
         float qa[kSetUp], ua[kSetUp], va[kSetUp], qe[kSetUp], ue[kSetUp], ve[kSetUp], fl[kSetUp];
         const float dq = s.dx[kQ], du = s.dx[kU], dv = s.dx[kV];
+        // Whether every row's depths lie within 32 bits, as Depth32 says, kLanes rows at a time.
+        I32 depth32Lanes = I32{} - 1;
         for (int j = 0; j < count; j += kLanes) {
             I32 x0{}, x1{}, y{};
             for (int l = 0; l < kLanes && j + l < count; ++l) {
@@ -664,8 +666,15 @@ struct WideLoop {
                 std::memcpy(ve + j, &v1, sizeof v1);
             }
             if (ZM != kZOff) {
-                const I32 z = __builtin_convertvector(ClampF(EvalF(s, kZ, dxs, dys) * kZScale, 0.0f, kZScale), I32);
+                const F za = ClampF(EvalF(s, kZ, dxs, dys) * kZScale, 0.0f, kZScale);
+                const I32 z = __builtin_convertvector(za, I32);
                 std::memcpy(p.z + j, &z, sizeof z);
+                // The first depth lies within; the last, in floats, with room for their rounding to
+                // spare: a batch with a row near a bound has each row tested exactly. Lanes past the
+                // rows count as within.
+                const F zb = za + __builtin_convertvector(x1 - x0 - 1, F) * static_cast<float>(s.dz);
+                const float lo = -1073741824.0f + 4096.0f, hi = 2147467264.0f - 4096.0f;   // -2^30, 2^31 - 2^14
+                depth32Lanes &= (I32)((zb >= lo) & (zb < hi)) | (I32)(Lanes() >= static_cast<uint32_t>(count - j));
             }
         }
         int n = count;
@@ -746,9 +755,7 @@ struct WideLoop {
             }
         }
         // The plain form is chosen once for the rows: a choice row by row costs more than it saves.
-        bool depth32 = true;
-        if (ZM != kZOff)
-            for (int r = 0; r < count; ++r) depth32 &= Depth32(p.z[r], rows[r].x1 - rows[r].x0, s.dz);
+        const bool depth32 = AllOn(depth32Lanes);
         if (kPlainForm && sh.plain && depth32) {
             for (int r = 0; r < count; ++r) {
                 typename SetUp::Blocks blocks{p, r, p.rest[r], p.rest[r + 1]};
