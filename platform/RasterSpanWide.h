@@ -82,17 +82,8 @@ RASTER_WIDE I32 Min(I32 a, I32 b) {
 #endif
 }
 
-// The first n lanes on (n from 0 to kLanes), read from a table.
-RASTER_WIDE I32 FirstLanes(int n) {
-    static constexpr int32_t kOn[2 * kLanes] = {-1, -1, -1, -1, -1, -1, -1, -1,
-#if RASTER_WIDE_LANES == 16
-                                                -1, -1, -1, -1, -1, -1, -1, -1,
-#endif
-                                                0};
-    I32 m;
-    std::memcpy(&m, kOn + kLanes - n, sizeof m);
-    return m;
-}
+// The lanes below n on; n may exceed kLanes.
+RASTER_WIDE I32 FirstLanes(int n) { return (I32)Lanes() < n; }
 
 // The partial forms of Load and Store, out of line: their lane subscripts would otherwise keep the
 // loop's vectors in memory.
@@ -841,7 +832,7 @@ struct WideLoop {
                 }
                 const int n = std::min(kLanes, k.count - g), x = k.x + g;
                 const bool whole = x + kLanes <= s.rowPixels;
-                I32 mask = FirstLanes(n);
+                I32 mask = FirstLanes(k.count - g);
                 U32 znew{};
                 if (ZM != kZOff) {
                     if (kPlain) {
