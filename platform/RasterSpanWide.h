@@ -85,7 +85,7 @@ RASTER_WIDE I32 Min(I32 a, I32 b) {
 // The lanes below n on; n may exceed kLanes.
 RASTER_WIDE I32 FirstLanes(int n) { return (I32)Lanes() < n; }
 
-// The partial forms of Load and Store, out of line: their lane subscripts would otherwise keep the
+// The partial forms of Load and StoreGroup, out of line: their lane subscripts would otherwise keep the
 // loop's vectors in memory.
 [[gnu::noinline]] RASTER_WIDE_TARGET U32 LoadPart(const uint16_t* p, int n) {
     U32 r{};
@@ -158,8 +158,8 @@ RASTER_WIDE void BlendInto(uint16_t* p, H8 value, H8 m) {
 }
 
 // Writes the low 16 bits of the lanes that are on, of c at `colour` and, with `depths`, of z at
-// `depth`. With `whole` the group's other lanes get their own pixels back, and with
-// every lane on nothing is read; otherwise nothing past the n-th pixel is touched.
+// `depth`. With `whole` the group's other lanes get their own pixels back, and with every lane on
+// nothing is read; otherwise nothing past the n-th pixel is touched.
 RASTER_WIDE void StoreGroup(uint16_t* colour, uint16_t* depth, bool depths, int n, bool whole, U32 c, U32 z, I32 mask) {
     if (!whole) {
         StorePart(colour, n, c, mask);
