@@ -525,16 +525,17 @@ struct WideLoop {
         U32 color;        // the diffuse colour of a triangle without gradients
         U32 alphaOr;
         U32 modBlueRed, modGreenAlpha;   // that colour's channel pairs as the modulate takes them
-        bool plain;                      // the texel modulated or as it is, no alpha test
+        bool plain;                      // the texel modulated or as it is, no alpha test, a 565 target
         RASTER_WIDE_TARGET explicit Shared(const Span& s)
             : laneDepths(Lanes() * Splat(static_cast<uint32_t>(s.dz))),
               groupDepths(Splat(static_cast<uint32_t>(s.dz) * kLanes)), color(Splat(s.constColor)), alphaOr(Splat(s.alphaOr)),
               modBlueRed(BlueRed(color | alphaOr)), modGreenAlpha(GreenAlpha(color | alphaOr)),
-              plain(s.modulate && !s.st->alphaTest) {}
+              plain(s.modulate && !s.st->alphaTest && s.rgb565) {}
     };
 
     // The world's usual rows (one colour modulating a bilinear texture, no alpha test, depths within
-    // 32 bits) have a pixel loop of their own, without the others' tests in every group.
+    // 32 bits, the display's 565 target) have a pixel loop of their own, without the others' tests
+    // in every group.
     static constexpr bool kPlainForm = CM == kColorConst && TM == kTexBilinearClamp && BM != kBlendAny;
 
     // Where no depth of a row leaves 32 bits, its groups' depths run on in 32-bit lanes.
@@ -792,7 +793,7 @@ struct WideLoop {
                                                                  bool depth32, Blocks& blocks) {
         const PixelState& st = *s.st;
         const bool passTexel = s.passTexel, modulate = kPlain || s.modulate;
-        const bool alphaTest = !kPlain && st.alphaTest;
+        const bool alphaTest = !kPlain && st.alphaTest, rgb565 = kPlain || s.rgb565;
         uint16_t* dst = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
         uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
         const int64_t dzf = s.dz;
@@ -881,11 +882,11 @@ struct WideLoop {
                 U32 out = color;
                 if (BM != kBlendOpaque) {
                     const U32 old = Load(dst + x, n, whole);
-                    if (BM == kBlendAlpha) out = BlendAlpha(color, UnpackChannels(old, s.rgb565));
-                    else if (BM == kBlendAdd) out = BlendAdd(color, UnpackChannels(old, s.rgb565));
-                    else out = BlendAnyLanes(s, color, Unpack(old, s.rgb565));
+                    if (BM == kBlendAlpha) out = BlendAlpha(color, UnpackChannels(old, rgb565));
+                    else if (BM == kBlendAdd) out = BlendAdd(color, UnpackChannels(old, rgb565));
+                    else out = BlendAnyLanes(s, color, Unpack(old, rgb565));
                 }
-                StoreGroup(dst + x, zWrites ? zrow + x : nullptr, zWrites, n, whole, Pack(out, s.rgb565), znew, mask);
+                StoreGroup(dst + x, zWrites ? zrow + x : nullptr, zWrites, n, whole, Pack(out, rgb565), znew, mask);
             }
         }
     }
