@@ -18,7 +18,7 @@ namespace {
 constexpr int kSubBits = 4;                   // 28.4 vertex positions
 constexpr int kSub = 1 << kSubBits;
 constexpr float kMaxCoord = 16384.0f;
-constexpr int kShortSpan = 4;                 // fewer pixels than this go one at a time: 8 lanes cost more
+constexpr int kShortSpan = 1;                 // shorter rows go one pixel at a time: none, 8 lanes cost less even for one
 constexpr int kLongSpan = 33;                // 16 lanes pay for themselves from this many pixels on
 constexpr int kRowBatch = 64;                 // rows handed to a span loop at once
 
