@@ -635,12 +635,12 @@ struct WideLoop {
         // Whether every row's depths lie within 32 bits, as Depth32 says, kLanes rows at a time.
         I32 depth32Lanes = I32{} - 1;
         for (int j = 0; j < count; j += kLanes) {
-            I32 x0{}, x1{}, y{};
-            for (int l = 0; l < kLanes && j + l < count; ++l) {
-                x0[l] = rows[j + l].x0;
-                x1[l] = rows[j + l].x1;
-                y[l] = rows[j + l].y;
-            }
+            // Rows are three ints, y, x0 and x1; lanes past the rows give 0.
+            static_assert(sizeof(SpanRow) == 3 * sizeof(uint32_t));
+            const uint32_t* fields = reinterpret_cast<const uint32_t*>(rows);
+            const I32 on = FirstLanes(count - j);
+            const U32 at = (Lanes() + static_cast<uint32_t>(j)) * 3;
+            const I32 y = (I32)Gather(fields, at, on), x0 = (I32)Gather(fields, at + 1, on), x1 = (I32)Gather(fields, at + 2, on);
             const I32 m = Min(x1 - x0, I32{} + kBlock);
             std::memcpy(p.x + j, &x0, sizeof x0);
             std::memcpy(p.count + j, &m, sizeof m);
