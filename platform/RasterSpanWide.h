@@ -634,6 +634,8 @@ struct WideLoop {
         const float dq = s.dx[kQ], du = s.dx[kU], dv = s.dx[kV];
         // Whether every row's depths lie within 32 bits, as Depth32 says, kLanes rows at a time.
         I32 depth32Lanes = I32{} - 1;
+        I32 longRows{};   // rows of more than one block
+
         for (int j = 0; j < count; j += kLanes) {
             // Rows are three ints, y, x0 and x1; lanes past the rows give 0.
             static_assert(sizeof(SpanRow) == 3 * sizeof(uint32_t));
@@ -642,6 +644,7 @@ struct WideLoop {
             const U32 at = (Lanes() + static_cast<uint32_t>(j)) * 3;
             const I32 y = (I32)Gather(fields, at, on), x0 = (I32)Gather(fields, at + 1, on), x1 = (I32)Gather(fields, at + 2, on);
             const I32 m = Min(x1 - x0, I32{} + kBlock);
+            longRows |= x1 - x0 > kBlock;
             std::memcpy(p.x + j, &x0, sizeof x0);
             std::memcpy(p.count + j, &m, sizeof m);
             const F dxs = __builtin_convertvector(x0, F) - s.x0, dys = __builtin_convertvector(y, F) - s.y0;
@@ -670,30 +673,35 @@ struct WideLoop {
             }
         }
         int n = count;
-        for (int r = 0; r < count; ++r) {
-            p.rest[r] = n;
-            const int x1 = rows[r].x1;
-            int bx = rows[r].x0 + kBlock;
-            if (bx >= x1) continue;
-            float q = qe[r], u = ue[r], v = ve[r];
-            for (; bx < x1; ++n) {
-                const int m = std::min(kBlock, x1 - bx);
-                p.x[n] = bx;
-                p.count[n] = m;
-                if (TM != kTexNone) {
-                    const float len = static_cast<float>(bx + kBlock < x1 ? kBlock : m - 1);
-                    fl[n] = len;
-                    qa[n] = q;
-                    ua[n] = u;
-                    va[n] = v;
-                    q += dq * len;
-                    u += du * len;
-                    v += dv * len;
-                    qe[n] = q;
-                    ue[n] = u;
-                    ve[n] = v;
+        if (!Any(longRows)) {
+            // Rows of one block each (the world's short rows): no blocks follow their first.
+            for (int r = 0; r < count; ++r) p.rest[r] = n;
+        } else {
+            for (int r = 0; r < count; ++r) {
+                p.rest[r] = n;
+                const int x1 = rows[r].x1;
+                int bx = rows[r].x0 + kBlock;
+                if (bx >= x1) continue;
+                float q = qe[r], u = ue[r], v = ve[r];
+                for (; bx < x1; ++n) {
+                    const int m = std::min(kBlock, x1 - bx);
+                    p.x[n] = bx;
+                    p.count[n] = m;
+                    if (TM != kTexNone) {
+                        const float len = static_cast<float>(bx + kBlock < x1 ? kBlock : m - 1);
+                        fl[n] = len;
+                        qa[n] = q;
+                        ua[n] = u;
+                        va[n] = v;
+                        q += dq * len;
+                        u += du * len;
+                        v += dv * len;
+                        qe[n] = q;
+                        ue[n] = u;
+                        ve[n] = v;
+                    }
+                    bx += m;
                 }
-                bx += m;
             }
         }
         p.rest[count] = n;
