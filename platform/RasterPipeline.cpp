@@ -18,7 +18,6 @@ namespace {
 constexpr int kSubBits = 4;                   // 28.4 vertex positions
 constexpr int kSub = 1 << kSubBits;
 constexpr float kMaxCoord = 16384.0f;
-constexpr int kShortSpan = 1;                 // shorter rows go one pixel at a time: none, 8 lanes cost less even for one
 constexpr int kLongSpan = 33;                // 16 lanes pay for themselves from this many pixels on
 constexpr int kRowBatch = 64;                 // rows handed to a span loop at once
 
@@ -135,7 +134,6 @@ void RasterPipeline::Configure(const PixelState& state) {
             spans_[minified][cm] = PickForm(form_, zm, tm, bm, cm);
             // Below a long span the 8-lane loops are the quicker.
             midSpans_[minified][cm] = form_ == SpanForm::kAvx512 ? PickAvx2(zm, tm, bm, cm) : spans_[minified][cm];
-            shortSpans_[minified][cm] = PickScalar(zm, tm, bm, cm);
         }
     }
 }
@@ -247,7 +245,6 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     s.constColor = channel(3) << 24 | channel(0) << 16 | channel(1) << 8 | channel(2);
     const SpanFn fn = spans_[minified ? 1 : 0][constant ? 0 : 1];
     const SpanFn midFn = midSpans_[minified ? 1 : 0][constant ? 0 : 1];
-    const SpanFn shortFn = shortSpans_[minified ? 1 : 0][constant ? 0 : 1];
     s.readsTarget = combine_.readsTarget;
     s.fastCombine = combine_.fastCombine;
     s.alphaMode = combine_.alphaMode;
@@ -307,20 +304,17 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         longEdge.Start(x0, y0, x2, y2, static_cast<int64_t>(rowTop) * kSub, kSub);
         // Rows above the middle vertex follow the upper short edge, the rest the lower one.
         const int rowMid = static_cast<int>(std::clamp<int64_t>(CeilSub(y1), rowTop, rowEnd));
-        // Rows by length, each kind to its loop; a kind whose loop is another's shares its batch.
+        // Rows by length, each kind to its loop (even a pixel alone costs less in 8 lanes than one
+        // at a time); the kinds share a batch where their loop is the same.
         struct Batch {
             SpanFn fn;
             int count = 0;
             SpanRow rows[kRowBatch];
         };
-        Batch batches[3];
-        batches[0].fn = shortFn;
-        batches[1].fn = midFn;
-        batches[2].fn = fn;
-        Batch* kinds[3] = {&batches[0], &batches[1], &batches[2]};
-        if (midFn == shortFn) kinds[1] = kinds[0];
-        if (fn == midFn) kinds[2] = kinds[1];
-        else if (fn == shortFn) kinds[2] = kinds[0];
+        Batch batches[2];
+        batches[0].fn = midFn;
+        batches[1].fn = fn;
+        Batch* kinds[2] = {&batches[0], fn == midFn ? &batches[0] : &batches[1]};
         // Read once: the rows' stores could otherwise alias them.
         const int64_t clipLeft = st.scissor.left, clipRight = st.scissor.right;
         uint8_t* const colour = s.target;
@@ -336,7 +330,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
                 const int64_t right = std::min<int64_t>(kMiddleLeft ? longEdge.q : shortEdge.q, clipRight);
                 if (left < right) {
                     const int64_t n = right - left;
-                    Batch& batch = *kinds[n < kShortSpan ? 0 : n < kLongSpan ? 1 : 2];
+                    Batch& batch = *kinds[n < kLongSpan ? 0 : 1];
                     batch.rows[batch.count++] = SpanRow{row, static_cast<int>(left), static_cast<int>(right)};
                     // The batch's rows are drawn after the edges have walked on: their lines of the
                     // target and depth arrive meanwhile.

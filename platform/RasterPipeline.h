@@ -66,7 +66,6 @@ private:
     SpanForm form_ = BestForm();
     SpanFn spans_[2][2] = {};        // [magnified, minified][constant colour, interpolated]
     SpanFn midSpans_[2][2] = {};     // the same for spans shorter than 16 lanes pay for
-    SpanFn shortSpans_[2][2] = {};   // the same in the scalar form, for spans of a few pixels
     bool textured_ = false;
     bool lodMatters_ = true;   // the triangle's texel to pixel ratio picks its level or filter
     struct Combining {   // the stage's colour and alpha operations, as the span set-up reads them

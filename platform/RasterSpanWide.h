@@ -234,6 +234,9 @@ RASTER_WIDE U32 Min255(U32 a) {
     return (U32)((h & ~over) | (limit & over));
 }
 
+// Depth sums within these bounds run in 32-bit lanes: the headroom below 2^31 holds the rounding's half.
+constexpr int64_t kDepth32Low = -(int64_t(1) << 30), kDepth32High = (int64_t(1) << 31) - (1 << 14);
+
 // Depths in 16.15 to the 16 bits of the buffer, rounded and clamped as the scalar loop does, where
 // they lie within 32 bits. The sum wraps as unsigned: lanes past a span's end may run past 2^31.
 // Rounded: the sums already hold the rounding's half.
@@ -249,7 +252,7 @@ RASTER_WIDE U32 Depths32(U32 z) { return RoundedDepths(z + K<1 << 14>()); }
 RASTER_WIDE U32 Depths(int64_t zf, int64_t dzf, U32 laneSteps) {
     const int64_t end = zf + (kLanes - 1) * dzf;
     const int64_t lo = std::min(zf, end), hi = std::max(zf, end);
-    if (lo >= -(int64_t(1) << 30) && hi < (int64_t(1) << 31) - (1 << 14))
+    if (lo >= kDepth32Low && hi < kDepth32High)
         return Depths32(Splat(static_cast<uint32_t>(zf)) + laneSteps);
     // In doubles every sum here is exact (below 2^36); a truncation after the clamp at 0 rounds as
     // the floor of the shift does.
@@ -491,8 +494,7 @@ RASTER_WIDE U32 Pack(U32 c, bool rgb565) {
 RASTER_WIDE U32 Ramp(int32_t start, int32_t step) {
     return Splat(static_cast<uint32_t>(start)) + Lanes() * Splat(static_cast<uint32_t>(step));
 }
-// From the step's lanes, which the block's Ramp has already filled.
-RASTER_WIDE U32 Group(int32_t step) { return Splat(static_cast<uint32_t>(step)) * kLanes; }
+RASTER_WIDE U32 Group(int32_t step) { return Splat(static_cast<uint32_t>(step) * kLanes); }
 
 // Packed ARGB from red, green, blue and alpha (count 4) or the first three, in 16.16.
 RASTER_WIDE U32 Channels(const U32* c, int count) {
@@ -541,7 +543,7 @@ struct WideLoop {
     // Where no depth of a row leaves 32 bits, its groups' depths run on in 32-bit lanes.
     RASTER_WIDE static bool Depth32(int64_t zf, int pixels, int32_t dz) {
         const int64_t zLast = zf + (pixels - 1) * static_cast<int64_t>(dz);
-        return std::min(zf, zLast) >= -(int64_t(1) << 30) && std::max(zf, zLast) < (int64_t(1) << 31) - (1 << 14);
+        return std::min(zf, zLast) >= kDepth32Low && std::max(zf, zLast) < kDepth32High;
     }
 
     RASTER_WIDE_TARGET static void Run(const Span& s, const SpanRow* rows, int count) {
@@ -668,7 +670,7 @@ struct WideLoop {
                 // spare: a batch with a row near a bound has each row tested exactly. Lanes past the
                 // rows count as within.
                 const F zb = za + __builtin_convertvector(x1 - x0 - 1, F) * static_cast<float>(s.dz);
-                const float lo = -1073741824.0f + 4096.0f, hi = 2147467264.0f - 4096.0f;   // -2^30, 2^31 - 2^14
+                constexpr float lo = static_cast<float>(kDepth32Low + 4096), hi = static_cast<float>(kDepth32High - 4096);
                 depth32Lanes &= (I32)((zb >= lo) & (zb < hi)) | (I32)(Lanes() >= static_cast<uint32_t>(count - j));
             }
         }
