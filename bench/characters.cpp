@@ -22,7 +22,7 @@
 #include "platform/Files.h"
 #include "platform/FrameTime.h"
 #include "platform/Raster.h"
-#include "scenes/CStandInSceneLink.h"
+#include "scenes/CGameScene.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/SampleView.h"
@@ -38,9 +38,9 @@ constexpr int kCharacters = 10;
 struct World {
     std::string path = (std::filesystem::temp_directory_path() / ("orven-bench-chars-" + std::to_string(getpid()))).string();
     CGraphicsDevice device;
-    CWorldMap map;
-    CPathGrid grid;
-    CStandInSceneLink scene{&map};
+    CGameScene scene;   // not entered: the characters' link over its region, effects and labels
+    CWorldMap& map = scene.map;
+    CPathGrid& grid = scene.grid;
     Vector3 player;
     std::vector<std::unique_ptr<CCharacter>> characters;
     bool ok = false;
@@ -56,7 +56,9 @@ struct World {
         if (!map.LoadMap(1, nullptr)) return;
         grid.Build(map.WalkGrid(), map.CellsWide(), map.CellsHigh());
         SetActiveGrid(&grid);
-        SetSceneLink(&scene);
+        scene.barImage = ResourceCache.GetGameMenuImage(CGameScene::kBarImage);
+        scene.markImage = ResourceCache.GetGameMenuImage(CGameScene::kMarkImage);
+        scene.hudFont = text::CreateFont(12, 6, 100, "돋움");
         GameOptions[3] = GameOptions[6] = 1;
         SetUpWorldDevice();
         player = LookAtSampleSpawn(map, 1);
@@ -81,9 +83,7 @@ struct World {
     }
     ~World() {
         characters.clear();
-        map.Release();
-        SetSceneLink(nullptr);
-        SetActiveGrid(nullptr);
+        scene.Release();
         ResourceCache.SetPaths(DefaultResourcePaths());
         FreeCharacterTextureArchives();
         FreeColorTables();

@@ -55,6 +55,8 @@ CHSEffectInstance* CHSEffectEngine::CreateInstance(int scriptIndex, uint16_t own
     auto instance = std::make_unique<CHSEffectInstance>(scriptIndex, owner, tileX, tileZ);
     instance->InitFromTemplate(m_scripts[size_t(scriptIndex)].get(), reserved);
     CHSEffectInstance* made = instance.get();
+    if (++m_lastSerial == 0) ++m_lastSerial;   // 0 stays "none" when the count wraps
+    made->serial = m_lastSerial;
     m_slots[size_t(free)] = std::move(instance);
     RebuildElementList();
     return made;
@@ -87,6 +89,13 @@ int CHSEffectEngine::FindActorSlot(uint16_t owner) const {
         if (i && i->ownerId == owner && !IsItemGlow(*i)) return s;
     }
     return -1;
+}
+
+CHSEffectInstance* CHSEffectEngine::FindBySerial(uint32_t serial) const {
+    if (serial == 0) return nullptr;
+    for (const auto& slot : m_slots)
+        if (slot && slot->serial == serial) return slot.get();
+    return nullptr;
 }
 
 int CHSEffectEngine::FindSlot(const CHSEffectInstance* instance) const {

@@ -45,6 +45,8 @@ public:
     // The same, passing over item glows: their owners are item numbers, not object ids.
     int FindActorSlot(uint16_t owner) const;
     int FindSlot(const CHSEffectInstance* instance) const;   // -1 when not live
+    // The live instance of a start by its serial; null once it has ended (or for 0).
+    CHSEffectInstance* FindBySerial(uint32_t serial) const;
     void AdvanceFrames();
     void Draw(int unused);
     void SetCameraTarget(float x, float y, float z);
@@ -72,6 +74,7 @@ private:
     std::vector<std::unique_ptr<CEwsScript>> m_scripts;
     std::array<std::unique_ptr<CHSEffectInstance>, kSlotCount> m_slots;
     CHSEffectOwnerList m_ownerList;
+    uint32_t m_lastSerial = 0;
     Raster* m_device = nullptr;
     CEffectWorld* m_world = nullptr;
     CMatrix4 m_savedWorld = kIdentityMatrix, m_savedView = kIdentityMatrix, m_savedProjection = kIdentityMatrix;

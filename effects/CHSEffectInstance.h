@@ -54,6 +54,7 @@ public:
     int32_t targetCharacterId = -1;
     float flightDistance = 0;
     uint8_t tileAnchored = 1;        // 0: follows the owner position
+    uint32_t serial = 0;             // the engine's number for this start; never 0 once made
 
 private:
     void UpdateHeading();

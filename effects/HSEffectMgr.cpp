@@ -120,6 +120,10 @@ void HSEffectMgr::StopInstance(const CHSEffectInstance* instance) {
     if (m_engine) m_engine->RemoveInstance(m_engine->FindSlot(instance));
 }
 
+CHSEffectInstance* HSEffectMgr::FindInstance(uint32_t serial) const {
+    return m_engine ? m_engine->FindBySerial(serial) : nullptr;
+}
+
 CHSEffectInstance* HSEffectMgr::SetEffectTarget(uint16_t owner, int tileX, int tileZ) {
     CHSEffectInstance* i = FirstActorInstance(owner);
     if (i) i->SetTarget(tileX, tileZ);
@@ -137,7 +141,7 @@ CHSEffectInstance* HSEffectMgr::SetEffectTargetId(uint16_t owner, uint32_t targe
 // The aura that ends is the one the owner's node was added for, not whatever effect of the owner
 // sits in the lowest slot.
 CHSEffectInstance* HSEffectMgr::StartPotionAura(uint16_t owner, uint8_t kind, int tileX, int tileZ) {
-    if (!m_engine) return nullptr;
+    if (!m_engine || kind > 2) return nullptr;   // a kind without an aura leaves the running one alone
     CHSEffectOwnerList& owners = m_engine->OwnerList();
     if (CHSEffectOwnerNode* node = owners.Find(owner)) {
         const CHSEffectInstance* aura = node->instance;

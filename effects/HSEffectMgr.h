@@ -37,6 +37,8 @@ public:
     void StopEffect(uint16_t owner);         // the owner's first effect; item glows are not the owner's
     void StopOwnerEffects(uint16_t owner);   // every effect of the owner but item glows
     void StopInstance(const CHSEffectInstance* instance);   // exactly that one, when still live
+    // The live instance of one start by its serial (`CHSEffectInstance::serial`); null once it ended.
+    CHSEffectInstance* FindInstance(uint32_t serial) const;
     CHSEffectInstance* SetEffectTarget(uint16_t owner, int tileX, int tileZ);
     CHSEffectInstance* SetEffectTargetId(uint16_t owner, uint32_t targetId, uint8_t targetKind);
     void OnOwnerUpdate(uint16_t) {}

@@ -27,7 +27,9 @@
 #include "sound/CSoundMgr.h"
 #include "world/CLoadProgress.h"
 #include "windows/MSGBoxOkCencelText.h"
+#include "windows/items/GameOptions.h"
 #include "windows/items/ItemRules.h"
+#include "windows/social/GuildRankText.h"
 #include "world/CMyCharacter.h"
 
 CGameScene* GameScene = nullptr;
@@ -59,8 +61,8 @@ const char* Line(int n) {
 
 }  // namespace
 
-CGameScene::CGameScene() : CStandInSceneLink(&map) {
-    ready = 0;
+CGameScene::CGameScene() {
+    effects.SetWorld(this);
     SetSceneLink(this);
     GameScene = this;
     CCamera::RestrictedMode = [] { return GameScene && GameScene->flags.restrictedMode != 0; };
@@ -120,16 +122,7 @@ int CGameScene::Init() {
     if (D3DDevice) D3DDevice->SetTransform(raster::kTransformProjection, ToDeviceMatrix(projection));
 
     compass.Load();
-    blood.Load();
-    mugong.Load();
-    levelUp.Load();
-    shadow.Load();
-    hoSin.Load();
-    hsDraw.Load();
-    hsGs.Load();
-    hsBo.Load();
-    ban.Load();
-    pick.Load(600, 600);
+    sceneEffects.Load();
     snow.Init();
 
     barImage = ResourceCache.GetGameMenuImage(kBarImage);
@@ -171,6 +164,16 @@ bool CGameScene::PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax) {
     return true;
 }
 
+uint8_t CGameScene::GameOption(int k) { return k >= 0 && k < kGameOptionCount ? GameOptions[size_t(k)] : 0; }
+
+std::string CGameScene::GuildRankText(uint8_t rank) {
+    char out[64] = {};
+    GetGuildRankText(rank, out, sizeof out);
+    return out;
+}
+
+text::Colour CGameScene::GuildRankColour(uint8_t rank) { return GetGuildRankColour(rank); }
+
 void CGameScene::SendEnterGameRequest() {
     const CMyCharacter* player = LocalPlayer.get();
     if (!player) return;
@@ -194,7 +197,6 @@ void CGameScene::Release() {
     itemTextures.Free();
     snow.Release();
     effects.Release();
-    m_glows.clear();   // their instances went with the engine
     barImage = nullptr;
     markImage = nullptr;
     text::DeleteFont(hudFont);
@@ -235,7 +237,7 @@ void CGameScene::Update() {
     effects.Update();
     CMyCharacter* player = LocalPlayer.get();
     if (player) player->Update();
-    if (player) pick.Animate();
+    if (player) sceneEffects.pick.Animate();
     if (player) map.Update(player->worldPos);
     objects.SetPlayer(player);
     objects.UpdateAll();
@@ -264,7 +266,7 @@ void CGameScene::Draw() {
             objects.DrawAll3D();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->Draw3D();
             objects.DrawCharacterEffects();
-            if (LocalPlayer && !flags.restrictedMode) pick.Draw();
+            if (LocalPlayer && !flags.restrictedMode) sceneEffects.pick.Draw();
             if (LocalPlayer && !flags.restrictedMode) LocalPlayer->DrawStanceEffects();
             effects.Draw();
             snow.Draw();
@@ -333,6 +335,28 @@ void CGameScene::AdvanceClock() {
     if (++c.month < 13) return;
     c.month = 1;
     ++c.year;
+}
+
+Rect CGameScene::DamageDigitRect(uint8_t piece) {
+    if (piece < kFirstDamageDigit || piece >= kFirstDamageDigit + kDamageDigitCount) return Rect{};
+    const int k = piece - kFirstDamageDigit;
+    const int left = kDamageDigitLeft + (k % 10) * kDamageDigitWidth, top = kDamageDigitTop + (k / 10) * kDamageDigitHeight;
+    return Rect{left, top, left + kDamageDigitWidth, top + kDamageDigitHeight};
+}
+
+// A damage number left to right from (x, y), each digit its own piece of the style's ten as the
+// windows' numbers take them (1..9, then 0; a minus sign drawn as 0).
+void CGameScene::DrawDigits(int32_t x, int32_t y, int32_t value, uint8_t style) {
+    if (!barImage) return;
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", value);
+    for (int i = 0; i < n; ++i) {
+        const char c = digits[i];
+        const Rect src = DamageDigitRect(uint8_t(style + (c >= '1' && c <= '9' ? c - '1' : 9)));
+        if (src.right == src.left) return;   // a style without digits
+        const Rect to{x + i * kDamageDigitWidth, y, x + (i + 1) * kDamageDigitWidth, y + kDamageDigitHeight};
+        BltToBackBuffer(&to, barImage, &src, kBltKeyedWait, nullptr);
+    }
 }
 
 void CGameScene::DrawHudText() {

@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "effects/CEffectWorld.h"
+#include "effects/CSceneEffects.h"
 #include "effects/CSnow.h"
+#include "effects/HSEffectMgr.h"
 #include "gfx/CTexArchive.h"
 #include "platform/Text.h"
 #include "scenes/CScene.h"
-#include "scenes/CStandInSceneLink.h"
 #include "scenes/PacketCatalogue.h"
 #include "ui/CNoticeBox.h"
 #include "windows/CGameSceneLink.h"
@@ -25,6 +27,7 @@
 #include "world/CDropItemList.h"
 #include "world/CObjectManager.h"
 #include "world/CPathGrid.h"
+#include "world/CSceneLink.h"
 #include "world/CWorldMap.h"
 
 class ByteReader;
@@ -41,10 +44,9 @@ struct GameClock {
     uint16_t year = 0;
 };
 
-// The scene is also the characters' link to it and the windows' link to it; the effect objects and
-// the effect manager are the characters' link's, until the object lists replace the rest of the
-// stand-in.
-class CGameScene : public CScene, public CStandInSceneLink, public CGameSceneLink {
+// The scene is also the characters' link to it, the effects' view of its world and the windows' link
+// to it.
+class CGameScene : public CScene, public CSceneLink, public CEffectWorld, public CGameSceneLink {
 public:
     // One row of the packet catalogue: the dispatcher checks the payload against its minimum length
     // before any field is read.
@@ -53,6 +55,13 @@ public:
     static constexpr int kMaxPacketsPerFrame = 50;
     static constexpr uint16_t kClientVersion = 1005;
     static constexpr int32_t kNoPendingClick = -5000;
+    static constexpr int kBarImage = 5;    // game-menu image with the health-bar frame and fill
+    static constexpr int kMarkImage = 2;   // game-menu image with the player-killing marks
+    // The damage digits on the interface sheet of the bar: two rows of ten images, the digits 1..9
+    // then 0, pieces 32..41 (a hit of another kind) above 42..51 (an ordinary hit).
+    static constexpr uint8_t kFirstDamageDigit = 32, kDamageDigitCount = 20;
+    static constexpr int kDamageDigitLeft = 400, kDamageDigitTop = 150, kDamageDigitWidth = 8, kDamageDigitHeight = 9;
+    static Rect DamageDigitRect(uint8_t piece);   // on the sheet; piece outside 32..51: empty
 
     CGameScene();
     ~CGameScene() override;
@@ -95,6 +104,7 @@ public:
     void ShowNoticeText(const char* text) override { notices.SetText(text, 0, nullptr); }
     void SetReady(uint32_t r) override { ready = r; }
     std::unique_ptr<CLoadProgress> NewLoadingScreen() override;
+    void DrawDigits(int32_t x, int32_t y, int32_t value, uint8_t style) override;
     Surface* BarImage() override { return barImage; }
     Surface* MarkImage() override { return markImage; }
     text::Font LabelFont() override { return hudFont; }
@@ -104,6 +114,32 @@ public:
     void OpenMenu(uint8_t id) override { menus.OpenMenu(id); }
     bool PartyMemberLife(uint16_t id, int32_t& hp, int32_t& hpMax) override;
     void SendTradeStep(uint8_t step) override { menus.tradeMenu.SendTradeStep(step); }
+    uint8_t GameOption(int k) override;
+    std::string GuildRankText(uint8_t rank) override;
+    text::Colour GuildRankColour(uint8_t rank) override;
+
+    // Scripted effects through the scene's front end; a started one is aimed by its handle.
+    EffectHandle StartEffect(uint8_t number, uint16_t owner, int32_t tileX, int32_t tileZ) override;
+    void AimEffect(EffectHandle effect, int32_t tileX, int32_t tileZ) override;
+    void SetEffectTargetOf(EffectHandle effect, uint16_t target, uint8_t kind) override;
+    void StopOwnerEffects(uint16_t owner) override { effects.StopOwnerEffects(owner); }
+    void OnOwnerUpdate(uint16_t owner) override { effects.OnOwnerUpdate(owner); }
+    // The scene effects the characters draw through.
+    int EffectFrameCount(SceneEffect effect, int schoolIndex) override { return sceneEffects.FrameCount(effect, schoolIndex); }
+    void DrawShadow(float x, float z, bool small) override { sceneEffects.DrawShadow(x, z, small); }
+    void DrawEffect(SceneEffect effect, int frame, int schoolIndex, const Vector3& at) override {
+        sceneEffects.Draw(effect, frame, schoolIndex, at);
+    }
+    void AttachShells(CNxdMesh& body) override { sceneEffects.AttachShells(body); }
+    void DetachShells(CNxdMesh& body) override { sceneEffects.DetachShells(body); }
+    void SetShellBlend(bool on) override { CSceneEffects::SetShellBlend(on); }
+
+    // The effects' view of the world: the local player and the characters by id, the monsters of
+    // the live list (a dead one reported down).
+    uint16_t LocalPlayerId() override;
+    bool LocalPlayerPosition(Vector3& world) override;
+    bool FindCharacter(uint16_t id, EffectActor& out) override;
+    bool FindMonster(uint16_t id, EffectActor& out) override;
 
     // What the windows and message boxes ask of the scene.
     CSceneFlags* SceneFlags() override { return &flags; }
@@ -125,10 +161,8 @@ public:
     void PickUpItemsHere() override;
     CObjectManager* Objects() override { return &objects; }
     CDropItemList* GroundItems() override { return &groundItems; }
-    uint32_t StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) override;
-    void StopGlow(uint32_t handle) override;
-    // The effects' view of the monsters: the live list, a dead one reported down.
-    bool FindMonster(uint16_t id, EffectActor& out) override;
+    EffectHandle StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) override;
+    void StopGlow(EffectHandle glow) override;
     Surface* ObjectTexture(ObjectTextures set, uint16_t number) override;
     StepTarget TargetAfterStep() override;
     void ClickTargetMonster() override;
@@ -161,6 +195,8 @@ public:
     CPathGrid grid;
     CCompass compass;
     CSnow snow;
+    CSceneEffects sceneEffects;
+    HSEffectMgr effects;
     CSceneFlags flags;
     Surface* barImage = nullptr;         // game-menu image 5; owned by the resource cache
     Surface* markImage = nullptr;        // game-menu image 2; owned by the resource cache
@@ -269,9 +305,6 @@ private:
     void WalkToward(const Vector3& tile);
     void ClearPendingClick();
     void StartHitEffect(const MoogongSkillRecord& skill, const CCharacter& target);
-
-    std::vector<std::pair<uint32_t, const CHSEffectInstance*>> m_glows;   // the ground items' glows: handle, instance
-    uint32_t m_lastGlow = 0;
 
     static const PacketRow kPacketTable[];
     static const size_t kPacketTableSize;

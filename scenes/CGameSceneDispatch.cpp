@@ -372,6 +372,7 @@ bool CGameScene::OnEnterGame(ByteReader& in) {
         player->record.markedMap = 0;
         player->record.markedX = player->record.markedZ = 0;
     }
+    objects.SetPlayer(player);   // the rows that look up any character find it from here on, this batch too
     snow.fillAtOnce = snowState;
     if (snowState) snow.snowing = snowState;
     if (snowDisplay != 3) snow.shown = 1;

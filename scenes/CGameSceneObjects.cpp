@@ -20,38 +20,56 @@ Vector3 Tile(int x, int z) { return Vector3{float(x), 0.0f, float(z)}; }
 // ---------------------------------------------------------------------------------------------
 // The link's object queries: the local player first where the find names it.
 
-CCharacter* CGameScene::FindAnyCharacter(uint16_t id) {
-    objects.SetPlayer(LocalPlayer.get());
-    return objects.FindAnyCharacter(id);
-}
+CCharacter* CGameScene::FindAnyCharacter(uint16_t id) { return objects.FindAnyCharacter(id); }
 
-CCharacter* CGameScene::FindAnyCharacterAt(int tileX, int tileZ) {
-    objects.SetPlayer(LocalPlayer.get());
-    return objects.FindAnyCharacterAt(Tile(tileX, tileZ));
-}
+CCharacter* CGameScene::FindAnyCharacterAt(int tileX, int tileZ) { return objects.FindAnyCharacterAt(Tile(tileX, tileZ)); }
 
 CCharacter* CGameScene::FindCharacterAt(int tileX, int tileZ) { return objects.FindCharacterAt(Tile(tileX, tileZ)); }
 bool CGameScene::MonsterAt(int tileX, int tileZ) { return objects.FindMonsterAt(Tile(tileX, tileZ)) != nullptr; }
 bool CGameScene::CharacterAt(int tileX, int tileZ) { return objects.FindCharacterAt(Tile(tileX, tileZ)) != nullptr; }
 bool CGameScene::ItemAt(int tileX, int tileZ) { return groundItems.FindAt(Tile(tileX, tileZ)) != nullptr; }
 
-uint32_t CGameScene::StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) {
+EffectHandle CGameScene::StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) {
     CHSEffectInstance* glow = effects.StartEffect(kGlowEffect, owner, 0, tileX, tileZ);
     if (!glow) return 0;
     glow->offsetX = offsetX;   // the glow sits on the item, not on the tile's centre
     glow->offsetZ = offsetZ;
-    m_glows.push_back({++m_lastGlow, glow});
-    return m_lastGlow;
+    return glow->serial;
 }
 
 // By instance, not by owner: two items of one item number each keep their own glow.
-void CGameScene::StopGlow(uint32_t handle) {
-    for (auto it = m_glows.begin(); it != m_glows.end(); ++it) {
-        if (it->first != handle) continue;
-        effects.StopInstance(it->second);
-        m_glows.erase(it);
-        return;
-    }
+void CGameScene::StopGlow(EffectHandle glow) { effects.StopInstance(effects.FindInstance(glow)); }
+
+EffectHandle CGameScene::StartEffect(uint8_t number, uint16_t owner, int32_t tileX, int32_t tileZ) {
+    const CHSEffectInstance* i = effects.StartEffect(number, owner, 0, tileX, tileZ);
+    return i ? i->serial : 0;
+}
+
+void CGameScene::AimEffect(EffectHandle effect, int32_t tileX, int32_t tileZ) {
+    if (CHSEffectInstance* i = effects.FindInstance(effect)) i->SetTarget(tileX, tileZ);
+}
+
+void CGameScene::SetEffectTargetOf(EffectHandle effect, uint16_t target, uint8_t kind) {
+    CHSEffectInstance* i = effects.FindInstance(effect);
+    if (!i) return;
+    if (kind == kTargetMonster) i->SetTargetMonster(target);
+    else if (kind == kTargetCharacter) i->SetTargetCharacter(target);
+}
+
+uint16_t CGameScene::LocalPlayerId() { return LocalPlayer ? LocalPlayer->id : 0; }
+
+bool CGameScene::LocalPlayerPosition(Vector3& world) {
+    if (!LocalPlayer) return false;
+    world = LocalPlayer->worldPos;
+    return true;
+}
+
+bool CGameScene::FindCharacter(uint16_t id, EffectActor& out) {
+    const CCharacter* c = FindAnyCharacter(id);
+    if (!c) return false;
+    out = EffectActor::At(c->worldPos, c->tilePos, c->action == 4);
+    out.hostile = LocalPlayer && c != LocalPlayer.get() && IsCharacterHostile(*LocalPlayer, *c);
+    return true;
 }
 
 bool CGameScene::FindMonster(uint16_t id, EffectActor& out) {

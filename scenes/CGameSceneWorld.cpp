@@ -119,14 +119,14 @@ void CGameScene::GroundPlaneTile(const Vector3& p, Vector3& tile) const {
 void CGameScene::PickTarget(const Vector3& point) {
     const WorldPick p = LookUp(point);
     groundItems.HighlightAt(p.tile);
-    pick.style = CPickEffect::kHidden;
+    sceneEffects.pick.style = CPickEffect::kHidden;
     CMyCharacter* player = LocalPlayer.get();
     if (!player) return;
     player->pickedKind = -1;
     if (p.monster) {
         player->pickedKind = 3;
-        pick.position = p.monster->worldPos;
-        pick.style = CPickEffect::kMonsterStyle;
+        sceneEffects.pick.position = p.monster->worldPos;
+        sceneEffects.pick.style = CPickEffect::kMonsterStyle;
         p.monster->labelTimer = kLabelSeconds;
         cursor.SetShape(CMouseCursor::kShapeStatic);
         return;
@@ -141,8 +141,8 @@ void CGameScene::PickTarget(const Vector3& point) {
     }
     if (CCharacter* c = objects.FindCharacterAt(p.tile)) {
         c->nameLabelTimer = kHoverNameSeconds;
-        pick.position = c->worldPos;
-        pick.ShowForSchool(c->record.school);
+        sceneEffects.pick.position = c->worldPos;
+        sceneEffects.pick.ShowForSchool(c->record.school);
         player->pickedKind = int32_t(c->record.school) - 1;
     }
 }

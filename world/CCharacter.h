@@ -17,6 +17,7 @@
 #include "gfx/Vector3.h"
 #include "platform/Text.h"
 #include "world/CPathGrid.h"
+#include "world/CSceneLink.h"
 #include "world/CharacterRecord.h"
 
 struct CharRecord;
@@ -144,6 +145,7 @@ public:
     uint8_t shownFrame = 1;
     uint8_t previousShownFrame = 0xFF;
     uint8_t lastHitFrame = 0xFF;
+    EffectHandle casterEffect = 0;         // the flying or area effect this attack started, aimed by hand
     uint8_t weaponStyle = 0;               // the weapon's weapon type, 0 unarmed: selects the motion set
     uint8_t moveMode = 1;                  // MoveMode
     uint8_t runFlag = 0;

@@ -149,10 +149,10 @@ void CCharacter::SetAction(uint32_t newAction) {
         break;
     case 10:
         if (moveMode != 0) SetMotion(32 + moveMode);
-        if (moveMode == kFirecracker && scene.StartEffect(33, id, int32_t(tilePos.x), int32_t(tilePos.z))) {
+        if (moveMode == kFirecracker) {
             Vector3 front;
             GetFrontCell(&front);
-            scene.SetEffectTarget(id, int32_t(front.x), int32_t(front.z));
+            scene.AimEffect(scene.StartEffect(33, id, int32_t(tilePos.x), int32_t(tilePos.z)), int32_t(front.x), int32_t(front.z));
         }
         if (isLocal) SendAction(0x455, {moveMode, direction});
         break;

@@ -115,8 +115,10 @@ void CCharacter::UpdateAttack() {
             if (const MoogongSkillRecord* s = SkillRecord(uint16_t(kSchoolSkillBase + record.school)))
                 scene.StartEffect(s->casterEffect, id, tx, tz);
         } else if (m == kFlyingSkill || m == kAreaSkill) {
+            // Aimed by its handle: the owner's first effect may be an aura, which must keep its heading.
             const MoogongSkillRecord* s = GetActiveMoogongRecord();
-            if (s && scene.StartEffect(s->casterEffect, id, tx, tz)) scene.SetEffectTarget(id, int32_t(front.x), int32_t(front.z));
+            casterEffect = s ? scene.StartEffect(s->casterEffect, id, tx, tz) : 0;
+            scene.AimEffect(casterEffect, int32_t(front.x), int32_t(front.z));
         }
     }
 
@@ -143,7 +145,7 @@ void CCharacter::UpdateAttack() {
             bool aimed = false;
             CCharacter* c = targetId >= 0 ? scene.FindAnyCharacter(uint16_t(targetId)) : nullptr;
             if (c) {
-                scene.SetEffectTargetId(id, c->id, kCharacterTarget);
+                scene.SetEffectTargetOf(casterEffect, c->id, kCharacterTarget);
                 aim = c->tilePos;
                 aimed = true;
             } else if (const Vector3 g = GroundTarget(); g.x != 0 && g.z != 0 && targetId == -1) {
@@ -151,11 +153,11 @@ void CCharacter::UpdateAttack() {
                 aimed = true;
             }
             if (M) {
-                scene.SetEffectTargetId(id, M->id, kMonsterTarget);
+                scene.SetEffectTargetOf(casterEffect, M->id, kMonsterTarget);
                 aim = M->tilePos;
                 aimed = true;
             }
-            if (aimed) scene.SetEffectTarget(id, int32_t(aim.x), int32_t(aim.z));
+            if (aimed) scene.AimEffect(casterEffect, int32_t(aim.x), int32_t(aim.z));
             if (aimed && int32_t(aim.x) != 0 && int32_t(aim.z) != 0) {
                 ByteWriter out;
                 out.U16(0x45E);

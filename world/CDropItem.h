@@ -10,6 +10,7 @@
 #include "gfx/CMatrix4.h"
 #include "gfx/Vector3.h"
 #include "platform/Text.h"
+#include "world/CSceneLink.h"
 
 class ByteReader;
 
@@ -39,5 +40,5 @@ public:
     Vector3 scale{1.0f, 1.0f, 1.0f};
     CMatrix4 worldMatrix = kIdentityMatrix;
     uint8_t highlight = 0;
-    uint32_t glow = 0;               // the glow instance started for this item, 0 none
+    EffectHandle glow = 0;           // the glow instance started for this item, 0 none
 };

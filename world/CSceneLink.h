@@ -24,6 +24,10 @@ enum class SceneEffect : uint8_t { kBlood, kMugong, kLevelUp, kHoSin, kHSDraw, k
 // The game scene's texture archives that monsters, npcs and ground items are drawn with.
 enum class ObjectTextures : uint8_t { kMob, kNpc, kItem };
 
+// One started scripted effect: the serial of its instance, 0 for none. A handle kept past the end of
+// its instance finds nothing; it never reaches another start's instance.
+using EffectHandle = uint32_t;
+
 // What the local player's last step found to aim at again.
 enum class StepTarget : uint8_t { kNone, kMonster, kCharacter };
 
@@ -68,17 +72,19 @@ public:
     virtual void SetReady(uint32_t /*ready*/) {}
     virtual std::unique_ptr<CLoadProgress> NewLoadingScreen();
 
-    // Scripted effects.
-    virtual bool StartEffect(uint8_t /*number*/, uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) { return false; }
-    virtual void SetEffectTarget(uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) {}
-    virtual void SetEffectTargetId(uint16_t /*owner*/, uint16_t /*target*/, uint8_t /*kind*/) {}
+    // Scripted effects. A start hands back its instance, which the caller aims by the handle: the
+    // owner's first effect may be another (an aura). Aiming handle 0 or an ended one does nothing;
+    // a target kind is 2 a monster, 3 a character.
+    virtual EffectHandle StartEffect(uint8_t /*number*/, uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/) { return 0; }
+    virtual void AimEffect(EffectHandle /*effect*/, int32_t /*tileX*/, int32_t /*tileZ*/) {}
+    virtual void SetEffectTargetOf(EffectHandle /*effect*/, uint16_t /*target*/, uint8_t /*kind*/) {}
     virtual void StopOwnerEffects(uint16_t /*owner*/) {}
     virtual void OnOwnerUpdate(uint16_t /*owner*/) {}
     // A ground item's looping glow, shifted by the item's offsets; the handle stops exactly that
     // instance (item ids share the owner space with characters and monsters). 0: nothing started.
-    virtual uint32_t StartGlow(uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/, float /*offsetX*/,
-                               float /*offsetZ*/) { return 0; }
-    virtual void StopGlow(uint32_t /*handle*/) {}
+    virtual EffectHandle StartGlow(uint16_t /*owner*/, int32_t /*tileX*/, int32_t /*tileZ*/, float /*offsetX*/,
+                                   float /*offsetZ*/) { return 0; }
+    virtual void StopGlow(EffectHandle /*glow*/) {}
 
     // Scene effects: frame counts the clocks end or loop on, and the draws (render coordinates).
     virtual int EffectFrameCount(SceneEffect /*effect*/, int /*schoolIndex*/) { return 20; }

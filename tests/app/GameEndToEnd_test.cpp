@@ -145,6 +145,38 @@ TEST(GameEndToEnd, AnAuraFollowsThePlayerAndTheSnowStartsAndStops) {
     EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }
 
+// The firecracker gesture aims the effect it has just started: the aura already running on the player
+// keeps its heading, and the firecracker flies toward the player's front tile.
+TEST(GameEndToEnd, TheFirecrackerFliesWhileTheAuraKeepsItsHeading) {
+    GameHarness h("send 4507 6400 00\n");
+    ASSERT_TRUE(h.EnterWorld(0));
+    CHSEffectEngine* engine = GameScene->effects.Engine();
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(h.RunUntil([&] { return engine->OwnerList().Count() == 1; }, 200)) << "the aura runs";
+    const CHSEffectInstance* aura = engine->OwnerList().Find(LocalPlayer->id)->instance;
+    const uint32_t auraSerial = aura->serial;
+    const int32_t auraX = aura->targetTileX, auraZ = aura->targetTileZ;
+    h.TypeChatLine("/yawn");   // gesture 24, the firecracker
+    const CHSEffectInstance* fire = nullptr;
+    ASSERT_TRUE(h.RunUntil([&] {
+        for (int s = 0; s < CHSEffectEngine::kSlotCount && !fire; ++s) {
+            const CHSEffectInstance* i = engine->GetInstance(s);
+            if (i && i->scriptIndex == 32 && i->ownerId == LocalPlayer->id) fire = i;
+        }
+        return fire != nullptr;
+    }, 100)) << "the firecracker starts";
+    ASSERT_FALSE(h.GameFrames(0x455).empty());
+    EXPECT_EQ(h.GameFrames(0x455).back()[2], 24) << "the gesture went out";
+    Vector3 front;
+    LocalPlayer->GetFrontCell(&front);
+    EXPECT_EQ(fire->targetTileX, int32_t(front.x));
+    EXPECT_EQ(fire->targetTileZ, int32_t(front.z));
+    aura = engine->FindBySerial(auraSerial);
+    ASSERT_TRUE(aura) << "the aura still runs";
+    EXPECT_EQ(aura->targetTileX, auraX) << "and keeps its heading";
+    EXPECT_EQ(aura->targetTileZ, auraZ);
+}
+
 // The world the game side shows around the player: monsters, an npc, ground items and another
 // player appear, the monsters and the player walk, Pause writes a screenshot and a gate leads to map 4.
 TEST(GameEndToEnd, TheWorldAroundThePlayer) {

@@ -11,7 +11,9 @@
 #include "data/CTextScript.h"
 #include "effects/CHSEffectEngine.h"
 #include "effects/CHSEffectInstance.h"
+#include "gfx/CCamera.h"
 #include "gfx/GraphicsFixture.h"
+#include "gfx/MatrixUtil.h"
 #include "net/CNetClient.h"
 #include "platform/FrameTime.h"
 #include "scenes/CGameScene.h"
@@ -24,6 +26,7 @@
 #include "tools/lib/SampleTables.h"
 #include "tools/lib/WorldPackets.h"
 #include "world/CMonster.h"
+#include "windows/items/GameOptions.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -280,6 +283,59 @@ TEST_F(HitReport, AGlowOutlivesTheEffectsOfACharacterWithItsItemNumber) {
     glow = nullptr;
     Run(Ids(0x6A5, 60));
     EXPECT_EQ(engine.GetInstance(0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The damage over a struck monster: its digits from the scene's interface sheet, the style of the
+// hit's kind, one digit after the other.
+
+TEST_F(SceneWorld, AStruckMonsterShowsItsDamageInTheScenesDigits) {
+    const std::unique_ptr<Surface> sheet = WhereSheet();
+    scene.barImage = sheet.get();
+    GameOptions[5] = 1;
+    CMatrix4 view, projection;
+    const Vector3 eye{3800, 2500, -7000}, at{3800, 300, -3800}, up{0, 1, 0};
+    BuildViewMatrix(&view, &eye, &at, &up);
+    BuildProjectionMatrix(&projection, 3.14159265f / 6, 0.75f, 100.0f, 200000.0f);
+    D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+    D3DDevice->SetTransform(raster::kTransformProjection, ToRasterMatrix(projection));
+    Run(MonsterAppearPacket(40, 1, 9, 9, 50, 1));
+    CMonster* m = scene.objects.FindMonster(40);
+    ASSERT_TRUE(m);
+    struct Row { uint8_t kind, style; };
+    for (const Row r : {Row{0, 42}, Row{1, 32}}) {
+        Fill(BackBuffer, 0);
+        // 0x643: 305 damage, 20 left, no worn slot, the hit's kind.
+        Run({0x43, 0x06, 40, 0, 0x31, 0x01, 0, 0, 20, 0, 0, 0, 0, r.kind});
+        m->Draw3D();   // the label's anchor
+        m->DrawLabel();
+        const uint8_t pieces[3] = {uint8_t(r.style + 2), uint8_t(r.style + 9), uint8_t(r.style + 4)};   // 3, 0, 5
+        const Rect first = CGameScene::DamageDigitRect(pieces[0]);
+        int fx = -1, fy = -1;
+        for (int y = 0; y < 480 && fx < 0; ++y)
+            for (int x = 0; x < 640 && fx < 0; ++x)
+                if (Px(BackBuffer, x, y) == Where(first.left, first.top)) fx = x, fy = y;
+        ASSERT_GE(fx, 0) << "style " << int(r.style) << ": the first digit is on the screen";
+        int wrong = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Rect src = CGameScene::DamageDigitRect(pieces[i]);
+            for (int dy = 0; dy < src.bottom - src.top; ++dy)
+                for (int dx = 0; dx < src.right - src.left; ++dx)
+                    wrong += Px(BackBuffer, fx + i * CGameScene::kDamageDigitWidth + dx, fy + dy) !=
+                             Where(src.left + dx, src.top + dy);
+        }
+        EXPECT_EQ(wrong, 0) << "style " << int(r.style) << ": 3, 0 and 5 side by side";
+        const Vector3 feet = m->RenderPosition();
+        const ScreenPoint p = ProjectToScreen(feet.x, feet.y + float(m->damageHeight), feet.z);
+        EXPECT_EQ(fx, int(p.x) - 4 * 3) << "centred on the monster, 4 pixels a digit to the left";
+        EXPECT_EQ(fy, int(p.y) - int(m->damageRise)) << "raised by the rise";
+    }
+    GameOptions[5] = 0;
+    scene.barImage = nullptr;
 }
 
 }  // namespace

@@ -112,6 +112,17 @@ TEST_F(GameScene, EnteredPlacesTheLocalPlayerAndSetsTheClock) {
     EXPECT_EQ(scene.snow.snowing, 0) << "snow state 0";
 }
 
+// The rows that look up any character find the player the reply has just placed, in the same batch.
+TEST_F(GameScene, TheReplysBatchFindsThePlayerForAnyCharacterRows) {
+    Queue(EnterReply(1));
+    Queue(Payload(0x45C, {7, 0, 3}));         // its stance
+    Queue(Payload(0x455, {7, 0, 4, 5}));      // a gesture: mode 4, direction 5
+    scene.ProcessPackets();
+    EXPECT_EQ(LocalPlayer->stance, 3u);
+    EXPECT_EQ(LocalPlayer->moveMode, 4u);
+    EXPECT_EQ(LocalPlayer->direction, 5u);
+}
+
 TEST_F(GameScene, WeatherAndRestrictionPackets) {
     scene.snow.started = 1;
     scene.snow.refill = 3;
@@ -291,6 +302,7 @@ TEST_P(SkillHit, StartsTheEffectOnTheNamedCharacter) {
     LocalPlayer->id = 7;
     LocalPlayer->isLocal = 1;
     LocalPlayer->PlaceAt({3, 0, 4});
+    scene.objects.SetPlayer(LocalPlayer.get());   // as the enter-game reply leaves it
     MessageBoxes boxes;   // no script files here: every effect plays an empty instance
     ASSERT_EQ(scene.effects.Init(), 1);
     Queue(GetParam().payload);
@@ -329,6 +341,7 @@ protected:
         LocalPlayer->isLocal = 1;
         LocalPlayer->id = kPlayer;
         LocalPlayer->PlaceAt({12, 0, 34});
+        scene.objects.SetPlayer(LocalPlayer.get());   // as the enter-game reply leaves it
         ASSERT_EQ(scene.effects.Init(), 1);
     }
     void TearDown() override {
@@ -385,6 +398,17 @@ TEST_F(EffectPackets, ASecondPotionEndsTheFirstAuraAndNotTheSkillEffectBeforeIt)
     EXPECT_EQ(Engine().OwnerList().Count(), 1u);
     Run(Payload(0x745, {99, 0, 0}));
     EXPECT_EQ(Engine().GetInstance(2), nullptr) << "no such character: no aura";
+}
+
+TEST_F(EffectPackets, APotionOfAKindWithoutAnAuraLeavesTheRunningOne) {
+    Run(Payload(0x745, {kPlayer, 0, 1}));
+    const CHSEffectInstance* mp = Engine().GetInstance(0);
+    ASSERT_TRUE(mp);
+    Run(Payload(0x745, {kPlayer, 0, 3}));
+    EXPECT_EQ(Engine().GetInstance(0), mp) << "still running";
+    EXPECT_EQ(Engine().GetInstance(1), nullptr) << "nothing new";
+    ASSERT_TRUE(Engine().OwnerList().Find(kPlayer));
+    EXPECT_EQ(Engine().OwnerList().Find(kPlayer)->instance, mp);
 }
 
 // ---------------------------------------------------------------------------------------------

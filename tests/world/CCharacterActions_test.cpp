@@ -241,7 +241,7 @@ TEST_F(Actions, TheFirecrackerGestureStartsItsEffectAimedAhead) {
     c.direction = 7;
     c.moveMode = CCharacter::kFirecracker;
     c.SetAction(10);
-    EXPECT_EQ(scene.calls, (std::vector<std::string>{"effect 33 of 77 at 20,30", "aim 77 at 21,30"}));
+    EXPECT_EQ(scene.calls, (std::vector<std::string>{"effect 33 of 77 at 20,30", "aim effect 1 at 21,30"}));
 }
 
 TEST_F(Actions, ADirectionFacesItsFrontTile) {

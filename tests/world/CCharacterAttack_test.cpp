@@ -118,6 +118,31 @@ TEST_F(Attack, AnAttackWithNobodyInFrontEndsAtTheEndOfItsFirstMotion) {
     EXPECT_EQ(player.action, 1u);
 }
 
+// A flying skill aims the effect its cast started, by that effect's handle, at the cast and at its
+// hit frame: the owner's first effect may be an aura, which keeps its heading.
+TEST_F(Attack, AFlyingSkillAimsTheEffectItsCastStarted) {
+    player.record.school = 1;
+    player.record.activeMoogongSlot = CharacterRecord::kFirstMoogongSlot;
+    player.record.moogong[CharacterRecord::kFirstMoogongSlot] = 4;   // its cast flies: effect 16
+    player.targetId = victim.id;
+    player.moveMode = 15;   // a flying skill
+    player.action = 3;
+    player.motion = player.MotionFor(kAttackSlot);
+    player.animFrame = 1.0f;
+    player.shownFrame = 0;
+    arena.effectsStarted = 6;   // other effects before it
+    arena.calls.clear();
+    Updates(kHitFrame + 1);
+    const std::vector<std::string> aims = {
+        "effect 16 of 1 at 10,10", "aim effect 7 at 10,11",        // the cast, toward the front tile
+        "effect 7 targets 9 of kind 3", "aim effect 7 at 10,11",   // the hit frame, at the target
+    };
+    std::vector<std::string> effectCalls;
+    for (const std::string& c : arena.calls)
+        if (c.rfind("effect", 0) == 0 || c.rfind("aim", 0) == 0) effectCalls.push_back(c);
+    EXPECT_EQ(effectCalls, aims);
+}
+
 struct AreaCase {
     const char* name;
     uint8_t pkMode;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "platform/Raster.h"
 #include "world/CLoadProgress.h"
 #include "world/CSceneLink.h"
 
@@ -55,19 +57,25 @@ public:
     void ShowNoticeText(const char* text) override { calls.push_back(std::string("notice text ") + text); }
     void SetReady(uint32_t r) override { calls.push_back("ready " + std::to_string(r)); }
     std::unique_ptr<CLoadProgress> NewLoadingScreen() override { return std::make_unique<Loading>(*this); }
-    bool StartEffect(uint8_t n, uint16_t owner, int32_t x, int32_t z) override {
+    EffectHandle StartEffect(uint8_t n, uint16_t owner, int32_t x, int32_t z) override {
         calls.push_back("effect " + std::to_string(n) + " of " + std::to_string(owner) + " at " + std::to_string(x) +
                         "," + std::to_string(z));
-        return true;
+        return ++effectsStarted;
     }
-    void SetEffectTarget(uint16_t owner, int32_t x, int32_t z) override {
-        calls.push_back("aim " + std::to_string(owner) + " at " + std::to_string(x) + "," + std::to_string(z));
+    void AimEffect(EffectHandle e, int32_t x, int32_t z) override {
+        if (e) calls.push_back("aim effect " + std::to_string(e) + " at " + std::to_string(x) + "," + std::to_string(z));
+    }
+    void SetEffectTargetOf(EffectHandle e, uint16_t target, uint8_t kind) override {
+        if (e) calls.push_back("effect " + std::to_string(e) + " targets " + std::to_string(target) + " of kind " +
+                               std::to_string(kind));
     }
     void StopOwnerEffects(uint16_t owner) override { calls.push_back("stop effects of " + std::to_string(owner)); }
     void SendTradeStep(uint8_t step) override { calls.push_back("trade step " + std::to_string(step)); }
     int EffectFrameCount(SceneEffect e, int) override { return e == SceneEffect::kBlood ? 10 : 20; }
-    void DrawEffect(SceneEffect e, int frame, int, const Vector3&) override {
-        draws.push_back({e, frame});
+    void DrawEffect(SceneEffect e, int frame, int, const Vector3& at) override {
+        raster::Matrix world = raster::Matrix::Identity();
+        if (D3DDevice) D3DDevice->GetTransform(raster::kTransformWorld, &world);
+        draws.push_back({e, frame, at, world.m[3][0], world.m[3][2]});
     }
     uint8_t GameOption(int k) override { return k >= 0 && k < 17 ? options[size_t(k)] : 0; }
     std::string GuildRankText(uint8_t rank) override { return rank ? "R" + std::to_string(rank) : ""; }
@@ -93,11 +101,14 @@ public:
     struct Draw {
         SceneEffect effect;
         int frame;
+        Vector3 at;                  // the position handed over
+        float worldX, worldZ;        // the world translation the device held for the draw
     };
     std::vector<std::string> calls;
     std::vector<std::string> sent;
     std::vector<Draw> draws;
     uint8_t menu = 0;
+    EffectHandle effectsStarted = 0;   // the handle of the last effect started
     bool itemHere = false;
     bool monsterTile = false;
     int monsterX = 0, monsterZ = 0;

@@ -167,3 +167,12 @@ std::vector<uint32_t> SampleLabelSheet() {
     }
     return p;
 }
+
+void PutSampleDigitRow(std::vector<uint32_t>& sheet, int sheetWidth, int left, int top, int cellWidth, uint32_t colour) {
+    const int height = int(sheet.size()) / sheetWidth;
+    SampleCanvas c(sheetWidth, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < sheetWidth; ++x) c.Put(x, y, sheet[size_t(y) * size_t(sheetWidth) + size_t(x)]);
+    for (int k = 0; k < 10; ++k) Digit(c, left + k * cellWidth + 1, top + 1, (k + 1) % 10, colour);
+    sheet = c.Pixels();
+}

@@ -12,3 +12,6 @@ std::vector<uint32_t> SampleExternMenuArt(int image);
 // four player-killing marks at the places the characters cut them from; black elsewhere.
 constexpr int kSampleLabelSheetWidth = 640, kSampleLabelSheetHeight = 240;
 std::vector<uint32_t> SampleLabelSheet();
+
+// Ten digit faces 1..9 then 0 into a sheet of the given width, one a cell from (left, top).
+void PutSampleDigitRow(std::vector<uint32_t>& sheet, int sheetWidth, int left, int top, int cellWidth, uint32_t colour);

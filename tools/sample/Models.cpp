@@ -8,6 +8,7 @@
 
 #include "data/ResourcePaths.h"
 #include "gfx/ModelMath.h"
+#include "scenes/CGameScene.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/GlwWriter.h"
@@ -87,12 +88,18 @@ bool WriteModels(const std::string& gameDir) {
         if (i == 7) ok &= Put(gameDir, paths.externMenuImages[i], WriteBmp24(640, 480, LogoPixels()));
         else if (i != 5 && i != 6 && i != kSelectBackgroundImage && i != kDeleteCheckImage)
             ok &= Put(gameDir, paths.externMenuImages[i], WriteBmp24(640, 480, SampleExternMenuArt(int(i))));
+    // The bar's sheet also holds the damage digits, the other hits' row above the ordinary ones'.
+    std::vector<uint32_t> barSheet = SampleLabelSheet();
+    for (int row = 0; row < 2; ++row)
+        PutSampleDigitRow(barSheet, kSampleLabelSheetWidth, CGameScene::kDamageDigitLeft,
+                          CGameScene::kDamageDigitTop + row * CGameScene::kDamageDigitHeight, CGameScene::kDamageDigitWidth,
+                          row == 0 ? 0xF0D040 : 0xF8F8F8);
     for (size_t i = 0; i < paths.gameMenuImages.size(); ++i)
         if (!IsWindowArtImage(i))
             ok &= Put(gameDir, paths.gameMenuImages[i],
-                      i == kLabelBarImage || i == kLabelMarkImage
-                          ? WriteBmp24(kSampleLabelSheetWidth, kSampleLabelSheetHeight, SampleLabelSheet())
-                          : Frame(64, 64, 0xC0A060));
+                      i == kLabelBarImage   ? WriteBmp24(kSampleLabelSheetWidth, kSampleLabelSheetHeight, barSheet)
+                      : i == kLabelMarkImage ? WriteBmp24(kSampleLabelSheetWidth, kSampleLabelSheetHeight, SampleLabelSheet())
+                                            : Frame(64, 64, 0xC0A060));
     const char* kGlowFiles[] = {"j_glowimage", "s_glowimage", "m_glowimage", "j_glowimage_kwon", "s_glowimage_kwon",
                                 "m_glowimage_kwon"};
     const uint32_t kGlowColours[] = {0x40A0FF, 0xFF6040, 0x60FF60, 0x40A0FF, 0xFF6040, 0x60FF60};
