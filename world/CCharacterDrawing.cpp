@@ -132,8 +132,10 @@ void CCharacter::DrawStanceEffects() {
         ChangePart(6);
         scene.AttachShells(body);
         scene.SetShellBlend(true);
+        // The body is drawn again at its frame, under the blend the shells glow with.
         if (CNxaAnim* anim = motion ? ResourceCache.GetCharAnim(int(motion) - 1) : nullptr)
             body.ApplyFrame(*anim, shownFrame);
+        if (D3DDevice) body.Draw(D3DDevice);
         scene.DrawEffect(SceneEffect::kHSBan, frameOf(stance12Frame), school, placedRoot);
         scene.DetachShells(body);
         scene.SetShellBlend(false);
@@ -144,10 +146,12 @@ void CCharacter::DrawStanceEffects() {
     if (restGlowFrame >= 1.0f) scene.DrawEffect(SceneEffect::kMugong, frameOf(restGlowFrame), school, {at.x, 550.0f, at.z});
     if (stance10Frame >= 1.0f) scene.DrawEffect(SceneEffect::kHSDraw, frameOf(stance10Frame), school, placedRoot);
     if (stance11Frame >= 1.0f) {
-        raster::Matrix saved;
-        const bool haveSaved = D3DDevice && D3DDevice->GetTransform(raster::kTransformWorld, &saved);
-        scene.DrawEffect(SceneEffect::kHoSin, frameOf(stance11Frame), school, {placedRoot.x, 400.0f, placedRoot.z});
-        if (haveSaved) D3DDevice->SetTransform(raster::kTransformWorld, saved);
+        // The billboard stands at the world translation: for the aura it is moved onto the body point.
+        CMatrix4 onBody = worldMatrix;
+        SetTranslation(onBody, placedRoot.x, at.y, placedRoot.z);
+        if (D3DDevice) D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(onBody));
+        scene.DrawEffect(SceneEffect::kHoSin, frameOf(stance11Frame), school, {at.x, 400.0f, at.z});
+        if (D3DDevice) D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(worldMatrix));
     }
     if (stance9Frame >= 1.0f) scene.DrawEffect(SceneEffect::kHSGs, frameOf(stance9Frame), school, placedRoot);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "data/CResourceCache.h"
@@ -14,6 +15,8 @@
 #include "platform/Raster.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/NxaWriter.h"
+#include "tools/lib/SampleModels.h"
 #include "world/CCharacter.h"
 #include "world/SampleCharacter.h"
 #include "world/SceneRecorder.h"
@@ -93,6 +96,67 @@ TEST_F(CharacterRender, TwoCharactersStandWhereTheirTilesAreWithTheirNamesAbove)
     EXPECT_LT(ProjectToScreen(a.RenderPosition().x, 0, a.RenderPosition().z).x,
               ProjectToScreen(b.RenderPosition().x, 0, b.RenderPosition().z).x)
         << "the first stands left of the second, as their tiles do";
+}
+
+// The shell pass draws the body again at its frame, under the shells' blend: with nothing else
+// of the character drawn, the shell timer alone puts its body on the screen.
+TEST_F(CharacterRender, TheShellPassDrawsTheBodyAgain) {
+    const uint32_t sky = Px(BackBuffer, 0, 0);
+    for (float shell : {0.0f, 1.0f}) {
+        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, kSky, 1.0f);
+        CCharacter c;
+        MakeSampleCharacter(c, 1, "Hong", 5, 5);
+        c.stance12Frame = shell;
+        D3DDevice->BeginScene();
+        c.DrawStanceEffects();
+        D3DDevice->EndScene();
+        const Vector3 feet = c.RenderPosition();
+        const ScreenPoint base = ProjectToScreen(feet.x, feet.y, feet.z);
+        const ScreenPoint head = ProjectToScreen(feet.x, feet.y + 300.0f, feet.z);
+        const int x = int(base.x);
+        const int body = CountIn(x - 10, int(head.y), x + 10, int(base.y), sky, false);
+        if (shell == 0.0f) EXPECT_EQ(body, 0) << "no timer: no body";
+        else EXPECT_GT(body, 50) << "the shell pass drew the body";
+    }
+}
+
+// The guard aura's billboard stands where the world translation is: for its draw the translation's
+// x and z are the transformed body point, its position the character's own.
+TEST_F(CharacterRender, TheGuardAuraStandsOnTheBodyPoint) {
+    CCharacter c;
+    MakeSampleCharacter(c, 1, "Hong", 5, 5);
+    c.SetDirection(3);
+    // A pose that carries the hips 60 units off the character's origin, sideways and forward.
+    std::vector<std::string> names;
+    for (const NxdBone& b : c.body.Bones()) names.push_back(b.name);
+    NxaFile shift = MakeSwingNxa(names, 1, 0.0f);
+    shift.tracks[0].keys[0] = {-60.0f, 0.0f, -50.0f};   // stored negated, with the drop of 10
+    const std::vector<uint8_t> bytes = WriteNxa(shift);
+    CNxaAnim pose;
+    ASSERT_TRUE(pose.Parse(bytes));
+    c.body.ApplyFrame(pose, 0);
+    c.motion = 0;   // the body keeps that pose
+    c.Draw3D();
+    const Vector3 root = c.body.RootPosition();
+    ASSERT_TRUE(std::fabs(root.x) > 1.0f || std::fabs(root.z) > 1.0f) << "the body point lies off the origin";
+    c.stance11Frame = 1.0f;
+    c.levelUpFrame = 1.0f;   // drawn before it, in the character's own translation
+    c.DrawStanceEffects();
+    const Vector3 at = c.RenderPosition();
+    const Vector3 body = AffinePoint(c.worldMatrix, c.body.RootPosition());
+    ASSERT_EQ(scene.draws.size(), 2u);
+    const SceneRecorder::Draw& level = scene.draws[0];
+    const SceneRecorder::Draw& aura = scene.draws[1];
+    ASSERT_EQ(aura.effect, SceneEffect::kHoSin);
+    EXPECT_FLOAT_EQ(level.worldX, at.x);
+    EXPECT_FLOAT_EQ(aura.worldX, body.x);
+    EXPECT_FLOAT_EQ(aura.worldZ, body.z);
+    EXPECT_FLOAT_EQ(aura.at.x, at.x);
+    EXPECT_FLOAT_EQ(aura.at.y, 400.0f);
+    EXPECT_FLOAT_EQ(aura.at.z, at.z);
+    raster::Matrix after;
+    D3DDevice->GetTransform(raster::kTransformWorld, &after);
+    EXPECT_FLOAT_EQ(after.m[3][0], at.x) << "the character's translation is back";
 }
 
 }  // namespace
