@@ -138,8 +138,8 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
     case 0x3F4: {
         const std::string text = Text(in);
         if (!in.Ok()) return;
-        if (manager && manager->scene && manager->scene->Notices() && !text.empty())
-            manager->scene->Notices()->SetText(text.c_str(), 1, nullptr);
+        // An empty notice is set too: it moves the last one down and clears the first line.
+        if (manager && manager->scene && manager->scene->Notices()) manager->scene->Notices()->SetText(text.c_str(), 1, nullptr);
         break;
     }
     case 0x3FA: Notice(kNoticeGmValue); break;

@@ -101,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(Chat, LyingTable, testing::ValuesIn(kLying),
 
 class ChatPackets : public ChatFixture {};
 
+TEST_F(ChatPackets, AGameMastersNoticeGoesOnTheFixedLineEvenWhenEmpty) {
+    Receive(0x3F4, kHi);
+    EXPECT_STREQ(scene.notices.fixedLine[0].text, "hi");
+    Receive(0x3F4, {0});
+    EXPECT_STREQ(scene.notices.fixedLine[0].text, "") << "the empty notice replaces the line";
+    EXPECT_STREQ(scene.notices.fixedLine[1].text, "hi") << "and moves the last one down";
+}
+
 TEST_F(ChatPackets, SayLogsTheSpeakerAndSetsItsBalloon) {
     sys::SetTickCountHook([] { return 4242u; });
     Receive(0x3ED, Cat({{1, 7, 0}, kHi}));
