@@ -137,10 +137,11 @@ void CCharSelectMenu::Draw() {
     Surface* sheet = panelSheet < 10 ? sheets[panelSheet] : nullptr;
     BltFastToBackBuffer(363, 412, sheet, &trayRect, kBltFastKeyedWait);
     if (sliding) {
+        // The clipped copy is the slide's own: kept in panelRect it would shift the panel at rest.
         int32_t x = int32_t(std::cos(SelectPanelAngle * 0.017453292f) * kPanelTravel), y = 0;
-        panelRect = {0, 0, 190, 480};
-        ClipRectToScreen(&x, &y, &panelRect);
-        BltFastToBackBuffer(x, y, sheet, &panelRect, kBltFastKeyedWait);
+        Rect shown = panelRect;
+        ClipRectToScreen(&x, &y, &shown);
+        BltFastToBackBuffer(x, y, sheet, &shown, kBltFastKeyedWait);
     } else {
         BltFastToBackBuffer(0, 0, sheet, &panelRect, kBltFastKeyedWait);
         for (uint8_t i = 0; i < controlCount; ++i) DrawControl(i);

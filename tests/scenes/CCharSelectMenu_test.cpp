@@ -323,4 +323,23 @@ TEST_F(SelectWindows, PanelSlidesOutAndBackInHalfASecond) {
     ResetFrameTimeForTests();
 }
 
+// The slide's clipping stays its own: after a turn the panel at rest shows its art where it was.
+TEST_F(SelectWindows, ThePanelAtRestIsWholeAfterASlide) {
+    CCharSelectMenu& w = scene->selectWindow;
+    w.sheets[0] = sheet.get();
+    FramesPerSecond = 7;   // the last frame of the slide stops short of 270, the panel a little left
+    w.StartTimer();
+    SelectPanelAngle = 90;
+    while (w.sliding) {
+        ClearScreen();
+        w.Draw();
+        w.OnMouse(600, 10, 0);
+    }
+    ClearScreen();
+    w.Draw();
+    EXPECT_EQ(Px(0, 100), Where(0, 100));
+    EXPECT_EQ(Px(189, 300), Where(189, 300));
+    ResetFrameTimeForTests();
+}
+
 }  // namespace
