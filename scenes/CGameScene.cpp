@@ -23,6 +23,7 @@
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
+#include "scenes/GameState.h"
 #include "scenes/CSubProcLoading.h"
 #include "sound/CSoundMgr.h"
 #include "world/CLoadProgress.h"
@@ -101,8 +102,9 @@ int CGameScene::Init() {
     loading->SetProgress(0.85f);
 
     menus.Init(this);
+    menus.systemMenu.SetLink(this);
     notices.Init();
-    ItemRulesHost = {player, &notices, &InGameFlag};   // the bag rules act on this player
+    ItemRulesHost = {player, &notices, &::InGameFlag};   // the bag rules act on this player
     cursor.SetManager(&menus);
     cursor.Init();
 
@@ -144,7 +146,7 @@ int CGameScene::Init() {
 
     SendEnterGameRequest();
 
-    InGameFlag = 1;
+    ::InGameFlag = 1;
     return 1;
 }
 
@@ -152,7 +154,9 @@ CharacterRecord* CGameScene::PlayerRecord() { return LocalPlayer ? &LocalPlayer-
 
 uint8_t CGameScene::ChosenSlot() { return ::ChosenSlot; }
 
-uint32_t CGameScene::InGame() { return InGameFlag; }
+uint32_t CGameScene::InGame() { return ::InGameFlag; }
+uint32_t* CGameScene::InGameFlag() { return &::InGameFlag; }
+void CGameScene::SetGameState(int state) { ::SetGameState(state); }
 
 uint16_t CGameScene::PlayerId() { return LocalPlayer ? LocalPlayer->id : 0; }
 

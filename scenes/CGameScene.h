@@ -24,6 +24,7 @@
 #include "windows/CMouseCursor.h"
 #include "windows/CSceneFlags.h"
 #include "windows/items/CCompass.h"
+#include "windows/items/CSystemMenuLink.h"
 #include "world/CDropItemList.h"
 #include "world/CObjectManager.h"
 #include "world/CPathGrid.h"
@@ -44,9 +45,9 @@ struct GameClock {
     uint16_t year = 0;
 };
 
-// The scene is also the characters' link to it, the effects' view of its world and the windows' link
-// to it.
-class CGameScene : public CScene, public CSceneLink, public CEffectWorld, public CGameSceneLink {
+// The scene is also the characters' link to it, the effects' view of its world, the windows' link to
+// it and the system window's way out of the world.
+class CGameScene : public CScene, public CSceneLink, public CEffectWorld, public CGameSceneLink, public CSystemMenuLink {
 public:
     // One row of the packet catalogue: the dispatcher checks the payload against its minimum length
     // before any field is read.
@@ -149,6 +150,9 @@ public:
     uint32_t InGame() override;
     uint16_t PlayerId() override;
     void ToggleFrameRate() override { showFrames = showFrames ? 0 : 1; }
+    // The system window's bare requests clear the in-game flag; its return switches to the select state.
+    uint32_t* InGameFlag() override;
+    void SetGameState(int state) override;
 
     // The window a packet type belongs to, or null: the dispatcher's window rows.
     CUIWindow* WindowForPacket(uint16_t type);

@@ -70,7 +70,11 @@ GameHarness::GameHarness(const std::string& gameScript) {
 
     MainWindow = CreateMainWindow(640, 480);
     InitGame(MainWindow);
-    NetClient.Connect(MainWindow, "127.0.0.1", login.Port());
+    // The login server's place, as the entry function keeps it from the launch arguments: the way
+    // back from the world reconnects to it.
+    LoginServerAddress = "127.0.0.1";
+    LoginServerPort = login.Port();
+    NetClient.Connect(MainWindow, LoginServerAddress.c_str(), LoginServerPort);
     SetGameState(kStateLogo);
 }
 
@@ -114,7 +118,10 @@ bool GameHarness::RunHeldUntil(const std::function<bool()>& done, int maxFrames,
 
 void GameHarness::Frame() {
     window::Message m;
-    while (window::PeekMessage(m)) window::DispatchMessage(m);
+    while (window::PeekMessage(m)) {
+        if (m.message == window::WM_QUIT) quitPosted = true;   // the main loop would end here
+        window::DispatchMessage(m);
+    }
     EditBox_ProcessInput();   // the typed text and keys of the entry line, as the main loop takes them
     if (CurrentScene) CurrentScene->ProcessPackets();
     UpdateFrame();

@@ -85,6 +85,7 @@ public:
     std::unique_ptr<LoginResponder> account;
     std::unique_ptr<GameResponder> gameSide;
     uint32_t now = 1000;
+    bool quitPosted = false;   // a frame met the quit message
 
 private:
     std::atomic<bool> m_stop{false};

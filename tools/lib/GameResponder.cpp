@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint16_t kEnterType = 0x3E9, kOptionsType = 0x740;
+constexpr uint16_t kReturnType = 0x3EA, kQuitType = 0x3F0;   // out of the world: answered with the bare type
 constexpr uint16_t kClientVersion = 1005;
 constexpr uint8_t kEnterRefused = 0, kEntered = 1;
 constexpr int kOptionCount = 17;
@@ -84,6 +85,10 @@ GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& r
         // Asked before the entry names the character: answered with its quick slots once placed.
         m_optionsAsked = true;
         return {};
+    }
+    if (type == kReturnType || type == kQuitType) {
+        if (type == kReturnType) m_placed = false;   // the next entry places the chosen character anew
+        return {{uint8_t(type), uint8_t(type >> 8)}};
     }
     if (m_quickSlots.Take(request, m_placedSlot)) return {};
     if (auto status = m_status.Answer(request)) return *status;
