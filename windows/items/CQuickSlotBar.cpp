@@ -393,8 +393,7 @@ void CQuickSlotBar::UseBagEntry(uint8_t index) {
     if (r->kind == 10) return SendUseItem(index, &item);
     if (r->kind != 14) return;
     if (int16_t(r->attributes[0]) == kUseOnConfirmKind) {
-        const uint8_t slot = uint8_t(index - 1);
-        const uint8_t control = inventory.ControlOfSlot(&slot, CInventoryMenu::kBag);
+        const uint8_t control = inventory.ControlOfSlot(&index, CInventoryMenu::kBag);
         if (manager->scene)
             if (CSceneFlags* flags = manager->scene->SceneFlags()) flags->itemQuestionSlot = control;
         if (manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(kUseQuestionBox);
