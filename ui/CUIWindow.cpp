@@ -131,9 +131,15 @@ void CUIWindow::SetButton(uint8_t control, const Rect& r, uint16_t firstPiece) {
     c.id = control;
     c.rect = r;
     c.state = kControlNormal;
-    c.pieceNormal = firstPiece;
-    c.pieceHover = uint16_t(firstPiece + 1);
-    c.piecePressed = uint16_t(firstPiece + 2);
+    SetLooks(control, firstPiece, uint16_t(firstPiece + 1), uint16_t(firstPiece + 2));
+}
+
+void CUIWindow::SetLooks(uint8_t control, uint16_t normal, uint16_t hover, uint16_t pressed) {
+    if (control >= controlCount || !controls) return;
+    UIControl& c = controls[control];
+    c.pieceNormal = normal;
+    c.pieceHover = hover;
+    c.piecePressed = pressed;
 }
 
 void CUIWindow::SetTooltipLine(uint8_t control, int line) {
@@ -203,6 +209,13 @@ bool CUIWindow::SendRequestOnce(const uint8_t* payload, uint32_t length) {
     requestPending = 1;
     NetClient.Send(payload, length);
     return true;
+}
+
+void CUIWindow::RouteControlEvent(bool doubleClicks) {
+    if (hovered == kNoControl || requestPending) return;
+    if (doubleClicks && IsLeftDoubleClickInside()) OnControlDoubleClick(hovered);
+    else if (IsLeftReleasedInside()) OnControlClick(hovered);
+    else if (IsLeftPressedInside()) OnControlDown(hovered);
 }
 
 bool CUIWindow::Inside(uint32_t flag) {

@@ -77,6 +77,8 @@ public:
     // A button drawn by the base: its id, rectangle, normal state and the pieces first, first + 1,
     // first + 2 for its normal, hover and pressed looks.
     void SetButton(uint8_t control, const Rect& r, uint16_t firstPiece);
+    // The pieces of a control's normal, hover and pressed looks.
+    void SetLooks(uint8_t control, uint16_t normal, uint16_t hover, uint16_t pressed);
     // Text-script line `line` as the control's tooltip; empty for line 0 or a line the script lacks.
     void SetTooltipLine(uint8_t control, int line);
     bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out
@@ -84,6 +86,11 @@ public:
     // control given its id, its rectangle and the normal state.
     void LoadLayout(std::span<const int> sheetImages, std::span<const ImagePiece> pieceTable,
                     std::span<const Rect> controlRects);
+
+    // The one control event of the last pass, with a control hovered and no request pending: a left
+    // double click inside (when the window takes them), else a left release, else a left press goes
+    // to the hovered control. The caller checks that no message box is open.
+    void RouteControlEvent(bool doubleClicks);
 
     bool IsLeftPressedInside() { return Inside(kMouseLeftDown); }
     bool IsLeftReleasedInside() { return Inside(kMouseLeftUp); }

@@ -7,6 +7,7 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
+#include "windows/MSGBoxOkCencelText.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -14,6 +15,12 @@ namespace {
 void Enter(GameHarness& h, const char* script) {
     if (script) h.gameSide->SetScript(GameHarness::GameScript(script));
     ASSERT_TRUE(h.EnterWorld(0));
+}
+
+struct Point { int x, y; };
+Point Middle(const CUIWindow& w, uint8_t control) {
+    const Rect& r = w.controls[control].rect;
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 void Press(GameHarness& h, int scancode) {
@@ -71,6 +78,37 @@ TEST(HudEndToEnd, AScriptedDeathShowsTheDialogAndReviveStandsThePlayerUp) {
     ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->action == 1 && LocalPlayer->record.hp > 0; }, 300))
         << "the reset stands the player up";
     EXPECT_EQ(h.GameFrames(0x5DD).size(), 1u);
+}
+
+TEST(HudEndToEnd, AQuickSlotItemThatAsksFirstIsTheOneItsOkUses) {
+    GameHarness h;
+    Enter(h, nullptr);
+    CMenuManager& m = GameScene->menus;
+    const ItemSlot herb = LocalPlayer->record.bag[5], potion = LocalPlayer->record.bag[4];
+    ASSERT_NE(herb.itemId, 0) << "the sample bag holds two items that ask before use in slots 5 and 6";
+    ASSERT_NE(potion.itemId, 0);
+    ASSERT_NE(herb.itemId, potion.itemId);
+
+    Press(h, SDL_SCANCODE_1);
+    ASSERT_EQ(m.inventoryMenu.openId, CInventoryMenu::kId);
+    const Point from = Middle(m.inventoryMenu, 15), to = Middle(m.quickSlotBar, 2);   // bag slot 6, the first entry
+    h.DragAt(from.x, from.y, to.x, to.y);
+    ASSERT_EQ(m.quickSlotBar.GetKind(0), kQuickSlotBag);
+    ASSERT_EQ(m.quickSlotBar.GetIndex(0), 6);
+    Press(h, SDL_SCANCODE_1);   // the inventory closed again: the bar works on its own
+
+    Press(h, SDL_SCANCODE_A);
+    ASSERT_EQ(ModalKind, kModalText) << "the herb asks first";
+    EXPECT_TRUE(h.GameFrames(0x722).empty()) << "nothing used before the answer";
+    const Point ok = Middle(*m.msgBoxes->text, 0);
+    h.ClickAt(ok.x, ok.y);
+    EXPECT_EQ(ModalKind, kModalNone);
+    ASSERT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x722).empty(); }, 300)) << "the OK uses an item";
+    const std::vector<uint8_t> use = h.GameFrames(0x722).front();
+    ASSERT_GE(use.size(), 5u);
+    EXPECT_EQ(use[2], 6) << "bag slot 6, not the slot before it";
+    EXPECT_EQ(uint16_t(use[3] | use[4] << 8), herb.itemId) << "the herb, not the potion beside it";
+    EXPECT_EQ(h.GameFrames(0x722).size(), 1u);
 }
 
 }  // namespace

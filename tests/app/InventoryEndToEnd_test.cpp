@@ -2,15 +2,18 @@
 // keeps them in the account file.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
+#include "windows/items/CNpcMenu.h"
 #include "world/CMyCharacter.h"
 
 namespace {
 
-// A left release over the part of an inventory control a player sees: the HUD windows that take
-// the mouse before the inventory are drawn over its lower edge and end a drag released on them.
-void ReleaseOver(uint8_t control) {
+// A point of an inventory control that a player sees: the HUD windows that take the mouse before the
+// inventory are drawn over its lower edge and end a drag released on them.
+std::pair<int32_t, int32_t> PointOver(uint8_t control) {
     CMenuManager& menus = GameScene->menus;
     const Rect& r = menus.inventoryMenu.controls[control].rect;
     CUIWindow* above[] = {&menus.activeMoogongPanel, &menus.gaugePanel, &menus.chatWindow, &menus.moogongMenu};
@@ -19,12 +22,16 @@ void ReleaseOver(uint8_t control) {
         InputPoint p{x, y};
         bool covered = false;
         for (CUIWindow* w : above) covered = covered || w->HitTest(&p) != 0;
-        if (!covered) {
-            menus.OnMouse(x, y, kMouseLeftUp);
-            return;
-        }
+        if (!covered) return {x, y};
     }
     ADD_FAILURE() << "inventory control " << int(control) << " lies wholly under a HUD window";
+    return {x, r.top};
+}
+
+// A left release over the part of an inventory control a player sees.
+void ReleaseOver(uint8_t control) {
+    const auto [x, y] = PointOver(control);
+    GameScene->menus.OnMouse(x, y, kMouseLeftUp);
 }
 
 TEST(InventoryEndToEnd, ItemsGoOnAndMoveThroughTheServer) {
@@ -49,6 +56,43 @@ TEST(InventoryEndToEnd, ItemsGoOnAndMoveThroughTheServer) {
     EXPECT_EQ(LocalPlayer->record.bag[4].itemId, 0);
     EXPECT_EQ(menus.inventoryMenu.requestPending, 0u);
     EXPECT_EQ(h.account->Entries()[0].record.equipment[5].itemId, piece.itemId) << "the account keeps it";
+}
+
+TEST(InventoryEndToEnd, TheInformationBoxOverASlotShowsTheItemsSellPrice) {
+    GameHarness h;
+    ASSERT_TRUE(h.EnterWorld(0));
+    CMenuManager& menus = GameScene->menus;
+    menus.OpenMenu(CInventoryMenu::kId);
+    auto hover = [&](uint8_t control) {
+        const auto [x, y] = PointOver(control);
+        h.PointAt(x, y);
+        h.Frame();
+    };
+    struct Shown { const char* name; uint8_t control; const ItemSlot* slot; };
+    ASSERT_EQ(LocalPlayer->record.bag[1].itemId, 39) << "the sample bag's worn wooden sword in slot 2";
+    const Shown bag[] = {
+        {"a worn sword in the bag", 11, &LocalPlayer->record.bag[1]},
+        {"a stack of potions", 14, &LocalPlayer->record.bag[4]},
+    };
+    for (const Shown& c : bag) {
+        hover(c.control);
+        ASSERT_EQ(menus.infoBoxMenu.item, c.slot) << c.name;
+        EXPECT_NE(menus.infoBoxMenu.price, 0u) << c.name;
+        EXPECT_EQ(menus.infoBoxMenu.price, CNpcMenu::SellUnitPrice(c.slot)) << c.name << ": no shop's rate";
+    }
+
+    // Worn, the piece of bag slot 3 shows the same price over its equipment slot.
+    const ItemSlot& piece = LocalPlayer->record.bag[2];
+    const uint16_t pieceId = piece.itemId;
+    const uint32_t piecePrice = CNpcMenu::SellUnitPrice(&piece);
+    ASSERT_NE(piecePrice, 0u);
+    const auto [fromX, fromY] = PointOver(12);
+    const auto [toX, toY] = PointOver(1);   // equipment slot 6 takes the piece's kind
+    h.DragAt(fromX, fromY, toX, toY);
+    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.equipment[5].itemId == pieceId; }, 300));
+    hover(1);
+    ASSERT_EQ(menus.infoBoxMenu.item, &LocalPlayer->record.equipment[5]);
+    EXPECT_EQ(menus.infoBoxMenu.price, piecePrice);
 }
 
 }  // namespace

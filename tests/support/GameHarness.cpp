@@ -219,18 +219,26 @@ void GameHarness::PointAt(int x, int y) {
     SDL_PushEvent(&e);
 }
 
-void GameHarness::ClickAt(int x, int y) {
-    PointAt(x, y);
+void GameHarness::ClickAt(int x, int y) { DragAt(x, y, x, y); }
+
+void GameHarness::DragAt(int fromX, int fromY, int toX, int toY) {
+    PointAt(fromX, fromY);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = SDL_PRESSED;
-    e.button.x = x;
-    e.button.y = y;
+    e.button.x = fromX;
+    e.button.y = fromY;
     SDL_PushEvent(&e);
     Frame();
+    if (toX != fromX || toY != fromY) {
+        PointAt(toX, toY);
+        Frame();
+    }
     e.type = SDL_MOUSEBUTTONUP;
     e.button.state = SDL_RELEASED;
+    e.button.x = toX;
+    e.button.y = toY;
     SDL_PushEvent(&e);
     Frame();
 }

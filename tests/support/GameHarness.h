@@ -72,6 +72,8 @@ public:
     // button there, as the window's events bring them.
     void PointAt(int x, int y);
     void ClickAt(int x, int y);
+    // Presses the left button at one point, moves the pointer with it held and lets it go at another.
+    void DragAt(int fromX, int fromY, int toX, int toY);
     // The back buffer's pixels, row by row.
     std::vector<uint16_t> Screen() const;
     // A screen pixel whose picked ground point lies on the world tile, not on a body standing in

@@ -32,7 +32,7 @@ const bool kRegistered = RegisterSampleWriter("chat-art", [](const std::string& 
             c.Number(r.left, r.top, r.right, r.bottom, control, kText, 1);
         }
     }
-    return WriteGameFile(gameDir, DefaultResourcePaths().gameMenuImages[CChatWindow::kArtImage],
+    return WriteGameFile(gameDir, DefaultResourcePaths().gameMenuImages[CChatWindow::kSheetImages[0]],
                          WriteBmp24(c.Width(), c.Height(), c.Pixels()));
 });
 

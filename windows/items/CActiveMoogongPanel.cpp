@@ -186,7 +186,7 @@ text::Font CActiveMoogongPanel::Create() {
             c.piecePressed = s.pressed;
             c.kind = s.kind;
             c.state = kControlNormal;
-            CopyTooltip(c, s.tooltip);
+            SetTooltipLine(i, s.tooltip);
         }
     rect = {458, 331, 640, 480};
     AlignRight();

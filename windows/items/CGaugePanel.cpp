@@ -1,12 +1,7 @@
 #include "windows/items/CGaugePanel.h"
 
-#include <cstring>
-
-#include "data/CResourceCache.h"
-#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "windows/CMenuManager.h"
-#include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -45,18 +40,13 @@ CGaugePanel::CGaugePanel() {
 
 text::Font CGaugePanel::Create() {
     text::Font f = CUIWindow::Create();
-    UseGameMenuSheet(0, kSheetImage);
-    CopyPieces(PieceTable().data());
-    if (controls)
-        for (uint8_t i = 0; i < kControlCount; ++i) {
-            UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
-            c.kind = 4;
-            c.pieceNormal = c.pieceHover = c.piecePressed = i == kExperienceControl ? 1 : i == kEnergyControl ? 2 : 0;
-            CopyTooltip(c, i >= kHealthControl ? 212 : 0);
-        }
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
+    for (uint8_t i = 0; i < kControlCount; ++i) {
+        SetControlKind(i, 4);
+        const uint16_t gauge = i == kExperienceControl ? 1 : i == kEnergyControl ? 2 : 0;
+        SetLooks(i, gauge, gauge, gauge);
+        SetTooltipLine(i, i >= kHealthControl ? 212 : 0);
+    }
     rect = {552, 415, 634, 472};
     AlignRight();
     AlignBottom();

@@ -10,7 +10,7 @@ class CGaugePanel : public CUIWindow {
 public:
     static constexpr uint8_t kId = 5;
     static constexpr int kControlCount = 4, kPieceCount = 14;
-    static constexpr int kSheetImage = 5;   // game-menu image
+    static constexpr int kSheetImages[1] = {5};   // game-menu image
     static constexpr uint8_t kFirstDigitPiece = 3;
 
     static const std::array<ImagePiece, kPieceCount>& PieceTable();

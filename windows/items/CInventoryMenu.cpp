@@ -515,8 +515,9 @@ void CInventoryMenu::ShowHoveredSlotInfo(uint8_t control) {
         return;
     }
     const int32_t x = ScreenWidth - kInfoBoxFromRight;
+    const uint32_t price = CNpcMenu::SellUnitPrice(item);   // what a shop pays before its rate
     if (IsEquipControl(control)) {
-        box.ShowItem(x, kInfoYOfEquipControl[control], item, 0);
+        box.ShowItem(x, kInfoYOfEquipControl[control], item, price);
         return;
     }
     const int32_t y = kInfoYOfBagRow[(control - kFirstBagControl) / kRowSlots];
@@ -526,7 +527,7 @@ void CInventoryMenu::ShowHoveredSlotInfo(uint8_t control) {
         else box.Close();
         return;
     }
-    box.ShowItem(x, y, item, 0);
+    box.ShowItem(x, y, item, price);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -73,6 +73,7 @@ public:
     bool UpdateBagFromPacket(const uint8_t* body, uint32_t length, uint32_t* position);
     // For the quick-slot bar.
     void ResetBagScroll();
+    // The control showing slot *slot, 1-based: an equipment slot value, or a bag slot scrolled into view.
     uint8_t ControlOfSlot(const uint8_t* slot, uint8_t kind);
     uint8_t FirstFreeBagControl(uint8_t kind);
     void ShowHoveredSlotInfo(uint8_t control);

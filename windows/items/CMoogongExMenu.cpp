@@ -1,18 +1,14 @@
 #include "windows/items/CMoogongExMenu.h"
 
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
 namespace {
 
-constexpr uint8_t kClose = 0, kOrdinaryTab = 1, kOwnTab = 2, kFirstIcon = 3, kLastIcon = 9;
+constexpr uint8_t kClose = 0, kOrdinaryTab = 1, kOwnTab = 2, kLastIcon = 9;
 constexpr uint8_t kFirstPlatePiece = 9, kPlateCount = 45;
 
 std::array<ImagePiece, CMoogongExMenu::kPieceCount> BuildPieces() {
@@ -31,15 +27,9 @@ std::array<Rect, CMoogongExMenu::kControlCount> BuildRects() {
     r[kClose] = {617, 5, 634, 22};
     r[kOrdinaryTab] = {475, 28, 534, 45};
     r[kOwnTab] = {540, 28, 599, 45};
-    for (int row = 0; row < CMoogongExMenu::kRowCount; ++row) {
-        const int32_t top = 51 + 31 * row;
-        r[size_t(3 + 2 * row)] = {476, top, 505, top + 29};
-        r[size_t(4 + 2 * row)] = {507, top, 598, top + 29};
-    }
+    CMoogongExMenu::LayRows(r, CMoogongExMenu::kRowCount);
     return r;
 }
-
-bool IsIconControl(uint8_t c) { return c >= kFirstIcon && c <= kLastIcon && c % 2 == 1; }
 
 }  // namespace
 
@@ -65,7 +55,7 @@ const std::array<Rect, CMoogongExMenu::kControlCount>& CMoogongExMenu::ControlRe
     return rects;
 }
 
-CMoogongExMenu::CMoogongExMenu() {
+CMoogongExMenu::CMoogongExMenu() : CMoogongRowsMenu(kId, kRowCount, 2) {
     openId = 0;
     controlCount = kControlCount;
     pieceCount = kPieceCount;
@@ -73,25 +63,11 @@ CMoogongExMenu::CMoogongExMenu() {
 
 text::Font CMoogongExMenu::Create() {
     text::Font f = CUIWindow::Create();
-    UseGameMenuSheet(0, kSheetImages[0]);
-    UseGameMenuSheet(1, kSheetImages[1]);
-    UseGameMenuSheet(2, kSheetImages[2]);
-    CopyPieces(PieceTable().data());
-    if (controls)
-        for (uint8_t i = 0; i < kControlCount; ++i) {
-            UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
-            auto looks = [&c](uint16_t n, uint16_t h, uint16_t p) { c.pieceNormal = n; c.pieceHover = h; c.piecePressed = p; };
-            if (i == kClose) looks(2, 3, 4);
-            else if (i == kOrdinaryTab) looks(1, 5, 6);
-            else if (i == kOwnTab) looks(1, 7, 8);
-            else {
-                c.kind = 2;
-                c.pieceNormal = uint16_t((i - kFirstIcon) / 2 + 1);   // the slot value
-            }
-        }
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
+    SetLooks(kClose, 2, 3, 4);
+    SetLooks(kOrdinaryTab, 1, 5, 6);
+    SetLooks(kOwnTab, 1, 7, 8);
+    SetRowControls(0);
     rect = {453, 0, 640, 370};
     AlignRight();
     RebuildRows();
@@ -125,24 +101,9 @@ void CMoogongExMenu::DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) {
     if (sheet) BltFastToBackBuffer(x, y, sheet, GetPieceRect(piece), kBltFastKeyedWait);
 }
 
-void CMoogongExMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
-    CUIWindow::OnMouse(x, y, flags);
-    OfferControlMouse(*this, true);
-    RebuildRows();
-}
-
-void CMoogongExMenu::OnControlDown(uint8_t control) {
-    if (IsIconControl(control)) BeginSkillDrag(*this, kId, control, SlotMoogongId(uint8_t(GetSlotValue(control) - 1)));
-}
-
 void CMoogongExMenu::OnControlDoubleClick(uint8_t control) {
-    if (!manager) return;
-    manager->CancelDrag();
-    if (!IsIconControl(control)) return;
-    const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(control) - 1));
-    const MoogongSkillRecord* r = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+    const MoogongSkillRecord* r = BeginActivation(control);
     if (!r) return;
-    manager->BeginDrag(kId, control);
     if (r->type > 14) manager->activeMoogongPanel.ClickControl(CActiveMoogongPanel::kAttackSlotControl);
     else if (r->type >= 9) manager->activeMoogongPanel.ClickControl(CActiveMoogongPanel::kStanceSlotControl);
 }
@@ -152,19 +113,4 @@ void CMoogongExMenu::OnControlClick(uint8_t control) {
     if (control == kClose) manager->CloseMenu(kId);
     else if (control == kOrdinaryTab) manager->OpenMenu(CMoogongMenu::kId);
     else if (IsIconControl(control)) DropOnMoogongRow(*manager);
-}
-
-void CMoogongExMenu::Draw() {
-    if (pieces && sheets[0]) BltFastToBackBuffer(rect.left, rect.top, sheets[0], &pieces[0].rect, kBltFastKeyedWait);
-    CUIWindow::Draw();
-    if (!manager || !controls) return;
-    const bool row = hovered >= kFirstIcon && hovered <= 10;
-    ShowHoveredMoogong(*this, row ? SlotMoogongId(uint8_t(GetSlotValue(hovered) - 1)) : 0, 2);
-    for (uint8_t row = 0; row < kRowCount; ++row) {
-        const uint8_t icon = uint8_t(kFirstIcon + 2 * row);
-        const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(icon) - 1));
-        if (skill == 0) continue;
-        manager->DrawSkillIcon(skill, controls[icon].rect.left, controls[icon].rect.top, BackBuffer);
-        DrawNamePlate(skill, controls[icon + 1].rect.left, controls[icon + 1].rect.top);
-    }
 }

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/CUIWindow.h"
+#include "windows/items/CMoogongRowsMenu.h"
 
-class CMoogongExMenu : public CUIWindow {
+class CMoogongExMenu : public CMoogongRowsMenu {
 public:
     static constexpr uint8_t kId = 29;
     static constexpr int kControlCount = 11, kPieceCount = 54;
@@ -19,21 +19,18 @@ public:
 
     CMoogongExMenu();
     text::Font Create() override;
-    void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
-    void Draw() override;
-    void OnControlDown(uint8_t control) override;
     void OnControlClick(uint8_t control) override;
     void OnControlDoubleClick(uint8_t control) override;
     void Close() override;
     void Open();
 
-    uint16_t SlotMoogongId(uint8_t position) const;   // 0 for an empty row or one outside the list
-    void DrawNamePlate(uint16_t skillId, int32_t x, int32_t y);   // nothing for a skill without a plate
+    uint16_t SlotMoogongId(uint8_t position) const override;
+    void DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) override;
 
     std::array<uint8_t, kRowCount> rows{kNoRow, kNoRow, kNoRow, kNoRow};
 
 private:
-    void RebuildRows();
+    void RebuildRows() override;
 };
 
 // The name-plate piece of a special skill 73..117; 0xFF for any other id.

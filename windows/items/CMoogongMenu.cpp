@@ -1,17 +1,10 @@
 #include "windows/items/CMoogongMenu.h"
 
-#include <cstring>
-
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
-#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -41,18 +34,12 @@ std::array<Rect, CMoogongMenu::kControlCount> BuildRects() {
     r[kClose] = {617, 5, 634, 22};
     r[kOwnTab] = {475, 28, 534, 45};
     r[kSpecialTab] = {540, 28, 599, 45};
-    for (int row = 0; row < CMoogongMenu::kRowCount; ++row) {
-        const int32_t top = 51 + 31 * row;
-        r[size_t(3 + 2 * row)] = {476, top, 505, top + 29};
-        r[size_t(4 + 2 * row)] = {507, top, 598, top + 29};
-    }
     r[CMoogongMenu::kScrollUp] = {600, 51, 607, 57};
     r[CMoogongMenu::kScrollDown] = {600, 291, 607, 297};
     r[CMoogongMenu::kThumb] = {600, 57, 607, 64};
+    CMoogongMenu::LayRows(r, CMoogongMenu::kRowCount);
     return r;
 }
-
-bool IsIconControl(uint8_t c) { return c >= CMoogongMenu::kFirstRowControl && c <= 17 && c % 2 == 1; }
 
 }  // namespace
 
@@ -95,7 +82,7 @@ void DropOnMoogongRow(CMenuManager& m) {
 // ---------------------------------------------------------------------------------------------
 // The window.
 
-CMoogongMenu::CMoogongMenu() {
+CMoogongMenu::CMoogongMenu() : CMoogongRowsMenu(kId, kRowCount, 1) {
     openId = 0;
     controlCount = kControlCount;
     pieceCount = kPieceCount;
@@ -103,31 +90,15 @@ CMoogongMenu::CMoogongMenu() {
 
 text::Font CMoogongMenu::Create() {
     text::Font f = CUIWindow::Create();
-    UseGameMenuSheet(0, kSheetImages[0]);
-    UseGameMenuSheet(1, kSheetImages[1]);
-    UseGameMenuSheet(2, kSheetImages[2]);
-    CopyPieces(PieceTable().data());
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     scrollOffset = 0;
-    if (controls) {
-        for (uint8_t i = 0; i < kControlCount; ++i) {
-            UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
-            auto looks = [&c](uint16_t n, uint16_t h, uint16_t p) { c.pieceNormal = n; c.pieceHover = h; c.piecePressed = p; };
-            if (i == kClose) looks(1, 2, 3);
-            else if (i == kOwnTab) looks(85, 86, 87);
-            else if (i == kSpecialTab) looks(85, 88, 89);
-            else if (i == kScrollUp) looks(4, 5, 6);
-            else if (i == kScrollDown) looks(7, 8, 9);
-            else if (i == kThumb) looks(10, 10, 10);
-            else {
-                c.kind = 2;
-                c.pieceNormal = uint16_t((i - kFirstRowControl) / 2 + 1);   // the slot value
-                CopyTooltip(c, kRowTooltip);
-            }
-        }
-    }
+    SetLooks(kClose, 1, 2, 3);
+    SetLooks(kOwnTab, 85, 86, 87);
+    SetLooks(kSpecialTab, 85, 88, 89);
+    SetLooks(kScrollUp, 4, 5, 6);
+    SetLooks(kScrollDown, 7, 8, 9);
+    SetLooks(kThumb, 10, 10, 10);
+    SetRowControls(kRowTooltip);
     rect = {453, 0, 640, 370};
     AlignRight();
     RebuildRows();
@@ -178,25 +149,14 @@ void CMoogongMenu::Scroll(int step) {
                         step < 0 ? kThumbUp : kThumbDown, 1);
 }
 
-void CMoogongMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
-    CUIWindow::OnMouse(x, y, flags);
-    OfferControlMouse(*this, true);
-    RebuildRows();
-}
-
-void CMoogongMenu::OnControlDown(uint8_t control) {
-    if (IsIconControl(control)) BeginSkillDrag(*this, kId, control, SlotMoogongId(uint8_t(GetSlotValue(control) - 1)));
-}
-
 void CMoogongMenu::OnControlDoubleClick(uint8_t control) {
     if (!manager) return;
-    manager->CancelDrag();
-    if (control == kScrollUp || control == kScrollDown) return Scroll(control == kScrollUp ? -1 : 1);
-    if (!IsIconControl(control)) return;
-    const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(control) - 1));
-    const MoogongSkillRecord* r = skill ? TableMgr.GetMoogongSkill(int(skill) - 1) : nullptr;
+    if (control == kScrollUp || control == kScrollDown) {
+        manager->CancelDrag();
+        return Scroll(control == kScrollUp ? -1 : 1);
+    }
+    const MoogongSkillRecord* r = BeginActivation(control);
     if (!r) return;
-    manager->BeginDrag(kId, control);
     const bool stance = r->type == 8 || r->type == 9;
     manager->activeMoogongPanel.ClickControl(stance ? CActiveMoogongPanel::kStanceSlotControl
                                                     : CActiveMoogongPanel::kAttackSlotControl);
@@ -220,19 +180,4 @@ void CMoogongMenu::DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) {
     }
     const MoogongSkillRecord* r = skillId ? TableMgr.GetMoogongSkill(int(skillId) - 1) : nullptr;
     if (r && r->type == 9 && manager) manager->moogongExMenu.DrawNamePlate(skillId, x, y);
-}
-
-void CMoogongMenu::Draw() {
-    if (pieces && sheets[0]) BltFastToBackBuffer(rect.left, rect.top, sheets[0], &pieces[0].rect, kBltFastKeyedWait);
-    CUIWindow::Draw();
-    if (!manager || !controls) return;
-    const bool row = hovered >= kFirstRowControl && hovered <= kLastRowControl;
-    ShowHoveredMoogong(*this, row ? SlotMoogongId(uint8_t(GetSlotValue(hovered) - 1)) : 0, 1);
-    for (uint8_t row = 0; row < kRowCount; ++row) {
-        const uint8_t icon = uint8_t(kFirstRowControl + 2 * row), name = uint8_t(icon + 1);
-        const uint16_t skill = SlotMoogongId(uint8_t(GetSlotValue(icon) - 1));
-        if (skill == 0 || SlotMoogongId(uint8_t(GetSlotValue(name) - 1)) != skill) continue;
-        manager->DrawSkillIcon(skill, controls[icon].rect.left, controls[icon].rect.top, BackBuffer);
-        DrawNamePlate(skill, controls[name].rect.left, controls[name].rect.top);
-    }
 }

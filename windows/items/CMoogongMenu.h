@@ -6,18 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/CUIWindow.h"
+#include "windows/items/CMoogongRowsMenu.h"
 
 class CMenuManager;
 
-class CMoogongMenu : public CUIWindow {
+class CMoogongMenu : public CMoogongRowsMenu {
 public:
     static constexpr uint8_t kId = 12;
     static constexpr int kControlCount = 22, kPieceCount = 90;
     static constexpr int kSheetImages[3] = {6, 3, 14};   // game-menu images
     static constexpr uint8_t kSlotCount = 13, kRowCount = 8, kMaxScroll = 5;
-    static constexpr uint8_t kFirstRowControl = 3, kLastRowControl = 18, kScrollUp = 19, kScrollDown = 20,
-                             kThumb = 21;
+    static constexpr uint8_t kLastRowControl = 18, kScrollUp = 19, kScrollDown = 20, kThumb = 21;
     static constexpr uint8_t kFirstPlatePiece = 13, kLastPlateSkill = 72;
     static constexpr uint8_t kNoRow = 0xFF;
     static constexpr uint16_t kClearPacket = 0x736;
@@ -27,26 +26,23 @@ public:
 
     CMoogongMenu();
     text::Font Create() override;
-    void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
-    void Draw() override;
     void Release() override;
-    void OnControlDown(uint8_t control) override;
     void OnControlClick(uint8_t control) override;
     void OnControlDoubleClick(uint8_t control) override;
     void Close() override;
     void Open();
 
     // The skill of list position 0..12; 0 for an empty slot or a position outside the list.
-    uint16_t SlotMoogongId(uint8_t position) const;
+    uint16_t SlotMoogongId(uint8_t position) const override;
     // The plate this window shows for a skill at (x, y): its own for ids 1..72, the special
     // window's for a type-9 skill beyond them, else none.
-    void DrawNamePlate(uint16_t skillId, int32_t x, int32_t y);
+    void DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) override;
 
     std::vector<uint8_t> rows;   // position p: p when slot p holds a skill, kNoRow when empty
     uint8_t scrollOffset = 0;
 
 private:
-    void RebuildRows();
+    void RebuildRows() override;
     void Scroll(int step);
 };
 

@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "data/CItemTable.h"
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
-#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
@@ -86,27 +84,14 @@ CQuickSlotBar::CQuickSlotBar() {
 
 text::Font CQuickSlotBar::Create() {
     text::Font f = CUIWindow::Create();
-    UseGameMenuSheet(0, kSheetImages[0]);
-    UseGameMenuSheet(1, kSheetImages[1]);
-    CopyPieces(PieceTable().data());
-    if (controls)
-        for (uint8_t i = 0; i < kControlCount; ++i) {
-            UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
-            if (i == kHideButton) {
-                c.pieceNormal = 5;
-                c.pieceHover = 6;
-                c.piecePressed = 7;
-                CopyTooltip(c, 204);
-            } else if (i == kPageIndicator) {
-                CopyTooltip(c, 205);
-            } else {
-                c.kind = i % 2 == 0 ? 2 : 4;   // slots and labels are drawn by the bar
-                CopyTooltip(c, 206);
-            }
-        }
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
+    SetLooks(kHideButton, 5, 6, 7);
+    SetTooltipLine(kHideButton, 204);
+    SetTooltipLine(kPageIndicator, 205);
+    for (uint8_t i = kFirstSlot; i < kControlCount; ++i) {
+        SetControlKind(i, i % 2 == 0 ? 2 : 4);   // slots and labels are drawn by the bar
+        SetTooltipLine(i, 206);
+    }
     rect = {0, 48, 41, 367};
     ShowPage(0);
     BuildEntries();
@@ -408,8 +393,7 @@ void CQuickSlotBar::UseBagEntry(uint8_t index) {
     if (r->kind == 10) return SendUseItem(index, &item);
     if (r->kind != 14) return;
     if (int16_t(r->attributes[0]) == kUseOnConfirmKind) {
-        const uint8_t slot = uint8_t(index - 1);
-        const uint8_t control = inventory.ControlOfSlot(&slot, CInventoryMenu::kBag);
+        const uint8_t control = inventory.ControlOfSlot(&index, CInventoryMenu::kBag);
         if (manager->scene)
             if (CSceneFlags* flags = manager->scene->SceneFlags()) flags->itemQuestionSlot = control;
         if (manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(kUseQuestionBox);

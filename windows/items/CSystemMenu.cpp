@@ -16,7 +16,6 @@
 #include "windows/CMsgBoxBase.h"
 #include "windows/MSGBoxOkText.h"
 #include "windows/items/SaveLastPlayerAndQuit.h"
-#include "windows/items/WindowParts.h"
 
 std::array<uint8_t, kGameOptionCount> GameOptions{};
 

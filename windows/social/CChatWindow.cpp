@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/CResourceCache.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
@@ -132,22 +131,16 @@ CChatWindow::~CChatWindow() { flood.nodes.clear(); }
 
 text::Font CChatWindow::Create() {
     text::Font f = CUIWindow::Create();
-    sheets[0] = ResourceCache.GetGameMenuImage(kArtImage);
-    if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
-    if (pieces)
-        for (int p = 0; p < kPieceCount; ++p) pieces[p] = PieceTable()[size_t(p)];
+    LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
-            UIControl& c = controls[i];
-            c.id = i;
-            c.rect = ControlRects()[i];
-            c.state = kControlNormal;
-            c.kind = (i == kThumb || i == kInputLine) ? 5 : 0;
-            c.pieceNormal = kFirstLook[i];
-            c.pieceHover = uint16_t(kFirstLook[i] + (c.kind == 0 ? 1 : 0));
-            c.piecePressed = uint16_t(kFirstLook[i] + (c.kind == 0 ? 2 : 0));
+            const bool drawnHere = i == kThumb || i == kInputLine;
+            const uint16_t look = kFirstLook[i], step = drawnHere ? 0 : 1;
+            SetControlKind(i, drawnHere ? 5 : 0);
+            SetLooks(i, look, uint16_t(look + step), uint16_t(look + 2 * step));
+            // Cut on a character boundary, not at the byte the field ends on.
             const char* tip = kTooltip[i] >= 0 && TextScript ? TextScript->GetLine(kTooltip[i]) : nullptr;
-            CopyWhole(c.tooltip, sizeof c.tooltip, tip);
+            CopyWhole(controls[i].tooltip, sizeof controls[i].tooltip, tip);
         }
     rect = {9, 380, 471, 480};
     for (auto& t : whisperTargets) t.fill('\0');

@@ -59,7 +59,7 @@ class CChatWindow : public CUIWindow {
 public:
     static constexpr uint8_t kId = 2;
     static constexpr int kControlCount = 8, kPieceCount = 22;
-    static constexpr int kArtImage = 1;             // "menu\gamemenu2\gmu02_cord02.kxb"
+    static constexpr int kSheetImages[1] = {1};     // game-menu image "menu\gamemenu2\gmu02_cord02.kxb"
     static constexpr size_t kMaxLogLines = 100;
     static constexpr int kVisibleLines = 5;
     static constexpr int kWhisperTargets = 20;

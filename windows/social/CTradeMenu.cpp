@@ -17,6 +17,7 @@
 #include "windows/CMouseCursor.h"
 #include "windows/CMsgBoxBase.h"
 #include "windows/items/ItemRules.h"
+#include "windows/items/WindowParts.h"
 #include "windows/social/YesAnswer.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"
@@ -587,12 +588,7 @@ void CTradeMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
         hovered = kMoneyBack;   // the area over the own money takes its clicks
         SetHoverState(kMoneyBack, flags);
     }
-    if (hovered != kNoControl && ModalKind == kModalNone && !requestPending) {
-        if (IsLeftDoubleClickInside()) OnControlDoubleClick(hovered);
-        else if (IsLeftReleasedInside()) OnControlClick(hovered);
-        else if (IsLeftPressedInside()) OnControlDown(hovered);
-    }
-    if (manager && manager->dragActive && IsLeftReleasedInside()) manager->CancelDrag();
+    OfferControlMouse(*this, true);
 }
 
 // ---------------------------------------------------------------------------------------------
