@@ -164,7 +164,7 @@ public:
 
 private:
     bool StepUpdate();                     // the step of action 2; true when the update ends there
-    bool RetargetAfterStep();
+    bool RetargetAfterStep(bool& ends);   // true when it aimed again; ends: the update ends too
     void WalkTowardCursor();
     void TestWarpGate();
     void AnimateDefault();

@@ -177,7 +177,10 @@ bool CCharacter::StepUpdate() {
     }
     ForwardSetTilePosition(destTile);
     stepTimer -= stepDuration;   // the rest of the frame belongs to the next step
-    if (isLocal && RetargetAfterStep()) return true;
+    if (isLocal) {
+        bool ends = false;
+        if (RetargetAfterStep(ends)) return ends;   // aimed again: the walk's own end would undo what that started
+    }
     if (deferredAction) {
         waypoints.reset();
         const uint32_t waiting = deferredAction;
@@ -211,8 +214,9 @@ bool CCharacter::StepUpdate() {
     return false;
 }
 
-// The local player aims again at what it was after once a step ends; true when the update ends.
-bool CCharacter::RetargetAfterStep() {
+// The local player aims again at what it was after once a step ends: true when it did, and then
+// the rest of the walk's end is skipped; `ends` says whether the update ends here too.
+bool CCharacter::RetargetAfterStep(bool& ends) {
     CSceneLink& scene = SceneLink();
     const StepTarget target = scene.TargetAfterStep();
     if (target == StepTarget::kNone) return false;
@@ -221,9 +225,9 @@ bool CCharacter::RetargetAfterStep() {
     const bool stanceSkill14 = GetMoogongType(1) == 14;
     if (target == StepTarget::kMonster) scene.ClickTargetMonster();
     else if (stanceSkill14) scene.UseSkillOnTargetCharacter();
-    if (GetMoogongType(0) > 14 || stanceSkill14) return true;
-    animFrame = clock;
-    return false;
+    ends = GetMoogongType(0) > 14 || stanceSkill14;
+    if (!ends) animFrame = clock;
+    return true;
 }
 
 void CCharacter::WalkTowardCursor() {
