@@ -180,6 +180,7 @@ private:
 
 protected:
     void SendAction(uint16_t type, std::initializer_list<uint8_t> body) const;   // the u16 type, then the bytes
+    void ReleaseGridCell();                // frees the walk-grid cell this character holds, if any
 
 private:
     void SendStep(const Vector3& from, const Vector3& to, uint8_t mode) const;

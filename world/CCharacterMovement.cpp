@@ -62,6 +62,11 @@ void CCharacter::SetTilePosition(float x, float y, float z) {
     if (isLocal) TestWarpGate();
 }
 
+void CCharacter::ReleaseGridCell() {
+    if (m_onGrid && ActiveGrid()) ActiveGrid()->Vacate(tilePos);
+    m_onGrid = false;
+}
+
 void CCharacter::SetWorldPosition(float x, float y, float z) {
     worldPos = Vector3{x + kTileCentre, y, z + kTileCentre};
     tilePos = Vector3{x * kTileFactor, y * kTileFactor, z * kTileFactor};
