@@ -10,25 +10,22 @@
 #include "data/MoogongSkillRecord.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
+#include "tools/lib/SampleWorld.h"
 #include "world/CCharacter.h"
 #include "world/CPathGrid.h"
 #include "world/SceneRecorder.h"
 
 namespace {
 
-// The sample tables loaded; a character of kind 1 whose motions are the kind's.
+// The sample world loaded; a character of kind 1 whose motions are the kind's.
 class Actions : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
+        ASSERT_TRUE(world.Ok());
         FrameSeconds = 0.05f;
     }
     void TearDown() override {
         sys::SetRandHook({});
-        TableMgr.FreeAll();
         ResetFrameTimeForTests();
     }
     static void Make(CCharacter& c, bool local) {
@@ -49,7 +46,7 @@ protected:
         }
     }
 
-    ScratchDir dir;
+    SampleWorld world;
     SceneRecorder scene;
 };
 
