@@ -47,7 +47,7 @@ CCharacter::~CCharacter() {
     for (Texture& t : partTexture) t.reset();
     waypoints.reset();
     balloonText.clear();
-    if (m_onGrid && ActiveGrid()) ActiveGrid()->Vacate(tilePos);
+    ReleaseGridCell();
     body.Release();
 }
 

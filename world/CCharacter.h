@@ -166,7 +166,7 @@ public:
 
 private:
     bool StepUpdate();                     // the step of action 2; true when the update ends there
-    bool RetargetAfterStep();
+    bool RetargetAfterStep(bool& ends);   // true when it aimed again; ends: the update ends too
     void WalkTowardCursor();
     void TestWarpGate();
     void AnimateDefault();
@@ -182,6 +182,7 @@ private:
 
 protected:
     void SendAction(uint16_t type, std::initializer_list<uint8_t> body) const;   // the u16 type, then the bytes
+    void ReleaseGridCell();                // frees the walk-grid cell this character holds, if any
 
 private:
     void SendStep(const Vector3& from, const Vector3& to, uint8_t mode) const;

@@ -40,6 +40,14 @@ void EndPast(float& clock, int lastFrame) {
     if (clock >= 1.0f && int(clock) > lastFrame) clock = 0.0f;
 }
 
+// Whether the local player's change of action is one it starts itself, which ends an open trade:
+// a walk, an attack or skill, dying, the combat toggle, a gesture, a rest. Standing, a hit, the
+// rest's own course and an attack that goes on come to the player and end nothing.
+bool StartsOwnAction(uint32_t from, uint32_t to) {
+    if (to == 3 || to == 16) return from != 3;
+    return to == 2 || to == 4 || to == 9 || to == 10 || to == 13;
+}
+
 }  // namespace
 
 void CCharacter::SendAction(uint16_t type, std::initializer_list<uint8_t> body) const {
@@ -95,6 +103,8 @@ void CCharacter::SetAction(uint32_t newAction) {
     CSceneLink& scene = SceneLink();
     const bool combat = combatMode == 1;
     const uint32_t leaving = action;
+    // Asked before the death dialog takes the trade window's place.
+    const bool endsTrade = isLocal && StartsOwnAction(leaving, newAction) && scene.CurrentMenu() == kTradeMenu;
     switch (newAction) {
     case 1:
         SetMotion(combat ? 12 : 1);
@@ -122,11 +132,7 @@ void CCharacter::SetAction(uint32_t newAction) {
         break;
     case 4:
         SetMotion(moveMode == 1 ? (combat ? 19 : 8) : (combat ? 20 : 9));
-        if (isLocal) {
-            SendAction(0x451, {});
-            if (scene.CurrentMenu() == kTradeMenu) scene.SendTradeStep(3);
-            scene.OpenMenu(kDeathDialog);
-        }
+        if (isLocal) SendAction(0x451, {});
         record.hp = 0;
         break;
     case 5:
@@ -168,6 +174,8 @@ void CCharacter::SetAction(uint32_t newAction) {
     default:
         break;   // 0, 6, 11, 12, 15 and unknown numbers keep the motion
     }
+    if (endsTrade) scene.SendTradeStep(3);
+    if (isLocal && newAction == 4) scene.OpenMenu(kDeathDialog);
     action = newAction == 16 ? 3 : newAction;
     body.SetTrailVisible(false);
     if (action == 3 && record.equipment[6].itemId != 0 && record.activeMoogongSlot != 0 && moveMode != 0) {

@@ -62,6 +62,11 @@ void CCharacter::SetTilePosition(float x, float y, float z) {
     if (isLocal) TestWarpGate();
 }
 
+void CCharacter::ReleaseGridCell() {
+    if (m_onGrid && ActiveGrid()) ActiveGrid()->Vacate(tilePos);
+    m_onGrid = false;
+}
+
 void CCharacter::SetWorldPosition(float x, float y, float z) {
     worldPos = Vector3{x + kTileCentre, y, z + kTileCentre};
     tilePos = Vector3{x * kTileFactor, y * kTileFactor, z * kTileFactor};
@@ -177,7 +182,10 @@ bool CCharacter::StepUpdate() {
     }
     ForwardSetTilePosition(destTile);
     stepTimer -= stepDuration;   // the rest of the frame belongs to the next step
-    if (isLocal && RetargetAfterStep()) return true;
+    if (isLocal) {
+        bool ends = false;
+        if (RetargetAfterStep(ends)) return ends;   // aimed again: the walk's own end would undo what that started
+    }
     if (deferredAction) {
         waypoints.reset();
         const uint32_t waiting = deferredAction;
@@ -211,8 +219,9 @@ bool CCharacter::StepUpdate() {
     return false;
 }
 
-// The local player aims again at what it was after once a step ends; true when the update ends.
-bool CCharacter::RetargetAfterStep() {
+// The local player aims again at what it was after once a step ends: true when it did, and then
+// the rest of the walk's end is skipped; `ends` says whether the update ends here too.
+bool CCharacter::RetargetAfterStep(bool& ends) {
     CSceneLink& scene = SceneLink();
     const StepTarget target = scene.TargetAfterStep();
     if (target == StepTarget::kNone) return false;
@@ -221,9 +230,9 @@ bool CCharacter::RetargetAfterStep() {
     const bool stanceSkill14 = GetMoogongType(1) == 14;
     if (target == StepTarget::kMonster) scene.ClickTargetMonster();
     else if (stanceSkill14) scene.UseSkillOnTargetCharacter();
-    if (GetMoogongType(0) > 14 || stanceSkill14) return true;
-    animFrame = clock;
-    return false;
+    ends = GetMoogongType(0) > 14 || stanceSkill14;
+    if (!ends) animFrame = clock;
+    return true;
 }
 
 void CCharacter::WalkTowardCursor() {

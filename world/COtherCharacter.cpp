@@ -86,10 +86,10 @@ void COtherCharacter::Apply(const Appear& a, bool refresh) {
         const uint32_t h2 = map ? map->CellsHigh() : grid ? grid->Height() : 0;
         const bool inside = a.x < w2 && a.z < h2;
         if (!inside) {
-            // Drawn where the packet put it, but every tile test sees (1, 0, 1).
-            const Vector3 shown = worldPos;
-            ForwardSetTilePosition(Vector3{1.0f, 0.0f, 1.0f});
-            worldPos = shown;
+            // Drawn where the packet put it and every tile test sees (1, 0, 1), a tile it does not
+            // take: it holds no cell of the walk grid until it is placed inside again.
+            ReleaseGridCell();
+            tilePos = Vector3{1.0f, 0.0f, 1.0f};
         }
     }
     std::copy(a.name.begin(), a.name.end(), record.name.begin());

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -345,6 +346,113 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     EXPECT_EQ(h.GameFrames(0x70C)[0].size(), 8u);
     sys::SetPerformanceCounterHook({}, {});
 
+    for (const auto& f : h.AllGameFrames()) EXPECT_EQ(UncataloguedSend(f), "");
+    EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
+}
+
+// A monster two tiles off is fought to its death by one click: the click walks a single step, the
+// attack request goes out on arrival with no second step request and no step of two tiles, and the
+// attack goes on through the game side's hits until the monster dies.
+TEST(GameEndToEnd, OneClickFightsAMonsterTwoTilesOffToItsDeath) {
+    GameHarness h;
+    h.StillGameSide();   // the monsters stay at home: nothing moves between the aim and the click
+    ASSERT_TRUE(h.EnterWorld(0));
+    CGameScene& scene = *GameScene;
+    ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    h.HoldFrameClock();
+    auto until = [&](const std::function<bool()>& done, int frames) {
+        return h.RunHeldUntil(done, frames, GameHarness::kServerGrace);
+    };
+    const uint16_t target = GameWorld::kFirstMonsterId;
+    auto monster = [&]() -> CMonster* { return scene.objects.FindMonster(target); };
+    ASSERT_TRUE(monster());
+    const int mx = int(monster()->tilePos.x), mz = int(monster()->tilePos.z);
+    // The panels over the bottom right would take the pointer from the world there.
+    scene.menus.activeMoogongPanel.openId = 0;
+    scene.menus.gaugePanel.openId = 0;
+
+    LocalPlayer->ToggleCombatMode();
+    ASSERT_TRUE(until([&] { return LocalPlayer->combatMode == 1 && LocalPlayer->action == 1; }, 300));
+
+    // A tile two off the monster whose tile between is open too, nothing lying or standing on either;
+    // the player is walked there first.
+    auto open = [&](int x, int z) {
+        const Vector3 t{float(x), 0, float(z)};
+        return scene.grid.IsWalkableAndFree(x, z) && !scene.groundItems.FindAt(t) && !scene.objects.FindNpcAt(t);
+    };
+    const int px = int(LocalPlayer->tilePos.x), pz = int(LocalPlayer->tilePos.z);
+    int fromX = -1, fromZ = -1, best = 1 << 30;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = mx + 2 * dx, z = mz + 2 * dz, away = std::abs(x - px) + std::abs(z - pz);
+            if ((dx || dz) && away < best && open(x, z) && open(mx + dx, mz + dz)) {
+                best = away;
+                fromX = x;
+                fromZ = z;
+            }
+        }
+    ASSERT_GE(fromX, 0) << "a tile two off the monster on " << mx << "," << mz;
+    const int nextX = (fromX + mx) / 2, nextZ = (fromZ + mz) / 2;
+    auto standsOn = [&](int x, int z) {
+        return int(LocalPlayer->tilePos.x) == x && int(LocalPlayer->tilePos.z) == z && LocalPlayer->action == 1;
+    };
+    if (!standsOn(fromX, fromZ)) {
+        ASSERT_EQ(LocalPlayer->WalkTo({float(fromX), 0, float(fromZ)}), 1);
+    }
+    ASSERT_TRUE(until([&] { return standsOn(fromX, fromZ); }, 600));
+
+    // The pointer over the monster until the scene picks it, then one click.
+    auto onScreen = [](const Vector3& render) {
+        const ScreenPoint p = ProjectToScreen(render.x, render.y + 60.0f, render.z);
+        return std::pair<int, int>{int(p.x), int(p.y)};
+    };
+    bool picked = false;
+    for (int i = 0; i < 60 && !picked; ++i) {
+        const auto [x, y] = onScreen(monster()->RenderPosition());
+        h.PointAt(x, y);
+        h.HeldFrame();
+        picked = LocalPlayer->pickedKind == 3;
+    }
+    ASSERT_TRUE(picked) << "the pointer finds the monster";
+    const auto [cx, cy] = onScreen(monster()->RenderPosition());
+    h.ClickAt(cx, cy);
+
+    bool wide = false;
+    auto dead = [&] {
+        const CMyCharacter& p = *LocalPlayer;
+        wide |= std::abs(p.destTile.x - p.tilePos.x) > 1.0f || std::abs(p.destTile.z - p.tilePos.z) > 1.0f;
+        return !monster() || monster()->action == kMonsterDead;
+    };
+    EXPECT_TRUE(until(dead, 600)) << "the one click fights it to its death; the player stands on "
+                                   << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z << " in action "
+                                   << LocalPlayer->action;
+    EXPECT_FALSE(wide) << "no step of two tiles";
+    EXPECT_EQ(int(LocalPlayer->tilePos.x), nextX);
+    EXPECT_EQ(int(LocalPlayer->tilePos.z), nextZ);
+
+    // What the game side saw from the click on, in the order sent: the one step from the tile two
+    // off (no step of the walk there starts on it) to the one beside the monster, then the attack
+    // and the hits, and no second step request.
+    auto word = [](const std::vector<uint8_t>& f, size_t i) { return int(f[i]) | int(f[i + 1]) << 8; };
+    auto type = [&](const std::vector<uint8_t>& f) { return f.size() >= 2 ? word(f, 0) : 0; };
+    const auto all = h.AllGameFrames();
+    size_t click = all.size();
+    for (size_t i = 0; i < all.size() && click == all.size(); ++i)
+        if (type(all[i]) == 0x44D && all[i].size() == 11 && word(all[i], 2) == fromX && word(all[i], 4) == fromZ)
+            click = i;
+    ASSERT_LT(click, all.size()) << "the click asks for a step from the tile two off";
+    EXPECT_EQ((std::array<int, 2>{word(all[click], 6), word(all[click], 8)}), (std::array<int, 2>{nextX, nextZ}));
+    std::vector<int> order;
+    int attacks = 0;
+    for (size_t i = click; i < all.size(); ++i) {
+        const int t = type(all[i]);
+        attacks += t == 0x44F;
+        if ((t == 0x44D || t == 0x44F || t == 0x45A) && (order.empty() || order.back() != t)) order.push_back(t);
+    }
+    EXPECT_EQ(attacks, 1) << "the attack is asked for once";
+    EXPECT_EQ(order, (std::vector<int>{0x44D, 0x44F, 0x45A})) << "one step, one attack request, then the hits";
+    EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits of 30 take its 90";
+    EXPECT_TRUE(until([&] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
     for (const auto& f : h.AllGameFrames()) EXPECT_EQ(UncataloguedSend(f), "");
     EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }

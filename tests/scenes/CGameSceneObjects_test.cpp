@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "platform/FrameTime.h"
 #include "scenes/GameSceneFixture.h"
 #include "support/MessageBoxes.h"
+#include "support/RowName.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
 #include "world/CWorldMap.h"
@@ -241,16 +245,38 @@ TEST_F(MapChange, AFailedLoadShowsItsBoxAndQuits) {
 
 namespace {
 
-// The player of kind 1 in combat mode, monster 40 on the tile east of it.
+// The player of kind 1 in combat mode, monster 40 on the tile east of it (or farther east).
 class Attack : public SceneObjects {
 protected:
-    void ArmPlayerBesideMonster() {
+    void ArmPlayerBesideMonster(uint16_t monsterX = 6) {
         LocalPlayer->record.kind = 1;
         LocalPlayer->record.school = 1;
         LocalPlayer->kindRecord = TableMgr.GetChar(0);
         LocalPlayer->combatMode = 1;
-        Queue(MonsterAppearPacket(40, 1, 6, 5, 50, 1));
+        Queue(MonsterAppearPacket(40, 1, monsterX, 5, 50, 1));
         scene.ProcessPackets();
+    }
+    // The step requests sent, each as its start and destination tiles.
+    std::vector<std::array<int, 4>> Steps() const {
+        std::vector<std::array<int, 4>> out;
+        for (const auto& f : sent) {
+            if (f.size() < 17 || f[4] != 0x4D || f[5] != 0x04) continue;
+            auto at = [&](size_t i) { return int(f[i]) | int(f[i + 1]) << 8; };
+            out.push_back({at(6), at(8), at(10), at(12)});
+        }
+        return out;
+    }
+    // The player's frames, with the lists', until `done` holds (whether it did); `wideStep` is set
+    // once a step spans more than one tile.
+    bool UpdateUntil(const std::function<bool()>& done, int frames, bool& wideStep) {
+        for (int i = 0; i < frames; ++i) {
+            LocalPlayer->Update();
+            scene.objects.UpdateAll();
+            const CMyCharacter& p = *LocalPlayer;
+            wideStep |= std::fabs(p.destTile.x - p.tilePos.x) > 1.0f || std::fabs(p.destTile.z - p.tilePos.z) > 1.0f;
+            if (done()) return true;
+        }
+        return false;
     }
 };
 
@@ -272,6 +298,78 @@ TEST_F(Attack, ClickedMonsterInReachIsAttackedAndReported) {
     }
     EXPECT_TRUE(reported);
     EXPECT_GE(m->bloodFrame, 1.0f);
+    ResetFrameTimeForTests();
+}
+
+struct ApproachCase {
+    const char* name;
+    uint16_t monsterX;   // the player stands on (5, 5)
+};
+const ApproachCase kApproaches[] = {
+    {"two tiles off: one step, then the attack on arrival", 7},
+    {"three tiles off: aimed again after the first step", 8},
+    {"four tiles off: the re-aimed walk takes one tile a step", 9},
+};
+
+class Approach : public Attack, public ::testing::WithParamInterface<ApproachCase> {};
+
+// A monster out of reach is walked up to a step at a time, each step announced once, and the attack
+// that starts on arrival goes on: the walk's end does not stand the player down.
+TEST_P(Approach, AClickedMonsterOutOfReachIsWalkedUpToAndAttackedOnArrival) {
+    FrameSeconds = 0.05f;
+    const uint16_t x = GetParam().monsterX;
+    ArmPlayerBesideMonster(x);
+    sent.clear();
+    LocalPlayer->ClickMonster(scene.objects.FindMonster(40));
+    EXPECT_EQ(LocalPlayer->action, 2u);
+    bool wide = false;
+    ASSERT_TRUE(UpdateUntil([] { return LocalPlayer->action == 3; }, 400, wide)) << "the attack starts on arrival";
+    EXPECT_FALSE(wide) << "no step spans two tiles";
+    EXPECT_EQ(LocalPlayer->tilePos.x, float(x - 1));
+    const std::vector<std::array<int, 4>> steps = Steps();
+    ASSERT_EQ(steps.size(), size_t(x - 6)) << "one request a step, none more";
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i], (std::array<int, 4>{int(5 + i), 5, int(6 + i), 5})) << "step " << i;
+    bool hit = false;
+    auto reported = [&] {
+        for (const auto& f : sent) hit |= Hex(f) == "5A 04 02 28 00";
+        return hit;
+    };
+    EXPECT_TRUE(UpdateUntil(reported, 200, wide)) << "the attack goes on to its hit frame";
+    EXPECT_EQ(LocalPlayer->action, 3u);
+    EXPECT_EQ(Steps().size(), size_t(x - 6));
+    ResetFrameTimeForTests();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Approach, ::testing::ValuesIn(kApproaches),
+                         [](const auto& row) { return RowName(row.param.name); });
+
+// After a right click the step's end aims again at a living targeted character: without a type-14
+// stance skill nothing is cast, and the player stands where the step ended instead of walking on.
+TEST_F(Attack, ARightClickedTargetCharacterStopsTheWalkAtTheStepsEnd) {
+    FrameSeconds = 0.05f;
+    ArmPlayerBesideMonster();
+    scene.objects.ClearMonsters();
+    CharacterAppearFields other;
+    other.id = 300;
+    other.kind = 2;
+    other.x = 10;
+    other.z = 5;
+    other.name = "Target";
+    Queue(CharacterAppearPacket(other));
+    scene.ProcessPackets();
+    ASSERT_TRUE(scene.objects.FindCharacter(300));
+    sent.clear();
+    ASSERT_EQ(LocalPlayer->WalkTo({8, 0, 5}), 1);
+    LocalPlayer->targetId = 300;
+    LocalPlayer->clickMode = 2;
+    bool wide = false;
+    ASSERT_TRUE(UpdateUntil([] { return LocalPlayer->action != 2; }, 400, wide));
+    EXPECT_EQ(LocalPlayer->action, 1u);
+    EXPECT_EQ(LocalPlayer->tilePos.x, 6.0f) << "the first step's end";
+    UpdateUntil([] { return false; }, 100, wide);
+    EXPECT_EQ(LocalPlayer->tilePos.x, 6.0f);
+    EXPECT_EQ(Steps().size(), 1u) << "no step after the first";
     ResetFrameTimeForTests();
 }
 

@@ -10,25 +10,22 @@
 #include "data/MoogongSkillRecord.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
+#include "tools/lib/SampleWorld.h"
 #include "world/CCharacter.h"
 #include "world/CPathGrid.h"
 #include "world/SceneRecorder.h"
 
 namespace {
 
-// The sample tables loaded; a character of kind 1 whose motions are the kind's.
+// The sample world loaded; a character of kind 1 whose motions are the kind's.
 class Actions : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
+        ASSERT_TRUE(world.Ok());
         FrameSeconds = 0.05f;
     }
     void TearDown() override {
         sys::SetRandHook({});
-        TableMgr.FreeAll();
         ResetFrameTimeForTests();
     }
     static void Make(CCharacter& c, bool local) {
@@ -49,7 +46,7 @@ protected:
         }
     }
 
-    ScratchDir dir;
+    SampleWorld world;
     SceneRecorder scene;
 };
 
@@ -172,6 +169,48 @@ TEST_F(Actions, DyingOpensTheDeathDialogEndsATradeAndHoldsTheLastFrame) {
     EXPECT_EQ(scene.sent, std::vector<std::string>{"5B 04"});
     c.Update();
     EXPECT_EQ(c.shownFrame, last - 1) << "the dead stay on their last frame";
+}
+
+struct TradeCase {
+    const char* name;
+    uint32_t from, action;
+    bool local;
+    uint8_t menu;    // the current window
+    bool cancels;    // trade step 3 goes out
+};
+const TradeCase kTradeCases[] = {
+    {"a walk the player starts", 1, 2, true, 20, true},
+    {"an attack", 1, 3, true, 20, true},
+    {"an attack or skill by the attack key", 1, 16, true, 20, true},
+    {"dying", 1, 4, true, 20, true},
+    {"the combat toggle", 1, 9, true, 20, true},
+    {"a gesture after a spoken line", 1, 10, true, 20, true},
+    {"rest start", 1, 13, true, 20, true},
+    {"standing at a step's end", 2, 1, true, 20, false},
+    {"standing when an attack ends", 3, 1, true, 20, false},
+    {"a hit reaction", 1, 5, true, 20, false},
+    {"an attack that goes on as a plain one", 3, 16, true, 20, false},
+    {"the rest following its start", 13, 8, true, 20, false},
+    {"the rest ending by itself", 8, 14, true, 20, false},
+    {"dead after dying", 4, 7, true, 20, false},
+    {"an attack with another window current", 1, 3, true, 2, false},
+    {"another player's attack", 1, 3, false, 20, false},
+};
+
+TEST_F(Actions, AnActionThePlayerStartsEndsAnOpenTradeAndNothingElseDoes) {
+    for (const TradeCase& t : kTradeCases) {
+        CCharacter c;
+        Make(c, t.local);
+        c.action = t.from;
+        c.record.hp = 50;
+        scene.menu = t.menu;
+        scene.calls.clear();
+        c.SetAction(t.action);
+        int steps = 0;
+        for (const std::string& call : scene.calls) steps += call == "trade step 3";
+        EXPECT_EQ(steps, t.cancels ? 1 : 0) << t.name;
+        EXPECT_EQ(c.action, t.action == 16 ? 3u : t.action) << t.name;
+    }
 }
 
 struct IdleCase {

@@ -5,37 +5,18 @@
 
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
-#include "data/ResourcePaths.h"
 #include "gfx/CNxaAnim.h"
 #include "gfx/CTexArchive.h"
 #include "gfx/ColorTables.h"
-#include "gfx/GraphicsFixture.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "tools/lib/SampleTables.h"
 #include "world/CCharacter.h"
+#include "world/SampleArt.h"
 
 namespace {
 
 // The sample folder loaded as the client loads it: tables, palette, the two archives, a fresh cache.
-class Character : public GraphicsFixture {
+class Character : public SampleArt {
 protected:
-    void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
-        BuildColorTables("etc\\pal.kxb");
-        LoadCharacterTextureArchives();
-        ResourceCache.SetPaths(DefaultResourcePaths());
-    }
-    void TearDown() override {
-        ResourceCache.SetPaths(DefaultResourcePaths());
-        FreeCharacterTextureArchives();
-        FreeColorTables();
-        TableMgr.FreeAll();
-        GraphicsFixture::TearDown();
-    }
-
     static CharacterRecord Record(uint8_t kind) {
         CharacterRecord r;
         r.kind = kind;
@@ -65,8 +46,6 @@ protected:
         CopySurfaceTinted(source, copy.get(), row, 1);
         return Pixels(copy.get());
     }
-
-    ScratchDir dir;
 };
 
 TEST_F(Character, EmptyEquipmentShowsTheKindsDefaultsTintedWhereTheyShouldBe) {
@@ -244,7 +223,7 @@ TEST_F(Character, ModelAndTextureNumbersBeyondTheirArchivesLeaveThePartEmpty) {
     tables.weapons[1].meshNumber = 60000;    // model 2: no mesh slot
     tables.items[0].weaponModels[0] = 1;
     tables.items[1].weaponModels[0] = 2;
-    ASSERT_TRUE(WriteSampleTables(dir.Path(), tables));
+    ASSERT_TRUE(WriteSampleTables(world->Folder(), tables));
     ASSERT_TRUE(TableMgr.LoadAll());
     CCharacter c;
     CharacterRecord r = Record(1);

@@ -97,7 +97,15 @@ TEST_F(OtherCharacter, RefusedAppearsMakeNothing) {
     EXPECT_EQ(Held(6, 7), 0);
 }
 
-TEST_F(OtherCharacter, RefreshOutsideTheRegionKeepsTheDrawnPlace) {
+// Outside the region the character reports (1, 0, 1) to the tile tests without taking that tile:
+// whoever stands on (1, 1) keeps it, also once the character is gone.
+TEST_F(OtherCharacter, RefreshOutsideTheRegionKeepsTheDrawnPlaceAndTakesNoTile) {
+    CharacterAppearFields onOne = Fields();
+    onOne.id = 301;
+    onOne.x = 1;
+    onOne.z = 1;
+    auto neighbour = Make(onOne);
+    ASSERT_TRUE(neighbour);
     auto c = Make(Fields());
     ASSERT_TRUE(c);
     CharacterAppearFields f = Fields();
@@ -109,9 +117,26 @@ TEST_F(OtherCharacter, RefreshOutsideTheRegionKeepsTheDrawnPlace) {
     EXPECT_EQ(c->worldPos.x, 32 * 400.0f + 200.0f);
     EXPECT_EQ(c->action, 1u);   // a refresh stands unless dying or dead
     EXPECT_EQ(Held(6, 7), 0);
-    EXPECT_EQ(Held(1, 1), 1);
+    EXPECT_EQ(Held(1, 1), 1) << "only the neighbour holds (1, 1)";
     c.reset();
+    EXPECT_EQ(Held(1, 1), 1) << "the one outside frees nothing when it goes";
+    neighbour.reset();
     EXPECT_EQ(Held(1, 1), 0);
+}
+
+TEST_F(OtherCharacter, BackInsideTheRegionAfterARefreshOutsideItTakesItsTileAgain) {
+    auto c = Make(Fields());
+    ASSERT_TRUE(c);
+    CharacterAppearFields f = Fields();
+    f.x = 40;
+    ASSERT_TRUE(Refresh(*c, f));
+    f.x = 9;
+    f.z = 9;
+    ASSERT_TRUE(Refresh(*c, f));
+    EXPECT_EQ(Held(9, 9), 1);
+    EXPECT_EQ(Held(1, 1), 0);
+    c.reset();
+    EXPECT_EQ(Held(9, 9), 0);
 }
 
 TEST_F(OtherCharacter, RefreshInsideMovesAtOnce) {

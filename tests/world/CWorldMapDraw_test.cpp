@@ -5,28 +5,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
-#include "data/ResourcePaths.h"
 #include "gfx/CCamera.h"
 #include "gfx/CMatrix4.h"
 #include "gfx/CTexArchive.h"
-#include "gfx/ColorTables.h"
-#include "gfx/GraphicsFixture.h"
-#include "support/ScratchDir.h"
 #include "tools/lib/MapFileWriter.h"
-#include "tools/lib/SampleData.h"
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/SampleView.h"
 #include "world/CBuildingSet.h"
 #include "world/CCharacter.h"
 #include "world/CTerrainSet.h"
 #include "world/CWorldMap.h"
+#include "world/SampleArt.h"
 #include "world/SampleCharacter.h"
 #include "world/SceneRecorder.h"
 
@@ -35,18 +31,15 @@ namespace {
 constexpr int kW = 640, kH = 480;
 
 // A frame of the world as the game scene draws it: the back buffer and depth cleared, the map first.
-class WorldFrame : public GraphicsFixture {
+class WorldFrame : public SampleArt {
 protected:
     void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
+        SampleArt::SetUp();
         SetUpWorldDevice();
     }
     void TearDown() override {
         map.Release();
-        TableMgr.FreeAll();
-        GraphicsFixture::TearDown();
+        SampleArt::TearDown();
     }
     void DrawFrame() {
         D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
@@ -72,7 +65,6 @@ protected:
         Camera.ApplyView();
     }
 
-    ScratchDir dir;
     CWorldMap map;
 };
 
@@ -294,7 +286,8 @@ protected:
         auto write = [&](int kind, const std::vector<uint8_t>& bytes) {
             std::string path = CWorldMap::RegionFilePath(1, kind);
             std::replace(path.begin(), path.end(), '\\', '/');
-            dir.Write(path, bytes);
+            std::ofstream(world->Folder() + "/" + path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         };
         write(1, WriteMa1(region.header, region.cells));
         write(2, WriteCellBytes(region.header, region.walk));
@@ -397,9 +390,6 @@ protected:
     void SetUp() override {
         WorldFrame::SetUp();
         ASSERT_TRUE(map.LoadMap(1, nullptr));
-        BuildColorTables("etc\\pal.kxb");
-        LoadCharacterTextureArchives();
-        ResourceCache.SetPaths(DefaultResourcePaths());
         LookAtSampleSpawn(map, 1);
         scene.map = &map;
         scene.font = text::CreateFont(12, 6, 100, "돋움");
@@ -407,12 +397,6 @@ protected:
         const SampleCell spawn = SampleSpawnTile(1);
         MakeSampleCharacter(hong, 1, "Hong", float(spawn.x), float(spawn.z));
         MakeSampleCharacter(baek, 4, "Baek", float(spawn.x + 2), float(spawn.z));
-    }
-    void TearDown() override {
-        ResourceCache.SetPaths(DefaultResourcePaths());
-        FreeCharacterTextureArchives();
-        FreeColorTables();
-        WorldFrame::TearDown();
     }
     void DrawWorld(bool withCharacters) {
         D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);

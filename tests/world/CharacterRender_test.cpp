@@ -3,21 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
-#include "data/ResourcePaths.h"
 #include "gfx/CCamera.h"
-#include "gfx/CTexArchive.h"
-#include "gfx/ColorTables.h"
-#include "gfx/GraphicsFixture.h"
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
 #include "platform/Raster.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "tools/lib/NxaWriter.h"
 #include "tools/lib/SampleModels.h"
 #include "world/CCharacter.h"
+#include "world/SampleArt.h"
 #include "world/SampleCharacter.h"
 #include "world/SceneRecorder.h"
 
@@ -25,15 +19,10 @@ namespace {
 
 // Two sample characters drawn into the headless back buffer from the game's projection: each
 // body where its tile is, and its name line above it.
-class CharacterRender : public GraphicsFixture {
+class CharacterRender : public SampleArt {
 protected:
     void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
-        BuildColorTables("etc\\pal.kxb");
-        LoadCharacterTextureArchives();
-        ResourceCache.SetPaths(DefaultResourcePaths());
+        SampleArt::SetUp();
         CMatrix4 view, projection;
         const Vector3 eye{2800, 900, -4600}, at{2800, 200, -2200}, up{0, 1, 0};
         BuildViewMatrix(&view, &eye, &at, &up);
@@ -45,13 +34,6 @@ protected:
         scene.font = text::CreateFont(12, 6, 100, "돋움");
         scene.options[3] = 1;
     }
-    void TearDown() override {
-        ResourceCache.SetPaths(DefaultResourcePaths());
-        FreeCharacterTextureArchives();
-        FreeColorTables();
-        TableMgr.FreeAll();
-        GraphicsFixture::TearDown();
-    }
     // Pixels of the box that equal (or, with equal false, differ from) the value.
     static int CountIn(int x0, int y0, int x1, int y1, uint32_t value, bool equal) {
         int n = 0;
@@ -61,7 +43,6 @@ protected:
     }
 
     static constexpr uint32_t kSky = 0xFF102040;
-    ScratchDir dir;
     SceneRecorder scene;
 };
 

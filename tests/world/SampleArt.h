@@ -1,27 +1,23 @@
 #pragma once
-// The sample game folder written and its tables loaded, the resource cache on its usual paths:
-// for tests of the sample art the client would load.
+// A drawing test's headless device with the sample world loaded on it: the sample game folder, its
+// tables, colour tables and character archives, the resource cache on its usual paths.
 #include <gtest/gtest.h>
 
-#include "data/CResourceCache.h"
-#include "data/CTableMgr.h"
-#include "data/ResourcePaths.h"
+#include <memory>
+
 #include "gfx/GraphicsFixture.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
+#include "tools/lib/SampleWorld.h"
 
 class SampleArt : public GraphicsFixture {
 protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ASSERT_TRUE(TableMgr.LoadAll());
-        ResourceCache.SetPaths(DefaultResourcePaths());
+        world = std::make_unique<SampleWorld>(false);
+        ASSERT_TRUE(world->Ok());
     }
     void TearDown() override {
-        ResourceCache.SetPaths(DefaultResourcePaths());
-        TableMgr.FreeAll();
+        world.reset();   // its textures go before the device
         GraphicsFixture::TearDown();
     }
-    ScratchDir dir;
+    std::unique_ptr<SampleWorld> world;
 };

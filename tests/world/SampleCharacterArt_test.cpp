@@ -10,9 +10,6 @@
 #include "data/CharRecord.h"
 #include "data/ResourcePaths.h"
 #include "gfx/CNxaAnim.h"
-#include "gfx/GraphicsFixture.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
 #include "world/SampleArt.h"
 

@@ -4,33 +4,29 @@
 
 #include <vector>
 
-#include "../gfx/GraphicsFixture.h"
 #include "data/CResourceCache.h"
 #include "platform/Window.h"
 #include "scenes/CSubProcLoading.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/SampleTables.h"
 #include "world/CBuildingSet.h"
 #include "world/CNatureSet.h"
 #include "world/CTerrainSet.h"
 #include "world/CWorldMap.h"
+#include "world/SampleArt.h"
 
 namespace {
 
-class SampleRegions : public GraphicsFixture {
+class SampleRegions : public SampleArt {
 protected:
     void SetUp() override {
-        GraphicsFixture::SetUp();
+        SampleArt::SetUp();
         window::ResetForTests();
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
-        ResourceCache.SetPaths(DefaultResourcePaths());
     }
     void TearDown() override {
         ResourceCache.FreeMenuImages();
         window::ResetForTests();
-        GraphicsFixture::TearDown();
+        SampleArt::TearDown();
     }
 
     // Counts what stands within 15 tiles (45 cells) of a cell.
@@ -59,8 +55,6 @@ protected:
                map.WalkGrid()[size_t(z) * map.CellsWide() + size_t(x)] == 1 &&
                map.ObjectGrid()[size_t(z) * map.CellsWide() + size_t(x)] == 0;
     }
-
-    ScratchDir dir;
 };
 
 TEST_F(SampleRegions, EachLoadsBehindALoadingScreenPresentingPointOneToPointSeven) {

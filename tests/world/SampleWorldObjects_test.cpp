@@ -10,9 +10,6 @@
 #include "data/ResourcePaths.h"
 #include "gfx/CNxaAnim.h"
 #include "gfx/CNxdMesh.h"
-#include "gfx/GraphicsFixture.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "world/SampleArt.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "platform/Files.h"
 #include "tools/lib/SampleData.h"
 
-SampleWorld::SampleWorld() : m_device(std::make_unique<CGraphicsDevice>()) {
+SampleWorld::SampleWorld(bool ownDevice) : m_device(ownDevice ? std::make_unique<CGraphicsDevice>() : nullptr) {
     // Runs side by side with other processes: each writes a folder of its own.
     m_folder = (std::filesystem::temp_directory_path() /
                 ("orven-sample-world-" + std::to_string(std::random_device{}())))
                    .string();
-    if (!m_device->Init(1, nullptr, 640, 480) || !WriteSampleData(m_folder)) return;
+    if ((m_device && !m_device->Init(1, nullptr, 640, 480)) || !WriteSampleData(m_folder)) return;
     files::SetRoot(m_folder);
     ResourceCache.SetPaths(DefaultResourcePaths());
     if (!TableMgr.LoadAll()) return;
@@ -30,7 +30,7 @@ SampleWorld::~SampleWorld() {
     FreeCharacterTextureArchives();
     FreeColorTables();
     TableMgr.FreeAll();
-    m_device->Release();
+    if (m_device) m_device->Release();
     files::SetRoot(".");
     std::error_code ec;
     std::filesystem::remove_all(m_folder, ec);
