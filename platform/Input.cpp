@@ -109,10 +109,37 @@ const Tables& T() {
     return tables;
 }
 
+// A key or button as the game samples it once a frame. Changes between two reads queue up and each
+// read takes one, so a tap shorter than a frame (a touchpad's tap-to-click) still reads as down once
+// and as up on the next read.
+class Sampled {
+public:
+    void Set(bool down) {
+        if (down == Latest()) return;   // auto-repeat, or a release of what was never pressed
+        if (m_pending == kMaxPending) m_pending -= 2;   // a burst: the oldest press and release go
+        ++m_pending;
+    }
+    bool Read() {
+        if (m_pending) {
+            m_read = !m_read;
+            --m_pending;
+        }
+        return m_read;
+    }
+    bool Latest() const { return m_read != ((m_pending & 1) != 0); }
+
+private:
+    static constexpr uint8_t kMaxPending = 4;   // two whole clicks between reads; more only adds lag
+    bool m_read = false;     // what the last read gave
+    uint8_t m_pending = 0;   // changes since then, each the opposite of the one before
+};
+
+constexpr uint32_t kButtons[3] = {kLeftButton, kRightButton, kMiddleButton};
+
 struct State {
-    std::array<uint8_t, 256> keys{};
+    std::array<Sampled, 256> keys{};
     Point cursor;
-    uint32_t buttons = 0;
+    Sampled buttons[3];   // in the order of kButtons
     int32_t wheel = 0;
     bool textInput = false;
     int rect[4] = {0, 0, 0, 0};
@@ -142,12 +169,12 @@ std::string ToGameText(const char* utf8) {
 
 bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-uint32_t ButtonBit(uint8_t sdlButton) {
+Sampled* Button(uint8_t sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return kLeftButton;
-    case SDL_BUTTON_RIGHT: return kRightButton;
-    case SDL_BUTTON_MIDDLE: return kMiddleButton;
-    default: return 0;
+    case SDL_BUTTON_LEFT: return &S().buttons[0];
+    case SDL_BUTTON_RIGHT: return &S().buttons[1];
+    case SDL_BUTTON_MIDDLE: return &S().buttons[2];
+    default: return nullptr;
     }
 }
 
@@ -157,7 +184,7 @@ void OnKey(const SDL_KeyboardEvent& e) {
     if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
     uint8_t code = T().keyCode[size_t(sc)];
     bool down = e.type == SDL_KEYDOWN;
-    if (code) st.keys[code] = down ? 0x80 : 0;
+    if (code) st.keys[code].Set(down);
     uint32_t vk = T().virtualKey[size_t(sc)];
     if (!down || !vk) return;
     if (st.textInput) {
@@ -187,8 +214,7 @@ void HandleSdlEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         st.cursor = {e.button.x, e.button.y};
-        if (e.type == SDL_MOUSEBUTTONDOWN) st.buttons |= ButtonBit(e.button.button);
-        else st.buttons &= ~ButtonBit(e.button.button);
+        if (Sampled* b = Button(e.button.button)) b->Set(e.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEWHEEL: {
         int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -207,8 +233,8 @@ void HandleSdlEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         // keys and buttons let go while another window has the focus would stay down for ever
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            st.keys.fill(0);
-            st.buttons = 0;
+            st.keys.fill(Sampled());
+            for (Sampled& b : st.buttons) b = Sampled();
         }
         break;
     default:
@@ -216,11 +242,19 @@ void HandleSdlEvent(const SDL_Event& e) {
     }
 }
 
-void ReadKeyboard(uint8_t state[256]) { std::memcpy(state, S().keys.data(), 256); }
-bool KeyDown(uint8_t keyCode) { return S().keys[keyCode] != 0; }
+void ReadKeyboard(uint8_t state[256]) {
+    for (size_t i = 0; i < 256; ++i) state[i] = S().keys[i].Read() ? 0x80 : 0;
+}
+bool KeyDown(uint8_t keyCode) { return S().keys[keyCode].Latest(); }
 
 Point CursorPos() { return S().cursor; }
-uint32_t ButtonsDown() { return S().buttons; }
+
+uint32_t ButtonsDown() {
+    uint32_t down = 0;
+    for (size_t b = 0; b < 3; ++b)
+        if (S().buttons[b].Read()) down |= kButtons[b];
+    return down;
+}
 
 int32_t TakeWheelDelta() {
     int32_t d = S().wheel;

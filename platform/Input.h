@@ -54,13 +54,15 @@ struct FieldEvent {
 // The pump hands every SDL event here; tests push synthetic ones the same way.
 void HandleSdlEvent(const SDL_Event& event);
 
-// 256 bytes by DirectInput key code, 0x80 while the key is down; a press and release between two
-// reads is not seen, as with a sampled device.
+// Keys and buttons are read as samples, one a frame: each read takes one change that came since the
+// last, so a press and release between two reads reads as down once and then as up, never as nothing.
+
+// 256 bytes by DirectInput key code, 0x80 while the key is down; one sample.
 void ReadKeyboard(uint8_t state[256]);
-bool KeyDown(uint8_t keyCode);
+bool KeyDown(uint8_t keyCode);   // held now, whatever the samples have yet to report; takes nothing
 
 Point CursorPos();          // may lie outside 0..639 x 0..479 (letterbox, or dragged out of the window)
-uint32_t ButtonsDown();     // kLeftButton | kRightButton | kMiddleButton
+uint32_t ButtonsDown();     // kLeftButton | kRightButton | kMiddleButton; one sample
 int32_t TakeWheelDelta();   // movement since the last call, 120 a notch, positive away from the user
 uint32_t DoubleClickTime(); // milliseconds
 

@@ -38,6 +38,21 @@ void Move(int x, int y, uint8_t buttons, uint8_t& current) {
     input::HandleSdlEvent(e);
 }
 
+// A fresh device with its own frame clock, for one row of a table.
+struct ClockedDevice {
+    ClockedDevice() {
+        input::ResetForTests();
+        sys::SetTickCountHook([this] { return now; });
+        device.Init(nullptr);
+    }
+    ~ClockedDevice() { sys::SetTickCountHook(nullptr); }
+    ClockedDevice(const ClockedDevice&) = delete;
+    ClockedDevice& operator=(const ClockedDevice&) = delete;
+
+    uint32_t now = 1000;
+    CInputDevice device;
+};
+
 struct PollCase {
     const char* name;
     std::vector<Frame> frames;
@@ -62,21 +77,45 @@ TEST(InputPoll, MouseWordsAsATable) {
         {"outside at the left keeps the position", {{10, 10, 0, 0}, {-5, 20, 0, 16}}, 0, {-5, 20}},
     };
     for (const auto& c : cases) {
-        input::ResetForTests();
-        uint32_t now = 1000;
-        sys::SetTickCountHook([&] { return now; });
-        CInputDevice device;
-        ASSERT_TRUE(device.Init(nullptr));
+        ClockedDevice at;
         uint8_t buttons = 0;
         for (const Frame& f : c.frames) {
             Move(f.x, f.y, f.buttons, buttons);
-            now = 1000 + f.atMs;
-            device.Poll();
+            at.now = 1000 + f.atMs;
+            at.device.Poll();
         }
-        EXPECT_EQ(device.mouseFlags, c.lastFlags) << c.name;
-        EXPECT_EQ(device.cursor.x, c.lastCursor.x) << c.name;
-        EXPECT_EQ(device.cursor.y, c.lastCursor.y) << c.name;
-        sys::SetTickCountHook(nullptr);
+        EXPECT_EQ(at.device.mouseFlags, c.lastFlags) << c.name;
+        EXPECT_EQ(at.device.cursor.x, c.lastCursor.x) << c.name;
+        EXPECT_EQ(at.device.cursor.y, c.lastCursor.y) << c.name;
+    }
+    input::ResetForTests();
+}
+
+// Clicks as a touchpad's tap-to-click sends them: press and release together, no frame between.
+TEST(InputPoll, TapsBetweenPollsAreClicks) {
+    struct Poll { int taps; uint32_t atMs; uint32_t flags; };   // taps sent before the poll at atMs
+    struct Case { const char* name; std::vector<Poll> polls; };
+    const uint32_t press = kMouseLeftDown | kMouseLeftHeld;
+    const Case kCases[] = {
+        {"a tap is a press, then a release", {{1, 0, press}, {0, 16, kMouseLeftUp}, {0, 32, 0}}},
+        {"two taps 50 ms apart are a double click",
+         {{1, 0, press}, {0, 16, kMouseLeftUp}, {0, 33, 0}, {1, 50, press}, {0, 66, kMouseLeftUp | kMouseLeftDouble}}},
+        {"two taps within one frame are still a double click",
+         {{2, 0, press}, {0, 16, kMouseLeftUp}, {0, 33, press}, {0, 50, kMouseLeftUp | kMouseLeftDouble}}},
+        {"taps 600 ms apart are two clicks", {{1, 0, press}, {0, 16, kMouseLeftUp}, {1, 600, press}, {0, 616, kMouseLeftUp}}},
+    };
+    for (const Case& c : kCases) {
+        ClockedDevice at;
+        uint8_t buttons = 0;
+        for (size_t i = 0; i < c.polls.size(); ++i) {
+            for (int t = 0; t < c.polls[i].taps; ++t) {
+                Move(20, 20, L, buttons);
+                Move(20, 20, 0, buttons);
+            }
+            at.now = 1000 + c.polls[i].atMs;
+            at.device.Poll();
+            EXPECT_EQ(at.device.mouseFlags, c.polls[i].flags) << c.name << ", poll " << i;
+        }
     }
     input::ResetForTests();
 }
@@ -103,6 +142,12 @@ TEST(InputPoll, KeyEdgesLastOneFrame) {
     EXPECT_EQ(device.keyReleased[kR], 1u);
     device.Poll();
     EXPECT_EQ(device.keyReleased[kR], 0u);
+    key(true);
+    key(false);
+    device.Poll();
+    EXPECT_EQ(device.keyPressed[kR], 1u) << "a tap between polls is pressed in one frame";
+    device.Poll();
+    EXPECT_EQ(device.keyReleased[kR], 1u) << "and released in the next";
     input::ResetForTests();
 }
 

@@ -150,7 +150,12 @@ TEST_F(InputTest, KeyStateFollowsDownAndUp) {
     EXPECT_EQ(state[0x1E], 0x00);
     EXPECT_TRUE(input::KeyDown(0xB8));
     Feed({Key(SDL_SCANCODE_B, true), Key(SDL_SCANCODE_B, false)});
-    EXPECT_FALSE(input::KeyDown(0x30)) << "a press and release between reads is not seen";
+    EXPECT_FALSE(input::KeyDown(0x30)) << "not held now";
+    input::ReadKeyboard(state);
+    EXPECT_EQ(state[0x30], 0x80) << "a tap between reads is down for one read";
+    EXPECT_EQ(state[0xB8], 0x80) << "a key held throughout stays down";
+    input::ReadKeyboard(state);
+    EXPECT_EQ(state[0x30], 0x00) << "and up on the next";
 }
 
 TEST_F(InputTest, KeyDownsBecomeWindowMessages) {
@@ -192,11 +197,42 @@ TEST_F(InputTest, ButtonsAreSampledAndTheCursorFollows) {
     EXPECT_EQ(input::CursorPos().x, 101);
     Feed({Button(SDL_BUTTON_LEFT, false, 102, 202), Button(SDL_BUTTON_MIDDLE, true, 102, 202),
           Button(SDL_BUTTON_MIDDLE, false, 102, 202)});
-    EXPECT_EQ(input::ButtonsDown(), input::kRightButton) << "a click between samples is not seen";
+    EXPECT_EQ(input::ButtonsDown(), input::kRightButton | input::kMiddleButton)
+        << "a middle click between samples is down for one sample";
+    EXPECT_EQ(input::ButtonsDown(), input::kRightButton) << "and up in the next";
     Feed({Motion(-30, 700)});
     EXPECT_EQ(input::CursorPos().x, -30) << "outside the picture is reported as it is";
     EXPECT_EQ(input::CursorPos().y, 700);
     EXPECT_EQ(input::DoubleClickTime(), 500u);
+}
+
+// Each row: the button events before a sample and what that sample reads, sample after sample.
+TEST_F(InputTest, ButtonChangesBetweenSamplesAreEachReadOnce) {
+    const uint32_t L = input::kLeftButton, R = input::kRightButton;
+    auto down = [](uint8_t b) { return Button(b, true, 10, 10); };
+    auto up = [](uint8_t b) { return Button(b, false, 10, 10); };
+    const uint8_t kL = SDL_BUTTON_LEFT, kR = SDL_BUTTON_RIGHT;
+    struct Sample { std::vector<SDL_Event> events; uint32_t reads; };
+    struct Case { const char* name; std::vector<Sample> samples; };
+    const std::vector<Case> kCases = {
+        {"a tap-to-click is down once, then up", {{{down(kL), up(kL)}, L}, {{}, 0}, {{}, 0}}},
+        {"a held button reads down until let go", {{{down(kL)}, L}, {{}, L}, {{up(kL)}, 0}}},
+        {"let go and pressed again between samples shows the gap", {{{down(kL)}, L}, {{up(kL), down(kL)}, 0}, {{}, L}}},
+        {"two clicks between samples are two clicks",
+         {{{down(kL), up(kL), down(kL), up(kL)}, L}, {{}, 0}, {{}, L}, {{}, 0}, {{}, 0}}},
+        {"a longer burst drops its oldest clicks but ends as the button is",
+         {{{down(kL), up(kL), down(kL), up(kL), down(kL), up(kL), down(kL)}, L}, {{}, 0}, {{}, L}, {{}, L}}},
+        {"a second down is no second press", {{{down(kL), down(kL)}, L}, {{}, L}}},
+        {"a release of what was never pressed is nothing", {{{up(kL)}, 0}, {{down(kL)}, L}}},
+        {"each button queues on its own", {{{down(kL), up(kL), down(kR)}, L | R}, {{}, R}}},
+    };
+    for (const Case& c : kCases) {
+        input::ResetForTests();
+        for (size_t i = 0; i < c.samples.size(); ++i) {
+            Feed(c.samples[i].events);
+            EXPECT_EQ(input::ButtonsDown(), c.samples[i].reads) << c.name << ", sample " << i;
+        }
+    }
 }
 
 TEST_F(InputTest, WheelCountsNotchesOf120UntilTaken) {

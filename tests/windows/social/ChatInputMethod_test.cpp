@@ -4,81 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "input/EditBox.h"
 #include "platform/Input.h"
+#include "support/ChildProcess.h"
 #include "support/ScratchDir.h"
 #include "tests/windows/social/ChatFixture.h"
 
-extern char** environ;
-
 namespace {
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
-
-// Runs a command to its end; whether it succeeded.
-bool RunToEnd(const std::vector<std::string>& args) {
-    pid_t pid = Spawn(args);
-    if (pid <= 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void Stop(pid_t pid) {
-    if (pid <= 0) return;   // never a signal to a group or to everything
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
-
-// Retries a step that needs a started process for up to about 20 s; the wait is for the process,
-// not a measure of speed.
-bool Eventually(const std::function<bool()>& step) {
-    for (int i = 0; i < 200; ++i) {
-        if (step()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
 
 class ChatInputMethod : public ChatFixture {
 protected:
     void SetUp() override {
         ChatFixture::SetUp();
         for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/dbus-daemon", "/usr/bin/ibus-daemon", "/usr/bin/ibus", "/usr/bin/xdotool"})
-            if (!Exists(tool)) GTEST_SKIP() << tool << " is not installed: no input method to test";
-        if (!Exists("/usr/lib/ibus/ibus-engine-hangul") && !Exists("/usr/libexec/ibus-engine-hangul"))
+            if (!FileExists(tool)) GTEST_SKIP() << tool << " is not installed: no input method to test";
+        if (!FileExists("/usr/lib/ibus/ibus-engine-hangul") && !FileExists("/usr/libexec/ibus-engine-hangul"))
             GTEST_SKIP() << "ibus-hangul is not installed";
-        display = ":" + std::to_string(70 + getpid() % 200);
-        server = Spawn({"Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-        if (server <= 0 || !Eventually([&] { return Exists("/tmp/.X11-unix/X" + display.substr(1)); }))
-            GTEST_SKIP() << "the X server did not start";
-        setenv("DISPLAY", display.c_str(), 1);
+        if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
         const std::string root = std::filesystem::absolute(home.Path()).string();
         setenv("HOME", root.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
@@ -89,7 +37,7 @@ protected:
         // starts its own.
         const std::string busPath = root + "/bus";
         bus = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + busPath});
-        if (bus <= 0 || !Eventually([&] { return Exists(busPath); })) GTEST_SKIP() << "the session bus did not start";
+        if (bus <= 0 || !Eventually([&] { return FileExists(busPath); })) GTEST_SKIP() << "the session bus did not start";
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + busPath).c_str(), 1);
         daemon = Spawn({"ibus-daemon", "--panel", "disable", "--replace", "--xim"});
         if (daemon <= 0 || !Eventually([] { return RunToEnd({"ibus", "engine", "hangul"}); }))
@@ -104,7 +52,7 @@ protected:
         Stop(daemon);
         Stop(bus);
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        Stop(server);
+        x.Stop();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ChatFixture::TearDown();
     }
@@ -117,8 +65,8 @@ protected:
     }
 
     ScratchDir home;
-    std::string display;
-    pid_t server = -1, bus = -1, daemon = -1;
+    XServer x;
+    pid_t bus = -1, daemon = -1;
     SDL_Window* window = nullptr;
 };
 

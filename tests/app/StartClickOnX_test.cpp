@@ -1,0 +1,55 @@
+// The whole client on a private X server: its real window on SDL's x11 driver, the loopback login
+// and game sides, and the start button of the select scene clicked through the server by xdotool,
+// press and release in one go as a touchpad taps. Skipped where Xvfb or xdotool cannot start.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Globals.h"
+#include "platform/Window.h"
+#include "scenes/CCharSelectMenu.h"
+#include "scenes/CGameScene.h"
+#include "scenes/CSelectScene.h"
+#include "scenes/GameState.h"
+#include "support/ChildProcess.h"
+#include "support/GameHarness.h"
+#include "support/ScopedEnv.h"
+
+namespace {
+
+TEST(StartClickOnX, AClickOnStartEntersTheWorld) {
+    if (!FileExists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed: no X clicks to send";
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        GTEST_SKIP() << "SDL video already runs in this process with another driver; run the test on its own";
+    XServer x;
+    if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    {
+        GameHarness h;
+        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        window::ShowWindow(MainWindow, 1);
+        auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
+        ASSERT_TRUE(h.RunUntil([&] {
+            return select() && select()->slots[size_t(SelectedSlot)].slotNumber != 0 && select()->carouselSteps == 0 &&
+                   select()->selectWindow.sliding == 0;
+        }, 600)) << "the select scene has the list, a character in front, the carousel at rest";
+
+        const Rect& start = select()->selectWindow.controls[CCharSelectMenu::kStart].rect;
+        // xdotool places the pointer in the window's pixels; the picture may be scaled into a larger window
+        int windowX = 0, windowY = 0;
+        window::PictureToWindow((start.left + start.right) / 2, (start.top + start.bottom) / 2, windowX, windowY);
+        const std::string cx = std::to_string(windowX), cy = std::to_string(windowY);
+        ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "mousemove",
+                              "--window", "%1", cx, cy, "click", "1"}));
+        EXPECT_TRUE(h.RunUntil([] { return GameScene && GameScene->ready == 1; }, 600))
+            << "the click at " << cx << "," << cy << " of the window starts the character and the game side places it";
+        EXPECT_EQ(h.GameFrames(0x3E9).size(), 1u) << "one request to enter";
+    }
+    // SDL's video stays up: quitting it unloads X libraries that still hold the renderer's blocks,
+    // which the leak check then reports. CTest runs every test in a process of its own.
+}
+
+}  // namespace

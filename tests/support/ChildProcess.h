@@ -1,0 +1,43 @@
+#pragma once
+// Programs a test starts and ends itself: a command run to its end, one kept running while the test
+// needs it, a private X server. A test only ever signals a process it started.
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/ScopedEnv.h"
+
+bool FileExists(const std::string& path);
+// Starts a program found on PATH with these arguments; its pid, or -1 when it cannot start.
+pid_t Spawn(const std::vector<std::string>& args);
+// Runs a command to its end; whether it ran and succeeded.
+bool RunToEnd(const std::vector<std::string>& args);
+// Ends a process this test started and reaps it; nothing for a pid of 0 or less.
+void Stop(pid_t pid);
+// Retries a step that needs a started process for up to about 20 s; the wait is for the process,
+// not a measure of speed.
+bool Eventually(const std::function<bool()>& step);
+
+// An Xvfb on a display it finds free itself; DISPLAY names it from Start until Stop. Until then no
+// session bus is named either (a test that wants one starts its own): libdbus would otherwise try to
+// launch one on this display, a process the test did not start.
+class XServer {
+public:
+    XServer() = default;
+    ~XServer() { Stop(); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Whether the server runs and takes connections; on false, `why` says what went wrong.
+    bool Start(std::string& why);
+    void Stop();
+    const std::string& Display() const { return m_display; }   // ":N"
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+    std::optional<ScopedEnv> m_displayEnv, m_busEnv;
+};
