@@ -20,7 +20,8 @@ namespace {
 
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr int32_t kInfoBoxFromRight = 175;
-constexpr int32_t kBagLeft = 466, kBagTop = 222, kBagPitch = 33, kSlotSize = 29;
+// Everything stays left of the menu bar and above the skill panel, which are drawn over the window.
+constexpr int32_t kBagLeft = 466, kBagTop = 196, kBagPitch = 33, kSlotSize = 29;
 constexpr uint8_t kIdleAction = 1, kAttackAction = 3, kItemActionA = 11, kItemActionB = 12;
 constexpr uint8_t kStoneKind = 22, kBookKind = 18, kExtraBookKind = 19, kStatBookKind = 20, kUsableKind = 14;
 constexpr uint16_t kQuestionedUseKind = 14;
@@ -76,20 +77,21 @@ std::array<ImagePiece, CInventoryMenu::kPieceCount> BuildPieces() {
 
 std::array<Rect, CInventoryMenu::kControlCount> BuildRects() {
     std::array<Rect, CInventoryMenu::kControlCount> r{};
-    r[CInventoryMenu::kClose] = {620, 4, 636, 20};
+    r[CInventoryMenu::kClose] = {590, 4, 606, 20};
     // The body's nine places: three rows of three.
     for (int c = 0; c < 9; ++c) {
-        const int32_t x = 475 + 57 * (c % 3), y = 40 + 55 * (c / 3);
+        const int32_t x = 468 + 50 * (c % 3), y = 40 + 55 * (c / 3);
         r[size_t(1 + c)] = {x, y, x + kSlotSize, y + kSlotSize};
     }
     for (int c = 0; c < 16; ++c) {
         const int32_t x = kBagLeft + kBagPitch * (c % 4), y = kBagTop + kBagPitch * (c / 4);
         r[size_t(CInventoryMenu::kFirstBagControl + c)] = {x, y, x + kSlotSize, y + kSlotSize};
     }
-    r[CInventoryMenu::kScrollUp] = {626, 200, 639, 213};
-    r[CInventoryMenu::kScrollDown] = {626, 337, 639, 350};
+    // Both scroll buttons above the track: below it the skill panel covers the window.
+    r[CInventoryMenu::kScrollUp] = {596, kBagTop - 16, 609, kBagTop - 3};
+    r[CInventoryMenu::kScrollDown] = {596, kBagTop - 1, 609, kBagTop + 12};
     // At scroll 0 the thumb's bottom edge sits on the track's top.
-    r[CInventoryMenu::kThumb] = {627, CInventoryMenu::kTrackTop - CInventoryMenu::kThumbHeight, 638,
+    r[CInventoryMenu::kThumb] = {597, CInventoryMenu::kTrackTop - CInventoryMenu::kThumbHeight, 608,
                                  CInventoryMenu::kTrackTop};
     return r;
 }

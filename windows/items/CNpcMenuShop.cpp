@@ -39,8 +39,11 @@ struct ModeCaptions {
 };
 constexpr ModeCaptions kCaptions[6] = {{248, 249}, {0, 0}, {246, 243}, {244, 245}, {247, 243}, {242, 243}};
 
-// Cells of the two grids: 4 x 4, 32 pixels, 34 apart.
-constexpr int kCellLeft = 470, kCellPitch = 34, kCellSize = 32, kGrid1Top = 24, kGrid2Top = 208;
+// Cells of the two grids: 4 x 4, 32 pixels, 33 apart. The whole view stays left of the menu bar
+// (x 610) and above the skill panel (y 331), which are drawn over it.
+constexpr int kCellLeft = 460, kCellPitch = 33, kCellSize = 32, kGrid1Top = 21, kGrid2Top = 199;
+// The scroll column right of the grids; both buttons of the lower grid sit above its track.
+constexpr int kScrollLeft = 593, kScrollRight = 609;
 
 uint32_t Saturate(uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v); }
 
@@ -63,7 +66,7 @@ std::array<ImagePiece, CNpcMenu::kPieceCount> BuildPieces() {
     const int titles[4] = {5, 7, 8, 9};
     for (int i = 0; i < 4; ++i) t[size_t(titles[i])] = {1, {48 + 60 * i, 250, 108 + 60 * i, 264}};
     t[kMoneyIconPiece] = {1, {288, 250, 302, 262}};
-    for (int p = 10; p <= 15; ++p) t[size_t(p)] = {1, {60 * (p - 10), 270, 60 * (p - 9), 288}};
+    for (int p = 10; p <= 15; ++p) t[size_t(p)] = {1, {30 * (p - 10), 270, 30 * (p - 10) + 28, 286}};   // OK, cancel
     for (int p = 16; p <= 21; ++p) t[size_t(p)] = {1, {360 + 16 * (p - 16), 250, 376 + 16 * (p - 16), 266}};
     t[22] = {1, {456, 250, 468, 257}};
     for (int p = 23; p <= 42; ++p) t[size_t(p)] = {1, {7 * (p - 23), 300, 7 * (p - 22), 309}};
@@ -72,32 +75,32 @@ std::array<ImagePiece, CNpcMenu::kPieceCount> BuildPieces() {
 
 std::array<Rect, CNpcMenu::kControlCount> BuildRects() {
     std::array<Rect, CNpcMenu::kControlCount> r{};
-    r[CNpcMenu::kClose] = {620, 4, 636, 20};
-    r[CNpcMenu::kNameArea] = {463, 6, 615, 22};
-    r[2] = {463, 26, 630, 34};
-    r[CNpcMenu::kTextArea] = {463, 36, 630, 220};
-    for (int i = 0; i < 5; ++i) r[size_t(CNpcMenu::kFirstChoice + i)] = {473, 228 + 26 * i, 623, 248 + 26 * i};
-    r[CNpcMenu::kShopClose] = {620, 4, 636, 20};
-    r[CNpcMenu::kCaption1] = {463, 6, 615, 20};
+    r[CNpcMenu::kClose] = {590, 4, 606, 20};
+    r[CNpcMenu::kNameArea] = {463, 6, 587, 22};
+    r[2] = {463, 26, 607, 34};
+    r[CNpcMenu::kTextArea] = {463, 36, 607, 196};
+    for (int i = 0; i < 5; ++i) r[size_t(CNpcMenu::kFirstChoice + i)] = {463, 204 + 25 * i, 607, 224 + 25 * i};
+    r[CNpcMenu::kShopClose] = {574, 3, 590, 19};
+    r[CNpcMenu::kCaption1] = {463, 5, 572, 19};
     for (int i = 0; i < 16; ++i) {
         r[size_t(CNpcMenu::kFirstCell1 + 2 * i)] = CellRect(1, i);
         r[size_t(CNpcMenu::kFirstCell1 + 2 * i + 1)] = LabelRect(1, i);
         r[size_t(CNpcMenu::kFirstCell2 + 2 * i)] = CellRect(2, i);
         r[size_t(CNpcMenu::kFirstCell2 + 2 * i + 1)] = LabelRect(2, i);
     }
-    r[CNpcMenu::kUp1] = {608, 22, 624, 38};
-    r[CNpcMenu::kDown1] = {608, 150, 624, 166};
-    r[CNpcMenu::kThumb1] = {610, kTrack1Top - kThumbHeight, 622, kTrack1Top};
-    r[CNpcMenu::kModeTitle] = {463, 162, 523, 176};
-    r[CNpcMenu::kTotal] = {525, 162, 603, 176};
-    r[CNpcMenu::kMoneyIcon] = {463, 178, 477, 190};
-    r[CNpcMenu::kMoney] = {479, 178, 603, 190};
-    r[CNpcMenu::kOk] = {470, 348, 530, 366};
-    r[CNpcMenu::kCancel] = {540, 348, 600, 366};
-    r[CNpcMenu::kCaption2] = {463, 192, 603, 206};
-    r[CNpcMenu::kUp2] = {608, 205, 624, 221};
-    r[CNpcMenu::kDown2] = {608, 333, 624, 349};
-    r[CNpcMenu::kThumb2] = {610, kTrack2Top - kThumbHeight, 622, kTrack2Top};
+    r[CNpcMenu::kUp1] = {kScrollLeft, kTrack1Top - kThumbHeight - 16, kScrollRight, kTrack1Top - kThumbHeight};
+    r[CNpcMenu::kDown1] = {kScrollLeft, kTrack1Bottom + 1, kScrollRight, kTrack1Bottom + 17};
+    r[CNpcMenu::kThumb1] = {kScrollLeft + 2, kTrack1Top - kThumbHeight, kScrollLeft + 14, kTrack1Top};
+    r[CNpcMenu::kModeTitle] = {463, 154, 523, 168};
+    r[CNpcMenu::kTotal] = {525, 154, 591, 168};
+    r[CNpcMenu::kMoneyIcon] = {463, 172, 477, 184};
+    r[CNpcMenu::kMoney] = {479, 172, 531, 184};
+    r[CNpcMenu::kOk] = {533, 169, 561, 185};
+    r[CNpcMenu::kCancel] = {563, 169, 591, 185};
+    r[CNpcMenu::kCaption2] = {463, 186, 591, 199};
+    r[CNpcMenu::kUp2] = {kScrollLeft, kTrack2Top - kThumbHeight - 33, kScrollRight, kTrack2Top - kThumbHeight - 17};
+    r[CNpcMenu::kDown2] = {kScrollLeft, kTrack2Top - kThumbHeight - 16, kScrollRight, kTrack2Top - kThumbHeight};
+    r[CNpcMenu::kThumb2] = {kScrollLeft + 2, kTrack2Top - kThumbHeight, kScrollLeft + 14, kTrack2Top};
     return r;
 }
 

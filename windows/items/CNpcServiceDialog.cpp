@@ -41,8 +41,9 @@ const std::array<ImagePiece, CNpcServiceDialog::kPieceCount>& CNpcServiceDialog:
 
 const std::array<Rect, CNpcServiceDialog::kControlCount>& CNpcServiceDialog::ControlRects() {
     static const std::array<Rect, kControlCount> rects = {{
-        {621, 4, 637, 20}, {463, 40, 630, 200}, {491, 210, 603, 290},
-        {463, 300, 630, 316}, {466, 360, 526, 380}, {566, 360, 626, 380},
+        // Left of the menu bar (x 610) and above the skill panel (y 331), which are drawn over it.
+        {590, 4, 606, 20}, {463, 40, 607, 180}, {479, 186, 591, 266},
+        {463, 272, 607, 288}, {466, 300, 526, 320}, {546, 300, 606, 320},
     }};
     return rects;
 }

@@ -61,14 +61,18 @@ std::array<ImagePiece, CSystemMenu::kPieceCount> BuildPieces() {
 
 std::array<Rect, CSystemMenu::kControlCount> BuildRects() {
     std::array<Rect, CSystemMenu::kControlCount> r{};
-    r[0] = {620, 4, 636, 20};
-    r[1] = {463, 30, 543, 50};
-    r[2] = {545, 30, 625, 50};
-    r[3] = {463, 330, 503, 350};
-    r[4] = {505, 330, 565, 350};
-    r[5] = {567, 330, 627, 350};
+    // Left of the menu bar (x 610) and above the skill panel (y 331), which are drawn over the window.
+    r[0] = {590, 4, 606, 20};
+    r[1] = {463, 30, 533, 50};
+    r[2] = {535, 30, 605, 50};
+    r[3] = {463, 274, 503, 294};
+    r[4] = {463, 300, 523, 320};
+    r[5] = {529, 300, 589, 320};
+    // The option buttons leave the band of the second page's slider free: a control of the page
+    // not shown still comes first in the hit test and would hide the slider's buttons.
     for (int i = 0; i < 16; ++i) {
-        int32_t left = i < 8 ? 470 : 560, top = 70 + 28 * (i % 8);
+        const int row = i % 8;
+        int32_t left = i < 8 ? 470 : 540, top = (row < 4 ? 64 : 80) + 22 * row;
         r[size_t(6 + i)] = {left, top, left + kButtonW, top + kButtonH};
     }
     r[CSystemMenu::kThumb] = {481, kThumbTop, 481 + CSystemMenu::kThumbWidth, kThumbBottom};

@@ -33,9 +33,10 @@ constexpr uint8_t kAmountLength = 8;
 constexpr size_t kEntryBytes = 2 + ItemSlot::kSize;      // a stored item: position, slot
 constexpr size_t kChangedBytes = 1 + ItemSlot::kSize;    // a changed bag slot: slot, item
 
-// Store cells, bag cells and page buttons, before the right alignment.
-constexpr int32_t kStoreLeft = 289, kStoreTop = 16, kStoreStepX = 34, kStoreStepY = 31, kStoreCell = 30;
-constexpr int32_t kBagLeft = 420, kBagTop = 210, kBagStepX = 33, kBagStepY = 31, kBagCell = 29;
+// Store cells, bag cells and page buttons, before the right alignment; all left of the menu bar
+// (x 610) and above the skill panel (y 331), which are drawn over the window.
+constexpr int32_t kStoreLeft = 289, kStoreTop = 16, kStoreStepX = 32, kStoreStepY = 31, kStoreCell = 30;
+constexpr int32_t kBagLeft = 420, kBagTop = 206, kBagStepX = 33, kBagStepY = 31, kBagCell = 29;
 constexpr int32_t kPageTop = 176, kPageStepY = 16, kPageW = 30, kPageH = 14;
 constexpr int32_t kCountHeight = 10;
 constexpr int32_t kSheetWidth = 640;
@@ -57,11 +58,12 @@ std::array<ImagePiece, CWarehouseMenu::kPieceCount> BuildPieces() {
 
 std::array<Rect, CWarehouseMenu::kControlCount> BuildRects() {
     std::array<Rect, CWarehouseMenu::kControlCount> r{};
-    r[CWarehouseMenu::kClose] = {621, 4, 637, 20};
+    r[CWarehouseMenu::kClose] = {592, 0, 608, 16};
     r[CWarehouseMenu::kConfirm] = {291, 336, 351, 356};
     r[CWarehouseMenu::kCancel] = {357, 336, 417, 356};
-    r[CWarehouseMenu::kScrollUp] = {563, 208, 577, 222};
-    r[CWarehouseMenu::kScrollDown] = {563, 326, 577, 340};
+    // Both scroll buttons above the track: below it the skill panel covers the window.
+    r[CWarehouseMenu::kScrollUp] = {563, 192, 577, 206};
+    r[CWarehouseMenu::kScrollDown] = {563, 208, 577, 222};
     r[CWarehouseMenu::kThumb] = {563, kTrackTop, 577, kTrackTop + kThumbHeight};
     for (int k = 0; k < 50; ++k) {
         int32_t x = kStoreLeft + kStoreStepX * (k % 10), y = kStoreTop + kStoreStepY * (k / 10);

@@ -54,8 +54,9 @@ std::array<Rect, CGuildManageMenu::kControlCount> BuildRects() {
     r[0] = {kLeft, kTop, kRight, kTop + 20};
     r[CGuildManageMenu::kApplicantsTab] = {148, 66, 228, 86};
     for (uint8_t c = 0; c < 4; ++c) r[size_t(CGuildManageMenu::kNameHeader + c)] = {kColumnX[c][0], 90, kColumnX[c][1], 108};
-    r[CGuildManageMenu::kHandOver] = {353, 322, 443, 342};
-    r[CGuildManageMenu::kDisband] = {450, 322, 540, 342};
+    // Left of the skill panel (x 458), which is drawn over the window's lower right corner.
+    r[CGuildManageMenu::kHandOver] = {263, 322, 353, 342};
+    r[CGuildManageMenu::kDisband] = {360, 322, 450, 342};
     r[CGuildManageMenu::kClose] = {566, 48, 582, 64};
     r[CGuildManageMenu::kScrollUp] = {545, kTrackTop - 18, 561, kTrackTop - 2};
     r[CGuildManageMenu::kScrollDown] = {545, kTrackBottom + 2, 561, kTrackBottom + 18};

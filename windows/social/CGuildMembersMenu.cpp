@@ -63,25 +63,27 @@ std::array<ImagePiece, CGuildMembersMenu::kPieceCount> BuildPieces() {
 std::array<Rect, CGuildMembersMenu::kControlCount> BuildRects() {
     using M = CGuildMembersMenu;
     std::array<Rect, M::kControlCount> r{};
-    r[M::kClose] = {620, 4, 636, 20};
-    r[M::kPartyTab] = {463, 30, 543, 50};
-    r[M::kGuildTab] = {545, 30, 625, 50};
-    r[M::kGuildName] = {463, 62, 627, 80};
-    r[M::kMasterName] = {520, 86, 627, 102};
-    r[M::kViceName] = {520, 106, 627, 122};
-    r[M::kOfficersUp] = {613, M::kOfficersTrackTop - 16, 629, M::kOfficersTrackTop};
-    r[M::kOfficersThumb] = {613, M::kOfficersTrackTop, 629, M::kOfficersTrackTop + M::kThumbHeight};
-    r[M::kOfficersDown] = {613, M::kOfficersTrackBottom, 629, M::kOfficersTrackBottom + 16};
+    // Left of the menu bar (x 610) and above the skill panel (y 331), which are drawn over the window.
+    r[M::kClose] = {590, 4, 606, 20};
+    r[M::kPartyTab] = {463, 30, 533, 50};
+    r[M::kGuildTab] = {535, 30, 605, 50};
+    r[M::kGuildName] = {463, 62, 607, 80};
+    r[M::kMasterName] = {520, 86, 607, 102};
+    r[M::kViceName] = {520, 106, 607, 122};
+    r[M::kOfficersUp] = {593, M::kOfficersTrackTop - 16, 609, M::kOfficersTrackTop};
+    r[M::kOfficersThumb] = {593, M::kOfficersTrackTop, 609, M::kOfficersTrackTop + M::kThumbHeight};
+    r[M::kOfficersDown] = {593, M::kOfficersTrackBottom, 609, M::kOfficersTrackBottom + 16};
     r[M::kManage] = {500, 300, 590, 320};
-    r[M::kOfficersNames] = {463, 160, 563, 160 + M::kRowHeight};
-    r[M::kOfficersSchools] = {563, 160, 611, 160 + M::kRowHeight};
-    r[M::kOwnRank] = {520, 126, 627, 142};
-    r[M::kMembersUp] = {613, M::kMembersTrackTop - 16, 629, M::kMembersTrackTop};
-    r[M::kMembersThumb] = {613, M::kMembersTrackTop, 629, M::kMembersTrackTop + M::kThumbHeight};
-    r[M::kMembersDown] = {613, M::kMembersTrackBottom, 629, M::kMembersTrackBottom + 16};
-    r[M::kMembersNames] = {463, 176, 563, 176 + M::kRowHeight};
-    r[M::kMembersSchools] = {563, 176, 611, 176 + M::kRowHeight};
-    r[M::kLeave] = {500, 340, 590, 360};
+    r[M::kOfficersNames] = {463, 160, 545, 160 + M::kRowHeight};
+    r[M::kOfficersSchools] = {545, 160, 591, 160 + M::kRowHeight};
+    r[M::kOwnRank] = {520, 126, 607, 142};
+    r[M::kMembersUp] = {593, M::kMembersTrackTop - 16, 609, M::kMembersTrackTop};
+    r[M::kMembersThumb] = {593, M::kMembersTrackTop, 609, M::kMembersTrackTop + M::kThumbHeight};
+    r[M::kMembersDown] = {593, M::kMembersTrackBottom, 609, M::kMembersTrackBottom + 16};
+    r[M::kMembersNames] = {463, 176, 545, 176 + M::kRowHeight};
+    r[M::kMembersSchools] = {545, 176, 591, 176 + M::kRowHeight};
+    // Between the own rank and the rows: below the rows the skill panel covers the window.
+    r[M::kLeave] = {500, 148, 590, 168};
     return r;
 }
 

@@ -29,12 +29,13 @@ constexpr int kCreateInstruction = 245, kApplyInstruction = 247;
 constexpr int kApplicantLeftLine = 103;
 constexpr uint8_t kApplyQuestion = 3;
 
+// Left of the menu bar (x 610) and above the skill panel (y 331), which are drawn over the window.
 constexpr std::array<Rect, CGuildNameMenu::kControlCount> kRects = {{
-    {620, 4, 636, 20},      // close
-    {466, 40, 628, 200},    // the instruction
-    {476, 220, 616, 240},   // the name field
-    {476, 340, 546, 360},   // send
-    {550, 340, 620, 360},   // close
+    {590, 4, 606, 20},      // close
+    {466, 40, 607, 200},    // the instruction
+    {476, 220, 596, 240},   // the name field
+    {463, 300, 533, 320},   // send
+    {537, 300, 607, 320},   // close
 }};
 
 // The body beside the system window's page on image 16; the looks in a band of image 3 that no

@@ -48,16 +48,20 @@ std::array<ImagePiece, CPartyMenu::kPieceCount> BuildPieces() {
 
 std::array<Rect, CPartyMenu::kControlCount> BuildRects() {
     std::array<Rect, CPartyMenu::kControlCount> r{};
-    r[0] = {620, 4, 636, 20};
-    r[1] = {463, 30, 543, 50};
-    r[2] = {545, 30, 625, 50};
-    for (int i = 0; i < 3; ++i) r[size_t(3 + i)] = {463 + 58 * i, 305, 519 + 58 * i, 325};
-    for (int i = 0; i < 2; ++i) r[size_t(6 + i)] = {463 + 58 * i, 330, 519 + 58 * i, 350};
-    r[8] = {463, 56, 627, 58};
-    r[9] = {463, 296, 627, 298};
-    r[10] = {567, 60, 568, 294};
-    r[kNameColumn] = {463, 60, 567, 294};
-    r[kLevelColumn] = {568, 60, 627, 294};
+    // Left of the menu bar (x 610) and above the skill panel (y 331), which are drawn over the window:
+    // the five buttons two to a row under a shorter list.
+    r[0] = {590, 4, 606, 20};
+    r[1] = {463, 30, 533, 50};
+    r[2] = {535, 30, 605, 50};
+    for (int i = 0; i < 5; ++i) {
+        const int32_t left = 463 + 60 * (i % 2), top = 258 + 24 * (i / 2);
+        r[size_t(3 + i)] = {left, top, left + 56, top + 20};
+    }
+    r[8] = {463, 56, 607, 58};
+    r[9] = {463, 252, 607, 254};
+    r[10] = {547, 60, 548, 250};
+    r[kNameColumn] = {463, 60, 547, 250};
+    r[kLevelColumn] = {548, 60, 607, 250};
     return r;
 }
 

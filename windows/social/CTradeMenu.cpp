@@ -70,29 +70,32 @@ std::array<ImagePiece, CTradeMenu::kPieceCount> BuildPieces() {
 
 std::array<Rect, CTradeMenu::kControlCount> BuildRects() {
     std::array<Rect, CTradeMenu::kControlCount> r{};
-    r[0] = {620, 4, 636, 20};
+    // Left of the menu bar (x 610) and above the skill panel (y 331), which are drawn over the window:
+    // the counts lie on the lower edge of their cells so that four bag rows fit.
+    r[0] = {590, 4, 606, 20};
     // The side states as wide as their looks, which the confirm button shares.
-    r[CTradeMenu::kOwnState] = {466, 28, 522, 48};
-    r[CTradeMenu::kPartnerState] = {546, 28, 602, 48};
+    r[CTradeMenu::kOwnState] = {466, 24, 522, 44};
+    r[CTradeMenu::kPartnerState] = {530, 24, 586, 44};
     for (int i = 0; i < 4; ++i) {
-        const int32_t x = 466 + 40 * i;
-        r[size_t(3 + 2 * i)] = {x, 54, x + 32, 86};
-        r[size_t(4 + 2 * i)] = {x, 86, x + 32, 95};
-        r[size_t(12 + 2 * i)] = {x, 120, x + 32, 152};
-        r[size_t(13 + 2 * i)] = {x, 152, x + 32, 161};
+        const int32_t x = 466 + 36 * i;
+        r[size_t(3 + 2 * i)] = {x, 48, x + 32, 80};
+        r[size_t(4 + 2 * i)] = {x, 71, x + 32, 80};
+        r[size_t(12 + 2 * i)] = {x, 99, x + 32, 131};
+        r[size_t(13 + 2 * i)] = {x, 122, x + 32, 131};
     }
-    r[CTradeMenu::kOwnMoney] = {466, 99, 586, 110};
-    r[CTradeMenu::kPartnerMoney] = {466, 165, 586, 176};
-    r[CTradeMenu::kConfirm] = {466, 182, 522, 202};
-    r[CTradeMenu::kCancel] = {526, 182, 582, 202};
+    r[CTradeMenu::kOwnMoney] = {466, 84, 586, 95};
+    r[CTradeMenu::kPartnerMoney] = {466, 135, 586, 146};
+    r[CTradeMenu::kConfirm] = {466, 150, 522, 170};
+    r[CTradeMenu::kCancel] = {530, 150, 586, 170};
     for (int i = 0; i < 16; ++i) {
-        const int32_t x = 466 + 36 * (i % 4), y = 212 + 40 * (i / 4);
+        const int32_t x = 458 + 34 * (i % 4), y = 192 + 34 * (i / 4);
         r[size_t(23 + 2 * i)] = {x, y, x + 32, y + 32};
-        r[size_t(24 + 2 * i)] = {x, y + 32, x + 32, y + 41};
+        r[size_t(24 + 2 * i)] = {x, y + 23, x + 32, y + 32};
     }
-    r[CTradeMenu::kScrollUp] = {612, 208, 626, 222};
-    r[CTradeMenu::kScrollDown] = {612, 325, 626, 339};
-    r[CTradeMenu::kThumb] = {612, CTradeMenu::kThumbTrackTop, 626, CTradeMenu::kThumbTrackTop + CTradeMenu::kThumbHeight};
+    // Both scroll buttons above the track: below it the skill panel covers the window.
+    r[CTradeMenu::kScrollUp] = {594, 190, 608, 204};
+    r[CTradeMenu::kScrollDown] = {594, 206, 608, 220};
+    r[CTradeMenu::kThumb] = {594, CTradeMenu::kThumbTrackTop, 608, CTradeMenu::kThumbTrackTop + CTradeMenu::kThumbHeight};
     r[CTradeMenu::kMoneyBack] = r[CTradeMenu::kOwnMoney];
     return r;
 }
