@@ -12,8 +12,7 @@
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/System.h"
-#include "tools/lib/ChatWords.h"
-#include "tools/lib/TextScriptWriter.h"
+#include "tools/lib/SampleTexts.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/items/GameOptions.h"
@@ -31,8 +30,7 @@ struct World {
     World() {
         sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
         NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
-        std::vector<std::string> lines = PlaceholderTextLines(codepage::kCp949, 700);
-        ApplyChatWords(lines, codepage::kCp949);
+        const std::vector<std::string> lines = SampleTextScript(codepage::kCp949);
         TextScript = std::make_unique<CTextScript>();
         TextScript->LoadForLanguageId(0x0412);
         for (const std::string& l : lines) TextScript->AddLine(l.c_str());

@@ -22,9 +22,3 @@ bool WriteTextScript(const std::string& hostPath, const std::vector<std::string>
     return bool(out);
 }
 
-std::vector<std::string> PlaceholderTextLines(codepage::CodePage cp, int count) {
-    std::string word = codepage::FromUtf8(cp == codepage::kCp949 ? "문장" : "文本", cp);
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) lines.push_back(word + " " + std::to_string(i));
-    return lines;
-}

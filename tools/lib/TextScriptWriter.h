@@ -10,5 +10,3 @@ std::string TextScriptContent(const std::vector<std::string>& lines, bool crlf =
 // Writes the file at a host path, creating its folders.
 bool WriteTextScript(const std::string& hostPath, const std::vector<std::string>& lines, bool crlf = false,
                      bool finalNewline = true);
-// Placeholder lines for a sample folder: line N reads "<word> N" in the code page's language.
-std::vector<std::string> PlaceholderTextLines(codepage::CodePage cp, int count);

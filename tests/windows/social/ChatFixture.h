@@ -13,8 +13,7 @@
 #include "net/CNetClient.h"
 #include "platform/CodePage.h"
 #include "tests/windows/WindowsFixture.h"
-#include "tools/lib/ChatWords.h"
-#include "tools/lib/TextScriptWriter.h"
+#include "tools/lib/SampleTexts.h"
 #include "windows/items/GameOptions.h"
 #include "world/CMyCharacter.h"
 #include "world/CSceneLink.h"
@@ -64,12 +63,11 @@ protected:
         codepage::SetGameCodePage(codepage::kCp949);
         WindowsFixture::TearDown();
     }
-    // A script of that language: placeholders with the chat words at their lines.
+    // The sample script of that language, with the chat words at their lines.
     void UseCodePage(codepage::CodePage cp) {
         codepage = cp;
         codepage::SetGameCodePage(cp);
-        std::vector<std::string> lines = PlaceholderTextLines(cp, 700);
-        ApplyChatWords(lines, cp);
+        const std::vector<std::string> lines = SampleTextScript(cp);
         TextScript = std::make_unique<CTextScript>();
         TextScript->LoadForLanguageId(cp == codepage::kGbk ? 0x0804 : 0x0412);   // the language, not a file
         for (const std::string& l : lines) TextScript->AddLine(l.c_str());
