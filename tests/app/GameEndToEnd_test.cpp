@@ -300,15 +300,7 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     LocalPlayer->ToggleCombatMode();
     frame();
     EXPECT_EQ(LocalPlayer->combatMode, 1);
-    bool dead = false;
-    for (int i = 0; i < 40 && !dead; ++i) {
-        if (monster() && monster()->action != kMonsterDead) {
-            const auto [x, y] = onScreen(monster()->RenderPosition());
-            h.ClickAt(x, y);
-        }
-        dead = until([&] { return !monster() || monster()->action == kMonsterDead; }, 60);
-    }
-    EXPECT_TRUE(dead) << "killed by clicking";
+    EXPECT_TRUE(h.ClickMonsterToDeath(target)) << "killed by clicking";
     EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits of 30 take its 90";
     ASSERT_TRUE(until([&] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
 
@@ -317,20 +309,11 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     CDropItem* money = scene.groundItems.FindById(GameWorld::kFirstGroundId);
     ASSERT_TRUE(money);
     const Vector3 moneyTile = money->tilePos;
-    auto onMoney = [&] { return SameTile(LocalPlayer->tilePos, moneyTile); };
-    for (int i = 0; i < 5 && !onMoney(); ++i) {
-        const auto [x, y] = pixelOnTile(moneyTile);
-        if (x >= 0) h.ClickAt(x, y);
-        until(onMoney, 150);
-    }
-    ASSERT_TRUE(onMoney()) << "a click walks onto the money; the player stands on " << LocalPlayer->tilePos.x << ","
-                           << LocalPlayer->tilePos.z << " in action " << LocalPlayer->action;
+    ASSERT_TRUE(h.ClickOntoTile(moneyTile)) << "a click walks onto the money; the player stands on "
+                                            << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z
+                                            << " in action " << LocalPlayer->action;
     until([&] { return LocalPlayer->action == 1; }, 150);
-    for (int i = 0; i < 5 && scene.groundItems.FindById(GameWorld::kFirstGroundId); ++i) {
-        const auto [x, y] = pixelOnTile(moneyTile);
-        if (x >= 0) h.ClickAt(x, y);
-        until([&] { return !scene.groundItems.FindById(GameWorld::kFirstGroundId); }, 60);
-    }
+    h.ClickToPickUp(GameWorld::kFirstGroundId, moneyTile);
     EXPECT_FALSE(h.GameFrames(0x452).empty()) << "the pick-up request goes out";
     EXPECT_EQ(scene.groundItems.FindById(GameWorld::kFirstGroundId), nullptr) << "and the game side takes it away";
 

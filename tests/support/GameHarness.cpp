@@ -22,6 +22,8 @@
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
+#include "world/CDropItem.h"
+#include "world/CMonster.h"
 #include "scenes/GameState.h"
 #include "tools/lib/SampleData.h"
 #include "world/CMyCharacter.h"
@@ -94,6 +96,10 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::StillGameSide(bool still) { m_stillGameSide = still ? std::max<uint32_t>(1, SteadyMilliseconds()) : 0; }
+
+void GameHarness::AdvanceStillGameSide(uint32_t ms) {
+    if (const uint32_t still = m_stillGameSide.load()) m_stillGameSide = still + ms;
+}
 
 void GameHarness::HoldFrameClock() {
     m_heldTicks = sys::QueryPerformanceCounter();
@@ -241,6 +247,49 @@ void GameHarness::DragAt(int fromX, int fromY, int toX, int toY) {
     e.button.y = toY;
     SDL_PushEvent(&e);
     Frame();
+}
+
+std::pair<int, int> GameHarness::OnScreen(const Vector3& render) {
+    const ScreenPoint p = ProjectToScreen(render.x, render.y + 60.0f, render.z);
+    return {int(p.x), int(p.y)};
+}
+
+bool GameHarness::ClickMonsterToDeath(uint16_t id, std::chrono::milliseconds grace) {
+    auto monster = [id] { return GameScene ? GameScene->objects.FindMonster(id) : nullptr; };
+    auto dead = [&] { return !monster() || monster()->action == kMonsterDead; };
+    for (int i = 0; i < 40 && !dead(); ++i) {
+        // The pointer over it until the scene picks it, then the click.
+        for (int f = 0; f < 60 && !dead() && LocalPlayer->pickedKind != 3; ++f) {
+            const auto [x, y] = OnScreen(monster()->RenderPosition());
+            PointAt(x, y);
+            HeldFrame();
+        }
+        if (dead()) break;
+        const auto [x, y] = OnScreen(monster()->RenderPosition());
+        ClickAt(x, y);
+        RunHeldUntil(dead, 60, grace);
+    }
+    return dead();
+}
+
+bool GameHarness::ClickOntoTile(const Vector3& tile) {
+    auto on = [&] { return LocalPlayer && SameTile(LocalPlayer->tilePos, tile); };
+    for (int i = 0; i < 5 && !on(); ++i) {
+        const auto [x, y] = PixelOnTile(tile.x, tile.z);
+        if (x >= 0) ClickAt(x, y);
+        RunHeldUntil(on, 150);
+    }
+    return on();
+}
+
+bool GameHarness::ClickToPickUp(uint16_t groundId, const Vector3& tile) {
+    auto lying = [groundId] { return GameScene && GameScene->groundItems.FindById(groundId); };
+    for (int i = 0; i < 5 && lying(); ++i) {
+        const auto [x, y] = PixelOnTile(tile.x, tile.z);
+        if (x >= 0) ClickAt(x, y);
+        RunHeldUntil([&] { return !lying(); }, 60);
+    }
+    return !lying();
 }
 
 std::vector<uint16_t> GameHarness::Screen() const {

@@ -46,6 +46,8 @@ public:
     // From now on nothing in the game side's world moves by itself (its monsters, the npc and the
     // other player stay where they stand), or, with false, all goes on again.
     void StillGameSide(bool still = true);
+    // The still game side's clock moves on by `ms` at once: what falls due by then happens, once.
+    void AdvanceStillGameSide(uint32_t ms);
     // A frame of the held clock, after which the game side has a moment to answer from its thread;
     // and such frames until done() holds, or until maxFrames have run and `grace` has passed (the
     // game side answers from a thread a loaded machine may hold back, whose wait is wall time).
@@ -74,6 +76,15 @@ public:
     void ClickAt(int x, int y);
     // Presses the left button at one point, moves the pointer with it held and lets it go at another.
     void DragAt(int fromX, int fromY, int toX, int toY);
+    // Where a world object stands on the screen, a little above its feet.
+    static std::pair<int, int> OnScreen(const Vector3& render);
+    // Held frames of clicks on a monster until it lies dead or is gone; whether it did. The clicks of a
+    // player in combat mode walk up to it and attack.
+    bool ClickMonsterToDeath(uint16_t id, std::chrono::milliseconds grace = std::chrono::milliseconds{0});
+    // Held frames of clicks on a tile until the local player stands on it; whether it does.
+    bool ClickOntoTile(const Vector3& tile);
+    // Held frames of clicks on the tile the player stands on until the ground item is gone; whether it went.
+    bool ClickToPickUp(uint16_t groundId, const Vector3& tile);
     // The back buffer's pixels, row by row.
     std::vector<uint16_t> Screen() const;
     // A screen pixel whose picked ground point lies on the world tile, not on a body standing in

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/ByteReader.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/SampleMaps.h"
+#include "world/CharacterRecord.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ TEST(GameWorld, HitsKillThenTheDeadGoAndComeBack) {
     const auto hit = Request(0x45A, {id}, {2});
     EXPECT_EQ(Types(world.Answer(hit, 10)), std::vector<uint16_t>{0x643});
     EXPECT_EQ(Types(world.Answer(hit, 20)), std::vector<uint16_t>{0x643});
-    EXPECT_EQ(Types(world.Answer(hit, 30)), (std::vector<uint16_t>{0x643, 0x57F}));
+    const GameWorld::Packets kill = world.Answer(hit, 30);
+    EXPECT_EQ(Types(kill), (std::vector<uint16_t>{0x643, 0x57F, 0x6A4}));   // the death leaves a drop
     EXPECT_TRUE(world.Answer(hit, 40).empty());   // the dead take no more hits
     auto has = [](const GameWorld::Packets& ps, uint16_t type, uint16_t who) {
         for (const auto& p : ps)
@@ -56,15 +59,26 @@ TEST(GameWorld, HitsKillThenTheDeadGoAndComeBack) {
     EXPECT_TRUE(has(world.Tick(30 + GameWorld::kRemoveAfterMs + GameWorld::kRespawnAfterMs), 0x578, id));
 }
 
+// The player's step onto a tile, as the client announces it.
+std::vector<uint8_t> Step(uint16_t x, uint16_t z) {
+    std::vector<uint8_t> step = Request(0x44D, {x, z, x, z});
+    step.push_back(1);
+    return step;
+}
+
 struct AnswerCase {
     const char* name;
     std::vector<uint8_t> request;
     std::vector<uint16_t> types;
+    std::vector<uint8_t> stepFirst = {};   // a step the player takes before the request, none when empty
 };
 const SampleCell kSpawn = SampleSpawnTile(1);
+const auto kPickUpMoney = Request(0x452, {uint16_t(kSpawn.x + 1), uint16_t(kSpawn.z), GameWorld::kFirstGroundId});
 const AnswerCase kAnswers[] = {
-    {"a pick-up of the money hands it over", Request(0x452, {uint16_t(kSpawn.x + 1), uint16_t(kSpawn.z), GameWorld::kFirstGroundId}), {0x6A5}},
-    {"a pick-up on the wrong tile is refused", Request(0x452, {uint16_t(kSpawn.x), uint16_t(kSpawn.z), GameWorld::kFirstGroundId}), {}},
+    {"a pick-up of the money underfoot takes it off the ground into the bag", kPickUpMoney, {0x6A5, 0x71F},
+     Step(uint16_t(kSpawn.x + 1), uint16_t(kSpawn.z))},
+    {"a pick-up of an item the player does not stand on is refused", kPickUpMoney, {}},
+    {"a pick-up naming the wrong tile is refused", Request(0x452, {uint16_t(kSpawn.x), uint16_t(kSpawn.z), GameWorld::kFirstGroundId}), {}},
     {"a talk to the npc opens its dialog", Request(0x70C, {GameWorld::kNpcId, 0, 0}), {0x70D}},
     {"a talk to nobody has no answer", Request(0x70C, {1, 0, 0}), {}},
     {"the warp is answered with a reload", Request(0x3F6, {4}), {0x3FD}},
@@ -78,11 +92,153 @@ class GameWorldAnswer : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(GameWorldAnswer, Types) {
     GameWorld world;
+    CharacterRecord player;
+    world.SetPlayer(&player);
     world.Populate(1, 0);
+    if (!GetParam().stepFirst.empty()) {
+        EXPECT_TRUE(world.Answer(GetParam().stepFirst, 4).empty());
+    }
     EXPECT_EQ(Types(world.Answer(GetParam().request, 5)), GetParam().types);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GameWorldAnswer, ::testing::ValuesIn(kAnswers));
+
+// Kills a monster of the freshly populated world; the appear of the drop it leaves, empty when none.
+std::vector<uint8_t> Kill(GameWorld& world, uint16_t id) {
+    GameWorld::Packets out;
+    for (int32_t hp = GameWorld::kMonsterHp; hp > 0; hp -= GameWorld::kDamage) out = world.Answer(Request(0x45A, {id}, {2}), 10);
+    for (const auto& p : out)
+        if (TypeOf(p) == 0x6A4) return p;
+    return {};
+}
+
+struct Drop {
+    uint16_t groundId, x, z;
+    ItemSlot item;
+};
+Drop Read(const std::vector<uint8_t>& appear) {
+    ByteReader in(appear.data(), appear.size());
+    in.U16();
+    Drop d;
+    d.groundId = in.U16();
+    d.x = in.U16();
+    d.z = in.U16();
+    d.item = ItemSlot::Read(in);
+    EXPECT_TRUE(in.Ok() && in.Remaining() == 0) << "an appear of 32 bytes";
+    return d;
+}
+
+ItemSlot Slot(uint16_t id, uint32_t count) {
+    ItemSlot s;
+    s.itemId = id;
+    s.count = count;
+    return s;
+}
+
+TEST(GameWorld, EachDeathLeavesItsOwnDropOnTheDeadOnesTile) {
+    GameWorld world;
+    world.Populate(1, 0);
+    // The first kind is at home four tiles east of the spawn, the second four south.
+    const Drop money = Read(Kill(world, GameWorld::kFirstMonsterId));
+    const Drop potion = Read(Kill(world, GameWorld::kFirstMonsterId + 1));
+    EXPECT_EQ(money.x, kSpawn.x + 4);
+    EXPECT_EQ(money.z, kSpawn.z);
+    EXPECT_EQ(money.item.itemId, ItemSlot::kMoneyId);
+    EXPECT_EQ(money.item.count, GameWorld::kDropMoneyPerKind);
+    EXPECT_EQ(potion.x, kSpawn.x);
+    EXPECT_EQ(potion.z, kSpawn.z + 4);
+    EXPECT_EQ(potion.item.itemId, GameWorld::kDropPotion);
+    EXPECT_EQ(potion.item.count, 1u);
+    EXPECT_NE(money.groundId, potion.groundId);
+    EXPECT_NE(money.groundId, GameWorld::kFirstGroundId);
+    EXPECT_NE(money.groundId, GameWorld::kFirstGroundId + 1);
+}
+
+struct PickUpCase {
+    const char* name;
+    uint16_t monster;
+    std::vector<std::pair<uint8_t, ItemSlot>> bag;   // 1-based slots filled before
+    uint8_t slot;                                     // where it lands, 0 nowhere
+    ItemSlot landed;
+};
+const ItemSlot kSword = Slot(39, 1);
+std::vector<std::pair<uint8_t, ItemSlot>> FullBag() {
+    std::vector<std::pair<uint8_t, ItemSlot>> bag;
+    for (uint8_t s = 1; s <= CharacterRecord::kBagSlots; ++s) bag.push_back({s, kSword});
+    return bag;
+}
+const PickUpCase kPickUps[] = {
+    {"money joins the money slot, not the first free one", GameWorld::kFirstMonsterId,
+     {{1, kSword}, {3, Slot(ItemSlot::kMoneyId, 500)}}, 3, Slot(ItemSlot::kMoneyId, 500 + GameWorld::kDropMoneyPerKind)},
+    {"money without a money slot takes the first free one", GameWorld::kFirstMonsterId, {{1, kSword}}, 2,
+     Slot(ItemSlot::kMoneyId, GameWorld::kDropMoneyPerKind)},
+    {"a potion joins its stack", GameWorld::kFirstMonsterId + 1,
+     {{1, Slot(ItemSlot::kMoneyId, 500)}, {4, Slot(GameWorld::kDropPotion, 10)}}, 4, Slot(GameWorld::kDropPotion, 11)},
+    {"a full bag leaves it lying", GameWorld::kFirstMonsterId, FullBag(), 0, kSword},
+};
+
+class GameWorldPickUp : public ::testing::TestWithParam<PickUpCase> {};
+
+TEST_P(GameWorldPickUp, TheBagChangesAsTheAnswerSays) {
+    const PickUpCase& c = GetParam();
+    GameWorld world;
+    CharacterRecord player;
+    for (const auto& [slot, item] : c.bag) player.bag[slot - 1u] = item;
+    const CharacterRecord before = player;
+    world.SetPlayer(&player);
+    world.Populate(1, 0);
+    const Drop drop = Read(Kill(world, c.monster));
+    const auto pickUp = Request(0x452, {drop.x, drop.z, drop.groundId});
+    world.Answer(Step(drop.x, drop.z), 15);
+    const GameWorld::Packets out = world.Answer(pickUp, 20);
+    if (c.slot == 0) {
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(player.bag, before.bag);
+        player.bag[5] = ItemSlot{};
+        EXPECT_EQ(Types(world.Answer(pickUp, 30)), (std::vector<uint16_t>{0x6A5, 0x71F})) << "it still lies there";
+        return;
+    }
+    ASSERT_EQ(Types(out), (std::vector<uint16_t>{0x6A5, 0x71F}));
+    EXPECT_EQ(out[0], Request(0x6A5, {drop.groundId}));
+    ByteReader in(out[1].data(), out[1].size());
+    in.U16();
+    EXPECT_EQ(in.U8(), 1) << "one slot changed";
+    EXPECT_EQ(in.U8(), c.slot);
+    const ItemSlot sent = ItemSlot::Read(in);
+    EXPECT_TRUE(in.Ok() && in.Remaining() == 0);
+    EXPECT_EQ(sent.itemId, c.landed.itemId);
+    EXPECT_EQ(sent.count, c.landed.count);
+    EXPECT_EQ(player.bag[c.slot - 1u].itemId, c.landed.itemId);
+    EXPECT_EQ(player.bag[c.slot - 1u].count, c.landed.count);
+    for (uint8_t s = 1; s <= CharacterRecord::kBagSlots; ++s)
+        if (s != c.slot) {
+            EXPECT_EQ(player.bag[s - 1u], before.bag[s - 1u]) << "slot " << int(s);
+        }
+    EXPECT_TRUE(world.Answer(pickUp, 30).empty()) << "gone once picked up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameWorldPickUp, ::testing::ValuesIn(kPickUps));
+
+TEST(GameWorld, APickUpWithoutAPlayerLeavesTheItemLying) {
+    GameWorld world;
+    world.Populate(1, 0);
+    world.Answer(Step(uint16_t(kSpawn.x + 1), uint16_t(kSpawn.z)), 4);
+    EXPECT_TRUE(world.Answer(kPickUpMoney, 5).empty());
+    CharacterRecord player;
+    world.SetPlayer(&player);
+    EXPECT_EQ(Types(world.Answer(kPickUpMoney, 6)), (std::vector<uint16_t>{0x6A5, 0x71F}));
+}
+
+TEST(GameWorld, ANewMapTakesAwayTheDropsOfTheLast) {
+    GameWorld world;
+    world.Populate(1, 0);
+    const Drop drop = Read(Kill(world, GameWorld::kFirstMonsterId));
+    const GameWorld::Packets out = world.Answer(Request(0x3FC, {4}), 20);
+    EXPECT_EQ(std::count(out.begin(), out.end(), Request(0x6A5, {drop.groundId})), 1);
+    EXPECT_EQ(Types(world.Answer(Request(0x3FC, {4}), 30)),
+              (std::vector<uint16_t>{0x3FC, 0x578, 0x578, 0x578, 0x578, 0x578, 0x514, 0x6A4, 0x6A4, 0x3EB}))
+        << "taken away once";
+}
 
 TEST(GameWorld, ReloadPlacesThePlayerOnTheNewRegionsSpawn) {
     GameWorld world;

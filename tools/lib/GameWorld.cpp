@@ -1,14 +1,16 @@
 #include "tools/lib/GameWorld.h"
 
+#include "data/ItemRecord.h"
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "tools/lib/ItemAnswers.h"
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/WorldPackets.h"
 
 namespace {
 
-constexpr uint16_t kHitRequest = 0x45A, kPickUpRequest = 0x452, kWarpRequest = 0x3F6,
-                   kMapReloaded = 0x3FC, kCharacterLeave = 0x3EC;
+constexpr uint16_t kStepRequest = 0x44D, kHitRequest = 0x45A, kPickUpRequest = 0x452, kWarpRequest = 0x3F6,
+                   kMapReloaded = 0x3FC, kCharacterLeave = 0x3EC, kGroundItemLeave = 0x6A5;
 constexpr uint8_t kMonsterTarget = 2, kWalkStep = 1, kFirstVariant = 1, kSnowHidden = 3;
 constexpr int kWander = 2;   // tiles a monster strays from its home on each axis
 constexpr uint16_t kGlowingItem = 1;
@@ -25,10 +27,29 @@ std::vector<uint8_t> Ids(uint16_t type, std::initializer_list<uint16_t> words) {
 
 bool Due(uint32_t now, uint32_t at) { return int32_t(now - at) >= 0; }   // across the tick wrap
 
+ItemSlot DropOf(uint8_t kind) {
+    ItemSlot drop;
+    if (kind % 2) {
+        drop.itemId = ItemSlot::kMoneyId;
+        drop.count = GameWorld::kDropMoneyPerKind * kind;
+        return drop;
+    }
+    drop.itemId = GameWorld::kDropPotion;
+    drop.count = 1;
+    if (const ItemRecord* r = ItemAnswers::Record(drop.itemId)) drop.durability = r->maxDurability;
+    return drop;
+}
+
 }  // namespace
 
 std::vector<uint8_t> GameWorld::MonsterAppear(const Monster& m) const {
     return MonsterAppearPacket(m.id, m.kind, uint16_t(m.x), uint16_t(m.z), m.hp, 1);
+}
+
+std::vector<uint8_t> GameWorld::Drop(const Monster& m) {
+    const GroundItem drop{m_nextDropId++, m.x, m.z, DropOf(m.kind)};
+    m_items.push_back(drop);
+    return GroundItemAppearPacket(drop.id, uint16_t(drop.x), uint16_t(drop.z), drop.item);
 }
 
 GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
@@ -36,6 +57,8 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
     const SampleCell spawn = SampleSpawnTile(mapNumber);
     m_spawnX = spawn.x;
     m_spawnZ = spawn.z;
+    m_playerX = spawn.x;
+    m_playerZ = spawn.z;
     Packets out;
     m_monsters.clear();
     const int kHomes[kMonsterCount][2] = {{4, 0}, {0, 4}, {-4, 0}, {0, -4}, {4, 4}};
@@ -51,8 +74,10 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
     m_npcOut = false;
     m_nextNpcWalk = now + kNpcWalkMs;
 
+    // The client keeps its ground items over a map change: drops of the last map are taken away.
+    for (const GroundItem& g : m_items)
+        if (g.id >= kFirstDropId) out.push_back(Ids(kGroundItemLeave, {g.id}));
     // Money one tile east of the spawn, a glowing weapon on the tile south-east.
-    m_items = {{kFirstGroundId, spawn.x + 1, spawn.z}, {uint16_t(kFirstGroundId + 1), spawn.x + 1, spawn.z + 1}};
     ItemSlot money;
     money.itemId = ItemSlot::kMoneyId;
     money.count = 1500;
@@ -62,8 +87,10 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
     glowing.durability = 10;
     glowing.optionType[0] = 3;
     glowing.optionLevel[0] = 20;
-    out.push_back(GroundItemAppearPacket(m_items[0].id, uint16_t(m_items[0].x), uint16_t(m_items[0].z), money));
-    out.push_back(GroundItemAppearPacket(m_items[1].id, uint16_t(m_items[1].x), uint16_t(m_items[1].z), glowing));
+    m_items = {{kFirstGroundId, spawn.x + 1, spawn.z, money},
+               {uint16_t(kFirstGroundId + 1), spawn.x + 1, spawn.z + 1, glowing}};
+    for (const GroundItem& g : m_items)
+        out.push_back(GroundItemAppearPacket(g.id, uint16_t(g.x), uint16_t(g.z), g.item));
 
     m_circuitStep = 0;
     m_nextCircuit = now + kCircuitStepMs;
@@ -93,6 +120,15 @@ GameWorld::Packets GameWorld::SetOtherPresent(bool present, uint32_t now) {
 GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32_t now) {
     ByteReader in(request.data(), request.size());
     const uint16_t type = in.U16();
+    if (type == kStepRequest) {
+        in.Skip(4);   // where the step starts
+        const uint16_t x = in.U16(), z = in.U16();
+        if (in.Ok()) {
+            m_playerX = x;
+            m_playerZ = z;
+        }
+        return {};
+    }
     if (type == kHitRequest) {
         const uint8_t kind = in.U8();
         const uint16_t id = in.U16();
@@ -116,6 +152,7 @@ GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32
                 death.U16(m.id);
                 death.U8(kFirstVariant);
                 out.push_back(death.Data());
+                out.push_back(Drop(m));
             }
             return out;
         }
@@ -123,11 +160,13 @@ GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32
     }
     if (type == kPickUpRequest) {
         const uint16_t x = in.U16(), z = in.U16(), id = in.U16();
-        if (!in.Ok()) return {};
+        if (!in.Ok() || !m_player || x != m_playerX || z != m_playerZ) return {};   // only from under the feet
         for (size_t i = 0; i < m_items.size(); ++i) {
             if (m_items[i].id != id || m_items[i].x != x || m_items[i].z != z) continue;
+            const uint8_t slot = ItemAnswers::PutInBag(m_player->bag, m_items[i].item);
+            if (!slot) return {};   // no room: it stays where it lies
             m_items.erase(m_items.begin() + long(i));
-            return {Ids(0x6A5, {id})};
+            return {Ids(kGroundItemLeave, {id}), ItemAnswers::BagSlots(*m_player, {slot})};
         }
         return {};
     }

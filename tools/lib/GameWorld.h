@@ -2,12 +2,13 @@
 // The loopback server's world around the player: monsters of the sample kinds that wander by single
 // steps near the spawn tile, an npc that walks to and fro and answers a talk, ground items (one of
 // them glowing) and another player walking a circuit, who may go away and come back. It answers
-// hits, kills and removes monsters and brings them back, hands over picked-up items and carries the
-// player through a warp gate.
+// hits, kills monsters, leaves a drop where each dies, removes the dead and brings them back, puts
+// picked-up items into the player's bag and carries the player through a warp gate.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/ItemSlot.h"
 #include "tools/lib/NpcShopAnswers.h"
 
 class GameWorld {
@@ -20,11 +21,15 @@ public:
     static constexpr int32_t kMonsterHp = 90, kDamage = 30;
     static constexpr uint32_t kStepMs = 1500, kNpcWalkMs = 3000, kCircuitStepMs = 1000;
     static constexpr uint32_t kRemoveAfterMs = 3000, kRespawnAfterMs = 2000;
+    // A dead monster's drop: money of this much a kind number for the odd kinds, one potion for the even.
+    static constexpr uint16_t kFirstDropId = 5100, kDropPotion = 9;
+    static constexpr uint32_t kDropMoneyPerKind = 100;
 
     // Everything shown on a map's spawn surroundings, and the schedule started at `now` (ms).
     Packets Populate(int mapNumber, uint32_t now);
-    // The answers to a request: hits (0x45A), pick-ups (0x452), the NPC's talks and trades, the warp (0x3F6) and
-    // the reloaded map (0x3FC); none for anything else.
+    // The answers to a request: hits (0x45A), with the drop of a kill; pick-ups (0x452) of an item lying where
+    // the player's last step (0x44D) ended, which go into the player's bag (none without a player or room);
+    // the NPC's talks and trades, the warp (0x3F6) and the reloaded map (0x3FC); none for anything else.
     Packets Answer(const std::vector<uint8_t>& request, uint32_t now);
     // What happens by itself up to `now`: wandering steps, the npc's walk, the circuit, removals and
     // respawns.
@@ -36,7 +41,7 @@ public:
     bool OtherPresent() const { return !m_otherAway; }
 
     bool Populated() const { return m_map != 0; }
-    // The placed character whose bag and second store the NPC trades with; none refuses them.
+    // The placed character whose bag and second store the NPC trades with and pick-ups fill; none refuses them.
     void SetPlayer(CharacterRecord* player) { m_player = player; }
     int MapNumber() const { return m_map; }
 
@@ -53,17 +58,22 @@ private:
     struct GroundItem {
         uint16_t id;
         int x, z;
+        ItemSlot item;
     };
 
     std::vector<uint8_t> MonsterAppear(const Monster& m) const;
+    // Lays the dead monster's drop on its tile; the packet that shows it.
+    std::vector<uint8_t> Drop(const Monster& m);
     std::vector<uint8_t> OtherAppear() const;
 
     NpcShopAnswers m_shop;
     CharacterRecord* m_player = nullptr;
     int m_map = 0;
     int m_spawnX = 0, m_spawnZ = 0;
+    int m_playerX = 0, m_playerZ = 0;   // the spawn, or where the player's last step ends
     std::vector<Monster> m_monsters;
     std::vector<GroundItem> m_items;
+    uint16_t m_nextDropId = kFirstDropId;
     uint32_t m_nextNpcWalk = 0;
     bool m_npcOut = false;
     uint32_t m_nextCircuit = 0;

@@ -1,6 +1,8 @@
 #include "tools/lib/ItemAnswers.h"
 
+#include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
+#include "tools/lib/SampleTables.h"
 
 namespace {
 
@@ -8,18 +10,6 @@ constexpr uint8_t kOntoBody = 1;
 constexpr size_t kEquipment = CharacterRecord::kEquipmentSlots, kBag = CharacterRecord::kBagSlots;
 
 bool InBag(uint8_t slot) { return slot >= 1 && slot <= kBag; }
-
-// 0x71f with the listed bag slots as they now are; an empty list still ends the client's wait.
-std::vector<uint8_t> BagSlots(const CharacterRecord& r, std::initializer_list<uint8_t> slots) {
-    ByteWriter out;
-    out.U16(ItemAnswers::kBagSlots);
-    out.U8(uint8_t(slots.size()));
-    for (uint8_t s : slots) {
-        out.U8(s);
-        r.bag[s - 1u].Write(out);
-    }
-    return out.Data();
-}
 
 // 0x723: the equipment slot and the bag slot as they now are, every equipped item allowed.
 std::vector<uint8_t> Exchange(const CharacterRecord& r, uint8_t equipSlot, uint8_t bagSlot) {
@@ -34,6 +24,41 @@ std::vector<uint8_t> Exchange(const CharacterRecord& r, uint8_t equipSlot, uint8
 }
 
 }  // namespace
+
+const ItemRecord* ItemAnswers::Record(uint16_t itemId) {
+    static const SampleTables tables = MakeSampleTables();
+    for (const ItemRecord& r : tables.items)
+        if (r.id == itemId) return &r;
+    return nullptr;
+}
+
+uint8_t ItemAnswers::PutInBag(std::array<ItemSlot, CharacterRecord::kBagSlots>& bag, const ItemSlot& item) {
+    const ItemRecord* r = Record(item.itemId);
+    if (r && r->stackLimit >= 2)
+        for (size_t i = 0; i < bag.size(); ++i)
+            if (bag[i].itemId == item.itemId) {
+                bag[i].count += item.count;
+                return uint8_t(i + 1);
+            }
+    for (size_t i = 0; i < bag.size(); ++i)
+        if (bag[i].itemId == 0) {
+            bag[i] = item;
+            return uint8_t(i + 1);
+        }
+    return 0;
+}
+
+std::vector<uint8_t> ItemAnswers::BagSlots(const CharacterRecord& r, const std::vector<uint8_t>& slots,
+                                           uint16_t type) {
+    ByteWriter out;
+    out.U16(type);
+    out.U8(uint8_t(slots.size()));
+    for (uint8_t s : slots) {
+        out.U8(s);
+        r.bag[s - 1u].Write(out);
+    }
+    return out.Data();
+}
 
 bool ItemAnswers::Handles(uint16_t type) {
     return type == kMove || type == kDiscard || type == kUse || (type >= kFirstEquip && type <= kLastEquip);

@@ -1,10 +1,13 @@
 #pragma once
 // The game side's answers to the item requests of the inventory: moves inside the bag, putting on
 // and taking off, discards and uses, applied to the placed character's record as a server would.
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "world/CharacterRecord.h"
+
+struct ItemRecord;
 
 class ItemAnswers {
 public:
@@ -14,4 +17,14 @@ public:
     static bool Handles(uint16_t type);
     // The answers to one request (type first); `record` changes as the request asks when it may.
     static std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, CharacterRecord& record);
+
+    // The sample item table's record of an item id; none for an id it lacks.
+    static const ItemRecord* Record(uint16_t itemId);
+    // Stores an item as the server does: a stackable item (money among them) joins the first stack of
+    // its id, anything else takes the first empty slot. The 1-based slot taken, 0 when there is no room.
+    static uint8_t PutInBag(std::array<ItemSlot, CharacterRecord::kBagSlots>& bag, const ItemSlot& item);
+    // 0x71f (or another answer of its shape) with the listed bag slots as they now are; an empty list still
+    // ends the client's wait.
+    static std::vector<uint8_t> BagSlots(const CharacterRecord& record, const std::vector<uint8_t>& slots,
+                                         uint16_t type = kBagSlots);
 };

@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "platform/ByteReader.h"
+#include "tools/lib/ItemAnswers.h"
 #include "tools/lib/SampleTables.h"
 #include "world/CharacterRecord.h"
 
 namespace {
 
 constexpr uint16_t kTalk = 0x70C, kTalkAnswer = 0x70D, kTalkStart = 0x710, kBuy = 0x711, kSell = 0x715,
-                   kRepair = 0x727, kStoreIn = 0x729, kStoreOut = 0x72A, kSecondStore = 0x730, kBagSlots = 0x71F;
+                   kRepair = 0x727, kStoreIn = 0x729, kStoreOut = 0x72A, kSecondStore = 0x730;
 constexpr uint16_t kClose = 0xFFFF;
 constexpr uint32_t kStoreFee = 30;
 
@@ -55,12 +56,7 @@ uint16_t LabelNumber(const char* label) {
     return 0;
 }
 
-const ItemRecord* RecordOf(uint16_t id) {
-    static const SampleTables tables = MakeSampleTables();
-    for (const ItemRecord& r : tables.items)
-        if (r.id == id) return &r;
-    return nullptr;
-}
+const ItemRecord* RecordOf(uint16_t id) { return ItemAnswers::Record(id); }
 
 uint32_t Rated(uint32_t value, uint8_t rate) {
     return uint32_t(std::trunc(double(value) * double(float(rate) * 0.01f)));
@@ -89,23 +85,6 @@ bool InBag(uint8_t slot) { return slot >= 1 && slot <= 32; }
 uint8_t MoneySlot(const std::array<ItemSlot, CharacterRecord::kBagSlots>& bag) {
     for (size_t i = 0; i < bag.size(); ++i)
         if (bag[i].itemId == ItemSlot::kMoneyId) return uint8_t(i + 1);
-    return 0;
-}
-
-// 1-based slot taken, 0 no room; a stackable item joins a stack of its own kind first.
-uint8_t PutInBag(std::array<ItemSlot, CharacterRecord::kBagSlots>& bag, const ItemSlot& item) {
-    const ItemRecord* r = RecordOf(item.itemId);
-    if (r && r->stackLimit >= 2)
-        for (size_t i = 0; i < bag.size(); ++i)
-            if (bag[i].itemId == item.itemId) {
-                bag[i].count += item.count;
-                return uint8_t(i + 1);
-            }
-    for (size_t i = 0; i < bag.size(); ++i)
-        if (bag[i].itemId == 0) {
-            bag[i] = item;
-            return uint8_t(i + 1);
-        }
     return 0;
 }
 
@@ -224,19 +203,12 @@ NpcShopAnswers::Packets NpcShopAnswers::Buy(const std::vector<uint8_t>& request,
             s.itemId = l.item;
             s.count = each;
             s.durability = r->maxDurability;
-            if (const uint8_t at = PutInBag(bag, s)) changed.push_back(at);
+            if (const uint8_t at = ItemAnswers::PutInBag(bag, s)) changed.push_back(at);
         }
     }
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    ByteWriter w;
-    w.U16(kBagSlots);
-    w.U8(uint8_t(changed.size()));
-    for (uint8_t slot : changed) {
-        w.U8(slot);
-        bag[slot - 1u].Write(w);
-    }
-    return {w.Data()};
+    return {ItemAnswers::BagSlots(player, changed)};
 }
 
 // 0x715: the sold counts taken off, the money as the last entry.
@@ -263,7 +235,7 @@ NpcShopAnswers::Packets NpcShopAnswers::Sell(const std::vector<uint8_t>& request
     ItemSlot coins;
     coins.itemId = ItemSlot::kMoneyId;
     coins.count = uint32_t(std::min<uint64_t>(paid, 2000000000));
-    const uint8_t at = PutInBag(bag, coins);
+    const uint8_t at = ItemAnswers::PutInBag(bag, coins);
     w.U8(at);
     w.U32(coins.count);
     return {w.Data()};
@@ -355,7 +327,7 @@ NpcShopAnswers::Packets NpcShopAnswers::StoreOut(const std::vector<uint8_t>& req
         if (!in.Ok() || !InBag(slot) || count == 0 || store[slot - 1u].count < count) return {};
         ItemSlot moved = store[slot - 1u];
         moved.count = count;
-        if (!PutInBag(bag, moved)) return {};
+        if (!ItemAnswers::PutInBag(bag, moved)) return {};
         store[slot - 1u].count -= count;
         if (store[slot - 1u].count == 0) store[slot - 1u] = ItemSlot{};
         if (moved.itemId != ItemSlot::kMoneyId) fee += uint64_t(kStoreFee) * count;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ByteReader.h"
+#include "tools/lib/ItemAnswers.h"
 
 namespace {
 
@@ -52,14 +53,7 @@ std::vector<uint8_t> StoreAnswers::StoredItems() const {
 
 std::vector<uint8_t> StoreAnswers::ChangedSlots(uint16_t type, const std::vector<uint8_t>& slots,
                                                const CharacterRecord& player) {
-    ByteWriter out;
-    out.U16(type);
-    out.U8(uint8_t(slots.size()));
-    for (uint8_t s : slots) {
-        out.U8(s);
-        player.bag[s - 1u].Write(out);
-    }
-    return out.Data();
+    return ItemAnswers::BagSlots(player, slots, type);
 }
 
 StoreAnswers::Packets StoreAnswers::Deposit(const std::vector<uint8_t>& request, CharacterRecord& player) {
