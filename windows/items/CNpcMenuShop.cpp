@@ -66,7 +66,7 @@ std::array<ImagePiece, CNpcMenu::kPieceCount> BuildPieces() {
     const int titles[4] = {5, 7, 8, 9};
     for (int i = 0; i < 4; ++i) t[size_t(titles[i])] = {1, {48 + 60 * i, 250, 108 + 60 * i, 264}};
     t[kMoneyIconPiece] = {1, {288, 250, 302, 262}};
-    for (int p = 10; p <= 15; ++p) t[size_t(p)] = {1, {30 * (p - 10), 270, 30 * (p - 10) + 28, 286}};   // OK, cancel
+    for (int p = 10; p <= 15; ++p) t[size_t(p)] = {1, {30 * (p - 10), 270, 30 * (p - 10) + 26, 286}};   // OK, cancel
     for (int p = 16; p <= 21; ++p) t[size_t(p)] = {1, {360 + 16 * (p - 16), 250, 376 + 16 * (p - 16), 266}};
     t[22] = {1, {456, 250, 468, 257}};
     for (int p = 23; p <= 42; ++p) t[size_t(p)] = {1, {7 * (p - 23), 300, 7 * (p - 22), 309}};
@@ -93,10 +93,11 @@ std::array<Rect, CNpcMenu::kControlCount> BuildRects() {
     r[CNpcMenu::kThumb1] = {kScrollLeft + 2, kTrack1Top - kThumbHeight, kScrollLeft + 14, kTrack1Top};
     r[CNpcMenu::kModeTitle] = {463, 154, 523, 168};
     r[CNpcMenu::kTotal] = {525, 154, 591, 168};
-    r[CNpcMenu::kMoneyIcon] = {463, 172, 477, 184};
-    r[CNpcMenu::kMoney] = {479, 172, 531, 184};
-    r[CNpcMenu::kOk] = {533, 169, 561, 185};
-    r[CNpcMenu::kCancel] = {563, 169, 591, 185};
+    // OK and cancel share the money's row; the money keeps room for nine digits.
+    r[CNpcMenu::kMoneyIcon] = {455, 172, 469, 184};
+    r[CNpcMenu::kMoney] = {470, 172, 535, 184};
+    r[CNpcMenu::kOk] = {537, 169, 563, 185};
+    r[CNpcMenu::kCancel] = {565, 169, 591, 185};
     r[CNpcMenu::kCaption2] = {463, 186, 591, 199};
     r[CNpcMenu::kUp2] = {kScrollLeft, kTrack2Top - kThumbHeight - 33, kScrollRight, kTrack2Top - kThumbHeight - 17};
     r[CNpcMenu::kDown2] = {kScrollLeft, kTrack2Top - kThumbHeight - 16, kScrollRight, kTrack2Top - kThumbHeight};
