@@ -1,6 +1,7 @@
 #include "input/EditBox.h"
 
 #include <cstring>
+#include <vector>
 
 #include "gfx/CGraphicsDevice.h"
 #include "input/CEditLine.h"
@@ -17,6 +18,9 @@ struct EditBoxState {
     CEditLine line;
     int32_t lastX = 0, lastY = 0;
     char synced[260] = {};
+    // Events held back to the next frame: a key the scene sees comes after the line's text of
+    // the frame before, which its draw mirrors into the entry.
+    std::vector<input::FieldEvent> held;
 };
 
 EditBoxState& E() {
@@ -53,6 +57,7 @@ void EditBox_SetText(bool on, uint8_t maxLength, const char* text) {
     e.line.SetLimit(maxLength);
     e.line.SetText(on && text ? text : "");
     e.focused = on;
+    e.held.clear();
     if (on) {
         input::StartTextInput();
         input::SetTextInputRect(e.lastX, e.lastY, kEditBoxWidth, kEditBoxHeight);
@@ -105,22 +110,34 @@ void EditBox_ComposeText(const char* text, uint32_t mode) {
 void EditBox_ProcessInput() {
     EditBoxState& e = E();
     if (!e.exists) return;
-    for (const input::FieldEvent& ev : input::TakeFieldEvents()) {
+    std::vector<input::FieldEvent> events;
+    events.swap(e.held);
+    for (input::FieldEvent& ev : input::TakeFieldEvents()) events.push_back(std::move(ev));
+    // Text and Enter typed between two frames (a fast typist, or a syllable committed by Enter):
+    // the scene reads the entry's mirror, so a key for it waits a frame after the text changed.
+    const std::string before = e.line.Text();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const input::FieldEvent& ev = events[i];
         if (!e.focused) continue;
         if (ev.kind == input::FieldEvent::kText) {
             e.line.Insert(ev.text);
             continue;
         }
-        e.line.OnKey(ev.virtualKey);
         switch (ev.virtualKey) {
         case input::VK_RETURN:
         case input::VK_ESCAPE:
         case input::VK_PRIOR:
         case input::VK_NEXT:
+            if (e.line.Text() != before) {
+                e.held.assign(events.begin() + std::ptrdiff_t(i), events.end());
+                return;
+            }
+            e.line.OnKey(ev.virtualKey);
             // The scene's key handling sees these while the line has the keyboard.
             if (e.keyTarget) e.keyTarget(e.mainWindow, window::WM_KEYDOWN, ev.virtualKey, 0);
             break;
         default:
+            e.line.OnKey(ev.virtualKey);
             break;
         }
     }

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "platform/CodePage.h"
+#include "platform/InputMethod.h"
 #include "platform/Window.h"
 
 namespace input {
@@ -145,6 +147,11 @@ struct State {
     int rect[4] = {0, 0, 0, 0};
     std::vector<FieldEvent> field;
     std::string composition;
+    // While ibus serves the field, each key-down follows the window system's event for the same
+    // key, which has said whether the input method kept it and what it types otherwise.
+    bool imeField = false;
+    enum class Next : uint8_t { kUnknown, kField, kTaken } nextKey = Next::kUnknown;
+    std::string nextText;
 };
 State& S() {
     static State state;
@@ -186,7 +193,15 @@ void OnKey(const SDL_KeyboardEvent& e) {
     bool down = e.type == SDL_KEYDOWN;
     if (code) st.keys[code].Set(down);
     uint32_t vk = T().virtualKey[size_t(sc)];
-    if (!down || !vk) return;
+    if (!down) return;
+    if (st.textInput && st.imeField) {
+        State::Next next = std::exchange(st.nextKey, State::Next::kUnknown);
+        if (next == State::Next::kTaken) return;
+        if (vk) st.field.push_back({FieldEvent::kKey, std::string(), vk});
+        if (next == State::Next::kField && !st.nextText.empty()) st.field.push_back({FieldEvent::kText, st.nextText, 0});
+        return;
+    }
+    if (!vk) return;
     if (st.textInput) {
         st.field.push_back({FieldEvent::kKey, std::string(), vk});
         return;
@@ -197,6 +212,41 @@ void OnKey(const SDL_KeyboardEvent& e) {
     intptr_t lParam = 1 | intptr_t(code & 0x7F) << 16 | intptr_t(code & 0x80 ? 1 : 0) << 24 |
                       intptr_t(alt ? 1 : 0) << 29 | intptr_t(e.repeat ? 1 : 0) << 30;
     window::PostMessage(window::MainWindow(), alt ? window::WM_SYSKEYDOWN : window::WM_KEYDOWN, vk, lParam);
+}
+
+// What the input method did, applied to the field in the order it happened.
+void Apply(const std::vector<ime::Event>& events) {
+    State& st = S();
+    for (const ime::Event& ev : events) {
+        if (!st.textInput) return;
+        switch (ev.kind) {
+        case ime::Event::kCommit:
+            st.composition.clear();
+            if (std::string text = ToGameText(ev.utf8.c_str()); !text.empty())
+                st.field.push_back({FieldEvent::kText, std::move(text), 0});
+            break;
+        case ime::Event::kPreedit:
+            st.composition = ToGameText(ev.utf8.c_str());
+            break;
+        case ime::Event::kKey:
+            if (ev.sdlScancode > 0 && ev.sdlScancode < SDL_NUM_SCANCODES)
+                if (uint32_t vk = T().virtualKey[size_t(ev.sdlScancode)]) st.field.push_back({FieldEvent::kKey, std::string(), vk});
+            if (!ev.utf8.empty()) st.field.push_back({FieldEvent::kText, ev.utf8, 0});
+            break;
+        }
+    }
+}
+
+void OnSystemEvent(const SDL_Event& e) {
+    State& st = S();
+    ime::Key key;
+    std::vector<ime::Event> events;
+    if (!ime::ProcessSystemEvent(e, key, events)) return;
+    if (key.press) {
+        st.nextKey = key.taken ? State::Next::kTaken : State::Next::kField;
+        st.nextText = ToGameText(key.text.c_str());
+    }
+    Apply(events);
 }
 
 }  // namespace
@@ -230,7 +280,12 @@ void HandleSdlEvent(const SDL_Event& e) {
     case SDL_TEXTEDITING:
         if (st.textInput) st.composition = ToGameText(e.edit.text);
         break;
+    case SDL_SYSWMEVENT:
+        if (st.textInput && st.imeField) OnSystemEvent(e);
+        break;
     case SDL_WINDOWEVENT:
+        // SDL's own input-method support takes ibus's focus whenever the window gets it
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && st.textInput && st.imeField) ime::EnterField();
         // keys and buttons let go while another window has the focus would stay down for ever
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             st.keys.fill(Sampled());
@@ -264,20 +319,48 @@ int32_t TakeWheelDelta() {
 
 uint32_t DoubleClickTime() { return kDoubleClickMilliseconds; }
 
-void StartTextInput() {
+namespace {
+// The field gives the keyboard back: what it had pending goes, with a syllable still composing.
+void EndField() {
     State& st = S();
+    if (st.imeField) {
+        ime::LeaveField();
+        SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+        st.imeField = false;
+    }
     st.field.clear();
     st.composition.clear();
+    st.nextKey = State::Next::kUnknown;
+    st.nextText.clear();
+    st.textInput = false;
+}
+}  // namespace
+
+void StartTextInput() {
+    State& st = S();
+    EndField();
     st.textInput = true;
-    if (VideoUp()) SDL_StartTextInput();
+    if (!VideoUp()) return;
+    // ibus spoken to directly where it runs; SDL's text events otherwise
+    if (ime::Open()) {
+        st.imeField = true;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        ime::EnterField();
+    } else {
+        SDL_StartTextInput();
+    }
 }
 
 void StopTextInput() {
-    State& st = S();
-    st.field.clear();
-    st.composition.clear();
-    st.textInput = false;
+    EndField();
     if (VideoUp()) SDL_StopTextInput();
+}
+
+void PumpInputMethod() {
+    if (!S().textInput || !S().imeField) return;
+    std::vector<ime::Event> events;
+    ime::Pump(events);
+    Apply(events);
 }
 
 bool TextInputActive() { return S().textInput; }
@@ -291,7 +374,13 @@ void SetTextInputRect(int x, int y, int width, int height) {
     window::PictureToWindow(x, y, left, top);
     window::PictureToWindow(x + width, y + height, right, bottom);
     SDL_Rect rect{left, top, right - left, bottom - top};
-    SDL_SetTextInputRect(&rect);
+    if (S().imeField) {
+        int windowX = 0, windowY = 0;
+        if (SDL_Window* w = SDL_GetKeyboardFocus()) SDL_GetWindowPosition(w, &windowX, &windowY);
+        ime::SetCursorRect(windowX + rect.x, windowY + rect.y, rect.w, rect.h);
+    } else {
+        SDL_SetTextInputRect(&rect);
+    }
 }
 
 std::vector<FieldEvent> TakeFieldEvents() {
@@ -312,6 +401,7 @@ uint32_t VirtualKeyFromScancode(int sdlScancode) {
 
 void ResetForTests() {
     bool wasActive = S().textInput;
+    EndField();
     S() = State();
     if (wasActive && VideoUp()) SDL_StopTextInput();
 }

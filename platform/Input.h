@@ -74,6 +74,8 @@ bool TextInputActive();
 // Where the entry line is, in picture coordinates, so that the input method's windows stand by it.
 void SetTextInputRect(int x, int y, int width, int height);
 std::vector<FieldEvent> TakeFieldEvents();
+// What the desktop's input method sends on its own between keys; the pump calls it every round.
+void PumpInputMethod();
 const std::string& Composition();   // the composition being typed, "" when none
 
 // The tables behind the key codes (0 where a key has none).

@@ -68,6 +68,7 @@ void PumpSdl() {
             PostMessage(S().window.get(), WM_CLOSE, 0, 0);
         }
     }
+    input::PumpInputMethod();
 }
 
 void PumpTimers() {

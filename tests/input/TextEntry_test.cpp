@@ -18,13 +18,19 @@ namespace {
 
 struct KeyScene : CScene {
     std::vector<uintptr_t>* keys;
+    std::vector<std::string> entryAtKey;   // what the entry read when each key came
     explicit KeyScene(std::vector<uintptr_t>* k) : keys(k) {}
     int Init() override { return 1; }
     void Release() override {}
     void Draw() override {}
     void Update() override {}
     void ProcessPackets() override {}
-    void OnKeyDown(uintptr_t vk) override { keys->push_back(vk); }
+    void OnKeyDown(uintptr_t vk) override {
+        keys->push_back(vk);
+        char text[260];
+        ImeInput.GetText(text);
+        entryAtKey.push_back(text);
+    }
 };
 
 struct Step {
@@ -133,6 +139,18 @@ TEST_F(TextEntry, EnterEscapeAndPageKeysReachTheScene) {
         Send({Step::kKey, "", k});
     EditBox_ProcessInput();
     EXPECT_EQ(keys, (std::vector<uintptr_t>{0x0D, 0x1B, 0x21, 0x22}));
+}
+
+// Everything typed between two frames arrives in one batch; Enter still reads the whole line, as
+// each frame's draw mirrors the line into the entry.
+TEST_F(TextEntry, TextAndEnterBetweenTwoFramesSendTheWholeLine) {
+    ImeInput.SetActive(true, 12, nullptr);
+    for (const Step& s : {Step{Step::kCommit, "ab"}, Step{Step::kKey, "", SDL_SCANCODE_RETURN}, Step{Step::kCommit, "c"},
+                          Step{Step::kKey, "", SDL_SCANCODE_RETURN}})
+        Send(s);
+    for (int frame = 0; frame < 4; ++frame) Typed();
+    EXPECT_EQ(keys, (std::vector<uintptr_t>{0x0D, 0x0D}));
+    EXPECT_EQ(static_cast<KeyScene&>(*CurrentScene).entryAtKey, (std::vector<std::string>{"ab", "abc"}));
 }
 
 TEST(ComposeText, ModesRewriteTheLine) {

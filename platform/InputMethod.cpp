@@ -1,0 +1,176 @@
+#include "platform/InputMethod.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <ibus.h>
+
+#include <cstring>
+
+namespace input::ime {
+namespace {
+
+// A daemon that does not answer a key within this leaves the key to the field: a stuck input
+// method must not stop the game.
+constexpr int kCallMilliseconds = 500;
+
+struct State {
+    bool tried = false;
+    IBusBus* bus = nullptr;
+    IBusInputContext* context = nullptr;
+    std::vector<Event>* sink = nullptr;   // where the signals go while they are dispatched; none drops them
+    std::string preedit;                  // the last composition sent, for a show after a hide
+};
+State& S() {
+    static State state;
+    return state;
+}
+
+// Runs the signals that have come so far, in the order they came.
+void Dispatch(std::vector<Event>* sink) {
+    S().sink = sink;
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    S().sink = nullptr;
+}
+
+void Send(Event event) {
+    if (S().sink) S().sink->push_back(std::move(event));
+}
+
+std::string TextOf(const IBusText* text) {
+    const gchar* s = text ? ibus_text_get_text(const_cast<IBusText*>(text)) : nullptr;
+    return s ? s : "";
+}
+
+// What a key types in a text field: printable ASCII only, and nothing with Ctrl or Alt held.
+std::string TypedBy(unsigned long keysym, unsigned state) {
+    if (keysym < 0x20 || keysym > 0x7E || (state & (ControlMask | Mod1Mask))) return "";
+    return std::string(1, char(keysym));
+}
+
+int ScancodeOf(unsigned long keysym) {
+    SDL_Keycode key = SDLK_UNKNOWN;
+    switch (keysym) {
+    case XK_Return: case XK_KP_Enter: key = SDLK_RETURN; break;
+    case XK_BackSpace: key = SDLK_BACKSPACE; break;
+    case XK_Tab: key = SDLK_TAB; break;
+    case XK_Escape: key = SDLK_ESCAPE; break;
+    case XK_Delete: key = SDLK_DELETE; break;
+    case XK_Home: key = SDLK_HOME; break;
+    case XK_End: key = SDLK_END; break;
+    case XK_Left: key = SDLK_LEFT; break;
+    case XK_Right: key = SDLK_RIGHT; break;
+    case XK_Up: key = SDLK_UP; break;
+    case XK_Down: key = SDLK_DOWN; break;
+    case XK_Prior: key = SDLK_PAGEUP; break;
+    case XK_Next: key = SDLK_PAGEDOWN; break;
+    default:
+        // SDL names a typing key by what it types unshifted
+        if (keysym >= 0x20 && keysym <= 0x7E) key = SDL_Keycode(keysym >= 'A' && keysym <= 'Z' ? keysym + 32 : keysym);
+        break;
+    }
+    return key == SDLK_UNKNOWN ? 0 : int(SDL_GetScancodeFromKey(key));
+}
+
+void OnCommit(IBusInputContext*, IBusText* text, gpointer) {
+    S().preedit.clear();
+    Send({Event::kCommit, TextOf(text), 0});
+}
+void OnUpdatePreedit(IBusInputContext*, IBusText* text, guint, gboolean visible, gpointer) {
+    S().preedit = TextOf(text);
+    Send({Event::kPreedit, visible ? S().preedit : std::string(), 0});
+}
+void OnShowPreedit(IBusInputContext*, gpointer) { Send({Event::kPreedit, S().preedit, 0}); }
+void OnHidePreedit(IBusInputContext*, gpointer) { Send({Event::kPreedit, std::string(), 0}); }
+// The engine hands a key back once it has dealt with it (committed the syllable before it): the
+// key then is the field's, after that commit.
+void OnForwardKey(IBusInputContext*, guint keyval, guint, guint state, gpointer) {
+    if (state & IBUS_RELEASE_MASK) return;
+    Send({Event::kKey, TypedBy(keyval, state), ScancodeOf(keyval)});
+}
+
+// A call that waits for the daemon's answer, so that the signals it caused have come before it.
+GVariant* Call(const char* method, GVariant* parameters) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_proxy_call_sync(G_DBUS_PROXY(S().context), method, parameters, G_DBUS_CALL_FLAGS_NONE,
+                                             kCallMilliseconds, nullptr, &error);
+    if (error) g_error_free(error);
+    return reply;
+}
+
+}  // namespace
+
+bool Open() {
+    State& st = S();
+    if (st.tried) return st.context != nullptr;
+    st.tried = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    ibus_init();
+    st.bus = ibus_bus_new();
+    if (!st.bus) return false;
+    if (ibus_bus_is_connected(st.bus)) st.context = ibus_bus_create_input_context(st.bus, "orven");
+    if (!st.context) {
+        g_object_unref(st.bus);
+        st.bus = nullptr;
+        return false;
+    }
+    ibus_input_context_set_capabilities(st.context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS);
+    g_signal_connect(st.context, "commit-text", G_CALLBACK(OnCommit), nullptr);
+    g_signal_connect(st.context, "update-preedit-text", G_CALLBACK(OnUpdatePreedit), nullptr);
+    g_signal_connect(st.context, "show-preedit-text", G_CALLBACK(OnShowPreedit), nullptr);
+    g_signal_connect(st.context, "hide-preedit-text", G_CALLBACK(OnHidePreedit), nullptr);
+    g_signal_connect(st.context, "forward-key-event", G_CALLBACK(OnForwardKey), nullptr);
+    return true;
+}
+
+void EnterField() {
+    if (!S().context) return;
+    S().preedit.clear();
+    if (GVariant* reply = Call("FocusIn", nullptr)) g_variant_unref(reply);
+    Dispatch(nullptr);
+}
+
+void LeaveField() {
+    if (!S().context) return;
+    // The daemon commits a composition on focus out before it answers; that commit is dropped here.
+    if (GVariant* reply = Call("FocusOut", nullptr)) g_variant_unref(reply);
+    Dispatch(nullptr);
+    S().preedit.clear();
+}
+
+void SetCursorRect(int x, int y, int width, int height) {
+    if (S().context) ibus_input_context_set_cursor_location(S().context, x, y, width, height);
+}
+
+bool ProcessSystemEvent(const SDL_Event& e, Key& key, std::vector<Event>& events) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    XEvent x = e.syswm.msg->msg.x11.event;
+    if (x.type != KeyPress && x.type != KeyRelease) return false;
+    char typed[8] = {};
+    KeySym keysym = NoSymbol;
+    XLookupString(&x.xkey, typed, sizeof typed, &keysym, nullptr);
+    key = Key();
+    key.press = x.type == KeyPress;
+    if (!S().context) return true;
+    // ibus takes the evdev code, which X's numbering puts 8 higher
+    uint32_t state = x.xkey.state | (key.press ? 0 : IBUS_RELEASE_MASK);
+    gboolean taken = FALSE;
+    if (GVariant* reply = Call("ProcessKeyEvent", g_variant_new("(uuu)", guint(keysym), guint(x.xkey.keycode - 8), state))) {
+        g_variant_get(reply, "(b)", &taken);
+        g_variant_unref(reply);
+    }
+    key.taken = taken;
+    if (!taken) key.text = TypedBy(keysym, x.xkey.state);
+    Dispatch(&events);
+    return true;
+}
+
+void Pump(std::vector<Event>& events) {
+    if (S().context) Dispatch(&events);
+}
+
+}  // namespace input::ime

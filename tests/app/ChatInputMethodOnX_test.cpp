@@ -1,0 +1,65 @@
+// A chat line typed in Hangul in the running client, as a Korean player types it: the client's
+// window on a private X server, ibus with its Hangul engine, and every key (Enter that opens the
+// line, the jamo, Backspace, space, digits and Enter that sends it) sent through the server by
+// xdotool. Skipped where Xvfb, xdotool, ibus or its Hangul engine cannot start.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "input/CEditLine.h"
+#include "input/CImeInput.h"
+#include "input/EditBox.h"
+#include "platform/CodePage.h"
+#include "platform/Window.h"
+#include "scenes/CGameScene.h"
+#include "support/ChildProcess.h"
+#include "support/GameHarness.h"
+#include "support/HangulInputMethod.h"
+#include "support/ScopedEnv.h"
+
+namespace {
+
+bool Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> args = {"xdotool", "key", "--delay", "40"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    return RunToEnd(args);
+}
+
+TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
+    if (!FileExists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed: no X keys to send";
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        GTEST_SKIP() << "SDL video already runs in this process with another driver; run the test on its own";
+    XServer x;
+    if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
+    HangulInputMethod ime;
+    if (std::string why; !ime.Start(true, why)) GTEST_SKIP() << why;
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    {
+        GameHarness h;
+        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        window::ShowWindow(MainWindow, 1);
+        ASSERT_TRUE(h.EnterWorld(0));
+        ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "windowfocus",
+                              "--sync"}));
+        ASSERT_TRUE(Keys({"Return"}));
+        ASSERT_TRUE(h.RunUntil([] { return ImeInput.mode != kNoTextField; }, 600)) << "Enter opens the chat line";
+        // Hangul mode; a jamo taken back; space and digits after a syllable; a digit deleted; the
+        // last syllable still composing when Enter goes down
+        ASSERT_TRUE(Keys({"shift+space", "d", "k", "s", "s", "u", "d", "BackSpace", "d", "space", "1", "2", "BackSpace",
+                          "g", "k", "s", "Return"}));
+        ASSERT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x3ED).empty(); }, 600))
+            << "the line goes out; the line holds " << codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949) << " mode " << int(ImeInput.mode);
+        const std::string line = codepage::FromUtf8("안녕 1한", codepage::kCp949);
+        std::vector<uint8_t> want = {0xED, 0x03, uint8_t(line.size())};
+        want.insert(want.end(), line.begin(), line.end());
+        EXPECT_EQ(h.GameFrames(0x3ED).at(0), want);
+    }
+    // SDL's video stays up: quitting it unloads X libraries that still hold the renderer's blocks,
+    // which the leak check then reports. CTest runs every test in a process of its own.
+}
+
+}  // namespace
