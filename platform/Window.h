@@ -59,8 +59,8 @@ int DesktopBitsPerPixel();
 
 // Which SDL renderer presents, from the GL_RENDERER string of the one SDL makes first (empty when
 // that one is not GL): the first, with vsync; or SDL's software renderer drawing straight to the
-// window where that GL is one of Mesa's software rasterizers, no GPU behind it, where the whole
-// process then spends about a third of what it spends presenting through that GL.
+// window where that GL is one of Mesa's software rasterizers, no GPU behind it: there a present
+// costs the process about a sixth of the CPU it costs through that GL.
 enum class PresentRenderer { First, Software };
 PresentRenderer ChoosePresentRenderer(const std::string& glRenderer);
 
