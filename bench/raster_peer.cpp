@@ -269,12 +269,13 @@ public:
     Summary() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred) ms[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
+    // The mean of repetitions where there were some, else the one run.
     std::string Figure(const std::string& name) const {
-        const auto it = ms.find(name);
+        auto it = ms.find(name + "_mean");
+        if (it == ms.end()) it = ms.find(name);
         if (it == ms.end()) return "-";
         char text[32];
         std::snprintf(text, sizeof text, "%.2f ms", it->second);
