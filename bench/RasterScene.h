@@ -30,20 +30,36 @@ struct NVertex {
     float x, y, z, nx, ny, nz, u, v;
 };
 
+// The texture every textured benchmark draws with: 256 x 256 RGB565.
+constexpr int kTextureSize = 256;
+inline uint16_t TexturePixel(int x, int y) {
+    return static_cast<uint16_t>(((x ^ y) & 31) << 11 | ((x * 3) & 63) << 5 | (y & 31));
+}
+
+// Field of view 0.87 rad, aspect 4/3, depth 1 to 1000, z mapped to 0..1 (row vectors).
+inline Matrix Projection() {
+    Matrix proj{};
+    const float fov = 0.8726646f, aspect = 4.0f / 3.0f, zn = 1.0f, zf = 1000.0f;
+    const float ys = 1.0f / std::tan(fov / 2), xs = ys / aspect;
+    proj.m[0][0] = xs;
+    proj.m[1][1] = ys;
+    proj.m[2][2] = zf / (zf - zn);
+    proj.m[2][3] = 1;
+    proj.m[3][2] = -zn * zf / (zf - zn);
+    return proj;
+}
+
 struct Scene {
     std::unique_ptr<Surface> target = Surface::Create(kW, kH, PixelFormat::RGB565);
     std::unique_ptr<Surface> zbuf = Surface::Create(kW, kH, PixelFormat::Z16);
-    std::unique_ptr<Surface> texture = Surface::Create(256, 256, PixelFormat::RGB565);
+    std::unique_ptr<Surface> texture = Surface::Create(kTextureSize, kTextureSize, PixelFormat::RGB565);
     Raster dev{target.get(), zbuf.get()};
 
     Scene() {
         int pitch = 0;
         uint8_t* p = texture->Lock(&pitch);
-        for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x) {
-                const uint16_t c = static_cast<uint16_t>(((x ^ y) & 31) << 11 | ((x * 3) & 63) << 5 | (y & 31));
-                reinterpret_cast<uint16_t*>(p + y * pitch)[x] = c;
-            }
+        for (int y = 0; y < kTextureSize; ++y)
+            for (int x = 0; x < kTextureSize; ++x) reinterpret_cast<uint16_t*>(p + y * pitch)[x] = TexturePixel(x, y);
         texture->Unlock();
         texture->Texels();   // expanded once on first use: not part of any timed draw
         // The states the graphics device sets for the whole run.
@@ -54,17 +70,7 @@ struct Scene {
         dev.Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
     }
 
-    void Perspective() {
-        Matrix proj{};
-        const float fov = 0.8726646f, aspect = 4.0f / 3.0f, zn = 1.0f, zf = 1000.0f;
-        const float ys = 1.0f / std::tan(fov / 2), xs = ys / aspect;
-        proj.m[0][0] = xs;
-        proj.m[1][1] = ys;
-        proj.m[2][2] = zf / (zf - zn);
-        proj.m[2][3] = 1;
-        proj.m[3][2] = -zn * zf / (zf - zn);
-        dev.SetTransform(kTransformProjection, proj);
-    }
+    void Perspective() { dev.SetTransform(kTransformProjection, Projection()); }
 };
 
 // A grid of n x n quads over the whole screen at depth z, as indexed pre-lit triangles.
@@ -83,31 +89,41 @@ inline void Grid(int n, float z, uint32_t color, std::vector<LVertex>& v, std::v
         }
 }
 
+// The reference frame's triangles, drawn textured with identity world and view transforms and
+// Projection(), lighting off: the opaque grid first with depth written, then the blended one in
+// front of it (source alpha over inverse source alpha) with depth tested but not written.
+struct ReferenceGeometry {
+    std::vector<LVertex> opaque, blended;
+    std::vector<uint16_t> opaqueIdx, blendedIdx;
+    ReferenceGeometry() {
+        Grid(41, 200, 0xFFFFFFFF, opaque, opaqueIdx);    // 3362 triangles
+        Grid(29, 150, 0x80FFFFFF, blended, blendedIdx);  // 1682 triangles
+    }
+    size_t Triangles() const { return (opaqueIdx.size() + blendedIdx.size()) / 3; }
+};
+
 inline void ReferenceFrame(benchmark::State& state) {
     Scene s;
     s.Perspective();
     s.dev.SetRenderState(kRsLighting, 0);
     s.dev.SetTexture(0, s.texture.get());
-    std::vector<LVertex> opaque, blended;
-    std::vector<uint16_t> opaqueIdx, blendedIdx;
-    Grid(41, 200, 0xFFFFFFFF, opaque, opaqueIdx);    // 3362 triangles
-    Grid(29, 150, 0x80FFFFFF, blended, blendedIdx);  // 1682 triangles
+    const ReferenceGeometry g;
     for (auto _ : state) {
         s.dev.Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
         s.dev.BeginScene();
         s.dev.SetRenderState(kRsAlphaBlendEnable, 0);
         s.dev.SetRenderState(kRsZWriteEnable, 1);
-        s.dev.DrawIndexedPrimitive(kTriangleList, kFvfLVertex, opaque.data(), static_cast<uint32_t>(opaque.size()),
-                                   opaqueIdx.data(), static_cast<uint32_t>(opaqueIdx.size()), 0);
+        s.dev.DrawIndexedPrimitive(kTriangleList, kFvfLVertex, g.opaque.data(), static_cast<uint32_t>(g.opaque.size()),
+                                   g.opaqueIdx.data(), static_cast<uint32_t>(g.opaqueIdx.size()), 0);
         s.dev.SetRenderState(kRsAlphaBlendEnable, 1);
         s.dev.SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
         s.dev.SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
         s.dev.SetRenderState(kRsZWriteEnable, 0);
-        s.dev.DrawIndexedPrimitive(kTriangleList, kFvfLVertex, blended.data(), static_cast<uint32_t>(blended.size()),
-                                   blendedIdx.data(), static_cast<uint32_t>(blendedIdx.size()), 0);
+        s.dev.DrawIndexedPrimitive(kTriangleList, kFvfLVertex, g.blended.data(), static_cast<uint32_t>(g.blended.size()),
+                                   g.blendedIdx.data(), static_cast<uint32_t>(g.blendedIdx.size()), 0);
         s.dev.EndScene();
     }
-    state.counters["triangles"] = static_cast<double>((opaqueIdx.size() + blendedIdx.size()) / 3);
+    state.counters["triangles"] = static_cast<double>(g.Triangles());
 }
 
 

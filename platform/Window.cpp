@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <deque>
@@ -20,6 +21,7 @@ struct WindowRecord {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
+    uint32_t textureFormat = SDL_PIXELFORMAT_RGB565;
     bool vsync = false;   // the renderer's present waits for the display's refresh
     bool headless = true;
     bool fullscreen = false;
@@ -71,6 +73,44 @@ void PumpSdl() {
     input::PumpInputMethod();
 }
 
+// GL_RENDERER of the renderer's context; empty when the renderer is not GL.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0 ||
+        !SDL_GL_GetCurrentContext())
+        return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+int RenderDriverIndex(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+// SDL's first renderer, with vsync; or its software renderer where that first one is GL drawn by a
+// CPU, which costs more to present there. A driver the user names in SDL_RENDER_DRIVER stands.
+SDL_Renderer* CreatePresentRenderer(SDL_Window* window) {
+    SDL_Renderer* first = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!first || SDL_GetHint(SDL_HINT_RENDER_DRIVER) ||
+        ChoosePresentRenderer(GlRendererName(first)) != PresentRenderer::Software)
+        return first;
+    const int software = RenderDriverIndex("software");
+    if (software < 0) return first;
+    SDL_DestroyRenderer(first);
+    // Straight to the window: by default SDL would put the software renderer's window surface on a
+    // GL texture, the very cost this avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, software, 0)) return r;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+}
+
 void PumpTimers() {
     uint32_t now = sys::GetTickCount();
     for (auto& [id, t] : S().timers) {
@@ -82,6 +122,14 @@ void PumpTimers() {
 }
 
 }  // namespace
+
+PresentRenderer ChoosePresentRenderer(const std::string& glRenderer) {
+    std::string name = glRenderer;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (name.find(cpu) != std::string::npos) return PresentRenderer::Software;
+    return PresentRenderer::First;
+}
 
 bool RegisterClass(const std::string& className, WindowProc proc) {
     if (!proc || S().classes.count(className)) return false;
@@ -188,21 +236,39 @@ void Present(WindowHandle window, const uint16_t* pixels, int width, int height,
     if (!st.window || window != st.window.get() || !st.window->sdl) return;
     WindowRecord& w = *st.window;
     if (!w.renderer) {
-        w.renderer = SDL_CreateRenderer(w.sdl, -1, SDL_RENDERER_PRESENTVSYNC);
+        w.renderer = CreatePresentRenderer(w.sdl);
         if (!w.renderer) return;
-        // Asked for is not granted: the software renderer and some drivers present at once.
+        // Asked for is not granted: some drivers present at once, and the software renderer claims
+        // vsync while it presents at once.
         SDL_RendererInfo info;
-        w.vsync = SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        const bool known = SDL_GetRendererInfo(w.renderer, &info) == 0;
+        const bool software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        w.vsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software;
+        // The software renderer scales quickly only between equal formats: a 16-bit picture scaled
+        // onto a 32-bit window goes through its pixel-by-pixel blitter, ten times slower. It gets
+        // the picture in the window's format.
+        const uint32_t windowFormat = SDL_GetWindowPixelFormat(w.sdl);
+        w.textureFormat = SDL_PIXELFORMAT_RGB565;
+        if (software && SDL_BYTESPERPIXEL(windowFormat) == 4) w.textureFormat = windowFormat;
         SDL_RenderSetLogicalSize(w.renderer, width, height);   // scaled and letterboxed
     }
     if (!w.texture || w.textureWidth != width || w.textureHeight != height) {
         if (w.texture) SDL_DestroyTexture(w.texture);
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+        w.texture = SDL_CreateTexture(w.renderer, w.textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
         w.textureWidth = width;
         w.textureHeight = height;
         if (!w.texture) return;
     }
-    SDL_UpdateTexture(w.texture, nullptr, pixels, pitchBytes);
+    if (w.textureFormat == SDL_PIXELFORMAT_RGB565) {
+        SDL_UpdateTexture(w.texture, nullptr, pixels, pitchBytes);
+    } else {
+        void* texels = nullptr;
+        int texelPitch = 0;
+        if (SDL_LockTexture(w.texture, nullptr, &texels, &texelPitch) != 0) return;
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB565, pixels, pitchBytes, w.textureFormat, texels,
+                          texelPitch);
+        SDL_UnlockTexture(w.texture);
+    }
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);
     SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);

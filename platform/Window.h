@@ -57,12 +57,20 @@ bool IsCursorShown();
 // Bits per pixel of the desktop's current mode (16 headless, where no display exists).
 int DesktopBitsPerPixel();
 
+// Which SDL renderer presents, from the GL_RENDERER string of the one SDL makes first (empty when
+// that one is not GL): the first, with vsync; or SDL's software renderer drawing straight to the
+// window where that GL is one of Mesa's software rasterizers, no GPU behind it: there a present
+// costs the process about a sixth of the CPU it costs through that GL.
+enum class PresentRenderer { First, Software };
+PresentRenderer ChoosePresentRenderer(const std::string& glRenderer);
+
 // Shows a 16-bit RGB565 picture, scaled into the window and letterboxed, waiting for vsync.
 // Headless it only counts the presents and keeps the last frame.
 void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes);
 uint64_t PresentCount();
 // True once presents go to a renderer that waits for the display's refresh; false headless, before
-// the first present and where the driver gives no vsync, so the caller paces itself.
+// the first present, where the driver gives no vsync and on the software renderer, so the caller
+// paces itself.
 bool PresentWaitsForRefresh();
 const std::vector<uint16_t>& LastFrame();   // width x height pixels of the last present
 int LastFrameWidth();

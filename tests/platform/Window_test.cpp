@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -70,6 +75,63 @@ TEST_F(WindowQueue, HeadlessPresentKeepsTheLastFrame) {
     EXPECT_EQ(window::LastFrame()[5], 0xF800);
     window::Present(handle, pixels.data(), 4, 3, 2);   // a pitch shorter than a row is refused
     EXPECT_EQ(window::PresentCount(), 1u);
+}
+
+// GL drawn by a CPU presents through SDL's software renderer; any GPU keeps the first renderer.
+TEST(PresentRenderer, MesaSoftwareRasterizersPresentThroughTheSoftwareRenderer) {
+    using window::PresentRenderer;
+    const struct {
+        const char* glRenderer;
+        PresentRenderer chosen;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", PresentRenderer::Software},
+        {"softpipe", PresentRenderer::Software},
+        {"Software Rasterizer", PresentRenderer::Software},   // Mesa's classic swrast
+        {"swrast", PresentRenderer::Software},
+        {"zink (lavapipe)", PresentRenderer::Software},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", PresentRenderer::First},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", PresentRenderer::First},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", PresentRenderer::First},
+        {"", PresentRenderer::First},   // the first renderer is not GL
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window::ChoosePresentRenderer(c.glRenderer), c.chosen) << '"' << c.glRenderer << '"';
+}
+
+// On an X server without a GPU the picture reaches the window through the software renderer, whose
+// present does not wait for a refresh: the main loop has to pace itself or it spins.
+TEST(PresentRenderer, AnXServerWithoutGpuPresentsInSoftwareAndPacesTheLoop) {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        GTEST_SKIP() << "SDL video already runs in this process with another driver; run the test on its own";
+    if (std::getenv("SDL_RENDER_DRIVER")) GTEST_SKIP() << "SDL_RENDER_DRIVER names the renderer itself";
+    XServer x;
+    if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    window::ResetForTests();
+    ASSERT_TRUE(window::RegisterClass("Test", RecordingProc));
+    WindowHandle handle = window::CreateWindow("Test", "Test", 0, 0, 640, 480);
+    ASSERT_NE(handle, nullptr);
+    if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+    window::ShowWindow(handle, 1);
+    std::vector<uint16_t> pixels(640 * 480, 0xF800);
+    window::Present(handle, pixels.data(), 640, 480, 640 * 2);
+    SDL_Renderer* renderer = SDL_GetRenderer(static_cast<SDL_Window*>(window::NativeWindow(handle)));
+    ASSERT_NE(renderer, nullptr);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    EXPECT_FALSE(window::PresentWaitsForRefresh());
+    // The picture is on the window's surface, unscaled at the window's own size.
+    SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(window::NativeWindow(handle)));
+    ASSERT_NE(surface, nullptr);
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + 240 * surface->pitch;
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(reinterpret_cast<const uint32_t*>(row)[320], surface->format, &r, &g, &b);
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 0);
+    EXPECT_EQ(b, 0);
+    window::ResetForTests();
+    // SDL's video stays up: quitting it unloads X libraries that still hold the renderer's blocks.
 }
 
 }  // namespace
