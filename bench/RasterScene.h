@@ -73,15 +73,16 @@ struct Scene {
     void Perspective() { dev.SetTransform(kTransformProjection, Projection()); }
 };
 
-// A grid of n x n quads over the whole screen at depth z, as indexed pre-lit triangles.
-inline void Grid(int n, float z, uint32_t color, std::vector<LVertex>& v, std::vector<uint16_t>& idx) {
+// A grid of n x n quads over the whole screen at depth z, as indexed pre-lit triangles, the texture
+// once across from `offset` on in both directions.
+inline void Grid(int n, float z, uint32_t color, float offset, std::vector<LVertex>& v, std::vector<uint16_t>& idx) {
     // At depth z the view (fov 0.87, aspect 4/3) spans 2 z tan(fov/2) high.
     const float h = 2 * z * std::tan(0.8726646f / 2), w = h * 4 / 3;
     v.clear();
     idx.clear();
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
-            v.push_back({-w / 2 + w * i / n, h / 2 - h * j / n, z, 0, color, 0, float(i) / n, float(j) / n});
+            v.push_back({-w / 2 + w * i / n, h / 2 - h * j / n, z, 0, color, 0, offset + float(i) / n, offset + float(j) / n});
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const uint16_t a = static_cast<uint16_t>(j * (n + 1) + i), b = a + 1, c = a + n + 1, d = c + 1;
@@ -91,23 +92,27 @@ inline void Grid(int n, float z, uint32_t color, std::vector<LVertex>& v, std::v
 
 // The reference frame's triangles, drawn textured with identity world and view transforms and
 // Projection(), lighting off: the opaque grid first with depth written, then the blended one in
-// front of it (source alpha over inverse source alpha) with depth tested but not written.
+// front of it (source alpha over inverse source alpha) with depth tested but not written. The
+// texture runs once across each grid from `offset` on.
 struct ReferenceGeometry {
     std::vector<LVertex> opaque, blended;
     std::vector<uint16_t> opaqueIdx, blendedIdx;
-    ReferenceGeometry() {
-        Grid(41, 200, 0xFFFFFFFF, opaque, opaqueIdx);    // 3362 triangles
-        Grid(29, 150, 0x80FFFFFF, blended, blendedIdx);  // 1682 triangles
+    explicit ReferenceGeometry(float offset = 0) {
+        Grid(41, 200, 0xFFFFFFFF, offset, opaque, opaqueIdx);    // 3362 triangles
+        Grid(29, 150, 0x80FFFFFF, offset, blended, blendedIdx);  // 1682 triangles
     }
     size_t Triangles() const { return (opaqueIdx.size() + blendedIdx.size()) / 3; }
 };
 
-inline void ReferenceFrame(benchmark::State& state) {
+// The frame in the device's usual clamped addressing, or with the texture addressed in `address`
+// from `offset` on (1 with mirror: the reflected half of the period).
+inline void ReferenceFrame(benchmark::State& state, uint32_t address = kAddressClamp, float offset = 0) {
     Scene s;
     s.Perspective();
     s.dev.SetRenderState(kRsLighting, 0);
     s.dev.SetTexture(0, s.texture.get());
-    const ReferenceGeometry g;
+    s.dev.SetTextureStageState(0, kTssAddress, address);
+    const ReferenceGeometry g(offset);
     for (auto _ : state) {
         s.dev.Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1);
         s.dev.BeginScene();

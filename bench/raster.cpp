@@ -124,7 +124,8 @@ void BM_SmallLitTriangles(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate);
 }
 
-void BM_ReferenceFrame(benchmark::State& state) { ReferenceFrame(state); }
+// The frame in each address mode: after the first character shadow every draw mirrors.
+void BM_ReferenceFrame(benchmark::State& state, uint32_t address, float offset) { ReferenceFrame(state, address, offset); }
 
 }  // namespace
 
@@ -133,4 +134,8 @@ BENCHMARK(BM_FillFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillBilinearZOpaque)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillBilinearBlended)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallLitTriangles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReferenceFrame, clamp, kAddressClamp, 0.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReferenceFrame, wrap, kAddressWrap, 0.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReferenceFrame, mirror, kAddressMirror, 0.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReferenceFrame, wrap_next_period, kAddressWrap, 1.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReferenceFrame, mirror_reflected, kAddressMirror, 1.0f)->Unit(benchmark::kMillisecond);

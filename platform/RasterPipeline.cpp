@@ -128,7 +128,7 @@ void RasterPipeline::Configure(const PixelState& state) {
         int tm = kTexNone;
         if (textured_) {
             const bool bilinear = (minified ? state_.minFilter : state_.magFilter) == kFilterLinear;
-            tm = bilinear && state_.addressU == kAddressClamp && state_.addressV == kAddressClamp ? kTexBilinearClamp : kTexAny;
+            tm = bilinear ? kTexBilinear : kTexAny;
         }
         for (int cm = 0; cm < 2; ++cm) {
             spans_[minified][cm] = PickForm(form_, zm, tm, bm, cm);
@@ -169,7 +169,6 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     std::fill_n(s.base, kAttrCount, 0.0f);
     std::fill_n(s.dx, kAttrCount, 0.0f);
     std::fill_n(s.dy, kAttrCount, 0.0f);
-    s.maxU = s.maxV = 0;
     const PixelState& st = state_;
     s.st = &state_;
     int pitch = 0;
@@ -195,7 +194,10 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     s.texels = nullptr;
     s.tw = s.th = 1;
     s.twMask = s.thMask = 0;
-    s.twShift = 0;
+    s.twShift = s.thShift = 0;
+    s.addressU = st.addressU;
+    s.addressV = st.addressV;
+    s.clampUV = st.addressU == kAddressClamp && st.addressV == kAddressClamp;
     s.bilinear = false;
     s.texBias = 0;
     if (textured_) {
@@ -217,10 +219,9 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         s.twMask = (s.tw & (s.tw - 1)) == 0 ? s.tw - 1 : -1;
         s.twShift = s.twMask >= 0 ? std::countr_zero(static_cast<unsigned>(s.tw)) : -1;
         s.thMask = (s.th & (s.th - 1)) == 0 ? s.th - 1 : -1;
+        s.thShift = s.thMask >= 0 ? std::countr_zero(static_cast<unsigned>(s.th)) : -1;
         s.bilinear = (minified ? st.minFilter : st.magFilter) == kFilterLinear;
         s.texBias = s.bilinear ? 32768.0f : 0.0f;
-        s.maxU = static_cast<float>(s.tw - 1) * 65536.0f;
-        s.maxV = static_cast<float>(s.th - 1) * 65536.0f;
         uScale = static_cast<float>(s.tw) * 65536.0f;
         vScale = static_cast<float>(s.th) * 65536.0f;
     }

@@ -22,7 +22,7 @@ enum Attr { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
 
 // Z modes, texture modes and blend modes of the specialised inner loops.
 enum ZMode { kZOff, kZLessEqualWrite, kZLessEqual, kZAny };
-enum TexMode { kTexNone, kTexAny, kTexBilinearClamp };
+enum TexMode { kTexNone, kTexAny, kTexBilinear };   // kTexBilinear: in any address mode, blocks folded
 enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendAny };
 enum ColorMode { kColorConst, kColorGouraud };
 
@@ -41,10 +41,11 @@ struct RasterPipeline::Span {
     const PixelState* st;
     const uint32_t* texels;
     int tw, th, twMask, thMask;       // masks are -1 for sides that are not powers of two
-    int twShift;                      // log2 of the width, -1 when it is not a power of two
+    int twShift, thShift;             // log2 of the sides, -1 for a side that is not a power of two
+    uint32_t addressU, addressV;
+    bool clampUV;                     // both sides clamp: the scalar loops clamp the edge blocks' taps
     bool bilinear;
     float texBias;                    // half a texel in 16.16 for bilinear
-    float maxU, maxV;                 // the last texel pair's left column and upper row, 16.16
     bool flat;                        // colours are constant, not divided by q
     bool specular;
     bool fastCombine;                 // colour modulate texture x diffuse
@@ -120,8 +121,46 @@ struct Block {
     int x, count;
     int32_t u, v, du, dv;
     int32_t c[4], dc[4], sc[3], ds[3];
-    bool interior;   // every bilinear tap lies inside the texture: no edge clamping needed
+    bool interior;   // every bilinear tap lies inside the texture at u, v (folded): no edge addressing needed
 };
+
+// Taps within 8192 texels (the largest side) of the origin fold without leaving 32 bits.
+constexpr int kFoldLimit = 8192;
+
+// One side of a block's texel window folded into the texture's first period. Where every tap the
+// bilinear filter reads at the block's pixels lies within one period (wrap) or one half period
+// (mirror), the address of each tap is a plain offset from it, or in a reflected half a reversal:
+// there t' = C - t (with C's low 12 bits set) puts each tap pair on the reversed texels with the
+// weights swapped, and the filter's integer sums do not depend on their order. The taps then lie
+// inside the texture at the folded coordinates, as a clamped inner block's do, and stay the same
+// texels under the same weights for any addressing. t and dt are the side's value at the block's
+// first pixel and its step, `last` the block's last pixel; false (a window across an edge) leaves
+// them as they were. The block's ends lie within kMaxTex, so the sum at its last pixel does not wrap.
+[[gnu::always_inline]] inline bool FoldSide(int32_t& t, int32_t& dt, int32_t last, int n, int shift, uint32_t mode) {
+    const auto wrapped = [](int64_t x) { return static_cast<int32_t>(static_cast<uint32_t>(x)); };
+    const int32_t e = wrapped(int64_t(t) + int64_t(last) * dt);
+    // The columns of the first and last taps: u runs straight along the block.
+    const int32_t lo = std::min(t, e) >> 16, hi = std::max(t, e) >> 16;
+    if (lo >= 0 && hi + 1 < n) return true;
+    if (mode == kAddressClamp || lo < -kFoldLimit || hi >= kFoldLimit) return false;
+    const int32_t q = shift >= 0 ? lo >> shift : (lo >= 0 ? lo / n : -((n - 1 - lo) / n));   // the period or half
+    const int32_t base = q * n;
+    const bool reflect = mode == kAddressMirror && (q & 1) != 0;
+    const int32_t c = ((base + n - 1) << 16) + 4095, off = base << 16;
+    const int32_t ft = reflect ? c - t : t - off, fe = reflect ? c - e : e - off;
+    if ((std::min(ft, fe) >> 16) < 0 || (std::max(ft, fe) >> 16) + 1 >= n) return false;
+    t = ft;
+    if (reflect) dt = -dt;
+    return true;
+}
+
+// Both sides of a block folded where each can be; whether all its taps then lie inside the texture.
+[[gnu::always_inline]] inline bool FoldBlock(const Span& s, Block& k) {
+    const int32_t last = k.count - 1;
+    const bool u = FoldSide(k.u, k.du, last, s.tw, s.twShift, s.addressU);
+    const bool v = FoldSide(k.v, k.dv, last, s.th, s.thShift, s.addressV);
+    return u && v;
+}
 
 // Walks a span in blocks: `for (Block k; walk.Next(k);)`.
 template <int TM, int CM>
@@ -171,12 +210,7 @@ public:
             k.du = Step(a.u, b.u, inv);
             k.dv = Step(a.v, b.v, inv);
         }
-        // Within the texture's inner texels no edge clamping is needed; u and v change monotonically
-        // along a span, so the block's ends tell.
-        if (TM == kTexBilinearClamp) {
-            k.interior = a.u >= 0 && b.u >= 0 && a.u < s.maxU && b.u < s.maxU && a.v >= 0 && b.v >= 0 &&
-                         a.v < s.maxV && b.v < s.maxV;
-        }
+        if (TM == kTexBilinear) k.interior = FoldBlock(s, k);
         if (CM == kColorGouraud) {
             for (int i = 0; i < 4; ++i) {
                 k.c[i] = static_cast<int32_t>(a.c[i]);
@@ -250,7 +284,7 @@ template <template <int, int, int, int> class Loop, int ZM>
 SpanFn PickTex(int tm, int bm, int cm) {
     switch (tm) {
     case kTexNone: return PickBlend<Loop, ZM, kTexNone>(bm, cm);
-    case kTexBilinearClamp: return PickBlend<Loop, ZM, kTexBilinearClamp>(bm, cm);
+    case kTexBilinear: return PickBlend<Loop, ZM, kTexBilinear>(bm, cm);
     default: return PickBlend<Loop, ZM, kTexAny>(bm, cm);
     }
 }

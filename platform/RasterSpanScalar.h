@@ -92,9 +92,9 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                     bool handled = false;
                     if constexpr (TM != kTexNone) {
                         Px texel;
-                        if (TM == kTexBilinearClamp && kInterior)
+                        if (TM == kTexBilinear && kInterior)
                             texel = BilerpInterior(s.texels + (v >> 16) * s.tw + (u >> 16), s.tw, WeightOffset(u, v));
-                        else if (TM == kTexBilinearClamp) texel = SampleBilinearClamp(s, u, v);
+                        else if (TM == kTexBilinear && s.clampUV) texel = SampleBilinearClamp(s, u, v);
                         else texel = Sample(s, u, v);
                         if (!kPassTexel) {
                             if (modulate) texel = ModulatePx(texel, CM == kColorConst ? constLanes : ToPx(diffuse | alphaOr));
@@ -153,7 +153,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
         };
         if constexpr (TM == kTexNone) {
             pixels(std::false_type{}, std::false_type{});
-        } else if constexpr (TM == kTexBilinearClamp) {
+        } else if constexpr (TM == kTexBilinear) {
             if (k.interior) {
                 if (passTexel) pixels(std::true_type{}, std::true_type{});
                 else pixels(std::true_type{}, std::false_type{});

@@ -24,6 +24,7 @@ typedef uint16_t U16 __attribute__((vector_size(4 * kLanes)));   // two channels
 typedef int16_t I16 __attribute__((vector_size(4 * kLanes)));
 typedef uint16_t H8 __attribute__((vector_size(2 * kLanes)));    // target pixels or depths
 typedef int16_t HI8 __attribute__((vector_size(2 * kLanes)));
+typedef float F32 __attribute__((vector_size(4 * kLanes)));
 
 #define RASTER_WIDE [[gnu::always_inline]] RASTER_WIDE_TARGET inline
 
@@ -280,14 +281,6 @@ RASTER_WIDE I32 Clamp(I32 x, int hi) { return Min(Max(x, I32{}), I32{} + hi); }
 
 RASTER_WIDE I32 RowOffset(const Span& s, I32 y) { return s.twShift >= 0 ? y << s.twShift : y * s.tw; }
 
-RASTER_WIDE U32 SampleBilinearClamp(const Span& s, U32 u, U32 v) {
-    const I32 ix = (I32)u >> 16, iy = (I32)v >> 16;
-    const I32 xa = Clamp(ix, s.tw - 1), xb = Clamp(ix + 1, s.tw - 1);
-    const I32 ra = RowOffset(s, Clamp(iy, s.th - 1)), rb = RowOffset(s, Clamp(iy + 1, s.th - 1));
-    return Bilerp(Gather(s.texels, (U32)(ra + xa)), Gather(s.texels, (U32)(ra + xb)), Gather(s.texels, (U32)(rb + xa)),
-                  Gather(s.texels, (U32)(rb + xb)), u, v);
-}
-
 // Each lane's texel at index and the one right of it, both from one 8-byte read: half the
 // elements a gather of each costs. Lanes that are off read nothing and give 0.
 RASTER_WIDE void GatherPairs(const uint32_t* base, U32 index, I32 on, U32& left, U32& right) {
@@ -406,7 +399,7 @@ RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
 }
 #endif
 
-// Wrap and mirror, sides of any size: the addresses lane by lane, the filter in lanes.
+// The generic loops (point sampling): the addresses lane by lane, the filter in lanes.
 [[gnu::noinline]] RASTER_WIDE_TARGET U32 SampleAny(const Span& s, U32 u, U32 v) {
     const PixelState& st = *s.st;
     U32 i00, i01, i10, i11;
@@ -424,6 +417,34 @@ RASTER_WIDE U32 SampleBilinearInterior(const Span& s, U32 u, U32 v, I32 on) {
     }
     if (!s.bilinear) return Gather(s.texels, i00);
     return Bilerp(Gather(s.texels, i00), Gather(s.texels, i01), Gather(s.texels, i10), Gather(s.texels, i11), u, v);
+}
+
+// floor(i / n) for |i| up to 2^15 (every texel column a 16.16 lane holds, and one more), shift
+// being log2 n or -1: the quotient in floats, put right by the remainder.
+RASTER_WIDE I32 FloorDiv(I32 i, int n, int shift) {
+    if (shift >= 0) return i >> shift;
+    const I32 guess = __builtin_convertvector(__builtin_convertvector(i, F32) * (1.0f / static_cast<float>(n)), I32);
+    const I32 r = i - guess * n;
+    return guess + (r < 0) - (r > n - 1);
+}
+
+// A side's taps addressed in lanes as pixel::AddressOf does.
+RASTER_WIDE I32 AddressLanes(I32 i, int n, int shift, uint32_t mode) {
+    if (mode == kAddressClamp) return Clamp(i, n - 1);
+    if (mode == kAddressWrap) return shift >= 0 ? i & (n - 1) : i - FloorDiv(i, n, shift) * n;
+    const int period = 2 * n;
+    const I32 m = shift >= 0 ? i & (period - 1) : i - FloorDiv(i, period, -1) * period;
+    return (I32)Select(m < n, (U32)m, (U32)(period - 1 - m));
+}
+
+// The taps of a block that reaches past the texture's edge or a period's, addressed in lanes.
+RASTER_WIDE U32 SampleBilinearEdge(const Span& s, U32 u, U32 v) {
+    const I32 ix = (I32)u >> 16, iy = (I32)v >> 16;
+    const I32 xa = AddressLanes(ix, s.tw, s.twShift, s.addressU), xb = AddressLanes(ix + 1, s.tw, s.twShift, s.addressU);
+    const I32 ra = RowOffset(s, AddressLanes(iy, s.th, s.thShift, s.addressV));
+    const I32 rb = RowOffset(s, AddressLanes(iy + 1, s.th, s.thShift, s.addressV));
+    return Bilerp(Gather(s.texels, (U32)(ra + xa)), Gather(s.texels, (U32)(ra + xb)), Gather(s.texels, (U32)(rb + xa)),
+                  Gather(s.texels, (U32)(rb + xb)), u, v);
 }
 
 // The stage's generic combine and the generic blend, lane by lane and out of line.
@@ -505,7 +526,6 @@ RASTER_WIDE U32 Channels(const U32* c, int count) {
 
 // Lane by lane, the scalar set-up's float operations in its order: Span::Eval, std::clamp, the
 // reciprocal of Divide and Step.
-typedef float F32 __attribute__((vector_size(4 * kLanes)));
 RASTER_WIDE F32 EvalF(const Span& s, int a, F32 dx, F32 dy) {
     return (F32{} + s.base[a]) + (F32{} + s.dx[a]) * dx + (F32{} + s.dy[a]) * dy;
 }
@@ -516,6 +536,28 @@ RASTER_WIDE F32 ClampF(F32 x, float lo, float hi) {
 RASTER_WIDE F32 RecipF(F32 q) { return q > 1e-30f ? 1.0f / q : F32{}; }
 RASTER_WIDE I32 StepF(F32 from, F32 to, F32 inv) {
     return __builtin_convertvector(ClampF((to - from) * inv, -1073741824.0f, 1073741824.0f), I32);
+}
+
+// FoldSide in lanes, the same decisions: `inside` where the side folds, with t and dt folded there
+// and the columns of its first and last taps (lo, hi) as folded.
+struct FoldedSide {
+    I32 t, dt, inside, lo, hi;
+};
+RASTER_WIDE FoldedSide FoldSideLanes(I32 t, I32 dt, I32 last, int n, int shift, uint32_t mode) {
+    const I32 e = (I32)((U32)t + (U32)last * (U32)dt);
+    const I32 lo = Min(t, e) >> 16, hi = Max(t, e) >> 16;
+    const I32 first = (lo > -1) & (hi < n - 1);
+    if (mode == kAddressClamp || AllOn(first)) return {t, dt, first, lo, hi};
+    const I32 q = FloorDiv(lo, n, shift);
+    const I32 base = shift >= 0 ? q << shift : q * n;
+    const I32 reflect = mode == kAddressMirror ? -(q & 1) : I32{};
+    // (x ^ reflect) - reflect negates x where reflected.
+    const I32 offset = (I32)Select(reflect, (U32)(((base + (n - 1)) << 16) + 4095), (U32)-(base << 16));
+    const I32 ft = ((t ^ reflect) - reflect) + offset, fe = ((e ^ reflect) - reflect) + offset;
+    const I32 flo = Min(ft, fe) >> 16, fhi = Max(ft, fe) >> 16;
+    const I32 inside = (lo > -kFoldLimit - 1) & (hi < kFoldLimit) & (flo > -1) & (fhi < n - 1);
+    return {(I32)Select(inside, (U32)ft, (U32)t), (I32)Select(inside, (U32)((dt ^ reflect) - reflect), (U32)dt), inside, flo,
+            fhi};
 }
 
 template <int ZM, int TM, int BM, int CM>
@@ -538,7 +580,7 @@ struct WideLoop {
     // The world's usual rows (one colour modulating a bilinear texture, no alpha test, depths within
     // 32 bits, the display's 565 target) have a pixel loop of their own, without the others' tests
     // in every group.
-    static constexpr bool kPlainForm = CM == kColorConst && TM == kTexBilinearClamp && BM != kBlendAny;
+    static constexpr bool kPlainForm = CM == kColorConst && TM == kTexBilinear && BM != kBlendAny;
 
     // Where no depth of a row leaves 32 bits, its groups' depths run on in 32-bit lanes.
     RASTER_WIDE static bool Depth32(int64_t zf, int pixels, int32_t dz) {
@@ -613,7 +655,7 @@ struct WideLoop {
                     k.du = p.du[i];
                     k.dv = p.dv[i];
                 }
-                k.interior = TM == kTexBilinearClamp && p.interior[i] != 0;
+                k.interior = TM == kTexBilinear && p.interior[i] != 0;
                 return true;
             }
 #if RASTER_WIDE_ISA == 1
@@ -626,6 +668,37 @@ struct WideLoop {
 #endif
         };
     };
+
+    // FoldBlock in lanes for the n blocks of p, with BlockWindow's test on the folded columns.
+    RASTER_WIDE_TARGET static void FoldBlocks(const Span& s, SetUp& p, int n) {
+        for (int j = 0; j < n; j += kLanes) {
+            I32 u, v, su, sv, blockCount;   // as the divides give them
+            std::memcpy(&u, p.u + j, sizeof u);
+            std::memcpy(&v, p.v + j, sizeof v);
+            std::memcpy(&su, p.du + j, sizeof su);
+            std::memcpy(&sv, p.dv + j, sizeof sv);
+            std::memcpy(&blockCount, p.count + j, sizeof blockCount);
+            const FoldedSide fu = FoldSideLanes(u, su, blockCount - 1, s.tw, s.twShift, s.addressU);
+            const FoldedSide fv = FoldSideLanes(v, sv, blockCount - 1, s.th, s.thShift, s.addressV);
+            const I32 interior = fu.inside & fv.inside;
+            std::memcpy(p.u + j, &fu.t, sizeof fu.t);
+            std::memcpy(p.v + j, &fv.t, sizeof fv.t);
+            std::memcpy(p.du + j, &fu.dt, sizeof fu.dt);
+            std::memcpy(p.dv + j, &fv.dt, sizeof fv.dt);
+            std::memcpy(p.interior + j, &interior, sizeof interior);
+#if RASTER_WIDE_ISA == 1
+            // The inner columns pass already; 7 |du| <= 5 x 65536 is |du| <= 46811.
+            const I32 du = fu.dt, bias = (du < 0) & (kLanes - 2);
+            const I32 absDu = (I32)Select(du < 0, (U32)-du, (U32)du);
+            const I32 window = interior & (fv.lo == fv.hi) & (absDu < (kLanes - 3) * 65536 / (kLanes - 1) + 1) &
+                               (fu.lo - bias > -1) & (fu.hi < s.tw - kLanes + 1);
+            std::memcpy(p.window + j, &window, sizeof window);
+            const I32 start = (I32)((U32)fv.lo * static_cast<uint32_t>(s.tw) - (U32)bias);
+            std::memcpy(p.windowStart + j, &start, sizeof start);
+            std::memcpy(p.windowBias + j, &bias, sizeof bias);
+#endif
+        }
+    }
 
     RASTER_WIDE_TARGET static void SetUpAndDraw(const Span& s, const Shared& sh, const SpanRow* rows, int count) {
         typedef F32 F;
@@ -732,29 +805,8 @@ struct WideLoop {
                 std::memcpy(p.v + j, &v, sizeof v);
                 std::memcpy(p.du + j, &su, sizeof su);
                 std::memcpy(p.dv + j, &sv, sizeof sv);
-                if (TM == kTexBilinearClamp) {
-                    const I32 interior = (au >= 0.0f) & (bu >= 0.0f) & (au < s.maxU) & (bu < s.maxU) & (av >= 0.0f) &
-                                         (bv >= 0.0f) & (av < s.maxV) & (bv < s.maxV);
-                    std::memcpy(p.interior + j, &interior, sizeof interior);
-#if RASTER_WIDE_ISA == 1
-                    // BlockWindow's test, lane by lane: 7 |du| <= 5 x 65536 is |du| <= 46811.
-                    I32 blockCount;
-                    std::memcpy(&blockCount, p.count + j, sizeof blockCount);
-                    const U32 last = (U32)(blockCount - 1);
-                    const I32 xa = u >> 16, xb = (I32)((U32)u + last * (U32)su) >> 16;
-                    const I32 ya = v >> 16, yb = (I32)((U32)v + last * (U32)sv) >> 16;
-                    const I32 bias = (su < 0) & (kLanes - 2);
-                    const U32 absDu = Select(su < 0, (U32)-su, (U32)su);
-                    const I32 window = interior & (ya == yb) &
-                                       (I32)(absDu <= static_cast<uint32_t>((kLanes - 3) * 65536 / (kLanes - 1))) &
-                                       (Min(xa, xb) - bias >= 0) & (Max(xa, xb) + kLanes <= s.tw) & (ya >= 0) & (ya + 1 < s.th);
-                    std::memcpy(p.window + j, &window, sizeof window);
-                    const I32 start = (I32)((U32)ya * static_cast<uint32_t>(s.tw) - (U32)bias);
-                    std::memcpy(p.windowStart + j, &start, sizeof start);
-                    std::memcpy(p.windowBias + j, &bias, sizeof bias);
-#endif
-                }
             }
+            if (TM == kTexBilinear) FoldBlocks(s, p, n);
         }
         // The plain form is chosen once for the rows: a choice row by row costs more than it saves.
         const bool depth32 = AllOn(depth32Lanes);
@@ -826,7 +878,7 @@ struct WideLoop {
             }
 #if RASTER_WIDE_ISA == 1
             int windowStart = 0, windowBias = 0;
-            const bool window = TM == kTexBilinearClamp && k.interior && WindowOf(s, blocks, k, windowStart, windowBias);
+            const bool window = TM == kTexBilinear && k.interior && WindowOf(s, blocks, k, windowStart, windowBias);
             const U32 bias = Splat(static_cast<uint32_t>(windowBias));
 #endif
             for (int g = 0; g < k.count; g += kLanes) {
@@ -861,8 +913,8 @@ struct WideLoop {
                 if constexpr (TM != kTexNone) {
                     U32 texel;
                     // Lanes past a short group's end lie outside the block: they read nothing, or
-                    // only clamped addresses keep their taps inside the texture.
-                    if (TM == kTexBilinearClamp) {
+                    // only addressed taps, which stay inside the texture.
+                    if (TM == kTexBilinear) {
 #if RASTER_WIDE_ISA == 1
                         if (window) {   // only ever an interior block
                             texel = SampleBilinearWindow(s, u, v, windowStart, bias);
@@ -870,7 +922,7 @@ struct WideLoop {
 #else
                         if (!k.interior) {
 #endif
-                            texel = SampleBilinearClamp(s, u, v);
+                            texel = SampleBilinearEdge(s, u, v);
                         } else {
                             texel = SampleBilinearInterior(s, u, v, mask);
                         }

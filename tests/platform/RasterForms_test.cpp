@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/RasterPipeline.h"
@@ -22,6 +23,7 @@ struct Textures {
     std::unique_ptr<Surface> odd = Make(12, 10, 1, 12);    // sides that are not powers of two
     std::unique_ptr<Surface> mipped = Make(32, 32, 3, 13);
     std::unique_ptr<Surface> opaque = Make(64, 64, 1, 14, true);
+    std::unique_ptr<Surface> wide = Make(96, 40, 1, 15);   // large enough for blocks within one period
 
     static std::unique_ptr<Surface> Make(int w, int h, int levels, unsigned seed, bool opaqueTexels = false) {
         auto t = Surface::Create(w, h, PixelFormat::ARGB8888, levels);
@@ -48,6 +50,8 @@ struct StateCase {
     const char* name;
     void (*set)(PixelState&, const Textures&);
     bool rgb555 = false;
+    uint32_t addressU = 0, addressV = 0;   // in place of the case's own, where not 0
+    bool nearOnePeriod = false;            // texture coordinates mostly within one period or half
 };
 
 void Bilinear(PixelState& s, const Surface* t, uint32_t address) {
@@ -160,19 +164,21 @@ const StateCase kStates[] = {
 // A random triangle: mostly inside the target, some crossing its edges, a few tiny or thin; both
 // windings, perspective on some, colours either shared by the three corners or not. Across the
 // target, two corners lie beyond its sides.
-void RandomTriangle(std::mt19937& rng, ScreenVertex v[4], int w, int h, bool acrossTarget) {
+// Near one period, the coordinates lie within half a period of a centre anywhere in the periods
+// from -3 to 3, so that many blocks stay within a period, or a mirrored half, and some cross.
+void RandomTriangle(std::mt19937& rng, ScreenVertex v[4], int w, int h, bool acrossTarget, bool nearOnePeriod) {
     std::uniform_real_distribution<float> px(-10.0f, w + 10.0f), py(-10.0f, h + 10.0f), unit(0.0f, 1.0f);
-    std::uniform_real_distribution<float> tex(-1.5f, 2.5f), channel(0.0f, 255.0f);
+    std::uniform_real_distribution<float> tex(-1.5f, 2.5f), channel(0.0f, 255.0f), centre(-3.0f, 3.0f), near(-0.25f, 0.25f);
     const bool tiny = rng() % 8 == 0, perspective = rng() % 2 == 0, sameColour = rng() % 3 == 0;
-    const float cx = px(rng), cy = py(rng);
+    const float cx = px(rng), cy = py(rng), cu = centre(rng), cv = centre(rng);
     for (int i = 0; i < 4; ++i) {
         ScreenVertex& p = v[i];
         p.x = tiny ? cx + unit(rng) * 4 - 2 : px(rng);
         p.y = tiny ? cy + unit(rng) * 4 - 2 : py(rng);
         p.z = unit(rng) * 1.2f - 0.1f;
         p.q = perspective ? 0.2f + unit(rng) * 2 : 1.0f;
-        p.u = tex(rng);
-        p.v = tex(rng);
+        p.u = nearOnePeriod ? cu + near(rng) : tex(rng);
+        p.v = nearOnePeriod ? cv + near(rng) : tex(rng);
         for (float& c : p.color) c = channel(rng);
         for (float& c : p.spec) c = channel(rng);
         if (sameColour && i > 0) std::memcpy(p.color, v[0].color, sizeof p.color);
@@ -216,6 +222,8 @@ void Draw(const StateCase& c, const Textures& textures, SpanForm form, Target& t
           bool across) {
     PixelState st;
     c.set(st, textures);
+    if (c.addressU) st.addressU = c.addressU;
+    if (c.addressV) st.addressV = c.addressV;
     st.target = target.colour.get();
     st.zbuffer = target.depth.get();
     st.scissor = {0, 0, target.w, target.h};
@@ -226,7 +234,7 @@ void Draw(const StateCase& c, const Textures& textures, SpanForm form, Target& t
     std::mt19937 rng(seed);
     for (int i = 0; i < triangles; ++i) {
         ScreenVertex v[4];
-        RandomTriangle(rng, v, target.w, target.h, across);
+        RandomTriangle(rng, v, target.w, target.h, across, c.nearOnePeriod);
         pipeline.DrawTriangle(v[0], v[1], v[2], v[3]);
     }
 }
@@ -264,6 +272,30 @@ void ExpectSameAsScalar(SpanForm form, const StateCase* states, size_t count, in
     }
 }
 
+// The world's two draws in every pair of address modes, on a power-of-two texture and on one
+// whose sides are not.
+struct AddressCases {
+    std::vector<std::string> names;
+    std::vector<StateCase> cases;
+    AddressCases() {
+        const uint32_t modes[] = {kAddressWrap, kAddressMirror, kAddressClamp};
+        const char* modeNames[] = {"", "wrap", "mirror", "clamp"};
+        const StateCase draws[] = {
+            {"opaque, z written, 64 x 64", [](PixelState& s, const Textures& t) { ZWrite(s); Bilinear(s, t.opaque.get(), 0); }},
+            {"alpha-blended, z tested, 96 x 40",
+             [](PixelState& s, const Textures& t) { ZTest(s); AlphaBlend(s); Bilinear(s, t.wide.get(), 0); }},
+        };
+        for (const StateCase& draw : draws)
+            for (uint32_t u : modes)
+                for (uint32_t v : modes)
+                    names.push_back(std::string(draw.name) + ", u " + modeNames[u] + ", v " + modeNames[v]);
+        size_t i = 0;
+        for (const StateCase& draw : draws)
+            for (uint32_t u : modes)
+                for (uint32_t v : modes) cases.push_back({names[i++].c_str(), draw.set, false, u, v, true});
+    }
+};
+
 class SpanForms : public ::testing::TestWithParam<SpanForm> {};
 
 TEST_P(SpanForms, RandomTrianglesMatchTheScalarLoops) {
@@ -275,6 +307,13 @@ TEST_P(SpanForms, RandomTrianglesMatchTheScalarLoops) {
 TEST_P(SpanForms, RowsWiderThanASetUpMatchTheScalarLoops) {
     if (!RasterPipeline::FormAvailable(GetParam())) GTEST_SKIP() << "this processor lacks the form";
     ExpectSameAsScalar(GetParam(), &kStates[3], 2, 1301, 9, 40, true);   // the world, opaque and blended
+}
+
+TEST_P(SpanForms, EveryAddressModeMatchesTheScalarLoops) {
+    if (!RasterPipeline::FormAvailable(GetParam())) GTEST_SKIP() << "this processor lacks the form";
+    const AddressCases address;
+    ExpectSameAsScalar(GetParam(), address.cases.data(), address.cases.size(), kW, kH, kTriangles);
+    ExpectSameAsScalar(GetParam(), address.cases.data(), address.cases.size(), 1301, 9, 40, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SpanForms, ::testing::Values(SpanForm::kSse2, SpanForm::kAvx2, SpanForm::kAvx512),
