@@ -236,13 +236,16 @@ bool RenderGlyph(const FontFace& font, FT_Face face, FT_UInt index, Glyph& out) 
     return true;
 }
 
-// A face that has the character when the font's own face lacks it (Hanzi under a Korean face): the
-// fixed-width WenQuanYi face first, whose Hanzi fill a full-width cell, then whatever has it.
+// A face that has the character when the font's own face lacks it (Hanzi under a Korean face).
+// WenQuanYi Zen Hei Sharp comes first: its Hanzi are full width and it carries drawn bitmaps for 12
+// to 16 pixels, where the outlines rendered in one bit lose strokes; then the fixed-width Mono face,
+// then whatever has the character.
 FaceRecord* FallbackFor(uint32_t codePoint) {
     State& st = S();
     auto found = st.fallbackByCodePoint.find(codePoint);
     if (found != st.fallbackByCodePoint.end()) return found->second;
-    FaceRecord* face = Match("WenQuanYi Zen Hei Mono", nullptr, 400, codePoint);
+    FaceRecord* face = Match("WenQuanYi Zen Hei Sharp", nullptr, 400, codePoint);
+    if (!face) face = Match("WenQuanYi Zen Hei Mono", nullptr, 400, codePoint);
     if (!face) face = Match(nullptr, nullptr, 400, codePoint);
     st.fallbackByCodePoint[codePoint] = face;
     return face;

@@ -333,9 +333,10 @@ TEST_F(TextTest, EveryCharacterFillsItsCellOfSixPixelsAByte) {
         {"colon", codepage::kCp949, ":", 6, {2, 3, 4, 10}},
         {"Hangul syllable", codepage::kCp949, "가", 12, {1, 1, 11, 12}},
         {"last Hangul syllable", codepage::kCp949, "힣", 12, {1, 1, 10, 12}},
-        {"Hanzi of CP949", codepage::kCp949, "龍", 12, {1, 0, 11, 11}},
-        {"Hanzi in GBK from the fixed-width fallback", codepage::kGbk, "龙", 12, {1, 0, 12, 11}},
+        {"Hanzi of CP949", codepage::kCp949, "龍", 12, {0, 0, 11, 11}},
+        {"Hanzi in GBK from the fallback's drawn 12-pixel bitmaps", codepage::kGbk, "龙", 12, {0, 0, 11, 11}},
         {"simplified Hanzi only a fallback face has", codepage::kGbk, "这", 12, {0, 0, 11, 11}},
+        {"Hanzi whose top stroke an outline in one bit loses", codepage::kGbk, "天", 12, {0, 0, 11, 11}},
     };
     EXPECT_NE(text::FontFilePath(font_).find("NanumGothicCoding"), std::string::npos) << text::FontFilePath(font_);
     for (const Case& k : kCases) {
