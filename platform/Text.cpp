@@ -29,7 +29,7 @@ struct Run {
 // One rendered glyph: its advance and its ink as runs, placed relative to the pen on the baseline.
 // Runs make drawing one fill per stroke row rather than a test per pixel.
 struct Glyph {
-    int advance = 0;
+    int advance = 0;              // the face's own; a font with a cell width does not use it
     int left = 0, top = 0;        // top: rows above the baseline
     std::vector<Run> runs;
 };
@@ -47,6 +47,7 @@ struct FontFace {
     int ascent = 0;                      // baseline offset from the cell's top
     int cellHeight = 0;
     int averageWidth = 0;                // for tab stops
+    int cellWidth = 0;                   // pixels a code-page byte takes; 0: the glyphs' own advances
     std::array<Glyph, 128> ascii;
     std::array<bool, 128> asciiReady{};
     std::unordered_map<uint32_t, Glyph> others;
@@ -151,9 +152,11 @@ FaceRecord* Match(const char* family, const char* lang, int weight, uint32_t cod
 }
 
 // "돋움" is the game's Korean face; fontconfig knows no alias for it and would answer a face without
-// Hangul, so it is asked for NanumGothic, then for any face that covers Korean.
+// Hangul. The game lays text out at 6 pixels a byte, so the fixed-width NanumGothicCoding (half-width
+// Latin, full-width Hangul) comes first, then NanumGothic, then any face that covers Korean.
 FaceRecord* ResolveFace(const std::string& face, int weight) {
     if (face == "돋움") {
+        if (FaceRecord* r = Match("NanumGothicCoding", nullptr, weight, 0)) return r;
         if (FaceRecord* r = Match("NanumGothic", nullptr, weight, 0)) return r;
         if (FaceRecord* r = Match(nullptr, "ko", weight, 0)) return r;
     }
@@ -163,8 +166,8 @@ FaceRecord* ResolveFace(const std::string& face, int weight) {
 
 // How one face is scaled for one font. GDI's cell height is the face's Windows ascent plus descent;
 // the width is taken so that a full-width character (Hangul, Hanzi) is two average characters
-// wide, which the game's layout of 6 pixels a byte relies on. A fallback face is scaled by the same
-// rule, so its characters keep that width.
+// wide, which the game's layout of 6 pixels a byte relies on. A fallback face is scaled to the same
+// full width and to the primary face's proportions, so its characters are as tall as the primary's.
 struct FaceSize {
     FT_F26Dot6 x = 0, y = 0;   // char size in 26.6 points at 72 dpi, i.e. pixels per em
     int ascent = 0, cellHeight = 0, averageWidth = 0;
@@ -203,6 +206,7 @@ bool RenderGlyph(const FontFace& font, FT_Face face, FT_UInt index, Glyph& out) 
         FT_Set_Char_Size(face, font.xSize, font.ySize, 72, 72);
     } else {
         FaceSize size = SizeFor(face, font.height, font.width);
+        if (font.width > 0 && font.xSize > 0) size.y = FT_F26Dot6(std::lround(double(size.x) * font.ySize / font.xSize));
         FT_Set_Char_Size(face, size.x, size.y, 72, 72);
     }
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return false;
@@ -233,11 +237,16 @@ bool RenderGlyph(const FontFace& font, FT_Face face, FT_UInt index, Glyph& out) 
 }
 
 // A face that has the character when the font's own face lacks it (Hanzi under a Korean face).
+// WenQuanYi Zen Hei Sharp comes first: its Hanzi are full width and it carries drawn bitmaps for 12
+// to 16 pixels, where the outlines rendered in one bit lose strokes; then the fixed-width Mono face,
+// then whatever has the character.
 FaceRecord* FallbackFor(uint32_t codePoint) {
     State& st = S();
     auto found = st.fallbackByCodePoint.find(codePoint);
     if (found != st.fallbackByCodePoint.end()) return found->second;
-    FaceRecord* face = Match(nullptr, nullptr, 400, codePoint);
+    FaceRecord* face = Match("WenQuanYi Zen Hei Sharp", nullptr, 400, codePoint);
+    if (!face) face = Match("WenQuanYi Zen Hei Mono", nullptr, 400, codePoint);
+    if (!face) face = Match(nullptr, nullptr, 400, codePoint);
     st.fallbackByCodePoint[codePoint] = face;
     return face;
 }
@@ -318,13 +327,16 @@ FontFace* Lookup(Font font) {
     return font >= 1 && font <= handles.size() ? handles[font - 1] : nullptr;
 }
 
-// Advance of a character at pen position x from the line's start (tabs go to the next stop).
+// Advance of a character at pen position x from the line's start (tabs go to the next stop). With a
+// cell width every character takes one cell a byte, whatever its face's advance, so the game's
+// positions of 6 pixels a byte hold for any face.
 int AdvanceAt(FontFace& font, const Char& c, int x, bool expandTabs) {
     if (c.codePoint == '\t' && expandTabs) {
         int stop = 8 * font.averageWidth;
         return stop - x % stop;
     }
-    return c.glyph ? c.glyph->advance : 0;
+    if (!c.glyph) return 0;
+    return font.cellWidth > 0 ? font.cellWidth * (c.wide ? 2 : 1) : c.glyph->advance;
 }
 
 int LineWidth(FontFace& font, const std::vector<Char>& chars, size_t begin, size_t end, bool expandTabs) {
@@ -470,6 +482,7 @@ Font CreateFont(int height, int width, int weight, const std::string& face) {
         made->ascent = size.ascent;
         made->cellHeight = size.cellHeight;
         made->averageWidth = size.averageWidth;
+        made->cellWidth = width;
         font = made.get();
         st.fonts[key] = std::move(made);
     }

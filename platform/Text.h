@@ -55,9 +55,11 @@ constexpr uint32_t DT_CALCRECT = 0x0400;
 constexpr uint32_t DT_NOPREFIX = 0x0800;       // accepted; '&' is never a prefix here
 constexpr uint32_t DT_EDITCONTROL = 0x2000;
 
-// A font of the face (UTF-8), cell height and average character width in pixels (width 0: the
-// face's own proportions; a negative height is the character height) and weight (0 or 100..900).
-// kNoFont when no face at all can be found. Handles with the same arguments share one glyph cache.
+// A font of the face (UTF-8), cell height and average character width in pixels and weight (0 or
+// 100..900); a negative height is the character height. With a width every character takes that
+// width per code-page byte (twice it for a double-byte character), whatever its face's advance; with
+// width 0 the face's own advances. kNoFont when no face at all can be found. Handles with the same
+// arguments share one glyph cache.
 Font CreateFont(int height, int width, int weight, const std::string& face);
 void DeleteFont(Font font);                  // a second delete, or kNoFont, is harmless
 std::string FontFilePath(Font font);         // the file the face came from ("" for none)

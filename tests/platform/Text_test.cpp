@@ -86,8 +86,8 @@ TEST_F(TextTest, KoreanFaceIsFoundAndCellIsTheAskedHeight) {
 TEST_F(TextTest, FacesResolveByNameAndWeight) {
     struct Case { const char* name; const char* face; int weight; const char* fileHas; };
     const Case kCases[] = {
-        {"the game's face at weight 100 is the regular Korean face", "돋움", 100, "NanumGothic.ttf"},
-        {"bold asks for the bold file", "돋움", 700, "NanumGothicBold.ttf"},
+        {"the game's face at weight 100 is the regular fixed-width Korean face", "돋움", 100, "NanumGothicCoding.ttf"},
+        {"bold asks for the bold file", "돋움", 700, "NanumGothicCodingBold.ttf"},
         {"a face fontconfig knows is taken by name", "WenQuanYi Zen Hei", 400, "wqy-zenhei"},
         {"an unknown face still gives a font", "No Such Face", 0, "/"},
     };
@@ -322,6 +322,47 @@ TEST_F(TextTest, HangulAndChineseDrawRealGlyphs) {
     }
 }
 
+// The game lays text out at 6 pixels a byte: a Latin character takes 6 pixels, a Hangul or Hanzi
+// character 12, in a cell 12 high; each glyph's ink stays inside its own cell.
+TEST_F(TextTest, EveryCharacterFillsItsCellOfSixPixelsAByte) {
+    struct Case { const char* name; codepage::CodePage cp; const char* utf8; int cell; text::Rect ink; };
+    const Case kCases[] = {
+        {"Latin capital", codepage::kCp949, "A", 6, {0, 2, 6, 11}},
+        {"narrow Latin keeps the half-width cell", codepage::kCp949, "i", 6, {1, 1, 5, 11}},
+        {"wide Latin keeps the half-width cell", codepage::kCp949, "W", 6, {0, 2, 6, 11}},
+        {"colon", codepage::kCp949, ":", 6, {2, 3, 4, 10}},
+        {"Hangul syllable", codepage::kCp949, "가", 12, {1, 1, 11, 12}},
+        {"last Hangul syllable", codepage::kCp949, "힣", 12, {1, 1, 10, 12}},
+        {"Hanzi of CP949", codepage::kCp949, "龍", 12, {0, 0, 11, 11}},
+        {"Hanzi in GBK from the fallback's drawn 12-pixel bitmaps", codepage::kGbk, "龙", 12, {0, 0, 11, 11}},
+        {"simplified Hanzi only a fallback face has", codepage::kGbk, "这", 12, {0, 0, 11, 11}},
+        {"Hanzi whose top stroke an outline in one bit loses", codepage::kGbk, "天", 12, {0, 0, 11, 11}},
+    };
+    EXPECT_NE(text::FontFilePath(font_).find("NanumGothicCoding"), std::string::npos) << text::FontFilePath(font_);
+    for (const Case& k : kCases) {
+        codepage::SetGameCodePage(k.cp);
+        const std::string one = codepage::FromUtf8(k.utf8, k.cp);
+        const text::Size size = text::GetTextExtent(font_, one.data(), one.size());
+        EXPECT_EQ(size.cx, k.cell) << k.name;
+        EXPECT_EQ(size.cy, 12) << k.name;
+        EXPECT_EQ(size.cx, 6 * int(one.size())) << k.name << ": one cell a byte";
+        Canvas c(30, 16);
+        text::TextOut(Dc(c), 0, 0, one.data(), one.size());
+        const text::Rect box = c.Ink();
+        EXPECT_EQ(box.left, k.ink.left) << k.name;
+        EXPECT_EQ(box.top, k.ink.top) << k.name;
+        EXPECT_EQ(box.right, k.ink.right) << k.name;
+        EXPECT_EQ(box.bottom, k.ink.bottom) << k.name;
+        // Three in a row: each copy is the first moved by one cell.
+        const std::string three = one + one + one;
+        Canvas row(60, 16), placed(60, 16);
+        text::TextOut(Dc(row), 0, 0, three.data(), three.size());
+        for (int i = 0; i < 3; ++i) text::TextOut(Dc(placed), i * k.cell, 0, one.data(), one.size());
+        EXPECT_TRUE(SamePixels(row, placed)) << k.name;
+        EXPECT_EQ(row.Ink().right, 2 * k.cell + k.ink.right) << k.name;
+    }
+}
+
 TEST_F(TextTest, InvalidBytesDrawAsQuestionMarks) {
     struct Case { const char* name; std::string bytes; std::string same; };
     const Case kCases[] = {
@@ -329,7 +370,7 @@ TEST_F(TextTest, InvalidBytesDrawAsQuestionMarks) {
         {"lead byte before a space", "\x81 b", "? b"},
         {"byte 0x80 alone", "\x80x", "?x"},
         {"byte 0xFF alone", "\xFF", "?"},
-        {"pair the code page leaves undefined", "\xC9\x41", "?"},
+        {"pair the code page leaves undefined keeps its two cells", "\xC9\x41", "? "},
         {"control bytes draw nothing", "a\x01\x1F" "b", "ab"},
     };
     for (const Case& k : kCases) {

@@ -4,14 +4,17 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
+#include "gfx/Textures.h"
 #include "input/EditBox.h"
 #include "platform/Input.h"
+#include "platform/Text.h"
 #include "tests/support/MemoryTables.h"
 #include "tests/windows/social/ChatFixture.h"
 
@@ -258,6 +261,62 @@ TEST_F(ChatWindow, FlaggedSayLineShowsItsHighlight) {
     EXPECT_TRUE(sawHighlight);
     EXPECT_TRUE(sawWhite);
     EXPECT_EQ(Px(BackBuffer, d.textX - 20, d.textY + 5) == highlight, false) << "the separator has no highlight";
+}
+
+// A log line on the screen: the name at x 12, " : " in the three cells after it and the text at
+// 12 + 6 x (name bytes + 3), whatever the name is made of; nothing overlaps.
+TEST_F(ChatWindow, LogLineSitsOnSixPixelsAByte) {
+    struct Case { const char* name; codepage::CodePage cp; const char* speaker; const char* line; };
+    const Case kCases[] = {
+        {"Latin name", codepage::kCp949, "pl02", "Abc"},
+        {"Hangul name takes two cells a syllable", codepage::kCp949, "무림고수", "A 파티 구함"},
+        {"mixed name of odd length", codepage::kCp949, "검객a", "A lv 35"},
+        {"longest name", codepage::kCp949, "abcdefghijklmnopqrs", "A"},
+        {"Hanzi name under GBK", codepage::kGbk, "张三丰", "A 组队"},
+    };
+    auto scratch = CreateOffscreenSurface(640, 480, 0);
+    ASSERT_NE(scratch, nullptr);
+    for (const Case& k : kCases) {
+        UseCodePage(k.cp);
+        const std::string speaker = Bytes(k.speaker), line = Bytes(k.line);
+        chat().AddLogLine(speaker.c_str(), kChatSay, line.c_str());
+        Frame();
+        Fill(BackBuffer, 0);
+        chat().DrawLines();
+        const ChatDisplayLine& d = chat().visible[4];
+        const int32_t n = int32_t(speaker.size());
+        const int32_t colonCell = 12 + 6 * (n + 1);
+        ASSERT_EQ(d.textX, 12 + 6 * (n + 3)) << k.name;
+
+        // The same three pieces drawn apart at their cells.
+        Fill(scratch.get(), 0);
+        text::DeviceContext dc;
+        ASSERT_TRUE(LockTextTarget(scratch.get(), dc));
+        dc.font = chat().font;
+        dc.textColour = 0xFFFFFF;
+        dc.backgroundMode = text::kTransparent;
+        text::TextOut(dc, 12, 446, speaker.data(), speaker.size());
+        text::TextOut(dc, colonCell, 446, ":", 1);
+        text::TextOut(dc, d.textX, 446, line.data(), line.size());
+        scratch->Unlock();
+
+        int32_t firstTextInk = 640, nameInkRight = 0;
+        std::vector<int32_t> colonColumns;
+        for (int32_t x = 0; x < 640; ++x) {
+            bool ink = false;
+            for (int32_t y = 444; y < 462; ++y) {   // the row above ends at 444
+                ASSERT_EQ(Px(BackBuffer, x, y), Px(scratch.get(), x, y)) << k.name << " at " << x << "," << y;
+                ink |= Px(BackBuffer, x, y) != 0;
+            }
+            if (!ink) continue;
+            if (x < 12 + 6 * n) nameInkRight = x + 1;
+            else if (x < d.textX) colonColumns.push_back(x);
+            else firstTextInk = std::min(firstTextInk, x);
+        }
+        EXPECT_GT(nameInkRight, 12) << k.name << ": the name is drawn";
+        EXPECT_EQ(colonColumns, (std::vector<int32_t>{colonCell + 2, colonCell + 3})) << k.name << ": only the colon";
+        EXPECT_EQ(firstTextInk, d.textX) << k.name << ": the text's 'A' starts on its cell";
+    }
 }
 
 }  // namespace
