@@ -22,7 +22,9 @@ CDebugLog::CDebugLog() {
     Write(Stamp("[LOG_START] %u/%u/%u %u:%u:%u \n"));
 }
 
-CDebugLog::~CDebugLog() { Write(Stamp("[LOG_END] %u/%u/%u %u:%u:%u")); }
+CDebugLog::~CDebugLog() { WriteEndStamp(); }
+
+void CDebugLog::WriteEndStamp() { Write(Stamp("[LOG_END] %u/%u/%u %u:%u:%u")); }
 
 void CDebugLog::Write(const std::string& text) {
     // A log that cannot be opened loses the stamp; nothing is reported.

@@ -8,6 +8,7 @@ public:
     CDebugLog();                          // replaces the file and writes the start stamp
     virtual ~CDebugLog();                 // appends the end stamp
     void Write(const std::string& text);  // appends the text
+    void WriteEndStamp();                 // what the destructor writes, for an end that runs none
 
     static constexpr const char* kFileName = "Debug.txt";
 };

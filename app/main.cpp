@@ -1,6 +1,7 @@
 // The process entry: the client's command line is its arguments joined by single spaces.
 #include <string>
 
+#include "app/Globals.h"
 #include "app/WinMain.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
@@ -13,5 +14,11 @@ int main(int argc, char** argv) {
     }
     window::InstallSignalHandlers();
     settings::Load();
-    return WinMain(commandLine, 1);
+    // An exit from inside the run (a library's, the lost display's) stops the sound's thread and
+    // stamps the log, and leaves without tearing down static objects that thread may still use.
+    sys::AddEndStep([] { RunLog.WriteEndStamp(); });
+    sys::EndInOrderOnExit(true);
+    const int code = WinMain(commandLine, 1);
+    sys::EndInOrderOnExit(false);   // the orderly end: static objects go in their order
+    return code;
 }

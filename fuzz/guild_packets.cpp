@@ -2,7 +2,8 @@
 // each record is a selector byte, a length byte and that many body bytes (times four). A selector
 // names a packet handed to its window's OnPacket (the guild lists and the online word to the guild
 // data, as the dispatcher does), or a step of the player: setting the member list's view, clicking
-// a control of the member list or of the applicants window. Both windows are drawn after each.
+// a control of the member list or of the applicants window. Both windows are drawn after each step
+// of the player and at the end.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -87,7 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const uint8_t choice = selector % kChoices;
         switch (choice) {
-        case kDirectory: directory.OnPacket(CGuildDirectoryMenu::kPacket, body, uint32_t(n)); break;
+        case kDirectory: {
+            // The cells of the entries this chunk filled; the rest are as they were, or blank.
+            const uint16_t from = directory.held ? directory.fillCursor : 0;
+            directory.OnPacket(CGuildDirectoryMenu::kPacket, body, uint32_t(n));
+            char text[64];
+            for (size_t k = from; directory.held && k < directory.fillCursor && k < directory.entries.size(); ++k)
+                for (uint8_t c = 0; c < 6; ++c) directory.CellText(directory.entries[k], c, text, sizeof text);
+            break;
+        }
         case kCreate:
         case kApply:
         case kLookUp: nameDialog.OnPacket(kNameTypes[choice], body, uint32_t(n)); break;
@@ -132,16 +141,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Click(menus.guildApplicantsMenu, uint8_t(first % CGuildApplicantsMenu::kControlCount));
             break;
         }
-        menus.guildMembersMenu.Draw();
-        menus.guildApplicantsMenu.Draw();
+        // Drawn as the player sees them: after the player's own steps and once the input is done.
+        if (choice >= kViewerRank) {
+            menus.guildMembersMenu.Draw();
+            menus.guildApplicantsMenu.Draw();
+        }
         Check(menus);
         // The held array is the list's whole size and the fill never runs past it.
         if (directory.held && directory.entries.size() != directory.total) __builtin_trap();
         if (directory.held && directory.fillCursor > directory.total) __builtin_trap();
-        char text[64];
-        for (const GuildDirectoryEntry& e : directory.entries)
-            for (uint8_t c = 0; c < 6; ++c) directory.CellText(e, c, text, sizeof text);
     }
+    menus.guildMembersMenu.Draw();
+    menus.guildApplicantsMenu.Draw();
     socialfuzz::EndInput();
     return 0;
 }

@@ -7,8 +7,10 @@
 // offers, and the bag copy controls show the entries the scroll says.
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <algorithm>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "fuzz/SocialFuzzHarness.h"
 #include "input/CInputDevice.h"
@@ -22,16 +24,22 @@ namespace {
 constexpr uint16_t kFirstType = 0x717, kBagUpdate = 0x71F;
 constexpr uint8_t kTypes = kBagUpdate - kFirstType + 1, kMouse = kTypes, kStart = kTypes + 1;
 
-using Totals = std::map<uint16_t, uint64_t>;
+using Totals = std::vector<std::pair<uint16_t, uint64_t>>;   // pieces by item id, in id order
 
 // Pieces of every item between the bag copy and the player's own trade slots.
 Totals Held(const CTradeMenu& trade) {
     Totals t;
     for (size_t e = 1; e <= CTradeMenu::kEntries; ++e)
-        if (trade.bagCopy[e].itemId) t[trade.bagCopy[e].itemId] += trade.bagCopy[e].count;
+        if (trade.bagCopy[e].itemId) t.emplace_back(trade.bagCopy[e].itemId, trade.bagCopy[e].count);
     for (size_t s = 1; s <= CTradeMenu::kMoneySlot; ++s)
-        if (trade.tradeSlots[s].itemId) t[trade.tradeSlots[s].itemId] += trade.tradeSlots[s].count;
-    return t;
+        if (trade.tradeSlots[s].itemId) t.emplace_back(trade.tradeSlots[s].itemId, trade.tradeSlots[s].count);
+    std::sort(t.begin(), t.end());
+    Totals merged;
+    for (const auto& [id, count] : t) {
+        if (!merged.empty() && merged.back().first == id) merged.back().second += count;
+        else merged.emplace_back(id, count);
+    }
+    return merged;
 }
 
 bool Empty(const CTradeMenu& trade, size_t first, size_t last) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/System.h"
+
 namespace audio {
 namespace {
 
@@ -186,6 +188,9 @@ bool Open() {
     Device& d = D();
     if (d.id) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // The mixer's thread reads the voices of the static objects: an end from inside the run stops it first.
+    static const bool stopsAtEnd = (sys::AddEndStep(Close), true);
+    (void)stopsAtEnd;
     SDL_AudioSpec want{};
     want.freq = int(kDeviceRate);
     want.format = AUDIO_S16SYS;

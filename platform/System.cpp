@@ -3,13 +3,17 @@
 #include <SDL2/SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -107,6 +111,56 @@ bool StartProcess(const std::string& program, const std::string& directory) {
 void Exit(int code) {
     std::fflush(nullptr);
     std::exit(code);
+}
+
+namespace {
+
+struct Ending {
+    std::mutex lock;
+    std::vector<std::function<void()>> steps;
+    std::atomic<bool> onExit{false};
+    std::atomic<bool> started{false};
+    std::atomic<pthread_t> by{};
+};
+// Never destroyed: an end may come while the static objects are being torn down.
+Ending& E() {
+    static Ending* ending = new Ending;
+    return *ending;
+}
+
+void OnExit(int status, void*) {
+    if (E().onExit) EndInOrder(status);
+}
+
+}  // namespace
+
+void AddEndStep(std::function<void()> step) {
+    std::lock_guard<std::mutex> g(E().lock);
+    E().steps.push_back(std::move(step));
+}
+
+void EndInOrder(int code) {
+    Ending& e = E();
+    if (e.started.exchange(true)) {
+        // A step that ended again on this thread leaves at once; another thread waits for the end.
+        if (pthread_equal(e.by.load(), pthread_self())) _exit(code);
+        for (;;) pause();
+    }
+    e.by = pthread_self();
+    std::vector<std::function<void()>> steps;
+    {
+        std::lock_guard<std::mutex> g(e.lock);
+        steps = e.steps;
+    }
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) (*step)();
+    std::fflush(nullptr);
+    _exit(code);
+}
+
+void EndInOrderOnExit(bool on) {
+    static const bool installed = on_exit(OnExit, nullptr) == 0;
+    (void)installed;
+    E().onExit = on;
 }
 
 Language GetSystemLanguage() {

@@ -32,6 +32,15 @@ bool StartProcess(const std::string& program, const std::string& directory);
 
 [[noreturn]] void Exit(int code);        // runs the static destructors, like the C runtime's exit
 
+// An end from inside the run (an `exit` called by a library or by the game, the X display lost)
+// must not tear static objects down while other threads still use them. Such an end runs the end
+// steps, last added first, once, and leaves with _exit and its status: no static destructor runs.
+void AddEndStep(std::function<void()> step);
+[[noreturn]] void EndInOrder(int code);
+// While on (from main, around the run), every `exit` ends through EndInOrder with its status; off,
+// an exit (main's return) destroys the static objects as usual.
+void EndInOrderOnExit(bool on);
+
 // The user's language: kLangKorean, kLangChinese or kLangOther, from LC_ALL, LC_MESSAGES or LANG.
 enum Language { kLangOther = 0, kLangKorean = 1, kLangChinese = 2 };
 Language GetSystemLanguage();

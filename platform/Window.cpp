@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
 
 #include <cctype>
 #include <csignal>
@@ -54,6 +55,11 @@ bool g_quitSignalPosted = false;
 bool g_sdlVideo = false;
 
 void OnSignal(int) { g_quitSignal = 1; }
+
+// Xlib's own handler ends through exit, which tears the static objects down under the mixer's
+// thread; the display is gone, so nothing more is drawn or released: the run just ends in order.
+constexpr int kDisplayLostExitCode = 1;   // Xlib's own
+int OnDisplayLost(Display*) { sys::EndInOrder(kDisplayLostExitCode); }
 
 bool DriverIsHeadless() {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -146,6 +152,8 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     if (!g_sdlVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         g_sdlVideo = true;
         input::StopTextInput();   // SDL starts with text input on; only an active text field wants it
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnDisplayLost);
     }
     if (g_sdlVideo && !DriverIsHeadless()) {
         w->sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);

@@ -162,7 +162,7 @@ void CCharCreateMenu::Draw() {
         BltToBackBuffer(&to, sheet, &panelRect, kBltKeyedWait, nullptr);
         CUIWindow::Draw();
         DrawSchoolAndStats();
-        if (ImeInput.fieldId == kPlainEntryField) ImeInput.DrawWithCaret(workSurface.get(), kTextColour, false);
+        if (ImeInput.fieldId == kPlainEntryField) ImeInput.DrawWithCaret(WorkSurface(), kTextColour, false);
         if (openId == kNameEntered)
             if (CharacterRecord* record = Record()) DrawTextToWorkSurface(53, 124, record->Name().c_str(), kTextColour);
     }

@@ -191,7 +191,7 @@ void CCharSelectMenu::DrawNameByTier(const char* name, int32_t pkValue, uint32_t
     const uint32_t colour = pkValue > 0 ? kPkColour : FameColour(FameTier(fame));
     uint32_t background = 0;
     const bool opaque = pkValue == 0 && FameSecondColor(fame, &background) != 0;
-    DrawTextBoxCentered(x, y, name, kNameBoxWidth, colour, font, workSurface.get(), x, y, opaque ? &background : nullptr);
+    DrawTextBoxCentered(x, y, name, kNameBoxWidth, colour, font, WorkSurface(), x, y, opaque ? &background : nullptr);
 }
 
 void CCharSelectMenu::DrawBodyTypeMark(uint8_t bodyType) {

@@ -28,9 +28,7 @@ text::Font CUIWindow::Create() {
     // Every record starts cleared, whatever the derived Create fills in afterwards.
     controls.reset(controlCount ? new UIControl[controlCount]() : nullptr);
     pieces.reset(pieceCount ? new ImagePiece[pieceCount]() : nullptr);
-    workSurface = CreateOffscreenSurface(640, 480, 0);
-    if (!workSurface) return text::kNoFont;
-    SetSurfaceColorKey(workSurface.get(), 0);
+    workSurface.reset();   // made again on first use
     text::DeleteFont(font);
     font = text::CreateFont(12, 6, 100, "돋움");
     return font;
@@ -253,8 +251,16 @@ Surface* CUIWindow::GetPieceSheet(uint8_t piece) const {
 
 const Rect* CUIWindow::GetPieceRect(uint8_t piece) const { return ValidPiece(piece) ? &pieces[piece].rect : nullptr; }
 
+Surface* CUIWindow::WorkSurface() {
+    if (!workSurface) {
+        workSurface = CreateOffscreenSurface(640, 480, 0);
+        if (workSurface) SetSurfaceColorKey(workSurface.get(), 0);
+    }
+    return workSurface.get();
+}
+
 void CUIWindow::DrawTextToWorkSurface(int32_t x, int32_t y, const char* text, uint32_t colour) {
-    DrawTextBox(x, y, text, colour, font, workSurface.get(), mouseX, mouseY);
+    DrawTextBox(x, y, text, colour, font, WorkSurface(), mouseX, mouseY);
 }
 
 void CUIWindow::DrawTextGdi(const char* text, const Rect* r, uint32_t colour, uint8_t align, const uint32_t* background) {

@@ -130,6 +130,9 @@ public:
     uint32_t mouseFlags = 0;
     Rect rect;
     Surface* sheets[10] = {};
+    // The full-screen surface text boxes and entry carets go through, made on first use: most
+    // windows never draw one, and a scene has some fifty windows of 600 KB each.
+    Surface* WorkSurface();
     std::unique_ptr<Surface> workSurface;
     Surface* digitSheet = nullptr;
     void* owner = nullptr;

@@ -140,7 +140,7 @@ void MSGBoxOkCencelInput::Draw() {
     Blit(sheet, bodySrc, boxRect.left, boxRect.top);
     DrawControls();
     Blit(sheet, messageSrc, messagePos.left, messagePos.top);
-    if (ImeInput.fieldId == kPlainEntryField) ImeInput.DrawWithCaret(workSurface.get(), kLabelColour, check);
+    if (ImeInput.fieldId == kPlainEntryField) ImeInput.DrawWithCaret(WorkSurface(), kLabelColour, check);
     if (textTaken == 1 && controls) {
         const Rect& field = controls[kFieldControl].rect;
         if (check) DrawMaskedText(field.left, field.top, enteredText);

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "app/LaunchArgs.h"
+#include "platform/Registry.h"
+#include "support/ChildProcess.h"
 #include "tools/lib/LoopbackServer.h"
 #include "tools/lib/SampleData.h"
 
@@ -57,7 +59,7 @@ protected:
         return line;
     }
 
-    void Start(const std::string& commandLine) {
+    void Start(const std::string& commandLine, const char* videoDriver = "dummy") {
         std::string client = std::string(ORVEN_BIN_DIR) + "/orven";
         pid = fork();
         ASSERT_GE(pid, 0);
@@ -65,8 +67,9 @@ protected:
             if (chdir(game.c_str()) != 0) _exit(90);
             FILE* err = std::freopen("stderr.txt", "w", stderr);
             if (!err) _exit(91);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_VIDEODRIVER", videoDriver, 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);   // the mixer's thread runs all the same
+            setenv("XDG_CONFIG_HOME", (game / "config").c_str(), 1);
             execl(client.c_str(), client.c_str(), commandLine.c_str(), static_cast<char*>(nullptr));
             _exit(92);
         }
@@ -115,6 +118,43 @@ TEST_F(ClientBinary, AnswersProbesShowsTheCloseOnceAndEndsOnSigterm) {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(WaitExit(5000), 0);
     ExpectBothStamps();
+}
+
+// The X server goes away under the running client, as when the desktop session ends: the run ends
+// in order, with an exit status, the log's end stamp and the settings file whole.
+TEST_F(ClientBinary, EndsInOrderWhenItsXServerStops) {
+    XServer x;
+    if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
+    const fs::path store = game / "config" / "orven" / "registry";
+    registry::SetFilePath(store.string());
+    const uint32_t volume = 7000;
+    ASSERT_EQ(registry::Set("SOFTWARE\\QELSTAR\\Config", "Sound Volume", registry::kTypeDword, &volume, 4),
+              registry::Status::kOk);
+    registry::SetFilePath("");
+    const std::string storeBefore = ReadFile(store);
+
+    LoopbackServer server;
+    ASSERT_TRUE(server.Listen(0));
+    Start(CommandLine("127.0.0.1", server.Port(), 7), "x11");
+    // Answered probes: the client runs its loop, its window on the X server.
+    std::string error;
+    ASSERT_TRUE(server.RunScript("accept 15000\nprobe\nexpect 0000 15000\nprobe\nexpect 0000 5000\n", &error))
+        << error << "\n" << Stderr();
+    x.Stop();   // only the X server this test started
+
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(ended) << "the client kept running without its display\n" << Stderr();
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << Stderr();
+    EXPECT_EQ(Stderr().find("Sanitizer"), std::string::npos) << Stderr();   // a fault reported, then exit(1)
+    ExpectBothStamps();
+    EXPECT_EQ(ReadFile(store), storeBefore);
 }
 
 TEST_F(ClientBinary, RefusalsBeforeTheWindow) {

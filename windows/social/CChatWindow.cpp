@@ -313,9 +313,9 @@ void CChatWindow::Draw() {
         manager->ShowHelpText(26, 370, controls[hovered].tooltip);
     if (ImeInput.mode == kPromptEntryField) {
         DrawTextToWorkSurface(kInputX, kInputY, ImeInput.prompt, kEntryColour);
-        ImeInput.DrawWithCaret(workSurface.get(), kEntryColour, false);
+        ImeInput.DrawWithCaret(WorkSurface(), kEntryColour, false);
     } else if (ImeInput.mode == kPlainEntryField) {
-        ImeInput.DrawWithCaret(workSurface.get(), kEntryColour, false);
+        ImeInput.DrawWithCaret(WorkSurface(), kEntryColour, false);
     }
     DrawLines();
     DrawScrollThumb();

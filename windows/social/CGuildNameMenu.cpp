@@ -223,7 +223,7 @@ void CGuildNameMenu::Draw() {
     const int line = purpose == kCreate ? kCreateInstruction : purpose == kApply ? kApplyInstruction : 0;
     if (const DialogTextRecord* record = line ? TableMgr.GetDialogText(line) : nullptr)
         DrawWrappedText(record->text.c_str(), &controls[1].rect);
-    if (EntryActive()) ImeInput.DrawWithCaret(workSurface.get(), kTextColour, false);
+    if (EntryActive()) ImeInput.DrawWithCaret(WorkSurface(), kTextColour, false);
     if (typed) DrawTextGdi(name, &controls[2].rect, kTextColour, 0, nullptr);
 }
 
