@@ -156,6 +156,9 @@ bool ProcessSystemEvent(const SDL_Event& e, Key& key, std::vector<Event>& events
     key = Key();
     key.press = x.type == KeyPress;
     if (!S().context) return true;
+    // SDL's own context takes ibus's focus when the window gets it, and its message may reach the
+    // daemon after ours did: each key claims the focus again (nothing happens when it is ours).
+    ibus_input_context_focus_in(S().context);
     // ibus takes the evdev code, which X's numbering puts 8 higher
     uint32_t state = x.xkey.state | (key.press ? 0 : IBUS_RELEASE_MASK);
     gboolean taken = FALSE;
