@@ -256,6 +256,12 @@ uint32_t ButtonsDown() {
     return down;
 }
 
+bool ButtonHeld(uint32_t button) {
+    for (size_t b = 0; b < 3; ++b)
+        if (kButtons[b] == button) return S().buttons[b].Latest();
+    return false;
+}
+
 int32_t TakeWheelDelta() {
     int32_t d = S().wheel;
     S().wheel = 0;

@@ -63,6 +63,7 @@ bool KeyDown(uint8_t keyCode);   // held now, whatever the samples have yet to r
 
 Point CursorPos();          // may lie outside 0..639 x 0..479 (letterbox, or dragged out of the window)
 uint32_t ButtonsDown();     // kLeftButton | kRightButton | kMiddleButton; one sample
+bool ButtonHeld(uint32_t button);   // held now, whatever the samples have yet to report; takes nothing
 int32_t TakeWheelDelta();   // movement since the last call, 120 a notch, positive away from the user
 uint32_t DoubleClickTime(); // milliseconds
 

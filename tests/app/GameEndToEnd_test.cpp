@@ -357,23 +357,9 @@ TEST(GameEndToEnd, OneClickFightsAMonsterTwoTilesOffToItsDeath) {
     LocalPlayer->ToggleCombatMode();
     ASSERT_TRUE(until([&] { return LocalPlayer->combatMode == 1 && LocalPlayer->action == 1; }, 300));
 
-    // A tile two off the monster whose tile between is open too, nothing lying or standing on either;
-    // the player is walked there first.
-    auto open = [&](int x, int z) {
-        const Vector3 t{float(x), 0, float(z)};
-        return scene.grid.IsWalkableAndFree(x, z) && !scene.groundItems.FindAt(t) && !scene.objects.FindNpcAt(t);
-    };
-    const int px = int(LocalPlayer->tilePos.x), pz = int(LocalPlayer->tilePos.z);
-    int fromX = -1, fromZ = -1, best = 1 << 30;
-    for (int dz = -1; dz <= 1; ++dz)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int x = mx + 2 * dx, z = mz + 2 * dz, away = std::abs(x - px) + std::abs(z - pz);
-            if ((dx || dz) && away < best && open(x, z) && open(mx + dx, mz + dz)) {
-                best = away;
-                fromX = x;
-                fromZ = z;
-            }
-        }
+    // A tile two off the monster whose tile between is open too; the player is walked there first.
+    const std::pair<int, int> from = GameHarness::TileTwoOff(monster()->tilePos);
+    const int fromX = from.first, fromZ = from.second;
     ASSERT_GE(fromX, 0) << "a tile two off the monster on " << mx << "," << mz;
     const int nextX = (fromX + mx) / 2, nextZ = (fromZ + mz) / 2;
     auto standsOn = [&](int x, int z) {

@@ -16,17 +16,12 @@
 #include "scenes/GameState.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
 TEST(StartClickOnX, AClickOnStartEntersTheWorld) {
-    if (!FileExists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed: no X clicks to send";
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        GTEST_SKIP() << "SDL video already runs in this process with another driver; run the test on its own";
     XServer x;
-    if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();

@@ -23,11 +23,7 @@
 
 namespace {
 
-uint64_t CountOf(const CharacterRecord& r, uint16_t itemId) {
-    uint64_t n = 0;
-    for (const ItemSlot& s : r.bag) n += s.itemId == itemId ? s.count : 0;
-    return n;
-}
+const auto CountOf = &GameHarness::CountInBag;
 
 TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     GameHarness h;

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <thread>
 
@@ -90,7 +92,22 @@ bool XServer::Start(std::string& why) {
     return true;
 }
 
+bool XServer::StartForClient(std::string& why) {
+    if (!FileExists("/usr/bin/xdotool")) {
+        why = "xdotool is not installed: no X clicks to send";
+        return false;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        why = "SDL video already runs in this process with another driver; run the test on its own";
+        return false;
+    }
+    if (!Start(why)) return false;
+    m_driverEnv.emplace("SDL_VIDEODRIVER", "x11");
+    return true;
+}
+
 void XServer::Stop() {
+    m_driverEnv.reset();
     m_busEnv.reset();
     m_displayEnv.reset();
     ::Stop(m_pid);

@@ -33,11 +33,14 @@ public:
 
     // Whether the server runs and takes connections; on false, `why` says what went wrong.
     bool Start(std::string& why);
+    // Start for the whole client on SDL's x11 driver, clicked by xdotool: also whether xdotool is there
+    // and SDL's video not yet up with another driver. SDL_VIDEODRIVER names x11 until Stop.
+    bool StartForClient(std::string& why);
     void Stop();
     const std::string& Display() const { return m_display; }   // ":N"
 
 private:
     pid_t m_pid = -1;
     std::string m_display;
-    std::optional<ScopedEnv> m_displayEnv, m_busEnv;
+    std::optional<ScopedEnv> m_displayEnv, m_busEnv, m_driverEnv;
 };

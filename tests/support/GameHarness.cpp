@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
 #include "scenes/GameState.h"
+#include "support/ChildProcess.h"
 #include "tools/lib/SampleData.h"
 #include "world/CMyCharacter.h"
 #include "world/TilePlacement.h"
@@ -217,7 +219,30 @@ std::vector<std::vector<uint8_t>> GameHarness::AllGameFrames() const {
     return m_gameFrames;
 }
 
+void GameHarness::OnXWindow(int x, int y, const std::string& button) {
+    // xdotool places the pointer in the window's pixels; the picture may be scaled into a larger window
+    int windowX = 0, windowY = 0;
+    window::PictureToWindow(x, y, windowX, windowY);
+    std::vector<std::string> command{"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client",
+                                     "mousemove", "--window", "%1", std::to_string(windowX), std::to_string(windowY)};
+    if (!button.empty()) command.insert(command.end(), {button, "1"});
+    RunToEnd(command);
+    // xdotool is done once the server has the events; the window reads them a moment later.
+    auto arrived = [&] {
+        const input::Point at = input::CursorPos();
+        const bool held = input::ButtonHeld(input::kLeftButton);
+        return std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1 &&
+               (button == "mousedown" ? held : button == "mouseup" ? !held : true);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!arrived() && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void GameHarness::PointAt(int x, int y) {
+    if (m_throughX) return OnXWindow(x, y, "");
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
@@ -228,6 +253,13 @@ void GameHarness::PointAt(int x, int y) {
 void GameHarness::ClickAt(int x, int y) { DragAt(x, y, x, y); }
 
 void GameHarness::DragAt(int fromX, int fromY, int toX, int toY) {
+    if (m_throughX) {   // each step waits until the client has read it, so nothing more is needed
+        OnXWindow(fromX, fromY, "mousedown");
+        if (toX != fromX || toY != fromY) OnXWindow(toX, toY, "");
+        OnXWindow(toX, toY, "mouseup");
+        Frame();
+        return;
+    }
     PointAt(fromX, fromY);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -290,6 +322,34 @@ bool GameHarness::ClickToPickUp(uint16_t groundId, const Vector3& tile) {
         RunHeldUntil([&] { return !lying(); }, 60);
     }
     return !lying();
+}
+
+std::pair<int, int> GameHarness::TileTwoOff(const Vector3& tile) {
+    if (!GameScene || !LocalPlayer) return {-1, -1};
+    CGameScene& scene = *GameScene;
+    auto open = [&](int x, int z) {
+        const Vector3 t{float(x), 0, float(z)};
+        return scene.grid.IsWalkableAndFree(x, z) && !scene.groundItems.FindAt(t) && !scene.objects.FindNpcAt(t);
+    };
+    const int tx = int(tile.x), tz = int(tile.z);
+    const int px = int(LocalPlayer->tilePos.x), pz = int(LocalPlayer->tilePos.z);
+    std::pair<int, int> best{-1, -1};
+    int nearest = 1 << 30;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = tx + 2 * dx, z = tz + 2 * dz, away = std::abs(x - px) + std::abs(z - pz);
+            if ((dx || dz) && away < nearest && open(x, z) && open(tx + dx, tz + dz)) {
+                nearest = away;
+                best = {x, z};
+            }
+        }
+    return best;
+}
+
+uint64_t GameHarness::CountInBag(const CharacterRecord& r, uint16_t itemId) {
+    uint64_t n = 0;
+    for (const ItemSlot& s : r.bag) n += s.itemId == itemId ? s.count : 0;
+    return n;
 }
 
 std::vector<uint16_t> GameHarness::Screen() const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/Vector3.h"
+#include "world/CharacterRecord.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/GameResponder.h"
@@ -73,6 +74,9 @@ public:
     // Moves the pointer to a screen point, or presses (and in the next frame releases) the left
     // button there, as the window's events bring them.
     void PointAt(int x, int y);
+    // From now on PointAt, ClickAt and DragAt move and press the pointer through the X server the
+    // client's window runs on (xdotool), as a player's mouse does.
+    void PointThroughX() { m_throughX = true; }
     void ClickAt(int x, int y);
     // Presses the left button at one point, moves the pointer with it held and lets it go at another.
     void DragAt(int fromX, int fromY, int toX, int toY);
@@ -85,6 +89,11 @@ public:
     bool ClickOntoTile(const Vector3& tile);
     // Held frames of clicks on the tile the player stands on until the ground item is gone; whether it went.
     bool ClickToPickUp(uint16_t groundId, const Vector3& tile);
+    // The tile two off `tile`, nearest the player, that is open with the tile between (walkable and
+    // free, nothing lying and no npc standing on either); (-1, -1) when there is none.
+    static std::pair<int, int> TileTwoOff(const Vector3& tile);
+    // How many of an item the record's bag holds, over all its slots.
+    static uint64_t CountInBag(const CharacterRecord& r, uint16_t itemId);
     // The back buffer's pixels, row by row.
     std::vector<uint16_t> Screen() const;
     // A screen pixel whose picked ground point lies on the world tile, not on a body standing in
@@ -101,7 +110,13 @@ public:
     bool quitPosted = false;   // a frame met the quit message
 
 private:
+    // Moves the pointer through the X server to a picture point, then presses or lets go of the left
+    // button there (`button` "mousedown" or "mouseup", or "" for neither); frames until the client
+    // has taken what the server brings.
+    void OnXWindow(int x, int y, const std::string& button);
+
     std::atomic<bool> m_stop{false};
+    bool m_throughX = false;
     int64_t m_heldTicks = 0;
     // The game side's clock in milliseconds once it stands still, 0 while it runs; its thread reads it.
     std::atomic<uint32_t> m_stillGameSide{0};

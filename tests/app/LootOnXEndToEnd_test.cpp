@@ -1,0 +1,95 @@
+// A monster killed and its drop picked up by a player's mouse on a private X server: the client's real
+// window on SDL's x11 driver, the loopback login and game sides, and every move and click of the pointer
+// sent through the server by xdotool. Skipped where Xvfb or xdotool cannot start.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <utility>
+
+#include "app/Globals.h"
+#include "platform/Window.h"
+#include "scenes/CGameScene.h"
+#include "support/ChildProcess.h"
+#include "support/GameHarness.h"
+#include "tools/lib/GameWorld.h"
+#include "world/CDropItem.h"
+#include "world/CMonster.h"
+#include "world/CMyCharacter.h"
+#include "world/TilePlacement.h"
+
+namespace {
+
+const auto CountOf = &GameHarness::CountInBag;
+
+TEST(LootOnX, AMonsterClickedToDeathLeavesADropThatClicksPutInTheBag) {
+    XServer x;
+    if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
+    {
+        GameHarness h;
+        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        window::ShowWindow(MainWindow, 1);
+        h.StillGameSide();   // the monsters stay at home: nothing moves between an aim and its click
+        ASSERT_TRUE(h.EnterWorld(0));
+        h.PointThroughX();
+        CGameScene& scene = *GameScene;
+        ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+        h.HoldFrameClock();
+        auto until = [&](const std::function<bool()>& done, int frames) {
+            return h.RunHeldUntil(done, frames, GameHarness::kServerGrace);
+        };
+        const uint16_t target = GameWorld::kFirstMonsterId;
+        auto monster = [&]() -> CMonster* { return scene.objects.FindMonster(target); };
+        ASSERT_TRUE(monster());
+        const Vector3 home = monster()->tilePos;
+
+        // Combat mode from the skill panel's button; then the panels over the bottom right, where the
+        // monster stands, are put away so that the pointer meets the world there.
+        const Rect& combat = scene.menus.activeMoogongPanel.controls[CActiveMoogongPanel::kCombatControl].rect;
+        h.ClickAt((combat.left + combat.right) / 2, (combat.top + combat.bottom) / 2);
+        ASSERT_TRUE(until([] { return LocalPlayer->combatMode == 1; }, 60)) << "the combat button's click";
+        scene.menus.activeMoogongPanel.openId = 0;
+        scene.menus.gaugePanel.openId = 0;
+
+        // A click walks the player two tiles off the monster, clicks there fight it to its death.
+        const std::pair<int, int> from = GameHarness::TileTwoOff(home);
+        ASSERT_GE(from.first, 0) << "a tile two off the monster on " << home.x << "," << home.z;
+        ASSERT_TRUE(h.ClickOntoTile(Vector3{float(from.first), 0, float(from.second)}))
+            << "a click walks to " << from.first << "," << from.second;
+        ASSERT_TRUE(until([] { return LocalPlayer->action == 1; }, 300)) << "the player stands";
+        ASSERT_TRUE(h.ClickMonsterToDeath(target, GameHarness::kServerGrace)) << "killed by clicking";
+
+        // It leaves a drop where it fell; its body is taken away a moment later.
+        auto drop = [&] { return scene.groundItems.FindById(GameWorld::kFirstDropId); };
+        ASSERT_TRUE(until([&] { return drop() != nullptr; }, 60)) << "the dead monster's drop lies on the ground";
+        const Vector3 dropTile = drop()->tilePos;
+        const ItemSlot dropped = drop()->item;
+        EXPECT_TRUE(SameTile(dropTile, home)) << "where the monster stood";
+        h.AdvanceStillGameSide(GameWorld::kRemoveAfterMs);
+        ASSERT_TRUE(until([&] { return !monster(); }, 60)) << "the body is taken away";
+        ASSERT_TRUE(until([] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
+
+        // A click walks onto the drop, a click on it underfoot picks it up, and the bag holds it.
+        const CharacterRecord before = LocalPlayer->record;
+        ASSERT_TRUE(h.ClickOntoTile(dropTile)) << "a click walks onto the drop; the player stands on "
+                                               << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z;
+        ASSERT_TRUE(until([] { return LocalPlayer->action == 1; }, 150)) << "the player stands on the drop";
+        ASSERT_TRUE(h.ClickToPickUp(GameWorld::kFirstDropId, dropTile)) << "the game side takes the drop away";
+        ASSERT_TRUE(until([&] { return LocalPlayer->record.bag != before.bag; }, 60)) << "the bag changes";
+        const CharacterRecord& after = LocalPlayer->record;
+        EXPECT_EQ(CountOf(after, dropped.itemId), CountOf(before, dropped.itemId) + dropped.count)
+            << "the bag holds the drop's item " << dropped.itemId;
+        for (size_t i = 0; i < after.bag.size(); ++i) {
+            if (after.bag[i].itemId != dropped.itemId) {
+                EXPECT_EQ(after.bag[i], before.bag[i]) << "bag slot " << i;
+            }
+        }
+        EXPECT_EQ(h.account->Entries()[0].record.bag, after.bag) << "the server keeps the same bag";
+        EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
+    }
+    // SDL's video stays up: quitting it unloads X libraries that still hold the renderer's blocks,
+    // which the leak check then reports. CTest runs every test in a process of its own.
+}
+
+}  // namespace
