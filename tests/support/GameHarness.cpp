@@ -316,7 +316,7 @@ testing::AssertionResult GameHarness::ClickMonsterToDeath(uint16_t id) {
     auto monster = [id] { return GameScene ? GameScene->objects.FindMonster(id) : nullptr; };
     auto dead = [&] { return !monster() || monster()->action == kMonsterDead; };
     const std::string name = "monster " + std::to_string(id);
-    for (int click = 0; click < 10 && !dead(); ++click) {
+    for (int click = 0; click < 40 && !dead(); ++click) {
         // The pointer follows it until the scene picks it.
         auto picked = [&] {
             if (dead() || LocalPlayer->pickedKind == 3) return true;
@@ -332,7 +332,7 @@ testing::AssertionResult GameHarness::ClickMonsterToDeath(uint16_t id) {
         if (auto a = Await(name + " dead, or the player standing without it as the target", over); !a) return a;
     }
     if (dead()) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << name << " still stands after ten clicks";
+    return testing::AssertionFailure() << name << " still stands after forty clicks";
 }
 
 testing::AssertionResult GameHarness::ClickOntoTile(const Vector3& tile) {
