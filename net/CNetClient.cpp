@@ -28,6 +28,8 @@ int CNetClient::Connect(WindowHandle window, const char* host, int port) {
     if (m_socket != net::kInvalidSocket) Close();
     // A reconnect starts from a clean stream: nothing of the old server survives.
     m_queue.clear();
+    m_queuedBytes = 0;
+    m_flooded = false;
     m_ring.Clear();
     m_resyncFrom = 0;
 
@@ -52,12 +54,25 @@ void CNetClient::Close() {
         m_socket = net::kInvalidSocket;
     }
     m_queue.clear();
+    m_queuedBytes = 0;
+    m_flooded = false;
     m_ring.Clear();
     m_resyncFrom = 0;
 }
 
 void CNetClient::PopPacket() {
-    if (!m_queue.empty()) m_queue.pop_front();
+    if (m_queue.empty()) return;
+    m_queuedBytes -= m_queue.front()->Length();
+    m_queue.pop_front();
+}
+
+// What is queued stays and is handled whole; the frame that found no room and everything behind
+// it are dropped, as the peer's close would have cut them off.
+void CNetClient::Flooded() {
+    m_flooded = true;
+    m_ring.Clear();
+    m_resyncFrom = 0;
+    if (m_socket != net::kInvalidSocket) net::Reset(m_socket);
 }
 
 void CNetClient::WriteFrame(const uint8_t* frame, size_t length) {
@@ -81,7 +96,7 @@ void CNetClient::Send(const uint8_t* payload, size_t length) {
 }
 
 void CNetClient::OnReadable() {
-    if (m_socket == net::kInvalidSocket) return;
+    if (m_socket == net::kInvalidSocket || m_flooded) return;
     // At most one frame's share: whatever else has arrived stays in the socket, and the layer
     // notices it again after the frame has been drawn. Frames are cut between rounds, so the ring
     // holds one socket buffer at a time while the peer refills the socket.
@@ -96,11 +111,12 @@ void CNetClient::OnReadable() {
             total += uint32_t(n);
         }
         while (ExtractFrame()) {}
-        if (total == before || total >= kReadBudget) return;
+        if (total == before || total >= kReadBudget || m_flooded) return;
     }
 }
 
 void CNetClient::ReceiveBytesForTests(const uint8_t* bytes, size_t n) {
+    if (m_flooded) return;
     while (n > 0) {
         int chunk = int(n < sizeof m_scratch ? n : sizeof m_scratch);
         m_ring.Append(bytes, chunk);
@@ -125,9 +141,14 @@ int CNetClient::ExtractFrame() {
         Send(probeReply, 2);
     } else {
         uint32_t payloadLength = length - 6;
+        if (m_queue.size() >= kMaxQueuedPackets || m_queuedBytes + payloadLength > kMaxQueuedBytes) {
+            Flooded();
+            return 0;
+        }
         std::vector<uint8_t> payload(payloadLength);
         m_ring.PeekAt(4, payload.data(), payloadLength);
         m_queue.push_back(std::make_unique<CNetPacket>(std::move(payload)));
+        m_queuedBytes += payloadLength;
     }
     Consume(length);
     return 1;

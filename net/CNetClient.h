@@ -18,6 +18,12 @@ constexpr uint32_t kMaxSendPayload = 4090;      // the frame is built in a 4096-
 // Bytes one socket message reads at most: what the frame cutter takes in about 2 ms on one core, so
 // a flood cannot hold a frame off for longer.
 constexpr uint32_t kReadBudget = 512 * 1024;
+// Received packets kept at most until a scene takes them, by count and by payload bytes: far above
+// anything the game sends (a map's whole burst is a few hundred packets) and above what a few socket
+// messages between two frames bring, so a peer that passes either is flooding, and the connection
+// ends as it does for an outgoing backlog past its cap.
+constexpr size_t kMaxQueuedPackets = 4 * kReadBudget / 8;   // four messages' worth of the smallest frames
+constexpr size_t kMaxQueuedBytes = 16 * 1024 * 1024;
 
 class CNetClient {
 public:
@@ -33,6 +39,7 @@ public:
     size_t PacketCount() const { return m_queue.size(); }
     CNetPacket* FrontPacket() const { return m_queue.empty() ? nullptr : m_queue.front().get(); }
     void PopPacket();                   // removes and frees the front packet once it was handled
+    size_t QueuedBytes() const { return m_queuedBytes; }   // payload bytes of the queued packets
 
     bool IsConnected() const { return m_socket != net::kInvalidSocket; }
     net::Socket SocketHandle() const { return m_socket; }
@@ -48,9 +55,12 @@ private:
     int  ResyncAfterBadHeader(uint32_t buffered);
     int  SkipBrokenFrame(uint32_t buffered);
     void Consume(uint32_t n);           // drops n bytes from the front of the ring
+    void Flooded();                     // the queue is full: the connection ends, nothing more is cut
     uint16_t RingU16(uint32_t offset) const;   // offset + 2 <= the buffered count
 
     std::deque<std::unique_ptr<CNetPacket>> m_queue;   // oldest at the front
+    size_t m_queuedBytes = 0;
+    bool m_flooded = false;             // set by Flooded until the next Connect or Close
     net::Socket m_socket = net::kInvalidSocket;
     WindowHandle m_window = nullptr;
     uint8_t m_scratch[4096] = {};

@@ -194,6 +194,11 @@ bool Send(Socket s, const void* data, size_t size) {
     return Flush(s, st);
 }
 
+void Reset(Socket s) {
+    auto it = States().find(s);
+    if (it != States().end() && !it->second.givenUp) GiveUp(s, it->second);
+}
+
 size_t PendingOutput(Socket s) {
     auto it = States().find(s);
     return it == States().end() ? 0 : it->second.out.size() - it->second.outStart;

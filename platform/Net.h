@@ -37,6 +37,8 @@ constexpr size_t kMaxPendingOutput = 1024 * 1024;
 // nothing of the bytes and ends the connection as a peer's close does (FD_CLOSE, once).
 bool Send(Socket s, const void* data, size_t size);
 size_t PendingOutput(Socket s);
+// Ends the connection at once as a backlog past the cap does: reset, FD_CLOSE once, nothing more sent.
+void Reset(Socket s);
 size_t OutputBufferBytes(Socket s);                   // the buffer's bytes, written part included
 void CloseSocket(Socket s);                           // also drops its queued socket messages
 

@@ -31,7 +31,7 @@ protected:
 TEST_F(ChatEndToEnd, TypedHangulComesBackAsTheSayLine) {
     Say("안녕");
     const std::string hello = codepage::FromUtf8("안녕", codepage::kCp949);
-    ASSERT_TRUE(h.RunUntil([&] { return Logged(kChatSay, hello); }, 120));
+    ASSERT_TRUE(h.Await("the say line in the log", [&] { return Logged(kChatSay, hello); }));
     EXPECT_EQ(h.GameFrames(0x3ED).at(0), (std::vector<uint8_t>{0xED, 0x03, 4, 0xBE, 0xC8, 0xB3, 0xE7}));
     EXPECT_EQ(LocalPlayer->balloonText, hello);
     EXPECT_STREQ(Chat().log.back().name, LocalPlayer->record.Name().c_str());
@@ -39,23 +39,23 @@ TEST_F(ChatEndToEnd, TypedHangulComesBackAsTheSayLine) {
 
 TEST_F(ChatEndToEnd, WhispersAreAnsweredOrRefused) {
     Say(std::string("/w ") + GameWorld::kOtherPlayerName + " hi");
-    ASSERT_TRUE(h.RunUntil([&] { return Logged(kChatWhisper, "I hear you: hi"); }, 120));
+    ASSERT_TRUE(h.Await("the whisper's answer in the log", [&] { return Logged(kChatWhisper, "I hear you: hi"); }));
     EXPECT_TRUE(Logged(kChatWhisper, "hi"));
     EXPECT_STREQ(Chat().whisperTargets[0].data(), GameWorld::kOtherPlayerName);
     Say("/w nobody01 hi");
     const std::string nobody = TextScript->GetLine(0x38);
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene->notices.timedLine[0].text == nobody; }, 120));
+    ASSERT_TRUE(h.Await("the refusal of a whisper to nobody on the notice line", [&] { return GameScene->notices.timedLine[0].text == nobody; }));
 }
 
 TEST_F(ChatEndToEnd, RefusalListRoundTrip) {
     Say("/ig pest01");
-    ASSERT_EQ(h.RunUntil([&] { return !h.GameFrames(0x744).empty(); }, 120), true);
+    ASSERT_TRUE(h.Await("the refusal request at the game side", [&] { return !h.GameFrames(0x744).empty(); }));
     Say("/iglist");
-    ASSERT_TRUE(h.RunUntil([&] {
+    ASSERT_TRUE(h.Await("the refusal list's header in the log", [&] {
         for (const ChatLogLine& l : Chat().log)
             if (l.kind == kChatListHeader && std::string(l.text).rfind("pest01", 0) == 0) return true;
         return false;
-    }, 120));
+    }));
 }
 
 }  // namespace

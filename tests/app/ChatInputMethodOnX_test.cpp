@@ -46,13 +46,13 @@ TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
         ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "windowfocus",
                               "--sync"}));
         ASSERT_TRUE(Keys({"Return"}));
-        ASSERT_TRUE(h.RunUntil([] { return ImeInput.mode != kNoTextField; }, 600)) << "Enter opens the chat line";
+        ASSERT_TRUE(h.Await("Enter to open the chat line", [] { return ImeInput.mode != kNoTextField; }));
         // Hangul mode; a jamo taken back; space and digits after a syllable; a digit deleted; the
         // last syllable still composing when Enter goes down
         ASSERT_TRUE(Keys({"shift+space", "d", "k", "s", "s", "u", "d", "BackSpace", "d", "space", "1", "2", "BackSpace",
                           "g", "k", "s", "Return"}));
-        ASSERT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x3ED).empty(); }, 600))
-            << "the line goes out; the line holds " << codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949) << " mode " << int(ImeInput.mode);
+        ASSERT_TRUE(h.Await("the line to go out", [&] { return !h.GameFrames(0x3ED).empty(); }))
+            << "the line holds " << codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949) << " mode " << int(ImeInput.mode);
         const std::string line = codepage::FromUtf8("안녕 1한", codepage::kCp949);
         std::vector<uint8_t> want = {0xED, 0x03, uint8_t(line.size())};
         want.insert(want.end(), line.begin(), line.end());

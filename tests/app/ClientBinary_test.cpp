@@ -21,6 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How long the client may take to run to its end: a sanitized start on a loaded machine is slow, and
+// the wait ends as soon as it has.
+constexpr int kExitMs = 120000;
+
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -106,17 +110,17 @@ TEST_F(ClientBinary, AnswersProbesShowsTheCloseOnceAndEndsOnSigterm) {
     bool scriptOk = false;
     std::string error;
     std::thread script([&] {
-        scriptOk = server.RunScript("accept 10000\nprobe\nexpect 0000 5000\nprobe\nexpect 0000 5000\nsend 1200 01\nclose\n", &error);
+        scriptOk = server.RunScript("accept 60000\nprobe\nexpect 0000 60000\nprobe\nexpect 0000 60000\nsend 1200 01\nclose\n", &error);
     });
     Start(CommandLine("127.0.0.1", server.Port(), 77));
     script.join();
     EXPECT_TRUE(scriptOk) << error;
-    for (int i = 0; i < 200 && Count(Stderr(), "\n") == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Eventually([&] { return Count(Stderr(), "\n") > 0; })) << "the disconnection line on standard error";
     EXPECT_EQ(WaitExit(500), -1) << "the client must keep running after the server closed";
     EXPECT_EQ(Count(Stderr(), "Error: 서버와의 연결이 끊어졌습니다.\n"), 1) << Stderr();
     ASSERT_GT(pid, 0);   // never kill(-1): that would signal every process we may reach
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    EXPECT_EQ(WaitExit(5000), 0);
+    EXPECT_EQ(WaitExit(kExitMs), 0);
     ExpectBothStamps();
 }
 
@@ -167,7 +171,7 @@ TEST_F(ClientBinary, RefusalsBeforeTheWindow) {
     };
     for (const auto& c : cases) {
         Start(c.line);
-        EXPECT_EQ(WaitExit(5000), 0) << c.name;
+        EXPECT_EQ(WaitExit(kExitMs), 0) << c.name;
         EXPECT_EQ(Stderr(), c.box) << c.name;
         ExpectBothStamps();
     }
@@ -178,7 +182,7 @@ TEST_F(ClientBinary, PendingUpdatesArePutInPlace) {
     { std::ofstream(game / "Patchel.bin") << "new updater"; }
     { std::ofstream(game / "Bordwen.bin") << "new board"; }
     Start("short");
-    EXPECT_EQ(WaitExit(5000), 0);
+    EXPECT_EQ(WaitExit(kExitMs), 0);
     EXPECT_EQ(ReadFile(game / "Patchel.exe"), "new updater");
     EXPECT_EQ(ReadFile(game / "Bordwen.exe"), "new board");
     EXPECT_FALSE(fs::exists(game / "Patchel.bin"));
@@ -188,9 +192,8 @@ TEST_F(ClientBinary, PendingUpdatesArePutInPlace) {
     { std::ofstream(game / "Orven.exe") << "old client"; }
     { std::ofstream(game / "Orven.bin") << "#!/bin/sh\necho \"started $#\" > relaunched.txt\n"; }
     Start(CommandLine("127.0.0.1", 1, 5));
-    EXPECT_EQ(WaitExit(5000), 0);
-    for (int i = 0; i < 200 && !fs::exists(game / "relaunched.txt"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(WaitExit(kExitMs), 0);
+    EXPECT_TRUE(Eventually([&] { return fs::exists(game / "relaunched.txt"); })) << "the pending update relaunched";
     EXPECT_EQ(ReadFile(game / "relaunched.txt"), "started 0\n");
     EXPECT_FALSE(fs::exists(game / "Orven.bin"));
     EXPECT_EQ(Stderr(), "");
@@ -198,7 +201,7 @@ TEST_F(ClientBinary, PendingUpdatesArePutInPlace) {
     // A copy that cannot start is reported.
     { std::ofstream(game / "Orven.bin") << "not a program"; }
     Start(CommandLine("127.0.0.1", 1, 5));
-    EXPECT_EQ(WaitExit(5000), 0);
+    EXPECT_EQ(WaitExit(kExitMs), 0);
     EXPECT_EQ(Stderr(), "Error: Orven.exe is not found.\n");
 }
 

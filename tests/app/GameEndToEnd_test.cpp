@@ -42,13 +42,12 @@ int CountIn(const std::vector<uint16_t>& screen, int left, int top, int right, i
 TEST(GameEndToEnd, FromTheCharacterListIntoTheWorldAndWalking) {
     GameHarness h;
     auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-    ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600))
-        << "the select scene gets the list from the login side";
+    ASSERT_TRUE(h.Await("the select scene gets the list from the login side", [&] { return select() && select()->slots[0].slotNumber != 0; }));
 
     const std::string name = select()->slots[0].record.Name();
     const int map = select()->slots[0].map;
     h.StartSlot(0);
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600)) << "placed by the game side";
+    ASSERT_TRUE(h.Await("placed by the game side", [&] { return GameScene && GameScene->ready == 1; }));
 
     // The requests of Init: the options, then entering with the character's name and map.
     ASSERT_EQ(h.GameFrames(0x740).size(), 1u);
@@ -94,29 +93,28 @@ TEST(GameEndToEnd, FromTheCharacterListIntoTheWorldAndWalking) {
     // Walking where the test sends it: the step packets go out and the player arrives.
     const Vector3 target{float(spawn.x + 3), 0, float(spawn.z)};
     ASSERT_EQ(LocalPlayer->WalkTo(target), 1);
-    EXPECT_TRUE(h.RunUntil([&] { return int(LocalPlayer->tilePos.x) == spawn.x + 3 && LocalPlayer->action == 1; }, 900));
-    EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x44D).empty(); }, 100)) << "the game side sees the steps";
+    EXPECT_TRUE(h.Await("the player standing three tiles east", [&] { return int(LocalPlayer->tilePos.x) == spawn.x + 3 && LocalPlayer->action == 1; }));
+    EXPECT_TRUE(h.Await("the game side sees the steps", [&] { return !h.GameFrames(0x44D).empty(); }));
 
     // The arrow keys turn the camera.
     const float yaw = Camera.yaw;
     h.HoldKey(SDL_SCANCODE_LEFT, true);
-    for (int i = 0; i < 10; ++i) h.Frame();
+    EXPECT_TRUE(h.Await("the camera to turn while Left is held", [&] { return std::fabs(Camera.yaw - yaw) > 1.0f; }));
     h.HoldKey(SDL_SCANCODE_LEFT, false);
     h.Frame();
-    EXPECT_GT(std::fabs(Camera.yaw - yaw), 1.0f);
 
     // Ten seconds on, the client's keep-alive.
     h.now += 10000;
-    EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x7D4).empty(); }, 100));
+    EXPECT_TRUE(h.Await("the keep-alive at the game side", [&] { return !h.GameFrames(0x7D4).empty(); }));
 }
 
 TEST(GameEndToEnd, TheGameScriptRunsOncePlacedAndItsPacketsReachTheScene) {
     // A centred notice "hello", then a skill slot set and a level up.
     GameHarness h("send 3B07 04 05 68656C6C6F\nsend 2C07 03 2A00\nsend D307 0A\n");
     ASSERT_TRUE(h.EnterWorld(0));
-    EXPECT_TRUE(h.RunUntil([] { return std::string(GameScene->notices.timedLine[0].text) == "hello"; }, 200));
-    EXPECT_TRUE(h.RunUntil([] { return LocalPlayer->record.moogong[3] == 42; }, 200));
-    EXPECT_TRUE(h.RunUntil([] { return LocalPlayer->record.level == 10; }, 200));
+    EXPECT_TRUE(h.Await("the notice hello", [] { return std::string(GameScene->notices.timedLine[0].text) == "hello"; }));
+    EXPECT_TRUE(h.Await("the skill slot set", [] { return LocalPlayer->record.moogong[3] == 42; }));
+    EXPECT_TRUE(h.Await("the level up", [] { return LocalPlayer->record.level == 10; }));
 }
 
 // The effects script's packets against the sample scripts: the aura follows the player, a skill
@@ -126,23 +124,16 @@ TEST(GameEndToEnd, AnAuraFollowsThePlayerAndTheSnowStartsAndStops) {
     ASSERT_TRUE(h.EnterWorld(0));
     CHSEffectEngine* engine = GameScene->effects.Engine();
     ASSERT_TRUE(engine);
-    ASSERT_TRUE(h.RunUntil([&] { return engine->OwnerList().Count() == 1; }, 200)) << "the aura's owner is listed";
+    ASSERT_TRUE(h.Await("the aura's owner is listed", [&] { return engine->OwnerList().Count() == 1; }));
     const CHSEffectInstance* aura = engine->OwnerList().Find(100)->instance;
     EXPECT_EQ(aura->scriptIndex, 34);
-    EXPECT_TRUE(h.RunUntil([&] { return aura->ownerX == LocalPlayer->worldPos.x; }, 10)) << "placed on its owner";
-    EXPECT_TRUE(h.RunUntil([&] { return engine->FindSlotByOwner(100) >= 0 && engine->GetInstance(1); }, 200))
-        << "the skill hit plays beside the aura";
-    EXPECT_TRUE(h.RunUntil([] { return GameScene->snow.snowing == 1; }, 200));
-    // 40 frames of 1/30 s each: the frame clock is held, so that how fast this machine draws cannot
-    // decide whether a second has passed.
-    int64_t ticks = sys::QueryPerformanceCounter();
-    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
-    for (int i = 0; i < 40; ++i) {
-        ticks += 1000000000 / 30;
-        h.Frame();
-    }
-    sys::SetPerformanceCounterHook({}, {});
-    EXPECT_GT(GameScene->snow.LiveCount(), 0) << "the first refill came after a second";
+    EXPECT_TRUE(h.Await("placed on its owner", [&] { return aura->ownerX == LocalPlayer->worldPos.x; }));
+    EXPECT_TRUE(h.Await("the skill hit plays beside the aura", [&] { return engine->FindSlotByOwner(100) >= 0 && engine->GetInstance(1); }));
+    EXPECT_TRUE(h.Await("the snow to start", [] { return GameScene->snow.snowing == 1; }));
+    // The first refill comes after a second of frames: the frame clock is held, so that how fast this
+    // machine draws cannot decide when a second has passed.
+    h.HoldFrameClock();
+    EXPECT_TRUE(h.Await("the first snow refill", [] { return GameScene->snow.LiveCount() > 0; }));
     EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }
 
@@ -153,20 +144,20 @@ TEST(GameEndToEnd, TheFirecrackerFliesWhileTheAuraKeepsItsHeading) {
     ASSERT_TRUE(h.EnterWorld(0));
     CHSEffectEngine* engine = GameScene->effects.Engine();
     ASSERT_TRUE(engine);
-    ASSERT_TRUE(h.RunUntil([&] { return engine->OwnerList().Count() == 1; }, 200)) << "the aura runs";
+    ASSERT_TRUE(h.Await("the aura runs", [&] { return engine->OwnerList().Count() == 1; }));
     const CHSEffectInstance* aura = engine->OwnerList().Find(LocalPlayer->id)->instance;
     const uint32_t auraSerial = aura->serial;
     const int32_t auraX = aura->targetTileX, auraZ = aura->targetTileZ;
     h.TypeChatLine("/yawn");   // gesture 24, the firecracker
     const CHSEffectInstance* fire = nullptr;
-    ASSERT_TRUE(h.RunUntil([&] {
+    ASSERT_TRUE(h.Await("the firecracker starts", [&] {
         for (int s = 0; s < CHSEffectEngine::kSlotCount && !fire; ++s) {
             const CHSEffectInstance* i = engine->GetInstance(s);
             if (i && i->scriptIndex == 32 && i->ownerId == LocalPlayer->id) fire = i;
         }
         return fire != nullptr;
-    }, 100)) << "the firecracker starts";
-    ASSERT_FALSE(h.GameFrames(0x455).empty());
+    }));
+    ASSERT_TRUE(h.Await("the gesture at the game side", [&] { return !h.GameFrames(0x455).empty(); }));
     EXPECT_EQ(h.GameFrames(0x455).back()[2], 24) << "the gesture went out";
     Vector3 front;
     LocalPlayer->GetFrontCell(&front);
@@ -185,10 +176,10 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
     // The game side's burst may reach the client over several reads: the whole of it is waited for.
-    EXPECT_TRUE(h.RunUntil([&] {
+    EXPECT_TRUE(h.Await("the game side's whole burst: monsters, npc, other player, ground items", [&] {
         return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount) && scene.objects.Npcs().size() == 1 &&
                scene.objects.Characters().size() == 1 && scene.groundItems.Count() == 2;
-    }, 100));
+    }));
     EXPECT_EQ(scene.objects.Monsters().size(), size_t(GameWorld::kMonsterCount));
     EXPECT_EQ(scene.objects.Npcs().size(), 1u);
     EXPECT_EQ(scene.objects.Characters().size(), 1u);
@@ -203,8 +194,8 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
             if (m->action == kMonsterMoving) return true;
         return false;
     };
-    EXPECT_TRUE(h.RunUntil(anyMonsterMoved, 1500)) << "a monster takes a step";   // the game side steps them on its own clock
-    EXPECT_TRUE(h.RunUntil([&] { return other->tilePos.x != otherStart.x || other->tilePos.z != otherStart.z; }, 1500));
+    EXPECT_TRUE(h.Await("a monster takes a step", anyMonsterMoved));   // the game side steps them on its own clock
+    EXPECT_TRUE(h.Await("the other player to take a step", [&] { return other->tilePos.x != otherStart.x || other->tilePos.z != otherStart.z; }));
 
     // Pause writes the first screenshot into the game folder.
     scene.OnKeyDown(0x13);
@@ -215,33 +206,28 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
         LocalPlayer->record.level = 30;
         LocalPlayer->PlaceAt(Vector3{604, 0, 505});
         LocalPlayer->WalkTo(Vector3{605, 0, 505});
-        EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x3F6).empty(); }, 300)) << "the gate asks";
-        EXPECT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x3FC).empty() && scene.ready == 1; }, 600)) << "placed";
+        EXPECT_TRUE(h.Await("the gate asks", [&] { return !h.GameFrames(0x3F6).empty(); }));
+        EXPECT_TRUE(h.Await("placed", [&] { return !h.GameFrames(0x3FC).empty() && scene.ready == 1; }));
         EXPECT_EQ(LocalPlayer->mapNumber, 4);
         const SampleCell there = SampleSpawnTile(4);
         EXPECT_EQ(int(LocalPlayer->tilePos.x), there.x);
         EXPECT_EQ(int(LocalPlayer->tilePos.z), there.z);
-        EXPECT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+        EXPECT_TRUE(h.Await("the monsters of map 4", [&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }));
     }
 }
 
 // The player's own mouse in the world: over a monster the cursor takes the still world shape, a
 // click attacks it until the game side's hits (0x643) kill it (0x57F), a click on the item underfoot
-// picks it up (0x452, 0x6A5), a click on the npc walks up to it and talks (0x70C). Every wait counts
-// frames of a held 1/30 s frame clock; the pointer follows each object as it moves.
+// picks it up (0x452, 0x6A5), a click on the npc walks up to it and talks (0x70C). The frame clock is
+// held at 1/30 s a frame; every wait is for what it needs, and the pointer follows each object as it moves.
 TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     GameHarness h;
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
-    ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    ASSERT_TRUE(h.Await("the monsters to appear", [&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }));
     h.HoldFrameClock();
     auto frame = [&] { h.HeldFrame(); };
-    auto until = [&](const std::function<bool()>& done, int frames) { return h.RunHeldUntil(done, frames); };
-    // Where a world object stands on the screen, a little above its feet.
-    auto onScreen = [](const Vector3& render) {
-        const ScreenPoint p = ProjectToScreen(render.x, render.y + 60.0f, render.z);
-        return std::pair<int, int>{int(p.x), int(p.y)};
-    };
+    auto onScreen = &GameHarness::OnScreen;
     const uint16_t target = GameWorld::kFirstMonsterId;   // four tiles east of the spawn
     auto monster = [&]() -> CMonster* { return scene.objects.FindMonster(target); };
     ASSERT_TRUE(monster());
@@ -268,33 +254,36 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
         return drawn > 0 && same == drawn;
     };
     auto pixelOnTile = [](const Vector3& tile) { return GameHarness::PixelOnTile(tile.x, tile.z); };
-    // Points at the pixel `where` gives (what it shows may move) until the cursor is drawn from `shape()`.
-    auto hover = [&](const std::function<std::pair<int, int>()>& where, const std::function<Rect()>& shape) {
-        for (int i = 0; i < 60; ++i) {
+    // Points at the pixel `where` gives (what it shows may move) until a frame drawn after the pointing
+    // shows the cursor from `shape()`.
+    auto hover = [&](const std::string& what, const std::function<std::pair<int, int>()>& where,
+                     const std::function<Rect()>& shape) {
+        bool pointed = false;
+        return h.Await(what, [&] {
+            if (pointed && drawnFrom(shape())) return true;
             const auto [x, y] = where();
             h.PointAt(x, y);
-            frame();
-            if (drawnFrom(shape())) return true;
-        }
-        return false;
+            pointed = true;
+            return false;
+        });
     };
     // The skill and gauge panels sit over the bottom right of the world, where the monster stands: hidden, as
     // the menu bar's button hides them, the pointer meets the world there.
     scene.menus.activeMoogongPanel.openId = 0;
     scene.menus.gaugePanel.openId = 0;
     const CMouseCursor& cursor = scene.cursor;
-    EXPECT_TRUE(hover([&] { return onScreen(monster() ? monster()->RenderPosition() : Vector3{}); },
-                      [&] { return cursor.staticRect; }))
-        << "the still world shape over the monster";
+    EXPECT_TRUE(hover("the still world shape over the monster",
+                      [&] { return onScreen(monster() ? monster()->RenderPosition() : Vector3{}); },
+                      [&] { return cursor.staticRect; }));
     EXPECT_GT(monster()->labelTimer, 0.0f) << "its label shows";
-    EXPECT_TRUE(hover([&] { return onScreen(scene.objects.FindNpc(GameWorld::kNpcId)->RenderPosition()); },
-                      [&] { return cursor.framesA[cursor.frameA]; }))
-        << "animation A over the npc";
-    EXPECT_TRUE(hover([&] { return pixelOnTile(scene.groundItems.FindById(GameWorld::kFirstGroundId + 1)->tilePos); },
-                      [&] { return cursor.framesB[cursor.frameB]; }))
-        << "animation B over a ground item";
-    EXPECT_TRUE(hover([&] { return onScreen(LocalPlayer->RenderPosition()); }, [&] { return cursor.defaultRect; }))
-        << "the arrow over the player's own ground";
+    EXPECT_TRUE(hover("animation A over the npc",
+                      [&] { return onScreen(scene.objects.FindNpc(GameWorld::kNpcId)->RenderPosition()); },
+                      [&] { return cursor.framesA[cursor.frameA]; }));
+    EXPECT_TRUE(hover("animation B over a ground item",
+                      [&] { return pixelOnTile(scene.groundItems.FindById(GameWorld::kFirstGroundId + 1)->tilePos); },
+                      [&] { return cursor.framesB[cursor.frameB]; }));
+    EXPECT_TRUE(hover("the arrow over the player's own ground", [&] { return onScreen(LocalPlayer->RenderPosition()); },
+                      [&] { return cursor.defaultRect; }));
 
     // Combat mode, then clicks on the monster until it dies.
     LocalPlayer->ToggleCombatMode();
@@ -302,7 +291,7 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     EXPECT_EQ(LocalPlayer->combatMode, 1);
     EXPECT_TRUE(h.ClickMonsterToDeath(target)) << "killed by clicking";
     EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits of 30 take its 90";
-    ASSERT_TRUE(until([&] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
+    ASSERT_TRUE(h.Await("the attack ends with its target", [&] { return LocalPlayer->action == 1; }));
 
     // The money lies a tile east of the spawn, aimed at where its tile shows: a click from beside it
     // walks onto it, a click while standing on it picks it up.
@@ -312,20 +301,23 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     ASSERT_TRUE(h.ClickOntoTile(moneyTile)) << "a click walks onto the money; the player stands on "
                                             << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z
                                             << " in action " << LocalPlayer->action;
-    until([&] { return LocalPlayer->action == 1; }, 150);
-    h.ClickToPickUp(GameWorld::kFirstGroundId, moneyTile);
-    EXPECT_FALSE(h.GameFrames(0x452).empty()) << "the pick-up request goes out";
-    EXPECT_EQ(scene.groundItems.FindById(GameWorld::kFirstGroundId), nullptr) << "and the game side takes it away";
+    ASSERT_TRUE(h.Await("the player standing on the money", [&] { return LocalPlayer->action == 1; }));
+    EXPECT_TRUE(h.ClickToPickUp(GameWorld::kFirstGroundId, moneyTile)) << "the game side takes it away";
+    EXPECT_TRUE(h.Await("the pick-up request at the game side", [&] { return !h.GameFrames(0x452).empty(); }));
 
-    // The npc: a click walks up to it and asks to talk.
-    for (int i = 0; i < 10 && h.GameFrames(0x70C).empty(); ++i) {
+    // The npc: a click walks up to it and asks to talk; a walk that ends without the talk (the npc
+    // walked on) is followed by another click.
+    for (int i = 0; i < 10 && h.SentFrames(0x70C).empty(); ++i) {
         if (CNpc* npc = scene.objects.FindNpc(GameWorld::kNpcId)) {
             const auto [x, y] = onScreen(npc->RenderPosition());
             h.ClickAt(x, y);
         }
-        until([&] { return !h.GameFrames(0x70C).empty(); }, 150);
+        ASSERT_TRUE(h.Await("the talk request sent, or the player standing without the npc as its target", [&] {
+            return !h.SentFrames(0x70C).empty() || (LocalPlayer->npcTargetId == 0 && GameHarness::Standing(*LocalPlayer));
+        }));
     }
-    ASSERT_FALSE(h.GameFrames(0x70C).empty()) << "the talk request goes out";
+    ASSERT_FALSE(h.SentFrames(0x70C).empty()) << "the talk request goes out";
+    ASSERT_TRUE(h.Await("the talk request at the game side", [&] { return !h.GameFrames(0x70C).empty(); }));
     EXPECT_EQ(h.GameFrames(0x70C)[0].size(), 8u);
     sys::SetPerformanceCounterHook({}, {});
 
@@ -341,11 +333,8 @@ TEST(GameEndToEnd, OneClickFightsAMonsterTwoTilesOffToItsDeath) {
     h.StillGameSide();   // the monsters stay at home: nothing moves between the aim and the click
     ASSERT_TRUE(h.EnterWorld(0));
     CGameScene& scene = *GameScene;
-    ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+    ASSERT_TRUE(h.Await("the monsters to appear", [&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }));
     h.HoldFrameClock();
-    auto until = [&](const std::function<bool()>& done, int frames) {
-        return h.RunHeldUntil(done, frames, GameHarness::kServerGrace);
-    };
     const uint16_t target = GameWorld::kFirstMonsterId;
     auto monster = [&]() -> CMonster* { return scene.objects.FindMonster(target); };
     ASSERT_TRUE(monster());
@@ -355,7 +344,7 @@ TEST(GameEndToEnd, OneClickFightsAMonsterTwoTilesOffToItsDeath) {
     scene.menus.gaugePanel.openId = 0;
 
     LocalPlayer->ToggleCombatMode();
-    ASSERT_TRUE(until([&] { return LocalPlayer->combatMode == 1 && LocalPlayer->action == 1; }, 300));
+    ASSERT_TRUE(h.Await("combat mode with the player standing", [&] { return LocalPlayer->combatMode == 1 && LocalPlayer->action == 1; }));
 
     // A tile two off the monster whose tile between is open too; the player is walked there first.
     const std::pair<int, int> from = GameHarness::TileTwoOff(monster()->tilePos);
@@ -368,22 +357,16 @@ TEST(GameEndToEnd, OneClickFightsAMonsterTwoTilesOffToItsDeath) {
     if (!standsOn(fromX, fromZ)) {
         ASSERT_EQ(LocalPlayer->WalkTo({float(fromX), 0, float(fromZ)}), 1);
     }
-    ASSERT_TRUE(until([&] { return standsOn(fromX, fromZ); }, 600));
+    ASSERT_TRUE(h.Await("the player standing two tiles off the monster", [&] { return standsOn(fromX, fromZ); }));
 
     // The pointer over the monster until the scene picks it, then one click.
-    auto onScreen = [](const Vector3& render) {
-        const ScreenPoint p = ProjectToScreen(render.x, render.y + 60.0f, render.z);
-        return std::pair<int, int>{int(p.x), int(p.y)};
-    };
-    bool picked = false;
-    for (int i = 0; i < 60 && !picked; ++i) {
-        const auto [x, y] = onScreen(monster()->RenderPosition());
+    ASSERT_TRUE(h.Await("the pointer to pick the monster", [&] {
+        if (LocalPlayer->pickedKind == 3) return true;
+        const auto [x, y] = GameHarness::OnScreen(monster()->RenderPosition());
         h.PointAt(x, y);
-        h.HeldFrame();
-        picked = LocalPlayer->pickedKind == 3;
-    }
-    ASSERT_TRUE(picked) << "the pointer finds the monster";
-    const auto [cx, cy] = onScreen(monster()->RenderPosition());
+        return false;
+    }));
+    const auto [cx, cy] = GameHarness::OnScreen(monster()->RenderPosition());
     h.ClickAt(cx, cy);
 
     bool wide = false;
@@ -392,9 +375,9 @@ TEST(GameEndToEnd, OneClickFightsAMonsterTwoTilesOffToItsDeath) {
         wide |= std::abs(p.destTile.x - p.tilePos.x) > 1.0f || std::abs(p.destTile.z - p.tilePos.z) > 1.0f;
         return !monster() || monster()->action == kMonsterDead;
     };
-    EXPECT_TRUE(until(dead, 600)) << "the one click fights it to its death; the player stands on "
-                                   << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z << " in action "
-                                   << LocalPlayer->action;
+    EXPECT_TRUE(h.Await("the monster dead after the one click", dead))
+        << "the player stands on " << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z << " in action "
+        << LocalPlayer->action;
     EXPECT_FALSE(wide) << "no step of two tiles";
     EXPECT_EQ(int(LocalPlayer->tilePos.x), nextX);
     EXPECT_EQ(int(LocalPlayer->tilePos.z), nextZ);
@@ -421,7 +404,7 @@ TEST(GameEndToEnd, OneClickFightsAMonsterTwoTilesOffToItsDeath) {
     EXPECT_EQ(attacks, 1) << "the attack is asked for once";
     EXPECT_EQ(order, (std::vector<int>{0x44D, 0x44F, 0x45A})) << "one step, one attack request, then the hits";
     EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits of 30 take its 90";
-    EXPECT_TRUE(until([&] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
+    EXPECT_TRUE(h.Await("the attack ends with its target", [&] { return LocalPlayer->action == 1; }));
     for (const auto& f : h.AllGameFrames()) EXPECT_EQ(UncataloguedSend(f), "");
     EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }

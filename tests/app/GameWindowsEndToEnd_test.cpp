@@ -8,7 +8,6 @@
 #include "platform/FrameTime.h"
 #include "platform/System.h"
 #include "scenes/CGameScene.h"
-#include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
 #include "support/ClientChecks.h"
 #include "support/GameHarness.h"
@@ -20,27 +19,24 @@ namespace {
 
 // Into the world with slot 0, the game side running the script once the player is placed.
 void Enter(GameHarness& h, const char* script) {
-    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-    ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 600));
     h.gameSide->SetScript(GameHarness::GameScript(script));
-    h.StartSlot(0);
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600));
+    ASSERT_TRUE(h.EnterWorld(0));
 }
 
 TEST(GameWindowsEndToEnd, EscapeInRestrictedModeAsksAndOkLeavesIt) {
     GameHarness h;
     Enter(h, "restricted.txt");
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene->flags.restrictedMode == 1; }, 300)) << "0x746 arrives";
+    ASSERT_TRUE(h.Await("0x746 arrives", [&] { return GameScene->flags.restrictedMode == 1; }));
     EXPECT_EQ(GameScene->flags.cursorHidden, 1);
     h.HoldKey(SDL_SCANCODE_ESCAPE, true);
     h.Frame();
     h.HoldKey(SDL_SCANCODE_ESCAPE, false);
-    ASSERT_TRUE(h.RunUntil([&] { return ModalKind == kModalText; }, 30)) << "Escape asks question 16";
+    ASSERT_TRUE(h.Await("Escape asks question 16", [&] { return ModalKind == kModalText; }));
     EXPECT_EQ(GameScene->menus.msgBoxes->text->kind, 16);
     EXPECT_EQ(GameScene->flags.cursorHidden, 0);
     GameScene->menus.msgBoxes->text->ClickControl(0);
     EXPECT_EQ(ModalKind, kModalNone);
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene->flags.restrictedMode == 0; }, 300)) << "the server confirms";
+    ASSERT_TRUE(h.Await("the server confirms", [&] { return GameScene->flags.restrictedMode == 0; }));
     EXPECT_EQ(h.GameFrames(0x747).size(), 1u);
 }
 
@@ -54,19 +50,21 @@ TEST(GameWindowsEndToEnd, ARefusedEntryQuitsAfterTenSecondsHavingSavedTheLastPla
     int64_t ticks = sys::QueryPerformanceCounter();
     sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
     float seconds = 0;
-    ASSERT_TRUE(h.RunUntil([&] {
+    ASSERT_TRUE(h.Await("the second reply opens box 9", [&] {
         if (ModalKind == kModalOkText) return true;
         ticks += 1000000000 / 10;
         return false;
-    }, 300)) << "the second reply opens box 9";
+    }));
     EXPECT_EQ(GameScene->menus.msgBoxes->okText->kind, 9);
-    for (int i = 0; i < 3000 && ModalKind == kModalOkText; ++i) {
+    const int64_t opened = ticks;
+    EXPECT_TRUE(h.Await("box 9 to press OK by itself", [&] {
+        if (ModalKind != kModalOkText) return true;
         ticks += 1000000000 / 10;
-        h.Frame();
-        seconds += FrameSeconds;
-    }
+        return false;
+    }));
+    seconds = float(double(ticks - opened) / 1e9);   // the frames' own times while it was open
     sys::SetPerformanceCounterHook({}, {});
-    EXPECT_EQ(ModalKind, kModalNone) << "OK by itself";
+    EXPECT_EQ(ModalKind, kModalNone);
     EXPECT_GT(seconds, 9.5f);
     EXPECT_LT(seconds, 10.7f);
     const LastPlayer saved = ReadLastPlayer();

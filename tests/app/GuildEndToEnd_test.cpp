@@ -43,26 +43,26 @@ protected:
 
 TEST_F(GuildEndToEnd, TheMasterSeesItsGuildTakesAnApplicantAndReadsTheDirectory) {
     const std::string me = LocalPlayer->record.Name();
-    ASSERT_TRUE(h.RunUntil([&] { return Guild().MemberCount() > 1; }, 120));
+    ASSERT_TRUE(h.Await("the guild roster", [&] { return Guild().MemberCount() > 1; }));
     EXPECT_EQ(LocalPlayer->record.GuildName(), GuildAnswers::kSampleGuild);
     EXPECT_EQ(Guild().FindMemberByRank(13), Guild().FindMember(me.c_str()));
     EXPECT_NE(Guild().FindMemberByRank(12), nullptr);
     EXPECT_NE(Guild().FindApplicant("Yeonhwa"), nullptr) << "an officer gets the applicants";
 
     h.TypeChatLine("#apply");
-    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindApplicant(GameWorld::kOtherPlayerName) != nullptr; }, 120));
+    ASSERT_TRUE(h.Await("the other player among the applicants", [&] { return Guild().FindApplicant(GameWorld::kOtherPlayerName) != nullptr; }));
     EXPECT_EQ(h.GameFrames(0x3E8).at(0), (std::vector<uint8_t>{0xE8, 0x03, 'a', 'p', 'p', 'l', 'y'}));
 
     h.TypeChatLine("#warn");
     char warning[200] = {};
     TextScript->FormatGuildDissolveWarning(warning, sizeof warning, GuildAnswers::kWarningHours);
-    ASSERT_TRUE(h.RunUntil([&] { return Noticed(warning); }, 120));
+    ASSERT_TRUE(h.Await("the guild warning on the notice line", [&] { return Noticed(warning); }));
 
     // The NPC dialog's directory action sends the bare request; the window opens on the last chunk.
     const uint8_t ask[2] = {0x7E, 0x07};
     NetClient.Send(ask, sizeof ask);
     CGuildDirectoryMenu& directory = GameScene->menus.guildDirectoryMenu;
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene->menus.currentMenu == CGuildDirectoryMenu::kId; }, 120));
+    ASSERT_TRUE(h.Await("the directory window", [&] { return GameScene->menus.currentMenu == CGuildDirectoryMenu::kId; }));
     EXPECT_EQ(directory.total, GuildAnswers::kDirectoryGuilds + 1);
     ASSERT_EQ(directory.entries.size(), directory.total);
     EXPECT_STREQ(directory.entries[0].guildName, GuildAnswers::kSampleGuild);
@@ -72,14 +72,14 @@ TEST_F(GuildEndToEnd, TheMasterSeesItsGuildTakesAnApplicantAndReadsTheDirectory)
 // The management window's requests as its confirmed boxes send them, and its answers from the server.
 TEST_F(GuildEndToEnd, TheMasterAppointsExpelsAndHandsTheGuildOver) {
     const std::string me = LocalPlayer->record.Name();
-    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember("Cheolsu") != nullptr; }, 120));
+    ASSERT_TRUE(h.Await("Cheolsu in the roster", [&] { return Guild().FindMember("Cheolsu") != nullptr; }));
     CGuildManageMenu& manage = GameScene->menus.guildManageMenu;
     ASSERT_TRUE(manage.SendSetRank("Cheolsu", 5));
-    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember("Cheolsu")->rank == 5; }, 120));
+    ASSERT_TRUE(h.Await("Cheolsu's new rank", [&] { return Guild().FindMember("Cheolsu")->rank == 5; }));
     ASSERT_TRUE(manage.SendRemoveMember("Areum", 1));
-    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember("Areum") == nullptr; }, 120));
+    ASSERT_TRUE(h.Await("Areum expelled", [&] { return Guild().FindMember("Areum") == nullptr; }));
     ASSERT_TRUE(manage.SendSetRank("Sunmi", 13));
-    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.guildRank == 1; }, 120)) << "handed over";
+    ASSERT_TRUE(h.Await("handed over", [&] { return LocalPlayer->record.guildRank == 1; }));
     EXPECT_EQ(Guild().FindMemberByRank(13), Guild().FindMember("Sunmi"));
     EXPECT_EQ(Guild().FindMember(me.c_str())->rank, 1);
     EXPECT_EQ(Guild().FindApplicant("Yeonhwa"), nullptr) << "a member sees no applicants";
@@ -90,19 +90,19 @@ class GuildAtTheNpc : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(h.EnterWorld(2));
-        ASSERT_TRUE(h.RunUntil([] { return GameScene->objects.FindNpc(GameWorld::kNpcId) != nullptr; }, 600));
+        ASSERT_TRUE(h.Await("the npc to appear", [] { return GameScene->objects.FindNpc(GameWorld::kNpcId) != nullptr; }));
         ASSERT_EQ(LocalPlayer->record.guildRank, 0);
     }
     // Greeting, "Services", then the choice; the guild name dialog opens for its purpose.
     void OpenNameDialog(uint16_t choice, uint8_t purpose) {
         CNpcMenu& npc = GameScene->menus.npcMenu;
-        auto page = [&](uint16_t id) { return h.RunUntil([&] { return npc.dialogId == id; }, 300); };
+        auto page = [&](uint16_t id) { return h.Await("the npc's page", [&] { return npc.dialogId == id; }); };
         LocalPlayer->TalkToNpc(GameWorld::kNpcId);
         ASSERT_TRUE(page(1));
         ASSERT_TRUE(npc.SendTalk(3));
         ASSERT_TRUE(page(4));
         ASSERT_TRUE(npc.SendTalk(choice));
-        ASSERT_TRUE(h.RunUntil([] { return GameScene->menus.currentMenu == CGuildNameMenu::kId; }, 300));
+        ASSERT_TRUE(h.Await("the guild name dialog", [] { return GameScene->menus.currentMenu == CGuildNameMenu::kId; }));
         EXPECT_EQ(Dialog().purpose, purpose);
     }
     // The name as typed, then the send button.
@@ -120,10 +120,10 @@ protected:
 TEST_F(GuildAtTheNpc, AListedGuildIsLookedUpAndAdmitsTheApplicant) {
     OpenNameDialog(4, CGuildNameMenu::kApply);
     SendName("IronTiger");
-    ASSERT_TRUE(h.RunUntil([] { return ModalKind == kModalText; }, 120)) << "found: the question to apply";
+    ASSERT_TRUE(h.Await("found: the question to apply", [] { return ModalKind == kModalText; }));
     Click(*GameScene->menus.msgBoxes->text, 0);
     const std::string me = LocalPlayer->record.Name();
-    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember(me.c_str()) != nullptr; }, 120));
+    ASSERT_TRUE(h.Await("the player among the guild's members", [&] { return Guild().FindMember(me.c_str()) != nullptr; }));
     EXPECT_EQ(ModalKind, kModalOkText) << "the application's result";
     EXPECT_EQ(Guild().FindMember(me.c_str())->rank, 1) << "admitted";
     ASSERT_NE(Guild().FindMemberByRank(13), nullptr) << "its master is listed";
@@ -135,7 +135,7 @@ TEST_F(GuildAtTheNpc, AFoundedGuildMakesThePlayerItsMaster) {
     OpenNameDialog(5, CGuildNameMenu::kCreate);
     SendName("Riverfolk");
     const std::string me = LocalPlayer->record.Name();
-    ASSERT_TRUE(h.RunUntil([&] { return Guild().FindMember(me.c_str()) != nullptr; }, 120));
+    ASSERT_TRUE(h.Await("the player among the new guild's members", [&] { return Guild().FindMember(me.c_str()) != nullptr; }));
     EXPECT_EQ(LocalPlayer->record.GuildName(), "Riverfolk");
     EXPECT_EQ(LocalPlayer->record.guildRank, 13);
     EXPECT_EQ(Guild().FindMemberByRank(13), Guild().FindMember(me.c_str()));

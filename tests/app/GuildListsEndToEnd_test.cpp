@@ -24,7 +24,7 @@ class GuildListsEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(h.EnterWorld(0));
-        ASSERT_TRUE(h.RunUntil([&] { return Guild().MemberCount() > 1 && !Guild().applicants.empty(); }, 120));
+        ASSERT_TRUE(h.Await("the roster and the applicants", [&] { return Guild().MemberCount() > 1 && !Guild().applicants.empty(); }));
     }
     CGuildData& Guild() { return *GameScene->menus.guildData; }
     // The applicants window's row showing the named applicant, or -1.
@@ -68,9 +68,9 @@ TEST_F(GuildListsEndToEnd, TheMasterAdmitsOneApplicantAndRefusesTheOther) {
         Click(*menus.msgBoxes->text, 0);
         EXPECT_EQ(ModalKind, kModalNone) << c.name << ": the request went out";
         // The admission comes as two packets: the applicant's removal, then the new member.
-        ASSERT_TRUE(h.RunUntil([&] {
+        ASSERT_TRUE(h.Await("the applicant's answer in the lists", [&] {
             return Guild().FindApplicant(c.name) == nullptr && (Guild().FindMember(c.name) != nullptr) == c.joins;
-        }, 120)) << c.name;
+        })) << c.name;
         EXPECT_EQ(Guild().FindMember(c.name) != nullptr, c.joins) << c.name;
         EXPECT_EQ(menus.guildApplicantsMenu.requestPending, 0u) << c.name << ": the answer cleared the mark";
     }

@@ -41,6 +41,7 @@ struct HostileCase {
                              // keeps every freed packet
     double maxSeconds;       // the script's duration in an optimised build (0: not timed)
     int minFramesServing;    // frames presented while the server runs
+    bool takesPackets = true;   // whether the scene drains the queue (the logo takes none)
 };
 
 const HostileCase kCases[] = {
@@ -52,13 +53,17 @@ const HostileCase kCases[] = {
     // The smallest frames cost the most to cut; all that arrives between two frames is queued.
     {"a continuous flood of valid frames does not stop the drawing",
      "flood 0 1500 EF03 0800 3412 ED03\nprobe\nexpect 0000 20000", 0, 64, true, 0, 10},
+    // 400 MB of such frames during the logo, which takes none, once grew the client to a gigabyte.
+    {"valid frames nobody takes are cut off at the queue's cap, not at the end of memory",
+     "flood 0 20000 EF03 0800 3412 ED03\nserve 5000", 1, 64, false, 0, 0, false},
 };
 
 // Watches the loop from inside: each frame drains the whole queue, samples
 // memory, and ends the loop a few frames after the server is done.
 class WatchScene : public CScene {
 public:
-    explicit WatchScene(std::function<bool()> update) : m_update(std::move(update)) {}
+    WatchScene(std::function<bool()> update, bool takesPackets)
+        : m_update(std::move(update)), m_takesPackets(takesPackets) {}
     int Init() override { return 1; }
     void Release() override {}
     void Draw() override {}
@@ -66,7 +71,7 @@ public:
         if (!m_update()) window::PostQuitMessage(0);
     }
     void ProcessPackets() override {
-        while (NetClient.PacketCount() > 0) {
+        while (m_takesPackets && NetClient.PacketCount() > 0) {
             ++packets;
             NetClient.PopPacket();
         }
@@ -76,6 +81,7 @@ public:
 
 private:
     std::function<bool()> m_update;
+    bool m_takesPackets;
 };
 
 class HostileServer : public ::testing::TestWithParam<HostileCase> {
@@ -133,7 +139,7 @@ TEST_P(HostileServer, ClientStaysBoundedInStepAndDrawing) {
         if (!served) presentsServing = window::PresentCount() - presentsBefore;
         else ++framesAfter;
         return framesAfter < 20 && std::chrono::steady_clock::now() < deadline;
-    });
+    }, c.takesPackets);
     WatchScene* watch = scene.get();
     CurrentScene = std::move(scene);
     if (connected) RunMainLoop();

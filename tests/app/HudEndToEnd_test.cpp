@@ -60,7 +60,7 @@ TEST(HudEndToEnd, StatusRaisesAStatThroughTheServer) {
     ASSERT_GT(points, 0) << "the sample character has points to spend";
     m.statusMenu.ClickControl(32);
     EXPECT_EQ(LocalPlayer->record.freeStatPoints, points - 1) << "spent at once";
-    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.stats[1] == stat2 + 1; }, 300)) << "the answer";
+    ASSERT_TRUE(h.Await("the answer", [&] { return LocalPlayer->record.stats[1] == stat2 + 1; }));
     EXPECT_EQ(LocalPlayer->record.freeStatPoints, points - 1);
     EXPECT_EQ(LocalPlayer->derivedStats[1], uint16_t((stat2 + 1) * 2));
     EXPECT_EQ(m.statusMenu.requestPending, 0u);
@@ -70,13 +70,12 @@ TEST(HudEndToEnd, AScriptedDeathShowsTheDialogAndReviveStandsThePlayerUp) {
     GameHarness h;
     Enter(h, "death.txt");
     CMenuManager& m = GameScene->menus;
-    ASSERT_TRUE(h.RunUntil([&] { return m.currentMenu == CDeathDialog::kId; }, 300)) << "0x640 with health 0";
+    ASSERT_TRUE(h.Await("0x640 with health 0", [&] { return m.currentMenu == CDeathDialog::kId; }));
     Press(h, SDL_SCANCODE_1);
     EXPECT_EQ(m.currentMenu, CDeathDialog::kId) << "nothing opens over the dialog";
     m.deathDialog.ClickControl(0);
     EXPECT_EQ(m.currentMenu, 0);
-    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->action == 1 && LocalPlayer->record.hp > 0; }, 300))
-        << "the reset stands the player up";
+    ASSERT_TRUE(h.Await("the reset stands the player up", [&] { return LocalPlayer->action == 1 && LocalPlayer->record.hp > 0; }));
     EXPECT_EQ(h.GameFrames(0x5DD).size(), 1u);
 }
 
@@ -103,7 +102,7 @@ TEST(HudEndToEnd, AQuickSlotItemThatAsksFirstIsTheOneItsOkUses) {
     const Point ok = Middle(*m.msgBoxes->text, 0);
     h.ClickAt(ok.x, ok.y);
     EXPECT_EQ(ModalKind, kModalNone);
-    ASSERT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x722).empty(); }, 300)) << "the OK uses an item";
+    ASSERT_TRUE(h.Await("the OK uses an item", [&] { return !h.GameFrames(0x722).empty(); }));
     const std::vector<uint8_t> use = h.GameFrames(0x722).front();
     ASSERT_GE(use.size(), 5u);
     EXPECT_EQ(use[2], 6) << "bag slot 6, not the slot before it";

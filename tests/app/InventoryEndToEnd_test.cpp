@@ -45,14 +45,14 @@ TEST(InventoryEndToEnd, ItemsGoOnAndMoveThroughTheServer) {
 
     menus.BeginDrag(CInventoryMenu::kId, 12);   // bag slot 3
     ReleaseOver(1);                             // the kind-6 place, equipment slot 6
-    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.equipment[5].itemId == piece.itemId; }, 300));
+    ASSERT_TRUE(h.Await("the piece on equipment slot 6", [&] { return LocalPlayer->record.equipment[5].itemId == piece.itemId; }));
     EXPECT_EQ(LocalPlayer->record.bag[2].itemId, 0);
     EXPECT_EQ(h.GameFrames(0x4b5).size(), 1u);
 
     const ItemSlot potion = LocalPlayer->record.bag[4];
     menus.BeginDrag(CInventoryMenu::kId, 14);   // bag slot 5
     ReleaseOver(25);                            // bag slot 16
-    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.bag[15] == potion; }, 300));
+    ASSERT_TRUE(h.Await("the potion in bag slot 16", [&] { return LocalPlayer->record.bag[15] == potion; }));
     EXPECT_EQ(LocalPlayer->record.bag[4].itemId, 0);
     EXPECT_EQ(menus.inventoryMenu.requestPending, 0u);
     EXPECT_EQ(h.account->Entries()[0].record.equipment[5].itemId, piece.itemId) << "the account keeps it";
@@ -89,7 +89,7 @@ TEST(InventoryEndToEnd, TheInformationBoxOverASlotShowsTheItemsSellPrice) {
     const auto [fromX, fromY] = PointOver(12);
     const auto [toX, toY] = PointOver(1);   // equipment slot 6 takes the piece's kind
     h.DragAt(fromX, fromY, toX, toY);
-    ASSERT_TRUE(h.RunUntil([&] { return LocalPlayer->record.equipment[5].itemId == pieceId; }, 300));
+    ASSERT_TRUE(h.Await("the piece on equipment slot 6", [&] { return LocalPlayer->record.equipment[5].itemId == pieceId; }));
     hover(1);
     ASSERT_EQ(menus.infoBoxMenu.item, &LocalPlayer->record.equipment[5]);
     EXPECT_EQ(menus.infoBoxMenu.price, piecePrice);

@@ -26,11 +26,10 @@ TEST(LeaveWorldEndToEnd, AltRGoesBackToTheCharacterListAndTheWorldTakesThePlayer
     ASSERT_TRUE(h.EnterWorld(0));
     PressWithAlt(h, SDL_SCANCODE_R);
     auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-    ASSERT_TRUE(h.RunUntil([&] { return select() && select()->slots[0].slotNumber != 0; }, 100))
-        << "the character list again, from the login side";
+    ASSERT_TRUE(h.Await("the character list again, from the login side", [&] { return select() && select()->slots[0].slotNumber != 0; }));
     EXPECT_EQ(h.GameFrames(0x3EA).size(), 1u);
     h.StartSlot(0);
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene && GameScene->ready == 1; }, 600)) << "placed again";
+    ASSERT_TRUE(h.Await("placed again", [&] { return GameScene && GameScene->ready == 1; }));
     EXPECT_EQ(h.GameFrames(0x3E9).size(), 2u);
     EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }
@@ -40,10 +39,10 @@ TEST(LeaveWorldEndToEnd, AltXQuitsHavingSavedTheLastPlayer) {
     ASSERT_TRUE(h.EnterWorld(0));
     const std::string name = LocalPlayer->record.Name();
     PressWithAlt(h, SDL_SCANCODE_X);
-    ASSERT_TRUE(h.RunUntil([] { return ModalKind == kModalConfirm; }, 30)) << "the quit question";
+    ASSERT_TRUE(h.Await("the quit question", [] { return ModalKind == kModalConfirm; }));
     const Rect ok = GameScene->menus.systemMenu.confirmDialog.controls[0].rect;
     h.ClickAt((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
-    ASSERT_TRUE(h.RunUntil([&] { return h.quitPosted; }, 60)) << "the server's answer quits";
+    ASSERT_TRUE(h.Await("the server's answer quits", [&] { return h.quitPosted; }));
     EXPECT_EQ(h.GameFrames(0x3F0).size(), 1u);
     const LastPlayer saved = ReadLastPlayer();
     ASSERT_TRUE(saved.saved);

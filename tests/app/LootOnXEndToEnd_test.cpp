@@ -34,11 +34,8 @@ TEST(LootOnX, AMonsterClickedToDeathLeavesADropThatClicksPutInTheBag) {
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();
         CGameScene& scene = *GameScene;
-        ASSERT_TRUE(h.RunUntil([&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }, 100));
+        ASSERT_TRUE(h.Await("the monsters to appear", [&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }));
         h.HoldFrameClock();
-        auto until = [&](const std::function<bool()>& done, int frames) {
-            return h.RunHeldUntil(done, frames, GameHarness::kServerGrace);
-        };
         const uint16_t target = GameWorld::kFirstMonsterId;
         auto monster = [&]() -> CMonster* { return scene.objects.FindMonster(target); };
         ASSERT_TRUE(monster());
@@ -48,7 +45,7 @@ TEST(LootOnX, AMonsterClickedToDeathLeavesADropThatClicksPutInTheBag) {
         // monster stands, are put away so that the pointer meets the world there.
         const Rect& combat = scene.menus.activeMoogongPanel.controls[CActiveMoogongPanel::kCombatControl].rect;
         h.ClickAt((combat.left + combat.right) / 2, (combat.top + combat.bottom) / 2);
-        ASSERT_TRUE(until([] { return LocalPlayer->combatMode == 1; }, 60)) << "the combat button's click";
+        ASSERT_TRUE(h.Await("the combat button's click", [] { return LocalPlayer->combatMode == 1; }));
         scene.menus.activeMoogongPanel.openId = 0;
         scene.menus.gaugePanel.openId = 0;
 
@@ -57,26 +54,26 @@ TEST(LootOnX, AMonsterClickedToDeathLeavesADropThatClicksPutInTheBag) {
         ASSERT_GE(from.first, 0) << "a tile two off the monster on " << home.x << "," << home.z;
         ASSERT_TRUE(h.ClickOntoTile(Vector3{float(from.first), 0, float(from.second)}))
             << "a click walks to " << from.first << "," << from.second;
-        ASSERT_TRUE(until([] { return LocalPlayer->action == 1; }, 300)) << "the player stands";
-        ASSERT_TRUE(h.ClickMonsterToDeath(target, GameHarness::kServerGrace)) << "killed by clicking";
+        ASSERT_TRUE(h.Await("the player stands", [] { return LocalPlayer->action == 1; }));
+        ASSERT_TRUE(h.ClickMonsterToDeath(target)) << "killed by clicking";
 
         // It leaves a drop where it fell; its body is taken away a moment later.
         auto drop = [&] { return scene.groundItems.FindById(GameWorld::kFirstDropId); };
-        ASSERT_TRUE(until([&] { return drop() != nullptr; }, 60)) << "the dead monster's drop lies on the ground";
+        ASSERT_TRUE(h.Await("the dead monster's drop lies on the ground", [&] { return drop() != nullptr; }));
         const Vector3 dropTile = drop()->tilePos;
         const ItemSlot dropped = drop()->item;
         EXPECT_TRUE(SameTile(dropTile, home)) << "where the monster stood";
         h.AdvanceStillGameSide(GameWorld::kRemoveAfterMs);
-        ASSERT_TRUE(until([&] { return !monster(); }, 60)) << "the body is taken away";
-        ASSERT_TRUE(until([] { return LocalPlayer->action == 1; }, 300)) << "the attack ends with its target";
+        ASSERT_TRUE(h.Await("the body is taken away", [&] { return !monster(); }));
+        ASSERT_TRUE(h.Await("the attack ends with its target", [] { return LocalPlayer->action == 1; }));
 
         // A click walks onto the drop, a click on it underfoot picks it up, and the bag holds it.
         const CharacterRecord before = LocalPlayer->record;
         ASSERT_TRUE(h.ClickOntoTile(dropTile)) << "a click walks onto the drop; the player stands on "
                                                << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z;
-        ASSERT_TRUE(until([] { return LocalPlayer->action == 1; }, 150)) << "the player stands on the drop";
+        ASSERT_TRUE(h.Await("the player stands on the drop", [] { return LocalPlayer->action == 1; }));
         ASSERT_TRUE(h.ClickToPickUp(GameWorld::kFirstDropId, dropTile)) << "the game side takes the drop away";
-        ASSERT_TRUE(until([&] { return LocalPlayer->record.bag != before.bag; }, 60)) << "the bag changes";
+        ASSERT_TRUE(h.Await("the bag changes", [&] { return LocalPlayer->record.bag != before.bag; }));
         const CharacterRecord& after = LocalPlayer->record;
         EXPECT_EQ(CountOf(after, dropped.itemId), CountOf(before, dropped.itemId) + dropped.count)
             << "the bag holds the drop's item " << dropped.itemId;

@@ -15,10 +15,10 @@ constexpr uint16_t kPotion = 9, kSword = 39;
 TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     GameHarness h;
     ASSERT_TRUE(h.EnterWorld(0));
-    ASSERT_TRUE(h.RunUntil([] { return GameScene->objects.FindNpc(GameWorld::kNpcId) != nullptr; }, 600));
+    ASSERT_TRUE(h.Await("the npc to appear", [] { return GameScene->objects.FindNpc(GameWorld::kNpcId) != nullptr; }));
     CNpcMenu& npc = GameScene->menus.npcMenu;
     auto page = [&](uint16_t id) {
-        return h.RunUntil([&] { return npc.dialogId == id && GameScene->menus.currentMenu == CNpcMenu::kId; }, 300);
+        return h.Await("the npc's page", [&] { return npc.dialogId == id && GameScene->menus.currentMenu == CNpcMenu::kId; });
     };
     LocalPlayer->TalkToNpc(GameWorld::kNpcId);
     ASSERT_TRUE(page(1)) << "a talk opens the greeting";
@@ -27,7 +27,7 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     ASSERT_TRUE(page(2)) << "Trade";
     ASSERT_TRUE(npc.SendTalk(1));
     ASSERT_TRUE(page(0xFFFE)) << "Buy";
-    ASSERT_TRUE(h.RunUntil([&] { return npc.ShopMode() == CNpcMenu::kBuy && npc.list1[0].itemId == kPotion; }, 60));
+    ASSERT_TRUE(h.Await("the shop's list to buy from", [&] { return npc.ShopMode() == CNpcMenu::kBuy && npc.list1[0].itemId == kPotion; }));
     EXPECT_EQ(npc.priceRate, 95);
     EXPECT_EQ(npc.money, 20000u);
 
@@ -36,7 +36,7 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     EXPECT_EQ(npc.list2[0].count, 40u);
     EXPECT_EQ(npc.total, 3400u);
     ASSERT_TRUE(npc.SendBuy());
-    ASSERT_TRUE(h.RunUntil([&] { return !h.GameFrames(0x711).empty(); }, 120));
+    ASSERT_TRUE(h.Await("the purchase at the game side", [&] { return !h.GameFrames(0x711).empty(); }));
     EXPECT_EQ(h.GameFrames(0x711)[0], (std::vector<uint8_t>{0x11, 0x07, 0xB8, 0x0B, 1, 1, 40, 0, 0, 0}));
 
     // Back to the trade page and sell the worn sword of bag slot 2.
@@ -47,12 +47,12 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     ASSERT_TRUE(page(2));
     ASSERT_TRUE(npc.SendTalk(2));
     ASSERT_TRUE(page(0xFFFD)) << "Sell";
-    ASSERT_TRUE(h.RunUntil([&] { return npc.list2[0].itemId == kSword; }, 60));
+    ASSERT_TRUE(h.Await("the bag's sword in the list to sell", [&] { return npc.list2[0].itemId == kSword; }));
     npc.DropRow(1, 2, 1, CNpcMenu::kFirstCell1);
     ASSERT_EQ(npc.list1[0].itemId, kSword);
     const uint32_t before = GetPlayerMoney();
     ASSERT_TRUE(npc.SendSell());
-    ASSERT_TRUE(h.RunUntil([] { return LocalPlayer->record.bag[1].itemId == 0; }, 120)) << "the sale took the sword";
+    ASSERT_TRUE(h.Await("the sale took the sword", [] { return LocalPlayer->record.bag[1].itemId == 0; }));
     EXPECT_GT(GetPlayerMoney(), before);
 }
 

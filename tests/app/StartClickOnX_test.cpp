@@ -27,10 +27,10 @@ TEST(StartClickOnX, AClickOnStartEntersTheWorld) {
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         window::ShowWindow(MainWindow, 1);
         auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-        ASSERT_TRUE(h.RunUntil([&] {
+        ASSERT_TRUE(h.Await("the select scene with the list, a character in front, the carousel at rest", [&] {
             return select() && select()->slots[size_t(SelectedSlot)].slotNumber != 0 && select()->carouselSteps == 0 &&
                    select()->selectWindow.sliding == 0;
-        }, 600)) << "the select scene has the list, a character in front, the carousel at rest";
+        }));
 
         const Rect& start = select()->selectWindow.controls[CCharSelectMenu::kStart].rect;
         // xdotool places the pointer in the window's pixels; the picture may be scaled into a larger window
@@ -39,7 +39,7 @@ TEST(StartClickOnX, AClickOnStartEntersTheWorld) {
         const std::string cx = std::to_string(windowX), cy = std::to_string(windowY);
         ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "mousemove",
                               "--window", "%1", cx, cy, "click", "1"}));
-        EXPECT_TRUE(h.RunUntil([] { return GameScene && GameScene->ready == 1; }, 600))
+        EXPECT_TRUE(h.Await("the game scene placed", [] { return GameScene && GameScene->ready == 1; }))
             << "the click at " << cx << "," << cy << " of the window starts the character and the game side places it";
         EXPECT_EQ(h.GameFrames(0x3E9).size(), 1u) << "one request to enter";
     }

@@ -35,15 +35,9 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     CTradeMenu& trade = scene.menus.tradeMenu;
     h.HoldFrameClock();
     auto frame = [&] { h.HeldFrame(); };
-    // The game side answers from its own thread, which a loaded machine may hold back.
-    auto until = [&](const std::function<bool()>& done, int frames) {
-        return h.RunHeldUntil(done, frames, GameHarness::kServerGrace);
-    };
     auto other = [&] { return scene.objects.FindCharacter(GameWorld::kOtherPlayerId); };
     const CharacterRecord before = LocalPlayer->record;
-    constexpr uint32_t kWalking = 2;   // the action of a tile step
-    auto moving = [](const CCharacter* c) { return c->action == kWalking || c->waypoints; };
-    ASSERT_TRUE(until([&] { return other() && !moving(other()); }, 300)) << "the other player stands";
+    ASSERT_TRUE(h.Await("the other player standing", [&] { return other() && GameHarness::Standing(*other()); }));
     const CCharacter* o = other();
     const int otherX = int(o->tilePos.x), otherZ = int(o->tilePos.z);
 
@@ -76,15 +70,17 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     auto away = [&](const std::pair<int, int>& t) { return std::abs(t.first - fromX) + std::abs(t.second - fromZ); };
     std::stable_sort(near.begin(), near.end(), [&](const auto& l, const auto& r) { return away(l) < away(r); });
     auto standsOn = [&](const std::pair<int, int>& t) {
-        return int(LocalPlayer->tilePos.x) == t.first && int(LocalPlayer->tilePos.z) == t.second && !moving(LocalPlayer.get());
+        return int(LocalPlayer->tilePos.x) == t.first && int(LocalPlayer->tilePos.z) == t.second &&
+               GameHarness::Standing(*LocalPlayer);
     };
     bool reached = false;
     for (size_t i = 0; i < near.size() && i < 12 && !reached; ++i) {
         if ((reached = standsOn(near[i]))) break;
         const auto [x, y] = aimAt(near[i].first, near[i].second, nullptr);
         if (x < 0) continue;
-        h.ClickAt(x, y);
-        reached = until([&] { return standsOn(near[i]); }, 300);
+        h.ClickAt(x, y);   // the walk is set out in the click's frames: standing, the player has arrived or not
+        ASSERT_TRUE(h.Await("the player standing after a click", [] { return GameHarness::Standing(*LocalPlayer); }));
+        reached = standsOn(near[i]);
     }
     ASSERT_TRUE(reached) << "the player walks to within three tiles of the other player, on " << otherX << ","
                          << otherZ << "; the player stands on " << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z;
@@ -93,13 +89,13 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     ASSERT_GE(x, 0) << "a pixel of the other player's tile that a click reaches";
     h.ClickAt(x, y);
     h.ClickAt(x, y);
-    ASSERT_TRUE(until([&] { return !h.GameFrames(0x717).empty(); }, 30))
+    ASSERT_TRUE(h.Await("the trade request at the game side", [&] { return !h.GameFrames(0x717).empty(); }))
         << "the trade request goes out: clicked " << x << "," << y << ", the other player on " << other()->tilePos.x << ","
         << other()->tilePos.z << ", the player on " << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z
         << " in action " << LocalPlayer->action << ", over a window " << int(scene.cursor.overWindow);
     ASSERT_EQ(h.GameFrames(0x717).size(), 1u);
     EXPECT_EQ(h.GameFrames(0x717)[0], (std::vector<uint8_t>{0x17, 0x07, uint8_t(GameWorld::kOtherPlayerId), 0}));
-    ASSERT_TRUE(until([&] { return trade.GetSideState(CTradeMenu::kPartnerState) == kTradeReady; }, 300));
+    ASSERT_TRUE(h.Await("the partner side up and ready", [&] { return trade.GetSideState(CTradeMenu::kPartnerState) == kTradeReady; }));
     ASSERT_EQ(scene.menus.currentMenu, CTradeMenu::kId);
     EXPECT_EQ(trade.tradeSlots[9].itemId, SocialAnswers::kHerb);
     EXPECT_EQ(trade.tradeSlots[CTradeMenu::kPartnerMoneySlot].count, SocialAnswers::kMoney);
@@ -109,10 +105,11 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
         h.ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         h.ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     };
-    auto answered = [&] { return until([&] { return trade.requestPending == 0; }, 120); };
+    auto answered = [&] { return h.Await("the answer to the trade window request", [&] { return trade.requestPending == 0; }); };
     // A single click right after a double click would count as another double click.
     auto pastDoubleClick = [&] {
-        for (uint32_t waited = 0; waited <= input::DoubleClickTime(); waited += GameHarness::kFrameMs) frame();
+        const uint32_t from = h.now;
+        ASSERT_TRUE(h.Await("the double-click time to pass", [&] { return h.now - from > input::DoubleClickTime(); }));
     };
     // A piece that takes a trade slot whole: no amount is asked.
     uint8_t entry = 0;
@@ -155,10 +152,10 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     pastDoubleClick();
     const Rect& confirm = trade.controls[CTradeMenu::kConfirm].rect;
     h.ClickAt((confirm.left + confirm.right) / 2, (confirm.top + confirm.bottom) / 2);
-    ASSERT_EQ(h.GameFrames(0x719).size(), 1u) << "ready";
-    ASSERT_TRUE(until([&] { return scene.menus.currentMenu != CTradeMenu::kId; }, 300));
+    ASSERT_TRUE(h.Await("the trade to end", [&] { return scene.menus.currentMenu != CTradeMenu::kId; }));
+    EXPECT_EQ(h.GameFrames(0x719).size(), 1u) << "ready once";
     EXPECT_EQ(h.GameFrames(0x71A).size(), 1u) << "confirmed once";
-    ASSERT_TRUE(until([&] { return CountOf(LocalPlayer->record, SocialAnswers::kHerb) != CountOf(before, SocialAnswers::kHerb); }, 120));
+    ASSERT_TRUE(h.Await("the partner herbs in the bag", [&] { return CountOf(LocalPlayer->record, SocialAnswers::kHerb) != CountOf(before, SocialAnswers::kHerb); }));
 
     const CharacterRecord& after = LocalPlayer->record;
     EXPECT_EQ(CountOf(after, piece), CountOf(before, piece) - 1) << "the piece went to the partner";

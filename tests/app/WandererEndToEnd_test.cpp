@@ -23,19 +23,19 @@ protected:
 };
 
 TEST_F(WandererEndToEnd, ItsInvitationAnsweredYesFormsThePartyAndOffAndOnlineFollow) {
-    ASSERT_TRUE(h.RunUntil([&] { return Other() != nullptr; }, 600));
+    ASSERT_TRUE(h.Await("the other player to appear", [&] { return Other() != nullptr; }));
     h.TypeChatLine("#invite");
-    ASSERT_TRUE(h.RunUntil([&] { return GameScene->menus.promptPurpose == CPartyMenu::kPrompt; }, 600));
+    ASSERT_TRUE(h.Await("the invitation's question in the chat line", [&] { return GameScene->menus.promptPurpose == CPartyMenu::kPrompt; }));
     h.AnswerInChatLine("y");
-    ASSERT_TRUE(h.RunUntil([&] { return Party().HasParty() == 2; }, 600));
+    ASSERT_TRUE(h.Await("the party with the other player", [&] { return Party().HasParty() == 2; }));
     EXPECT_EQ(Party().MemberAt(0)->Name(), GameWorld::kOtherPlayerName) << "it leads";
     EXPECT_EQ(Other()->partyMember, 1u);
 
     h.TypeChatLine("#off");
-    ASSERT_TRUE(h.RunUntil([&] { return Other() == nullptr; }, 600)) << "out of view";
+    ASSERT_TRUE(h.Await("out of view", [&] { return Other() == nullptr; }));
     EXPECT_EQ(Party().HasParty(), 1);
     h.TypeChatLine("#online");
-    ASSERT_TRUE(h.RunUntil([&] { return Other() != nullptr && Party().HasParty() == 2; }, 600));
+    ASSERT_TRUE(h.Await("the other player back in view and party", [&] { return Other() != nullptr && Party().HasParty() == 2; }));
     EXPECT_EQ(Party().MemberAt(1)->Name(), GameWorld::kOtherPlayerName);
     EXPECT_EQ(Other()->partyMember, 1u) << "marked once it rejoined";
 }

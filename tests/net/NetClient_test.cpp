@@ -146,6 +146,68 @@ TEST(FrameCutter, LargestFrameIsDelivered) {
     EXPECT_EQ(client.FrontPacket()->Length(), 65535u - 6);
 }
 
+// Frames of a type no scene takes, each of `payload` bytes (4 or more) with its index after the type.
+std::vector<uint8_t> NumberedFrames(size_t count, size_t payload) {
+    std::vector<uint8_t> all;
+    all.reserve(count * (payload + 6));
+    std::vector<uint8_t> f(payload + 6, 0x5A);
+    f[0] = 0xEF;
+    f[1] = 0x03;
+    f[2] = uint8_t(f.size());
+    f[3] = uint8_t(f.size() >> 8);
+    f[4] = 0x34;
+    f[5] = 0x12;
+    f[f.size() - 2] = 0xED;
+    f[f.size() - 1] = 0x03;
+    for (size_t i = 0; i < count; ++i) {
+        f[6] = uint8_t(i);
+        f[7] = uint8_t(i >> 8);
+        all.insert(all.end(), f.begin(), f.end());
+    }
+    return all;
+}
+
+// Every queued packet whole and in the order sent: what a scene would apply.
+void ExpectWholeInOrder(CNetClient& client, size_t count, size_t payload) {
+    for (size_t i = 0; i < count && client.PacketCount() > 0; ++i) {
+        const CNetPacket* p = client.FrontPacket();
+        ASSERT_EQ(p->Length(), payload) << "packet " << i;
+        ASSERT_EQ(p->Type(), 0x1234) << "packet " << i;
+        ASSERT_EQ(size_t(p->Payload()[2] | (p->Payload()[3] << 8)), i % 65536) << "packet " << i;
+        client.PopPacket();
+    }
+    EXPECT_EQ(client.PacketCount(), 0u);
+    EXPECT_EQ(client.QueuedBytes(), 0u);
+}
+
+struct QueueCapCase {
+    const char* name;
+    size_t payload;   // bytes of each frame's payload
+    size_t fits;      // packets the queue takes before the one that passes its cap
+};
+
+class QueueCap : public ::testing::TestWithParam<QueueCapCase> {};
+
+TEST_P(QueueCap, AFloodNobodyTakesStopsAtTheCapWithWholePackets) {
+    const QueueCapCase& c = GetParam();
+    CNetClient client;
+    const auto flood = NumberedFrames(c.fits + 2, c.payload);
+    client.ReceiveBytesForTests(flood.data(), flood.size());
+    EXPECT_EQ(client.PacketCount(), c.fits);
+    EXPECT_LE(client.QueuedBytes(), kMaxQueuedBytes);
+    EXPECT_EQ(client.RingCount(), 0u) << "nothing behind the frame that found no room is kept";
+    const auto more = NumberedFrames(1, c.payload);
+    client.ReceiveBytesForTests(more.data(), more.size());
+    EXPECT_EQ(client.PacketCount(), c.fits) << "nothing more is cut once the queue has overflowed";
+    ExpectWholeInOrder(client, c.fits, c.payload);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueueCap,
+    ::testing::Values(QueueCapCase{"the smallest frames stop at the packet cap", 4, kMaxQueuedPackets},
+                      QueueCapCase{"the largest frames stop at the byte cap", 65535 - 6, kMaxQueuedBytes / (65535 - 6)}),
+    [](const auto& info) { return RowName(info.param.name); });
+
 struct FindCase {
     const char* name;
     uint32_t skipFirst;          // bytes put in and taken out first, to move the read index
@@ -360,6 +422,32 @@ TEST_F(LoopbackConnection, ReadsAtMostOneShareAMessageAndLosesNothing) {
     script.join();
     EXPECT_EQ(next, frames);
     EXPECT_LE(largestRead, size_t(kReadBudget) + 16);
+}
+
+TEST_F(LoopbackConnection, AFloodNobodyTakesEndsTheConnectionOnceAtTheQueuesCap) {
+    // Valid frames of a type nobody handles, as fast as the socket takes them, while nothing drains
+    // the queue (as in the logo): unbounded, it took the client to a gigabyte.
+    std::thread script([&] {
+        if (server.Accept(3000)) server.Flood(Hex("EF03 0800 3412 ED03"), 0, 20000);
+    });
+    CNetClient client;
+    ASSERT_EQ(client.Connect(nullptr, "127.0.0.1", server.Port()), 1);
+    PumpUntil(client, [&] { return closes > 0; }, 20000);
+    script.join();
+    EXPECT_EQ(closes, 1) << "the connection ends as at the outgoing cap, with "
+                         << client.PacketCount() << " packets queued";
+    EXPECT_EQ(client.PacketCount(), kMaxQueuedPackets);
+    PumpUntil(client, [] { return false; }, 200);
+    EXPECT_EQ(closes, 1) << "the disconnection is told once";
+    EXPECT_EQ(client.PacketCount(), kMaxQueuedPackets) << "nothing arrives after it";
+    uint8_t payload[2] = {1, 2};
+    client.Send(payload, 2);
+    EXPECT_EQ(net::PendingOutput(client.SocketHandle()), 0u) << "nothing more is sent";
+    for (size_t i = 0; i < kMaxQueuedPackets && client.PacketCount() > 0; ++i) {
+        ASSERT_EQ(client.FrontPacket()->Length(), 2u);
+        ASSERT_EQ(client.FrontPacket()->Type(), 0x1234);
+        client.PopPacket();
+    }
 }
 
 TEST_F(LoopbackConnection, FramesLargerThanTheSocketTakesAtOnceArriveWhole) {

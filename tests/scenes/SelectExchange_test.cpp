@@ -29,6 +29,9 @@
 namespace {
 
 constexpr uint32_t kTicket = 0x11223344;
+// How long either side waits for the other at most: the server runs on its own thread, which a
+// loaded machine may hold back for a long while.
+constexpr int kWaitMs = 120000;
 constexpr uint16_t kGamePort = 0x2345;
 constexpr uint16_t kPotionId = 9;   // the sample potion: maximum life +50
 
@@ -139,21 +142,22 @@ protected:
                   const std::vector<Payload>& requests, size_t expected) {
         std::atomic<bool> done{false};
         std::thread serverSide([&] {
-            ASSERT_TRUE(server.Accept(3000));
+            ASSERT_TRUE(server.Accept(kWaitMs));
             LoopbackServer::Frame f;
-            ASSERT_TRUE(server.ReadFrame(f, 3000));
+            ASSERT_TRUE(server.ReadFrame(f, kWaitMs));
             listRequest = f.payload;
             if (!list.empty()) server.SendPayload(list);
             else for (const auto& a : responder.Answer(f.payload)) server.SendPayload(a);
             for (const auto& r : replies) server.SendPayload(r);
-            for (size_t i = 0; i < requests.size() && server.ReadFrame(f, 3000); ++i)
+            for (size_t i = 0; i < requests.size() && server.ReadFrame(f, kWaitMs); ++i)
                 for (const auto& a : responder.Answer(f.payload)) server.SendPayload(a);
             while (!done) server.ReadFrame(f, 20);
         });
         ASSERT_EQ(NetClient.Connect(nullptr, "127.0.0.1", server.Port()), 1);
         scene.Init();
         for (const auto& r : requests) NetClient.Send(r.data(), r.size());
-        for (int i = 0; i < 600 && NetClient.PacketCount() < expected; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (NetClient.PacketCount() < expected && std::chrono::steady_clock::now() < deadline) {
             window::Message m;
             while (window::PeekMessage(m))
                 if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) NetClient.OnReadable();

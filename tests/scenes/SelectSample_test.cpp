@@ -72,10 +72,11 @@ protected:
         ModalKind = kModalNone;
     }
 
-    // Reads what the server sent until a packet is queued (or about three seconds pass), then lets
-    // the scene take it.
+    // Reads what the server sent until a packet is queued, then lets the scene take it. The server
+    // answers from its own thread, which a loaded machine may hold back for a long while.
     static void Pump(CSelectScene& scene) {
-        for (int i = 0; i < 600 && NetClient.PacketCount() == 0; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (NetClient.PacketCount() == 0 && std::chrono::steady_clock::now() < deadline) {
             window::Message m;
             while (window::PeekMessage(m))
                 if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) NetClient.OnReadable();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "net/CNetClient.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/Net.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
@@ -74,6 +76,11 @@ GameHarness::GameHarness(const std::string& gameScript) {
 
     MainWindow = CreateMainWindow(640, 480);
     InitGame(MainWindow);
+    // Every frame is kept as it goes out, then sent as the connection sends it.
+    NetClient.SetOutgoingSink([this](const uint8_t* frame, size_t length) {
+        m_sentFrames.emplace_back(frame + 4, frame + length - 2);
+        if (NetClient.IsConnected()) net::Send(NetClient.SocketHandle(), frame, length);
+    });
     // The login server's place, as the entry function keeps it from the launch arguments: the way
     // back from the world reconnects to it.
     LoginServerAddress = "127.0.0.1";
@@ -86,6 +93,7 @@ GameHarness::~GameHarness() {
     m_stop = true;
     if (m_serverSide.joinable()) m_serverSide.join();
     NetClient.Close();
+    NetClient.SetOutgoingSink({});
     ShutdownGame();
     ResetGameStateForTests();
     settings::Clear();
@@ -104,6 +112,7 @@ void GameHarness::AdvanceStillGameSide(uint32_t ms) {
 }
 
 void GameHarness::HoldFrameClock() {
+    m_clockHeld = true;
     m_heldTicks = sys::QueryPerformanceCounter();
     sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; },
                                    [this] { return m_heldTicks; });
@@ -113,15 +122,6 @@ void GameHarness::HeldFrame() {
     m_heldTicks += 1000000000 / 30;
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-bool GameHarness::RunHeldUntil(const std::function<bool()>& done, int maxFrames, std::chrono::milliseconds grace) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() - start < grace; ++i) {
-        if (done()) return true;
-        HeldFrame();
-    }
-    return done();
 }
 
 void GameHarness::Frame() {
@@ -138,16 +138,32 @@ void GameHarness::Frame() {
     now += kFrameMs;
 }
 
-bool GameHarness::RunUntil(const std::function<bool()>& done, int maxFrames) {
-    // The servers answer from their own thread, which a loaded machine may hold back for a while:
-    // a wait that has run its frames still goes on until a few seconds have passed.
+testing::AssertionResult GameHarness::Await(const std::string& what, const std::function<bool()>& done) {
+    return AwaitWithin(what, 0, done);
+}
+
+testing::AssertionResult GameHarness::AwaitWithin(const std::string& what, uint32_t gameMs,
+                                                  const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() - start < kServerGrace; ++i) {
-        if (done()) return true;
-        Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const uint32_t from = now;
+    long frames = 0;
+    while (!done()) {
+        if (gameMs && now - from >= gameMs)
+            return testing::AssertionFailure() << what << " did not come within " << gameMs << " ms of game time";
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited > kDeadline)
+            return testing::AssertionFailure()
+                   << "waited " << std::chrono::duration_cast<std::chrono::seconds>(waited).count() << " s ("
+                   << frames << " frames) for " << what;
+        if (m_clockHeld) {
+            HeldFrame();
+        } else {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));   // the servers' thread gets its turn
+        }
+        ++frames;
     }
-    return done();
+    return testing::AssertionSuccess();
 }
 
 void GameHarness::HoldKey(int sdlScancode, bool down) {
@@ -186,8 +202,9 @@ void GameHarness::StartSlot(int slot) {
     if (!select() || slot < 0 || slot > 2) return;
     for (int turn = 0; turn < 3 && select() && SelectedSlot != slot; ++turn) {
         PressKey(SDL_SCANCODE_LEFT);
-        RunUntil([&] { return !select() || (select()->carouselSteps == 0 && select()->selectWindow.sliding == 0); },
-                 120);
+        EXPECT_TRUE(Await("the carousel at rest after a turn", [&] {
+            return !select() || (select()->carouselSteps == 0 && select()->selectWindow.sliding == 0);
+        }));
     }
     if (select()) PressKey(SDL_SCANCODE_RETURN);
 }
@@ -199,17 +216,26 @@ std::string GameHarness::GameScript(const char* name) {
     return text.str();
 }
 
-bool GameHarness::EnterWorld(int slot) {
+testing::AssertionResult GameHarness::EnterWorld(int slot) {
     auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
-    if (!RunUntil([&] { return select() && select()->slots[size_t(slot)].slotNumber != 0; }, 600)) return false;
+    auto listed = Await("the select scene with the login side's list",
+                        [&] { return select() && select()->slots[size_t(slot)].slotNumber != 0; });
+    if (!listed) return listed;
     StartSlot(slot);
-    return RunUntil([] { return GameScene && GameScene->ready == 1; }, 600);
+    return Await("the game scene placed by the game side", [] { return GameScene && GameScene->ready == 1; });
 }
 
 std::vector<std::vector<uint8_t>> GameHarness::GameFrames(uint16_t type) const {
     std::lock_guard<std::mutex> hold(m_logLock);
     std::vector<std::vector<uint8_t>> out;
     for (const auto& p : m_gameFrames)
+        if (p.size() >= 2 && uint16_t(p[0] | (p[1] << 8)) == type) out.push_back(p);
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> GameHarness::SentFrames(uint16_t type) const {
+    std::vector<std::vector<uint8_t>> out;
+    for (const auto& p : m_sentFrames)
         if (p.size() >= 2 && uint16_t(p[0] | (p[1] << 8)) == type) out.push_back(p);
     return out;
 }
@@ -286,42 +312,91 @@ std::pair<int, int> GameHarness::OnScreen(const Vector3& render) {
     return {int(p.x), int(p.y)};
 }
 
-bool GameHarness::ClickMonsterToDeath(uint16_t id, std::chrono::milliseconds grace) {
+testing::AssertionResult GameHarness::ClickMonsterToDeath(uint16_t id) {
     auto monster = [id] { return GameScene ? GameScene->objects.FindMonster(id) : nullptr; };
     auto dead = [&] { return !monster() || monster()->action == kMonsterDead; };
-    for (int i = 0; i < 40 && !dead(); ++i) {
-        // The pointer over it until the scene picks it, then the click.
-        for (int f = 0; f < 60 && !dead() && LocalPlayer->pickedKind != 3; ++f) {
+    const std::string name = "monster " + std::to_string(id);
+    for (int click = 0; click < 40 && !dead(); ++click) {
+        // The pointer follows it until the scene picks it.
+        auto picked = [&] {
+            if (dead() || LocalPlayer->pickedKind == 3) return true;
             const auto [x, y] = OnScreen(monster()->RenderPosition());
             PointAt(x, y);
-            HeldFrame();
-        }
+            return false;
+        };
+        if (auto a = Await("the pointer to pick " + name, picked); !a) return a;
         if (dead()) break;
         const auto [x, y] = OnScreen(monster()->RenderPosition());
         ClickAt(x, y);
-        RunHeldUntil(dead, 60, grace);
+        auto over = [&] { return dead() || (LocalPlayer->targetId != id && LocalPlayer->action == 1); };
+        if (auto a = Await(name + " dead, or the player standing without it as the target", over); !a) return a;
     }
-    return dead();
+    if (dead()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << name << " still stands after forty clicks";
 }
 
-bool GameHarness::ClickOntoTile(const Vector3& tile) {
-    auto on = [&] { return LocalPlayer && SameTile(LocalPlayer->tilePos, tile); };
-    for (int i = 0; i < 5 && !on(); ++i) {
+testing::AssertionResult GameHarness::ClickOntoTile(const Vector3& tile) {
+    auto on = [&] { return LocalPlayer && SameTile(LocalPlayer->tilePos, tile) && Standing(*LocalPlayer); };
+    const std::string name = "tile " + std::to_string(int(tile.x)) + "," + std::to_string(int(tile.z));
+    for (int click = 0; click < 5 && !on(); ++click) {
         const auto [x, y] = PixelOnTile(tile.x, tile.z);
-        if (x >= 0) ClickAt(x, y);
-        RunHeldUntil(on, 150);
+        if (x < 0) return testing::AssertionFailure() << "no pixel of " << name << " shows";
+        ClickAt(x, y);
+        // The walk is the client's own: a click that has not brought the player there in five
+        // seconds of game time went elsewhere (the camera may still have been following a step).
+        AwaitWithin("the player standing on " + name, kClickEffectMs, on);
     }
-    return on();
+    if (on()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "five clicks on " << name << " left the player on "
+                                       << LocalPlayer->tilePos.x << "," << LocalPlayer->tilePos.z;
 }
 
-bool GameHarness::ClickToPickUp(uint16_t groundId, const Vector3& tile) {
-    auto lying = [groundId] { return GameScene && GameScene->groundItems.FindById(groundId); };
-    for (int i = 0; i < 5 && lying(); ++i) {
+testing::AssertionResult GameHarness::ClickToPickUp(uint16_t groundId, const Vector3& tile) {
+    auto gone = [groundId] { return !GameScene || !GameScene->groundItems.FindById(groundId); };
+    const std::string what = "ground item " + std::to_string(groundId) + " taken away by the game side";
+    // A click that has not had it taken in kClickEffectMs of game time is followed by another (a
+    // second request for what is already gone is answered with nothing); the last wait is for the
+    // game side, however long its thread is held back.
+    for (int click = 0; click < 5 && !gone(); ++click) {
         const auto [x, y] = PixelOnTile(tile.x, tile.z);
-        if (x >= 0) ClickAt(x, y);
-        RunHeldUntil([&] { return !lying(); }, 60);
+        if (x < 0) return testing::AssertionFailure() << "no pixel of the tile under the player shows";
+        ClickAt(x, y);
+        AwaitWithin(what, kClickEffectMs, gone);
     }
-    return !lying();
+    return Await(what, gone);
+}
+
+bool GameHarness::Standing(const CCharacter& c) {
+    constexpr uint32_t kStepping = 2;   // the action of a tile step
+    return c.action != kStepping && !c.waypoints;
+}
+
+std::pair<int, int> GameHarness::TileTwoOff(const Vector3& tile) {
+    if (!GameScene || !LocalPlayer) return {-1, -1};
+    CGameScene& scene = *GameScene;
+    auto open = [&](int x, int z) {
+        const Vector3 t{float(x), 0, float(z)};
+        return scene.grid.IsWalkableAndFree(x, z) && !scene.groundItems.FindAt(t) && !scene.objects.FindNpcAt(t);
+    };
+    const int tx = int(tile.x), tz = int(tile.z);
+    const int px = int(LocalPlayer->tilePos.x), pz = int(LocalPlayer->tilePos.z);
+    std::pair<int, int> best{-1, -1};
+    int nearest = 1 << 30;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = tx + 2 * dx, z = tz + 2 * dz, away = std::abs(x - px) + std::abs(z - pz);
+            if ((dx || dz) && away < nearest && open(x, z) && open(tx + dx, tz + dz)) {
+                nearest = away;
+                best = {x, z};
+            }
+        }
+    return best;
+}
+
+uint64_t GameHarness::CountInBag(const CharacterRecord& r, uint16_t itemId) {
+    uint64_t n = 0;
+    for (const ItemSlot& s : r.bag) n += s.itemId == itemId ? s.count : 0;
+    return n;
 }
 
 std::pair<int, int> GameHarness::TileTwoOff(const Vector3& tile) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "gfx/Vector3.h"
 #include "world/CharacterRecord.h"
 #include "support/MessageBoxes.h"
@@ -20,6 +22,8 @@
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
+
+class CCharacter;
 
 class GameHarness {
 public:
@@ -30,8 +34,8 @@ public:
     // the player is placed.
     explicit GameHarness(const std::string& gameScript = "");
     // Frames until the select scene holds the account's list, then starts the slot and frames until
-    // the game scene is placed; whether both happened.
-    bool EnterWorld(int slot);
+    // the game scene is placed; a failure says which did not come.
+    testing::AssertionResult EnterWorld(int slot);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
@@ -39,9 +43,15 @@ public:
     // One pass of the main loop: the window messages (socket reads and keys included), the scene's
     // packets, the update and the draw, the keep-alive; the tick count moves by kFrameMs.
     void Frame();
-    // Frames until done() holds, or until maxFrames have run and kServerGrace has passed; whether it held.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames);
-    static constexpr std::chrono::seconds kServerGrace{5};
+    // Frames until done() holds (of the held clock once it is held); past kDeadline of wall time the
+    // wait fails, saying what it awaited. The game side answers from its own thread, which a loaded
+    // machine holds back for as long as it likes: no count of frames tells when an answer is late.
+    testing::AssertionResult Await(const std::string& what, const std::function<bool()>& done);
+    static constexpr std::chrono::seconds kDeadline{120};
+    // The same, failing also once `gameMs` of the client's own tick count have passed: for what the
+    // client does by itself, which takes game time whatever the machine's load.
+    testing::AssertionResult AwaitWithin(const std::string& what, uint32_t gameMs, const std::function<bool()>& done);
+    static constexpr uint32_t kClickEffectMs = 5000;   // game time a click's walk or request takes at most
     // From now on the frame clock moves by exactly 1/30 s a frame, however fast this machine draws.
     void HoldFrameClock();
     // From now on nothing in the game side's world moves by itself (its monsters, the npc and the
@@ -49,12 +59,8 @@ public:
     void StillGameSide(bool still = true);
     // The still game side's clock moves on by `ms` at once: what falls due by then happens, once.
     void AdvanceStillGameSide(uint32_t ms);
-    // A frame of the held clock, after which the game side has a moment to answer from its thread;
-    // and such frames until done() holds, or until maxFrames have run and `grace` has passed (the
-    // game side answers from a thread a loaded machine may hold back, whose wait is wall time).
+    // A frame of the held clock, after which the game side's thread has a moment to answer.
     void HeldFrame();
-    bool RunHeldUntil(const std::function<bool()>& done, int maxFrames,
-                      std::chrono::milliseconds grace = std::chrono::milliseconds{0});
     // Holds a key (an SDL scancode) down from the next frame on, or lets it go.
     void HoldKey(int sdlScancode, bool down);
     // A key pressed for one frame and let go in the next.
@@ -71,6 +77,9 @@ public:
     // The frames the game side received, by type, as the server logged them.
     std::vector<std::vector<uint8_t>> GameFrames(uint16_t type) const;
     std::vector<std::vector<uint8_t>> AllGameFrames() const;
+    // The payloads the client sent, by type, as it sent them: known at once, while the game side
+    // logs what it received from its own thread.
+    std::vector<std::vector<uint8_t>> SentFrames(uint16_t type) const;
     // Moves the pointer to a screen point, or presses (and in the next frame releases) the left
     // button there, as the window's events bring them.
     void PointAt(int x, int y);
@@ -82,13 +91,18 @@ public:
     void DragAt(int fromX, int fromY, int toX, int toY);
     // Where a world object stands on the screen, a little above its feet.
     static std::pair<int, int> OnScreen(const Vector3& render);
-    // Held frames of clicks on a monster until it lies dead or is gone; whether it did. The clicks of a
+    // Clicks on a monster until it lies dead or is gone, each once the pointer picks it; a click that
+    // ends with the player standing and the monster alive is followed by another. The clicks of a
     // player in combat mode walk up to it and attack.
-    bool ClickMonsterToDeath(uint16_t id, std::chrono::milliseconds grace = std::chrono::milliseconds{0});
-    // Held frames of clicks on a tile until the local player stands on it; whether it does.
-    bool ClickOntoTile(const Vector3& tile);
-    // Held frames of clicks on the tile the player stands on until the ground item is gone; whether it went.
-    bool ClickToPickUp(uint16_t groundId, const Vector3& tile);
+    testing::AssertionResult ClickMonsterToDeath(uint16_t id);
+    // Clicks on a tile until the local player stands still on it, again when a click has not brought
+    // the player there within kClickEffectMs of game time.
+    testing::AssertionResult ClickOntoTile(const Vector3& tile);
+    // Clicks on the tile the player stands on until the game side has taken the ground item away, a
+    // new click each kClickEffectMs of game time, then the wait for it in wall time.
+    testing::AssertionResult ClickToPickUp(uint16_t groundId, const Vector3& tile);
+    // Whether a character stands still: neither stepping nor with steps still to go.
+    static bool Standing(const CCharacter& c);
     // The tile two off `tile`, nearest the player, that is open with the tile between (walkable and
     // free, nothing lying and no npc standing on either); (-1, -1) when there is none.
     static std::pair<int, int> TileTwoOff(const Vector3& tile);
@@ -118,9 +132,11 @@ private:
     std::atomic<bool> m_stop{false};
     bool m_throughX = false;
     int64_t m_heldTicks = 0;
+    bool m_clockHeld = false;
     // The game side's clock in milliseconds once it stands still, 0 while it runs; its thread reads it.
     std::atomic<uint32_t> m_stillGameSide{0};
     std::thread m_serverSide;
     mutable std::mutex m_logLock;
     std::vector<std::vector<uint8_t>> m_gameFrames;   // payloads the game side received
+    std::vector<std::vector<uint8_t>> m_sentFrames;   // payloads the client sent
 };
