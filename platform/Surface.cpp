@@ -29,6 +29,24 @@ void WritePixel(uint8_t* p, int bytes, uint32_t v) {
 
 bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// One keyed 16-bit row: every source pixel that is not the key replaces the target's, eight at a
+// time (the windows' art is blitted whole every frame).
+void KeyedRow16(uint16_t* dp, const uint16_t* sp, int n, uint16_t key) {
+    typedef uint16_t Lanes __attribute__((vector_size(16)));
+    constexpr int kLanes = 8;
+    int col = 0;
+    for (; col + kLanes <= n; col += kLanes) {
+        Lanes from, to;
+        std::memcpy(&from, sp + col, sizeof from);
+        std::memcpy(&to, dp + col, sizeof to);
+        const Lanes keep = from == key;   // all ones where the target stays
+        to = (to & keep) | (from & ~keep);
+        std::memcpy(dp + col, &to, sizeof to);
+    }
+    for (; col < n; ++col)
+        if (sp[col] != key) dp[col] = sp[col];
+}
+
 SurfaceDestroyHook destroyHook = nullptr;
 
 }  // namespace
@@ -185,13 +203,11 @@ bool Surface::Blt(const Rect* dstRect, const Surface* src, const Rect* srcRect, 
     }
     const uint32_t key = src->key_;
     if (keyed && bytes == 2 && sw == dw && sh == dh) {
-        // The sprite path of every window: unscaled 16-bit keyed rows, tested a pixel at a time.
-        const uint16_t k = static_cast<uint16_t>(key);
+        // The sprite path of every window: unscaled 16-bit keyed rows.
         for (int row = 0; row < dh; ++row) {
             const uint16_t* sp = reinterpret_cast<const uint16_t*>(srcBase + static_cast<size_t>(sy0 + row) * srcPitch) + sx0;
             uint16_t* dp = reinterpret_cast<uint16_t*>(Row(d.top + row)) + d.left;
-            for (int col = 0; col < dw; ++col)
-                if (sp[col] != k) dp[col] = sp[col];
+            KeyedRow16(dp, sp, dw, static_cast<uint16_t>(key));
         }
         texelsDirty_ = true;
         return true;

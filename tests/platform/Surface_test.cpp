@@ -132,6 +132,43 @@ TEST(Surface, BltFastCopiesOpaqueOrKeyed) {
     EXPECT_EQ(Get(*dst, 1, 0), 0u) << "opaque copy writes the key colour too";
 }
 
+// Keyed rows go eight pixels at a time with a remainder: every width and offset around those
+// steps must skip exactly the key pixels and leave the target beyond the row alone.
+TEST(Surface, KeyedBlitSkipsEveryKeyPixelAtAnyWidthAndOffset) {
+    struct KeyedCase { const char* name; int width, srcX, dstX; };
+    const KeyedCase kCases[] = {
+        {"one pixel", 1, 0, 0},
+        {"just short of a step", 7, 1, 3},
+        {"one whole step", 8, 0, 5},
+        {"a step and one", 9, 2, 0},
+        {"two steps and a tail, both rows unaligned", 21, 3, 7},
+        {"a wide window row", 40, 0, 1},
+    };
+    const uint16_t kKey = 0xF81F, kUnder = 0x1234;
+    for (const KeyedCase& c : kCases) {
+        auto src = Numbered(48, 2);
+        for (int x = 0; x < 48; ++x)
+            if (x % 3 == 0 || x % 7 == 2) Put(*src, x, 1, kKey);   // key pixels in every lane position
+        src->SetColorKey(kKey);
+        auto dst = Surface::Create(56, 3, PixelFormat::RGB565);
+        BltFx fx;
+        fx.fillColor = kUnder;
+        ASSERT_TRUE(dst->Blt(nullptr, nullptr, nullptr, kBltColorFill, &fx));
+        const Rect part{c.srcX, 0, c.srcX + c.width, 2};
+        ASSERT_TRUE(dst->BltFast(c.dstX, 1, *src, &part, kBltFastSrcColorKey)) << c.name;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 56; ++x) {
+                uint32_t want = kUnder;
+                const int sx = x - c.dstX + c.srcX;
+                if (y >= 1 && x >= c.dstX && x < c.dstX + c.width) {
+                    const uint32_t v = Get(*src, sx, y - 1);
+                    if (v != kKey) want = v;
+                }
+                ASSERT_EQ(Get(*dst, x, y), want) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Surface, BltStretchesNearestNeighbour) {
     auto src = Numbered(2, 2);
     auto dst = Surface::Create(4, 4, PixelFormat::RGB565);
