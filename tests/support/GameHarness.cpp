@@ -399,34 +399,6 @@ uint64_t GameHarness::CountInBag(const CharacterRecord& r, uint16_t itemId) {
     return n;
 }
 
-std::pair<int, int> GameHarness::TileTwoOff(const Vector3& tile) {
-    if (!GameScene || !LocalPlayer) return {-1, -1};
-    CGameScene& scene = *GameScene;
-    auto open = [&](int x, int z) {
-        const Vector3 t{float(x), 0, float(z)};
-        return scene.grid.IsWalkableAndFree(x, z) && !scene.groundItems.FindAt(t) && !scene.objects.FindNpcAt(t);
-    };
-    const int tx = int(tile.x), tz = int(tile.z);
-    const int px = int(LocalPlayer->tilePos.x), pz = int(LocalPlayer->tilePos.z);
-    std::pair<int, int> best{-1, -1};
-    int nearest = 1 << 30;
-    for (int dz = -1; dz <= 1; ++dz)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int x = tx + 2 * dx, z = tz + 2 * dz, away = std::abs(x - px) + std::abs(z - pz);
-            if ((dx || dz) && away < nearest && open(x, z) && open(tx + dx, tz + dz)) {
-                nearest = away;
-                best = {x, z};
-            }
-        }
-    return best;
-}
-
-uint64_t GameHarness::CountInBag(const CharacterRecord& r, uint16_t itemId) {
-    uint64_t n = 0;
-    for (const ItemSlot& s : r.bag) n += s.itemId == itemId ? s.count : 0;
-    return n;
-}
-
 std::vector<uint16_t> GameHarness::Screen() const {
     std::vector<uint16_t> out(640 * 480);
     int pitch = 0;
