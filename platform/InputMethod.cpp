@@ -45,9 +45,23 @@ std::string TextOf(const IBusText* text) {
     return s ? s : "";
 }
 
-// What a key types in a text field: printable ASCII only, and nothing with Ctrl or Alt held.
+// What a key types in a text field: printable ASCII only (the keypad's too), and nothing with Ctrl
+// or Alt held.
 std::string TypedBy(unsigned long keysym, unsigned state) {
-    if (keysym < 0x20 || keysym > 0x7E || (state & (ControlMask | Mod1Mask))) return "";
+    if (state & (ControlMask | Mod1Mask)) return "";
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return std::string(1, char('0' + (keysym - XK_KP_0)));
+    switch (keysym) {
+    case XK_KP_Space: return " ";
+    case XK_KP_Multiply: return "*";
+    case XK_KP_Add: return "+";
+    case XK_KP_Separator: return ",";
+    case XK_KP_Subtract: return "-";
+    case XK_KP_Decimal: return ".";
+    case XK_KP_Divide: return "/";
+    case XK_KP_Equal: return "=";
+    default: break;
+    }
+    if (keysym < 0x20 || keysym > 0x7E) return "";
     return std::string(1, char(keysym));
 }
 
