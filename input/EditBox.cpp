@@ -113,6 +113,7 @@ void EditBox_ProcessInput() {
     std::vector<input::FieldEvent> events;
     events.swap(e.held);
     for (input::FieldEvent& ev : input::TakeFieldEvents()) events.push_back(std::move(ev));
+    if (events.empty()) return;
     // Text and Enter typed between two frames (a fast typist, or a syllable committed by Enter):
     // the scene reads the entry's mirror, so a key for it waits a frame after the text changed.
     const std::string before = e.line.Text();

@@ -19,7 +19,6 @@
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 #include "support/HangulInputMethod.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -30,14 +29,10 @@ bool Keys(const std::vector<std::string>& keys) {
 }
 
 TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
-    if (!FileExists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed: no X keys to send";
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        GTEST_SKIP() << "SDL video already runs in this process with another driver; run the test on its own";
     XServer x;
-    if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
+    if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     HangulInputMethod ime;
     if (std::string why; !ime.Start(true, why)) GTEST_SKIP() << why;
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();

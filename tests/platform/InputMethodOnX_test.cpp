@@ -7,7 +7,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "platform/Window.h"
 #include "support/ChildProcess.h"
 #include "support/HangulInputMethod.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -27,12 +25,8 @@ intptr_t IgnoreMessages(WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0;
 class InputMethodOnX : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        if (!FileExists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed: no X keys to send";
-        if (SDL_WasInit(SDL_INIT_VIDEO))
-            GTEST_SKIP() << "SDL video already runs in this process with another driver; run the test on its own";
-        if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
+        if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
         if (std::string why; !ime.Start(GetParam(), why)) GTEST_SKIP() << why;
-        driver.emplace("SDL_VIDEODRIVER", "x11");
         codepage::SetGameCodePage(codepage::kCp949);
         window::ResetForTests();
         input::ResetForTests();
@@ -47,7 +41,6 @@ protected:
         input::ResetForTests();
         window::ResetForTests();
         SDL_Quit();   // no link to a server that is about to go
-        driver.reset();
     }
     // The window's events through the pump; the field's events applied to a line as an edit line
     // does (Backspace takes the last character, of one or two bytes), Enter marked as "<Enter>".
@@ -80,7 +73,6 @@ protected:
 
     XServer x;
     HangulInputMethod ime;
-    std::optional<ScopedEnv> driver;
     WindowHandle handle = nullptr;
     std::string line;   // in the code page
 };
