@@ -14,8 +14,8 @@
 #include "app/LaunchArgs.h"
 #include "platform/Registry.h"
 #include "support/ChildProcess.h"
+#include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleData.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(game);
         fs::create_directories(game);
-        ASSERT_TRUE(WriteSampleData(game.string()));   // the tables and text scripts start-up needs
+        ASSERT_TRUE(PutSampleData(game.string()));   // the tables and text scripts start-up needs
         SetLaunchCodecTables(DefaultLaunchCodecSettings().forward);
     }
     void TearDown() override {

@@ -19,7 +19,6 @@
 #include "support/ResidentMemory.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleData.h"
 #include "support/RowName.h"
 
 namespace {
@@ -89,7 +88,7 @@ protected:
     void SetUp() override {
         window::ResetForTests();
         ResetGameStateForTests();
-        ASSERT_TRUE(WriteSampleData(m_game.Path()));
+        ASSERT_TRUE(PutSampleData(m_game.Path()));
         settings::Load(m_game.HostPath("client.ini"));
         MainWindow = CreateMainWindow(640, 480);
         ASSERT_NE(MainWindow, nullptr);

@@ -21,7 +21,6 @@
 #include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
-#include "tools/lib/SampleData.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ class InitGameSound : public ::testing::Test {
 protected:
     void SetUp() override {
         // Start-up needs a game folder: its tables and text scripts are fatal when missing.
-        ASSERT_TRUE(WriteSampleData(m_game.Path()));
+        ASSERT_TRUE(PutSampleData(m_game.Path()));
         m_game.Write("etc/pal.kxb", WriteBmp24(64, 2, SamplePalettePixels(2)));
         settings::Load(m_game.HostPath("client.ini"));
         sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {

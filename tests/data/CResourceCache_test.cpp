@@ -15,7 +15,6 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/GlwWriter.h"
-#include "tools/lib/SampleData.h"
 #include "tools/lib/SampleModels.h"
 
 namespace {
@@ -168,7 +167,7 @@ namespace {
 
 TEST(SampleFolder, EverythingTheCacheNamesForTheFirstScenesLoads) {
     ScratchDir dir;
-    ASSERT_TRUE(WriteSampleData(dir.Path()));
+    ASSERT_TRUE(PutSampleData(dir.Path()));
     MessageBoxes boxes;
     CResourceCache cache;
     CNxdMesh* body = cache.GetCharMesh(0);

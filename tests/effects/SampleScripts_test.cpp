@@ -17,7 +17,6 @@
 #include "effects/CEwsTrailElement.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ void ExpectResolved(const CEwsScript& script, int number) {
 
 TEST(SampleScripts, TheThirtySevenScriptsLoadIntoOnePool) {
     ScratchDir dir;
-    ASSERT_TRUE(WriteSampleData(dir.Path()));
+    ASSERT_TRUE(PutSampleData(dir.Path()));
     MessageBoxes boxes;
     CEwsResourcePool pool;
     std::vector<std::unique_ptr<CEwsScript>> scripts;

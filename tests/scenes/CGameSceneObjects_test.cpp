@@ -14,7 +14,6 @@
 #include "support/MessageBoxes.h"
 #include "support/RowName.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "world/CWorldMap.h"
 #include "tools/lib/SampleTables.h"
 #include "tools/lib/WorldPackets.h"
@@ -200,7 +199,7 @@ namespace {
 class MapChange : public SceneObjects {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
+        ASSERT_TRUE(PutSampleData(dir.Path()));
         SceneObjects::SetUp();
         LocalPlayer->mapNumber = 1;
         Queue(MonsterAppearPacket(40, 1, 9, 9, 50, 1));

@@ -10,7 +10,6 @@
 #include "platform/Files.h"
 #include "scenes/Screenshot.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "ui/CNoticeBox.h"
 
 namespace {
@@ -78,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenshotPixel, ::testing::ValuesIn(kPixels));
 class ScreenshotFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
+        ASSERT_TRUE(PutSampleData(dir.Path()));
         TextScript = std::make_unique<CTextScript>();
         ASSERT_TRUE(TextScript->LoadFile(CTextScript::kKoreanPath));
     }

@@ -24,7 +24,6 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleData.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ std::vector<uint16_t> Screen() {
 class SelectSample : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleData(dir.Path()));
+        ASSERT_TRUE(PutSampleData(dir.Path()));
         registry::SetFilePath(dir.HostPath("registry"));
         ResourceCache.SetPaths(DefaultResourcePaths());
         ASSERT_EQ(device.Init(1, nullptr, 640, 480), 1);

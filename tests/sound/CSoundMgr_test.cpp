@@ -11,7 +11,6 @@
 #include "sound/SoundFileTable.h"
 #include "sound/SoundShared.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "tools/lib/WaveWriter.h"
 
 namespace {
@@ -209,7 +208,7 @@ TEST_F(SoundEffectsOnDevice, SoundVolumeIsAppliedClampedToTheVolumeRange) {
 }
 
 TEST_F(SoundEffectsOnDevice, SampleFolderSoundsPlay) {
-    ASSERT_TRUE(WriteSampleData(m_dir.Path()));
+    ASSERT_TRUE(PutSampleData(m_dir.Path()));
     for (uint16_t number : {69, 347, 407, 408, 409}) PlaySoundEffect(number);
     PlaySoundEffectAt(162, 1, 0, 0);
     EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 6));

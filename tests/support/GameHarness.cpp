@@ -29,7 +29,6 @@
 #include "world/CMonster.h"
 #include "scenes/GameState.h"
 #include "support/ChildProcess.h"
-#include "tools/lib/SampleData.h"
 #include "world/CMyCharacter.h"
 #include "world/TilePlacement.h"
 
@@ -49,7 +48,7 @@ GameHarness::GameHarness(const std::string& gameScript) {
     ResetGameStateForTests();
     ResetKeepAliveForTests();
     sys::SetTickCountHook([this] { return now; });
-    WriteSampleData(folder.Path());
+    if (!PutSampleData(folder.Path())) ADD_FAILURE() << "no sample game folder";
     registry::SetFilePath(folder.HostPath("registry"));
     settings::Load(folder.HostPath("client.ini"));
 

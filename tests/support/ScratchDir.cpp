@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -32,4 +33,17 @@ void ScratchDir::Write(const std::string& relative, std::span<const uint8_t> byt
 
 void ScratchDir::Write(const std::string& relative, const std::string& text) const {
     Write(relative, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool PutSampleData(const std::string& gameDir) {
+    const std::filesystem::path from = ORVEN_SAMPLE_GAME;
+    std::error_code ec;
+    if (!std::filesystem::exists(from.string() + ".stamp", ec)) {
+        std::fprintf(stderr, "the build's sample folder %s is missing or unfinished\n", from.c_str());
+        return false;
+    }
+    std::filesystem::copy(from, gameDir,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) std::fprintf(stderr, "copying %s to %s: %s\n", from.c_str(), gameDir.c_str(), ec.message().c_str());
+    return !ec;
 }

@@ -20,3 +20,8 @@ public:
 private:
     std::string m_path;
 };
+
+// Fills gameDir with the sample game folder the build wrote once with orven-sample-data: writing it
+// takes seconds under the sanitizers, copying it milliseconds. False, with the reason on stderr,
+// where the build's folder is missing or the copy fails.
+bool PutSampleData(const std::string& gameDir);

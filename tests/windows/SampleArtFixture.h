@@ -7,14 +7,13 @@
 #include "data/CTableMgr.h"
 #include "data/ResourcePaths.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
 #include "windows/WindowsFixture.h"
 
 class SampleArtFixture : public WindowsFixture {
 protected:
     void PrepareFolder() override {
         dir = std::make_unique<ScratchDir>();
-        ASSERT_TRUE(WriteSampleData(dir->Path()));
+        ASSERT_TRUE(PutSampleData(dir->Path()));
         ASSERT_TRUE(TableMgr.LoadAll());
         ResourceCache.SetPaths(DefaultResourcePaths());
     }
