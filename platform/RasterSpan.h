@@ -66,15 +66,10 @@ using SpanFn = RasterPipeline::SpanFn;
 using SpanRow = RasterPipeline::SpanRow;
 
 // The span loops of each form, by mode; Pick* give null for a form this build or processor lacks.
-// The *ZTest halves hold the loops of kZLessEqual and kZAny, compiled apart.
 SpanFn PickScalar(int zm, int tm, int bm, int cm);
 SpanFn PickSse2(int zm, int tm, int bm, int cm);
 SpanFn PickAvx2(int zm, int tm, int bm, int cm);
 SpanFn PickAvx512(int zm, int tm, int bm, int cm);
-SpanFn PickScalarZTest(int zm, int tm, int bm, int cm);
-SpanFn PickSse2ZTest(int zm, int tm, int bm, int cm);
-SpanFn PickAvx2ZTest(int zm, int tm, int bm, int cm);
-SpanFn PickAvx512ZTest(int zm, int tm, int bm, int cm);
 
 // Texel coordinates and colours at one pixel, in 16.16 fixed point.
 struct Fixed {

@@ -1,7 +1,6 @@
 #pragma once
 // The span loops 8 pixels an iteration in AVX2, chosen at run time where the processor has it. Only
 // these functions are compiled for AVX2 (a target attribute each), so the binary runs everywhere.
-// Instantiated by two sources, by z mode, so that neither takes long to compile.
 #include "platform/RasterSpan.h"
 
 #if defined(__x86_64__)

@@ -1,8 +1,7 @@
 #pragma once
 // The span loops 16 pixels an iteration in AVX-512, chosen at run time where the processor has it:
 // a span of up to 16 pixels, most of a frame's, is one iteration. Only these functions are compiled
-// for AVX-512 (a target attribute each), so the binary runs everywhere. Instantiated by two sources,
-// by z mode, so that neither takes long to compile.
+// for AVX-512 (a target attribute each), so the binary runs everywhere.
 //
 // AVX-512 brings fused multiply-add, which would round the set-up's sums of products differently
 // from the other forms: contraction stays off in the sources that include this first.

@@ -1,7 +1,6 @@
 #pragma once
 // The scalar span loops: one pixel at a time, the reference every other form matches to the bit,
-// and the form of processors without a vector unit we know. Instantiated by two sources, by z mode,
-// so that neither takes long to compile.
+// and the form of processors without a vector unit we know.
 #include <type_traits>
 
 #include "platform/RasterSpan.h"
@@ -170,9 +169,15 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
 
 }  // namespace
 
+// One z mode's loops; each is instantiated by a source of its own (RasterSpanScalarZ*.cpp,
+// RasterSpanScalar.cpp for kZOff), so that none takes long to compile.
 template <int ZM>
 SpanFn PickScalarZ(int tm, int bm, int cm) {
     return PickTex<ScalarLoop, ZM>(tm, bm, cm);
 }
+extern template SpanFn PickScalarZ<kZOff>(int, int, int);
+extern template SpanFn PickScalarZ<kZLessEqualWrite>(int, int, int);
+extern template SpanFn PickScalarZ<kZLessEqual>(int, int, int);
+extern template SpanFn PickScalarZ<kZAny>(int, int, int);
 
 }  // namespace raster::span

@@ -1,6 +1,5 @@
 #pragma once
-// The span loops 8 pixels an iteration in SSE2, which every x86-64 processor has; instantiated by
-// two sources, by z mode, so that neither takes long to compile.
+// The span loops 8 pixels an iteration in SSE2, which every x86-64 processor has.
 #include "platform/RasterSpan.h"
 
 #if defined(__x86_64__)

@@ -963,4 +963,15 @@ SpanFn PickZ(int tm, int bm, int cm) {
 
 }  // namespace
 
+// One z mode's loops; each is instantiated by a source of its own (RasterSpan<form>Z*.cpp, the
+// form's dispatching source for kZOff), so that none takes long to compile.
+template <int ZM>
+SpanFn PickZMode(int tm, int bm, int cm) {
+    return PickZ<ZM>(tm, bm, cm);
+}
+extern template SpanFn PickZMode<kZOff>(int, int, int);
+extern template SpanFn PickZMode<kZLessEqualWrite>(int, int, int);
+extern template SpanFn PickZMode<kZLessEqual>(int, int, int);
+extern template SpanFn PickZMode<kZAny>(int, int, int);
+
 }  // namespace raster::span::RASTER_WIDE_NS
