@@ -1,5 +1,6 @@
 #include "data/CItemTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,8 +24,11 @@ bool CItemTable::Load() {
 
 void CItemTable::Parse(std::span<const uint8_t> items, std::span<const uint8_t> options) {
     m_items = ParseRecordTable<ItemRecord>(items);
-    // Answers the linear search from the first record would give, without searching.
-    m_indexById.assign(65536, -1);
+    // Answers the linear search from the first record would give, without searching; as long as
+    // the highest id needs (a full 65536 entries for every load is most of a small table's cost).
+    uint16_t highest = 0;
+    for (const ItemRecord& r : m_items) highest = std::max(highest, r.id);
+    m_indexById.assign(m_items.empty() ? 0 : size_t(highest) + 1, -1);
     for (size_t i = m_items.size(); i-- > 0;) m_indexById[m_items[i].id] = int32_t(i);
     m_options.fill(ItemOptionRecord{});
     for (const ItemOptionRecord& r : ParseRecordTable<ItemOptionRecord>(options)) {
@@ -34,7 +38,7 @@ void CItemTable::Parse(std::span<const uint8_t> items, std::span<const uint8_t> 
 }
 
 const ItemRecord* CItemTable::FindItem(uint16_t id) const {
-    if (id == 0 || m_indexById.empty()) return nullptr;
+    if (id == 0 || id >= m_indexById.size()) return nullptr;
     int32_t i = m_indexById[id];
     return i < 0 ? nullptr : &m_items[size_t(i)];
 }

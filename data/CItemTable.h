@@ -97,7 +97,7 @@ private:
     bool GetField(const ItemSlot* slot, int index, bool trueForZero, uint16_t* value) const;
 
     std::vector<ItemRecord> m_items;
-    std::vector<int32_t> m_indexById;   // record index of each id's first record, -1 none
+    std::vector<int32_t> m_indexById;   // record index of each id's first record, -1 none; ids past its end have none
     std::array<ItemOptionRecord, kOptionTypes * kOptionLevels> m_options{};   // (type - 1, level - 1)
 };
 

@@ -118,10 +118,15 @@ void CHSEffectEngine::SetCameraOrbit(float yaw, float pitch, float distance) {
     if (CFxCamera* camera = m_pool ? m_pool->GetCamera() : nullptr) camera->SetOrbit(-yaw, pitch, distance);
 }
 
-void CHSEffectEngine::FreeAll() {
+void CHSEffectEngine::Restart() {
     m_ownerList.RemoveAll();
     for (auto& i : m_slots) i.reset();
     m_elements.clear();
+    m_lastSerial = 0;
+}
+
+void CHSEffectEngine::FreeAll() {
+    Restart();
     m_scripts.clear();
     m_pool.reset();
 }

@@ -52,6 +52,7 @@ public:
     void SetCameraTarget(float x, float y, float z);
     void SetCameraOrbit(float yaw, float pitch, float distance);
     void FreeAll();
+    void Restart();   // as the scripts left it: no instance, no owner, serials from 1 again
 
     CHSEffectOwnerList& OwnerList() { return m_ownerList; }
     CEwsResourcePool& Pool() { return *m_pool; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "effects/CEffectWorld.h"
 #include "effects/CHSEffectEngine.h"
@@ -72,6 +73,13 @@ int HSEffectMgr::Init() {
     LoadEffectScripts();
     return 1;
 }
+
+void HSEffectMgr::AdoptEngine(std::unique_ptr<CHSEffectEngine> engine) {
+    m_engine = std::move(engine);
+    if (m_engine) m_engine->SetWorld(m_world);
+}
+
+std::unique_ptr<CHSEffectEngine> HSEffectMgr::TakeEngine() { return std::move(m_engine); }
 
 int HSEffectMgr::LoadEffectScripts() {
     if (!m_engine) return 0;

@@ -29,6 +29,11 @@ public:
     HSEffectMgr& operator=(const HSEffectMgr&) = delete;
 
     int Init();   // 0 when the engine could not be made; failed scripts do not fail it
+    // An engine whose scripts were read once can serve one front end after another (reading the 37
+    // scripts is the slow part of Init): adopting it gives it this front end's world; it keeps the
+    // device its textures were made for.
+    void AdoptEngine(std::unique_ptr<CHSEffectEngine> engine);
+    std::unique_ptr<CHSEffectEngine> TakeEngine();   // leaves this front end without one
     int LoadEffectScripts();
     void Release();
 

@@ -1,6 +1,7 @@
 // The ".ews" reader: any bytes either load into a script whose elements, keys and resources can be
 // evaluated, drawn into a batch and saved again, and whose "Scene1" plays as an instance into a
-// 1 x 1 target, or are refused leaving the pool as it was.
+// 1 x 1 target, or are refused leaving the pool as it was. One pool serves every input (its batch's
+// arrays are large to make), put back each time as a new one is.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "effects/CEwsResourcePool.h"
 #include "effects/CEwsScript.h"
 #include "effects/CEwsTextureRes.h"
+#include "effects/CFxCamera.h"
 #include "effects/CHSEffectInstance.h"
 #include "effects/CMemFile.h"
 #include "gfx/CGraphicsDevice.h"
@@ -54,13 +56,27 @@ void PlayInstance(Target& target, CEwsScript& script, CEwsResourcePool& pool) {
     }
 }
 
+// The pool as made: no resource, no device, no script, the first options and camera, an empty batch.
+CEwsResourcePool& FreshPool() {
+    static CEwsResourcePool pool;
+    static const std::vector<uint8_t> options(pool.Options(), pool.Options() + CEwsResourcePool::kOptionCount);
+    pool.ClearResources();
+    pool.SetDevice(nullptr);
+    pool.SetCurrentScript(nullptr);
+    pool.SetOptions(options.data());
+    *pool.GetCamera() = CFxCamera();
+    pool.Batch().Begin(0, 0, nullptr, 0, 0);
+    return pool;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {}), true);
     (void)quiet;
     static Target target;
-    CEwsResourcePool pool;
+    target.tick = 0;
+    CEwsResourcePool& pool = FreshPool();
     CEwsScript script;
     CMemFile image;
     if (!image.LoadFromMemory("fuzz.ews", std::vector<uint8_t>(data, data + size))) return 0;

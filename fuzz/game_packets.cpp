@@ -1,16 +1,23 @@
 // The game scene's dispatcher over whatever a game server may send: the input is a list of payloads
 // (u8 length, then the bytes), framed and received by the connection, then drained frame by frame by
 // a placed scene over the sample tables and the sample effect scripts, with its windows, which also
-// updates and draws each frame.
+// updates and draws each frame. The effect scripts are read once: each input's scene takes the engine
+// back as they left it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "effects/CEwsResourcePool.h"
+#include "effects/CEwsTextureRes.h"
+#include "effects/CFxCamera.h"
+#include "effects/CHSEffectEngine.h"
+#include "effects/HSEffectMgr.h"
 #include "fuzz/FuzzWindowsSetup.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "net/CNetClient.h"
@@ -25,6 +32,61 @@
 
 namespace {
 
+// What the scenes' frames change in the engine's shared resources: the effect camera and each
+// texture's play clock.
+struct TextureClock {
+    uint8_t playMode;
+    CMatrix4 textureMatrix;
+    float accumulated;
+    uint32_t previousTick, currentTick;
+    float step, scrollU, scrollV, frameTime;
+    int32_t currentFrame;
+};
+
+TextureClock ClockOf(const CEwsTextureRes& t) {
+    return {t.playMode, t.textureMatrix, t.accumulated, t.previousTick, t.currentTick,
+            t.step, t.scrollU, t.scrollV, t.frameTime, t.currentFrame};
+}
+
+void SetClock(CEwsTextureRes& t, const TextureClock& c) {
+    t.playMode = c.playMode;
+    t.textureMatrix = c.textureMatrix;
+    t.accumulated = c.accumulated;
+    t.previousTick = c.previousTick;
+    t.currentTick = c.currentTick;
+    t.step = c.step;
+    t.scrollU = c.scrollU;
+    t.scrollV = c.scrollV;
+    t.frameTime = c.frameTime;
+    t.currentFrame = c.currentFrame;
+}
+
+struct Effects {
+    std::unique_ptr<CHSEffectEngine> engine;
+    std::optional<CFxCamera> camera;   // none before a script made one
+    std::vector<TextureClock> clocks;
+
+    bool Read() {
+        HSEffectMgr reader;
+        if (!reader.Init()) return false;
+        engine = reader.TakeEngine();
+        if (const CFxCamera* c = engine->Pool().GetCamera()) camera = *c;
+        for (const auto& t : engine->Pool().Textures()) clocks.push_back(ClockOf(*t));
+        return true;
+    }
+
+    // The engine as the scripts left it, for the next scene.
+    std::unique_ptr<CHSEffectEngine> Take() {
+        engine->Restart();
+        if (CFxCamera* c = engine->Pool().GetCamera()) *c = *camera;
+        const auto& textures = engine->Pool().Textures();
+        for (size_t i = 0; i < textures.size(); ++i) SetClock(*textures[i], clocks[i]);
+        return std::move(engine);
+    }
+};
+
+Effects SharedEffects;
+
 bool Setup() {
     if (!LoadFuzzTablesAndText()) return false;
     // The effect scripts are read from the game folder: a temporary one holds the samples.
@@ -32,7 +94,7 @@ bool Setup() {
     for (const auto& [path, bytes] : SampleEffectScripts())
         if (!WriteGameFile(dir, path, bytes)) return false;
     files::SetRoot(dir);
-    return MakeFuzzGraphicsDevice();
+    return MakeFuzzGraphicsDevice() && SharedEffects.Read();
 }
 
 // 0x7D2 with a value above 10000 ends the process on purpose; the fuzzer keeps those out.
@@ -61,9 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LocalPlayer = std::make_unique<CMyCharacter>();
     LocalPlayer->record.level = 40;
     LocalPlayer->record.equipment[0].durability = 3;
+    EffectFrameAccumulator = 0;
+    CGameScene::ClockAccumulator = 0;
     {
         CGameScene scene;
-        if (!scene.effects.Init()) __builtin_trap();
+        scene.effects.AdoptEngine(SharedEffects.Take());
         scene.menus.Init(&scene);   // the windows take their rows' packets
         scene.cursor.SetManager(&scene.menus);
         // Entered: id 1 on tile (5, 5), a valid date.
@@ -85,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             scene.Update();
             scene.Draw();
         }
+        SharedEffects.engine = scene.effects.TakeEngine();
     }
     NetClient.Close();
     LocalPlayer.reset();

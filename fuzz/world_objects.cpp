@@ -2,9 +2,11 @@
 // byte 0 chooses the reader (other player, monster, npc, ground item), the rest is the body. Each
 // object is made, refreshed with the same body, updated a few frames and deleted; afterwards no
 // tile of the walk grid may still be held.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "data/CTableMgr.h"
@@ -64,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     }
-    for (uint32_t z = 0; z < kSize; ++z)
-        for (uint32_t x = 0; x < kSize; ++x)
-            if (grid.OccupantCount(int(x), int(z)) != 0) __builtin_trap();
+    static const std::vector<uint16_t> unheld(kSize * kSize, 0);
+    const std::span<const uint16_t> held = grid.Occupants();
+    if (!std::equal(held.begin(), held.end(), unheld.begin(), unheld.end())) __builtin_trap();
     SetActiveGrid(nullptr);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "gfx/ColorTables.h"
 
+#include <cstring>
 #include <memory>
 
 #include "gfx/PixelFormatCode.h"
@@ -59,19 +60,22 @@ void FreeColorTables() {
 void RecolourImage(const Image16& source, Image16& target, uint8_t paletteRow) {
     if (source.width > target.width || source.height > target.height) return;
     const bool usable = ColorTables && paletteRow >= 1 && paletteRow <= ColorTables->paletteRows;
-    const bool rgb555 = TexturePixelFormat == kPixelRgb555;
+    const size_t rowBytes = size_t(source.width) * sizeof(uint16_t);
+    if (!usable) {
+        for (int y = 0; y < source.height; ++y) std::memmove(target.Row(y), source.Row(y), rowBytes);
+        return;
+    }
+    // Grey level i (1-based) picks entry i - 1 of the row, or 2i - 1 in a 555 palette; 0 keeps the pixel.
+    const uint8_t* grey = ColorTables->greyIndex.data();
+    const uint16_t* row = ColorTables->palette.data() + size_t(paletteRow - 1) * kPaletteWidth;
+    const int scale = TexturePixelFormat == kPixelRgb555 ? 2 : 1;
     for (int y = 0; y < source.height; ++y) {
         const uint16_t* s = source.Row(y);
         uint16_t* d = target.Row(y);
         for (int x = 0; x < source.width; ++x) {
-            uint16_t p = s[x];
-            int i = usable ? ColorTables->greyIndex[p] : 0;
-            if (i == 0) {
-                d[x] = p;
-                continue;
-            }
-            if (rgb555) i *= 2;
-            d[x] = ColorTables->palette[size_t(paletteRow - 1) * kPaletteWidth + size_t(i - 1)];
+            const uint16_t p = s[x];
+            const int i = grey[p];
+            d[x] = i == 0 ? p : row[i * scale - 1];
         }
     }
 }

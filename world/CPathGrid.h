@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "gfx/Vector3.h"
@@ -40,6 +41,7 @@ public:
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }
     int OccupantCount(int x, int z) const;        // objects holding the tile; 0 outside the grid
+    std::span<const uint16_t> Occupants() const { return m_occupants; }   // every tile's count, row by row
 
 private:
     static constexpr int kNone = -1;

@@ -186,6 +186,18 @@ TEST_F(ItemRules, FindItemTakesTheFirstRecordOfAnId) {
     EXPECT_EQ(table.FindItem(0), nullptr);
     EXPECT_EQ(table.FindItem(5), nullptr);
     EXPECT_EQ(CItemTable().FindItem(1), nullptr) << "an empty table";
+    ASSERT_NE(table.FindItem(40000), nullptr) << "the highest id";
+    EXPECT_EQ(table.FindItem(40001), nullptr);
+    EXPECT_EQ(table.FindItem(65535), nullptr);
+}
+
+TEST_F(ItemRules, AReadAgainTableForgetsTheIdsItNoLongerHas) {
+    table.Parse(SerializeTable(std::vector<ItemRecord>{Item(2, 9)}), SerializeTable(std::vector<ItemOptionRecord>{}));
+    ASSERT_NE(table.FindItem(2), nullptr);
+    EXPECT_EQ(table.FindItem(1), nullptr);
+    EXPECT_EQ(table.FindItem(40000), nullptr);
+    table.Parse({}, {});
+    EXPECT_EQ(table.FindItem(2), nullptr) << "no records at all";
 }
 
 TEST(ItemHasOption3Level20, ComparesTheLevelUnsigned) {

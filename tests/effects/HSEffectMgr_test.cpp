@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,35 @@ TEST_F(EffectMgrTest, AFinishedAuraLeavesTheOwnerList) {
     aura->finished = 1;
     mgr.Draw();
     EXPECT_EQ(Engine().OwnerList().Count(), 0u);
+}
+
+// An engine whose scripts were read once, restarted and adopted, serves a second front end as a
+// newly read one would: nothing of the first one's effects remains and the new world is asked.
+TEST_F(EffectMgrTest, ARestartedEngineServesTheNextFrontEndAsRead) {
+    const size_t elements = mgr.StartEffect(kCaster, 4, 0, 1, 1)->Elements().size();
+    world.characters[0x56] = EffectActor{};
+    ASSERT_TRUE(mgr.StartPotionAura(0x56, 1, 3, 3));
+    std::unique_ptr<CHSEffectEngine> engine = mgr.TakeEngine();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(mgr.Engine(), nullptr);
+    EXPECT_EQ(mgr.StartEffect(1, 1, 0, 1, 1), nullptr) << "the front end it left has none";
+    engine->Restart();
+    EXPECT_EQ(engine->FindSlotByOwner(4), -1);
+    EXPECT_TRUE(engine->ElementList().empty());
+    EXPECT_EQ(engine->OwnerList().Count(), 0u);
+    EXPECT_EQ(engine->ScriptCount(), 37u) << "the scripts stay read";
+
+    TestWorld other;
+    other.player = {7, 8, 9};
+    HSEffectMgr next;
+    next.SetWorld(&other);
+    next.AdoptEngine(std::move(engine));
+    CHSEffectInstance* again = next.StartEffect(kCaster, 4, 0, 1, 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->serial, 1u) << "serials count from 1 again";
+    EXPECT_EQ(again->Elements().size(), elements);
+    next.Update();
+    EXPECT_FLOAT_EQ(next.Engine()->Pool().GetCamera()->target.x, 7) << "the adopting front end's world";
 }
 
 TEST_F(EffectMgrTest, EveryCallIsHarmlessWithoutAnEngine) {
