@@ -118,15 +118,19 @@ void CHSEffectEngine::SetCameraOrbit(float yaw, float pitch, float distance) {
     if (CFxCamera* camera = m_pool ? m_pool->GetCamera() : nullptr) camera->SetOrbit(-yaw, pitch, distance);
 }
 
-void CHSEffectEngine::Restart() {
+void CHSEffectEngine::FreeInstances() {
     m_ownerList.RemoveAll();
     for (auto& i : m_slots) i.reset();
     m_elements.clear();
+}
+
+void CHSEffectEngine::Restart() {
+    FreeInstances();
     m_lastSerial = 0;
 }
 
 void CHSEffectEngine::FreeAll() {
-    Restart();
+    FreeInstances();
     m_scripts.clear();
     m_pool.reset();
 }

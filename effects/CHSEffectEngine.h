@@ -64,6 +64,7 @@ public:
     static bool IsItemGlow(const CHSEffectInstance& instance);
 
 private:
+    void FreeInstances();
     void SetupCamera();
     void RestoreTransforms();
     void UpdateOwnerPositions();
