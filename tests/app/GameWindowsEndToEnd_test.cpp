@@ -42,11 +42,12 @@ TEST(GameWindowsEndToEnd, EscapeInRestrictedModeAsksAndOkLeavesIt) {
 
 TEST(GameWindowsEndToEnd, ARefusedEntryQuitsAfterTenSecondsHavingSavedTheLastPlayer) {
     GameHarness h;
+    // The box counts the frames' own times, and the reply can open it in the frame that places the
+    // player: the frame clock is held from before entering, so that how fast this machine draws (or
+    // how busy it is) cannot decide the count; from there 1/10 s a frame (a sanitized build needs few).
+    h.HoldFrameClock();
     Enter(h, "refused-entry.txt");
     const std::string name = LocalPlayer->record.Name();
-    // The box counts the frames' own times: the frame clock is held to 1/10 s a frame from before the
-    // box opens, so that how fast this machine draws cannot decide the count (and a sanitized build
-    // needs few frames).
     int64_t ticks = sys::QueryPerformanceCounter();
     sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
     float seconds = 0;
