@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/CodePage.h"
+#include "platform/Text.h"
+
 namespace {
 
 // Rows of three bits, top row first, for the digits 0 to 9.
@@ -10,6 +13,29 @@ const uint8_t kDigits[10][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
+
+// The face and size every window of the client writes with; the sample's words are Korean (CP949).
+constexpr codepage::CodePage kSampleCodePage = codepage::kCp949;
+
+text::Font SampleFont() {
+    static const text::Font font = text::CreateFont(12, 6, 100, "돋움");
+    return font;
+}
+
+struct ButtonColours {
+    uint32_t fill, light, dark, label;
+    int shift;   // the label's offset, down and right
+};
+
+ButtonColours ColoursOf(SampleButtonLook look) {
+    switch (look) {
+        case SampleButtonLook::kHover: return {0x3C6EA8, 0x8CC0F0, 0x182C48, 0xFFF08C, 0};
+        case SampleButtonLook::kPressed: return {0x1E3C64, 0x0C1828, 0x6C90C0, 0xE0E0E0, 1};
+        case SampleButtonLook::kDisabled: return {0x505050, 0x6C6C6C, 0x303030, 0x9C9C9C, 0};
+        case SampleButtonLook::kNormal: break;
+    }
+    return {0x2C5080, 0x7098C8, 0x101C30, 0xFFFFFF, 0};
+}
 
 }  // namespace
 
@@ -53,4 +79,47 @@ void SampleCanvas::Number(int left, int top, int right, int bottom, unsigned val
                 if (rows[r] & (4 >> b)) Fill(x0 + b * scale, y0 + r * scale, x0 + (b + 1) * scale, y0 + (r + 1) * scale, colour);
         x0 += 4 * scale;
     }
+}
+
+int SampleCanvas::TextWidth(const std::string& utf8) {
+    const std::string bytes = codepage::FromUtf8(utf8, kSampleCodePage);
+    return text::GetTextExtent(SampleFont(), bytes.data(), bytes.size()).cx;
+}
+
+bool SampleCanvas::Text(int left, int top, int right, int bottom, const std::string& utf8, uint32_t colour,
+                        SampleAlign align) {
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, m_width), bottom = std::min(bottom, m_height);
+    const text::Font font = SampleFont();
+    if (right <= left || bottom <= top || font == text::kNoFont) return false;
+    const std::string bytes = codepage::FromUtf8(utf8, kSampleCodePage);
+    const text::Size size = text::GetTextExtent(font, bytes.data(), bytes.size());
+    const int width = right - left, height = bottom - top;
+    int x = 0;
+    if (align == SampleAlign::kCentre) x = (width - size.cx) / 2;
+    if (align == SampleAlign::kRight) x = width - size.cx;
+    const int y = (height - size.cy) / 2;
+
+    // The words go onto a cleared 16-bit patch of the rectangle's size; every lit pixel takes the colour.
+    std::vector<uint16_t> patch(size_t(width) * height, 0);
+    text::DeviceContext dc;
+    dc.target = {patch.data(), width * 2, width, height, text::kRgb565};
+    dc.font = font;
+    dc.textColour = 0xFFFFFF;
+    dc.backgroundMode = text::kTransparent;
+    text::TextOut(dc, x, y, bytes.data(), bytes.size());
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            if (patch[size_t(py) * width + px]) m_pixels[size_t(top + py) * m_width + left + px] = colour;
+    return size.cx <= width && size.cy <= height;
+}
+
+bool SampleCanvas::Button(int left, int top, int right, int bottom, const std::string& label, SampleButtonLook look) {
+    const ButtonColours c = ColoursOf(look);
+    Fill(left, top, right, bottom, c.fill);
+    Fill(left, top, right, top + 1, c.light);          // the bevel: lit from the top left
+    Fill(left, top, left + 1, bottom, c.light);
+    Fill(left, bottom - 1, right, bottom, c.dark);
+    Fill(right - 1, top, right, bottom, c.dark);
+    return Text(left + 1 + c.shift, top + 1 + c.shift, right - 1 + c.shift, bottom - 1 + c.shift, label, c.label);
 }

@@ -1,8 +1,16 @@
 #pragma once
-// A picture of 0x00RRGGBB pixels for the sample art: filled and framed rectangles and numbers in a
-// small block font, so that a piece of art shows which piece it is. 0 is black, the colour key.
+// A picture of 0x00RRGGBB pixels for the sample art: filled and framed rectangles, numbers in a
+// small block font, words in the client's own face and buttons in their looks, so that a piece of
+// art reads as what it is. 0 is black, the colour key.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+// The looks a button piece is drawn in, told apart at a glance: colour, bevel and the label's offset.
+enum class SampleButtonLook { kNormal, kHover, kPressed, kDisabled };
+
+// Where a word sits in its rectangle, across; it is always centred down.
+enum class SampleAlign { kLeft, kCentre, kRight };
 
 class SampleCanvas {
 public:
@@ -21,6 +29,16 @@ public:
     void Panel(int left, int top, int right, int bottom, uint32_t fill, uint32_t border);
     // The decimal number centred in the rectangle, each digit 3 x 5 cells of scale pixels.
     void Number(int left, int top, int right, int bottom, unsigned value, uint32_t colour, int scale = 2);
+    // Words (UTF-8, converted to the sample's code page) in the client's 12-pixel face, in one line
+    // inside the rectangle; nothing is drawn outside it. False when the words do not fit, so a
+    // writer shortens the word rather than moving the piece. colour must not be black (the key).
+    bool Text(int left, int top, int right, int bottom, const std::string& utf8, uint32_t colour,
+              SampleAlign align = SampleAlign::kCentre);
+    // A button piece in one look with its label centred (pressed: one pixel down and right).
+    bool Button(int left, int top, int right, int bottom, const std::string& label, SampleButtonLook look);
+
+    // Width in pixels of the words in the client's face (0 where no face is found).
+    static int TextWidth(const std::string& utf8);
 
 private:
     int m_width, m_height;
