@@ -102,6 +102,20 @@ NxdFile MakeFigureNxd(int boneCount, int boxesPerBone, float half, float step) {
     return f;
 }
 
+NxdFile MakeGroundItemNxd(float half) {
+    // The file's x and y run against the world's x and z (the client turns and mirrors its models);
+    // z is the height.
+    constexpr float kHalfTile = 200.0f;
+    NxdFile f;
+    NxdBone b;
+    b.parent = -1;
+    b.name = FigureBoneNames(1)[0];
+    f.bones.push_back(b);
+    for (float side : {-1.0f, 1.0f}) AddBox(f, 0, {-kHalfTile + side * 1.25f * half, -kHalfTile, half}, half);
+    OneMaterial(f, "body");
+    return f;
+}
+
 NxdFile MakeBladeNxd() {
     NxdFile f;
     NxdBone grip;
