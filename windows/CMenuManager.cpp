@@ -7,9 +7,11 @@
 #include "gfx/ImageArchive.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "platform/Input.h"
 #include "platform/Surface.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMouseCursor.h"
+#include "windows/CMsgBoxBase.h"
 #include "windows/MSGBoxOkCencelCombo.h"
 #include "windows/MSGBoxOkCencelInput.h"
 #include "windows/MSGBoxOkCencelText.h"
@@ -132,7 +134,9 @@ bool CMenuManager::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void CMenuManager::OnKeyDown(uint32_t virtualKey) {
-    if (chatWindow.openId != 0) chatWindow.OnKeyDown(virtualKey);
+    // Enter under an open box would open the chat line behind it.
+    const bool enterUnderBox = ModalKind != kModalNone && virtualKey == input::VK_RETURN;
+    if (chatWindow.openId != 0 && !enterUnderBox) chatWindow.OnKeyDown(virtualKey);
     if (currentMenu == CDeathDialog::kId) return;
     CUIWindow* order[] = {&activeMoogongPanel, &gaugePanel, &menuBar,   &moogongMenu, &quickSlotBar,
                           &inventoryMenu,      &npcMenu,    &statusMenu, &systemMenu, &mapMenu,

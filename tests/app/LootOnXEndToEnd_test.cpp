@@ -9,6 +9,11 @@
 #include <utility>
 
 #include "app/Globals.h"
+#include "data/CResourceCache.h"
+#include "data/CTableMgr.h"
+#include "gfx/CCamera.h"
+#include "gfx/CNxdMesh.h"
+#include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
 #include "support/ChildProcess.h"
@@ -87,6 +92,68 @@ TEST(LootOnX, AMonsterClickedToDeathLeavesADropThatClicksPutInTheBag) {
     }
     // SDL's video stays up: quitting it unloads X libraries that still hold the renderer's blocks,
     // which the leak check then reports. CTest runs every test in a process of its own.
+}
+
+// Where an item's model is drawn on the screen: the middle of the vertices its mesh drew, placed as
+// the item places it.
+std::pair<int, int> DrawnModelAt(const CDropItem& drop) {
+    const ItemRecord* record = TableMgr.FindItem(int(drop.item.itemId) - 1);
+    CNxdMesh* mesh = record ? ResourceCache.GetItemMesh(int(record->groundModel) - 1) : nullptr;
+    if (!mesh || mesh->DrawVertices().empty()) return {-1, -1};
+    Vector3 sum{0, 0, 0};
+    for (const LitVertex& v : mesh->DrawVertices()) sum = Vector3{sum.x + v.x, sum.y + v.y, sum.z + v.z};
+    const float n = float(mesh->DrawVertices().size());
+    const Vector3 at = RenderPositionOf(drop.worldPos);
+    const ScreenPoint p = ProjectToScreen(at.x + sum.x / n, at.y + sum.y / n, at.z + sum.z / n);
+    return {int(p.x), int(p.y)};
+}
+
+// The items the game side lays by the spawn; each lies as far towards the tile's corner as an item
+// lies, where a model drawn on the corner stands on the neighbouring tile.
+struct LyingCase {
+    const char* name;
+    uint16_t groundId;
+};
+const LyingCase kLying[] = {
+    {"money drawn on the tile's corner is not picked where it shows", GameWorld::kFirstGroundId},
+    {"a glowing weapon drawn on the tile's corner is not picked where it shows", uint16_t(GameWorld::kFirstGroundId + 1)},
+};
+
+TEST(LootOnX, APointerOnADrawnItemHighlightsIt) {
+    XServer x;
+    if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
+    {
+        GameHarness h;
+        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        window::ShowWindow(MainWindow, 1);
+        h.StillGameSide();
+        // Every item falls 149 units short of its tile's corner on both axes (150 - 299).
+        sys::SetRandHook([] { return 299; });
+        ASSERT_TRUE(h.EnterWorld(0));
+        h.PointThroughX();
+        CGameScene& scene = *GameScene;
+        for (const LyingCase& c : kLying)
+            ASSERT_TRUE(h.Await("the items by the spawn", [&] { return scene.groundItems.FindById(c.groundId) != nullptr; }))
+                << c.name;
+        sys::SetRandHook({});
+        h.HoldFrameClock();
+        h.HeldFrame();
+        for (const LyingCase& c : kLying) {
+            const CDropItem& drop = *scene.groundItems.FindById(c.groundId);
+            ASSERT_EQ(drop.offset.x, -149.0f) << c.name;
+            ASSERT_EQ(drop.offset.z, -149.0f) << c.name;
+            h.HeldFrame();   // the model drawn once more where the camera now looks
+            const auto [px, py] = DrawnModelAt(drop);
+            ASSERT_GE(px, 0) << c.name << ": the model is drawn";
+            ASSERT_LT(px, 640) << c.name;
+            ASSERT_GE(py, 0) << c.name;
+            ASSERT_LT(py, 480) << c.name;
+            h.PointAt(px, py);
+            EXPECT_TRUE(h.AwaitWithin("the pointer on the model highlights it", GameHarness::kClickEffectMs,
+                                      [&] { return drop.highlight == 1; }))
+                << c.name << " at " << px << "," << py << " on tile " << drop.tilePos.x << "," << drop.tilePos.z;
+        }
+    }
 }
 
 }  // namespace

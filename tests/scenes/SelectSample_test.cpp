@@ -2,6 +2,7 @@
 // there (no box), and the stage with the two sample characters and the ring is drawn beside the panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleModels.h"
 
 namespace {
 
@@ -230,6 +232,71 @@ TEST_F(SelectSample, ACharacterDeletedWithTheCheckWordIsGoneAtTheNextVisit) {
     Pump(again);
     EXPECT_EQ(again.slots[0].slotNumber, 0);
     EXPECT_EQ(again.slots[2].record.Name(), "Seolhwa");
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+}
+
+// The selected character plays the gesture of the slot in front; over its frames it keeps standing on
+// its pedestal. Its silhouette is what its body adds to the stage: the stage drawn with the body and
+// with the body shrunk to a point, the ring held at the same turn in both.
+struct GestureFrameCase {
+    const char* name;
+    uint8_t frame;
+};
+const GestureFrameCase kGestureFrames[] = {
+    {"a quarter turn lays the figure on its side", 8},
+    {"half a turn stands it on its head", 16},
+    {"three quarters lay it on its other side", 24},
+    {"an eighth of a turn leans it over", 4},
+};
+
+struct Box {
+    int left = 640, right = -1, top = 480, bottom = -1;
+    int Wide() const { return right - left + 1; }
+    int Tall() const { return bottom - top + 1; }
+};
+
+// The pixels where two pictures differ.
+Box Difference(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    Box box;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (a[size_t(y) * 640 + x] == b[size_t(y) * 640 + x]) continue;
+            box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
+    CSelectScene scene;
+    scene.Init();
+    Pump(scene);
+    ASSERT_EQ(scene.selectWindow.openId, CCharSelectMenu::kListArrived);
+    ASSERT_EQ(SelectedSlot, 0);
+    CCharPreview* front = scene.previews[0].get();
+    ASSERT_NE(front, nullptr);
+    ASSERT_EQ(SampleCharMotion(front->motion - 1), SampleMotion::kGesture) << "motion " << front->motion;
+    auto draw = [&](uint8_t frame, float scale) {
+        RingAngle = 0;
+        RingFrame = 0;
+        front->drawFrame = frame;
+        front->scale[0] = front->scale[1] = front->scale[2] = scale;
+        Camera.ApplyView();   // as DrawFrame does before the scene draws
+        scene.Draw();
+        return Screen();
+    };
+    auto silhouette = [&](uint8_t frame) { return Difference(draw(frame, 1.0f), draw(frame, 0.0f)); };
+    const Box start = silhouette(0);
+    ASSERT_GT(start.Tall(), 2 * start.Wide()) << "standing at the start: " << start.Wide() << " x " << start.Tall();
+    const int slack = start.Tall() / 10;
+    for (const GestureFrameCase& c : kGestureFrames) {
+        const Box body = silhouette(c.frame);
+        ASSERT_GE(body.right, body.left) << c.name << ": the body is drawn";
+        EXPECT_GT(body.Tall(), 2 * body.Wide()) << c.name << ": " << body.Wide() << " x " << body.Tall() << " pixels";
+        // On its feet where it stood, its head as high as before.
+        EXPECT_NEAR(body.bottom, start.bottom, slack) << c.name;
+        EXPECT_NEAR(body.top, start.top, slack) << c.name;
+    }
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 

@@ -228,7 +228,7 @@ TEST_P(WandererDeeds, TheOtherPlayerActsAndShowsIt) {
         if (p == kAppearMark) p = appear;
         if (p.size() >= kMyRowMark.size() && std::equal(kMyRowMark.begin(), kMyRowMark.end(), p.end() - 2)) {
             p.erase(p.end() - 2, p.end());
-            p = Bytes({p, U16(kMe), Name14(e.record.Name()), {30, 0, 0, 0}, U32(80), U32(100)});
+            p = Bytes({p, U16(kMe), Name14(e.record.Name()), {e.record.level, 0, 0, 0}, U32(80), U32(100)});   // its own level
         }
         expected.push_back(p);
     }

@@ -115,11 +115,34 @@ TEST(GameResponder, TheItemWarehouseAndMerchantAnswersShareOneBag) {
     EXPECT_EQ(reread.Entries()[0].record.bag, kept.bag) << "and its file";
 }
 
-TEST(GameResponder, OptionsTurnOnBalloonsNamesTheOwnHealthBarAndEveryChatChannelWithoutQuickSlots) {
+TEST(GameResponder, OptionsTurnOnHoverHelpBalloonsNamesTheOwnHealthBarAndEveryChatChannelWithoutQuickSlots) {
     const std::vector<uint8_t> r = GameResponder::OptionsReply();
     ASSERT_EQ(r.size(), 20u);
     EXPECT_EQ(LoopbackServer::ToHex(r.data(), r.size()), LoopbackServer::ToHex(std::vector<uint8_t>{
-        0x40, 0x07, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}.data(), 20));
+        0x40, 0x07, 1, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}.data(), 20));
+}
+
+// What a new player sees from the first frame: the options the server hands over on entering.
+struct OptionCase {
+    const char* name;
+    int index;
+    uint8_t value;
+};
+const OptionCase kOptions[] = {
+    {"hover help off: a new player never sees a button's tooltip", 0, 1},
+    {"chat balloons off", 2, 1},
+    {"names over characters off", 3, 1},
+    {"the own health bar off", 4, 1},
+    {"the plain chat channel off", 7, 1},
+    {"guild chat off", 13, 1},
+    {"an option nothing reads turned on", 15, 0},
+};
+TEST(GameResponder, OptionsStartAsANewPlayerNeedsThem) {
+    const std::vector<uint8_t> r = GameResponder::OptionsReply();
+    for (const OptionCase& c : kOptions) {
+        ASSERT_GT(r.size(), size_t(2 + c.index)) << c.name;
+        EXPECT_EQ(r[size_t(2 + c.index)], c.value) << c.name;
+    }
 }
 
 TEST(GameResponder, DescribesMovesAndAttacks) {
@@ -222,7 +245,7 @@ TEST(GameSocial, ThePlacedPlayersTradeWithTheOtherPlayerChangesItsOwnBag) {
     const auto done = game.Answer({0x1A, 0x07});
     ASSERT_EQ(done.size(), 2u);
     EXPECT_EQ(done[0][0] | done[0][1] << 8, 0x71F) << "the player's bag changes";
-    EXPECT_EQ(done[1], (std::vector<uint8_t>{0x1B, 0x07, 1}));
+    EXPECT_EQ(done[1], (std::vector<uint8_t>{0x1B, 0x07, 3})) << "ended as done";
 }
 
 }  // namespace

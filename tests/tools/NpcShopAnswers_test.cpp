@@ -71,4 +71,49 @@ TEST(NpcShopAnswers, TradesChangeThePlayersRecord) {
     EXPECT_EQ(r.bag[1].itemId, 39) << "nothing of the refused sale was taken";
 }
 
+// A sale pays what the shop window showed for it: the price with its options, less the wear.
+struct SaleCase {
+    const char* name;
+    ItemSlot item;
+    uint32_t count, paid;
+};
+ItemSlot Held(uint16_t id, uint16_t durability, uint32_t count, uint8_t optionType = 0, uint8_t optionLevel = 0) {
+    ItemSlot s;
+    s.itemId = id;
+    s.durability = durability;
+    s.count = count;
+    s.optionType[0] = optionType;
+    s.optionLevel[0] = optionLevel;
+    return s;
+}
+// The sample's prices: price value 0 is 50 x the id, an option adds 100 x its level, the sword
+// (kind 2, id 39) lasts 100; the sell rate is 100.
+const SaleCase kSales[] = {
+    {"a sword worn to 40 paid as new", Held(39, 40, 1), 1, 1950 - 60 * 19},
+    {"an option's price left out", Held(39, 100, 1, 1, 5), 1, 1950 + 500},
+    {"the durability an option adds taken for wear", Held(39, 106, 1, 7, 2), 1, 1950 + 200},
+    {"potions, which do not wear, charged for wear", Held(9, 0, 5), 2, 2 * 450},
+};
+
+TEST(NpcShopAnswers, ASalePaysWhatTheShopShowed) {
+    for (const SaleCase& c : kSales) {
+        CharacterRecord r;
+        r.bag[0] = Held(ItemSlot::kMoneyId, 0, 1000);
+        r.bag[1] = c.item;
+        NpcShopAnswers shop;
+        ByteWriter sale;
+        sale.U16(0x715), sale.U16(kNpc), sale.U8(1), sale.U8(2), sale.U32(c.count);
+        const auto answers = shop.Answer(sale.Data(), kNpc, &r);
+        ASSERT_EQ(answers.size(), 1u) << c.name;
+        ByteReader in(answers[0].data(), answers[0].size());
+        in.Skip(2);
+        ASSERT_EQ(in.U8(), 2) << c.name;
+        in.Skip(5);   // the sold entry
+        EXPECT_EQ(in.U8(), 1) << c.name << ": onto the money";
+        EXPECT_EQ(in.U32(), c.paid) << c.name;
+        EXPECT_TRUE(in.Ok()) << c.name;
+        EXPECT_EQ(r.bag[0].count, 1000 + c.paid) << c.name;
+    }
+}
+
 }  // namespace

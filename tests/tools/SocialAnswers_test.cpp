@@ -45,7 +45,7 @@ TEST(SocialAnswers, ATradeWithTheOtherPlayerExchangesTheGoods) {
 
     const auto done = ask(Request(0x71A));
     ASSERT_EQ(done.size(), 2u);
-    EXPECT_EQ(done[1], Request(0x71B, {1}));
+    EXPECT_EQ(done[1], Request(0x71B, {3})) << "ended as done";
     EXPECT_EQ(me.bag[0].itemId, SocialAnswers::kHerb) << "the sword went, the herbs took its slot";
     EXPECT_EQ(me.bag[1].count, 100u - 60u + SocialAnswers::kMoney) << "the withdrawn 40 stayed";
     ByteReader in(done[0].data(), done[0].size());
@@ -68,6 +68,70 @@ TEST(SocialAnswers, TheOtherPlayerJoinsThePartyWhenInvited) {
     EXPECT_EQ(joined[0][3], kPlayer) << "the player leads";
     EXPECT_EQ(social.Answer(Request(0x783), &me, kPlayer, kOther, "Wanderer"),
               std::vector<std::vector<uint8_t>>{Request(0x783, {0, kPlayer, 0})});
+}
+
+// How a trade ends: the reason picks the notice the client shows.
+struct EndCase {
+    const char* name;
+    std::vector<uint8_t> last;   // the request that ends it
+    uint8_t reason;
+};
+const EndCase kEnds[] = {
+    {"a confirmed trade told as cancelled by the other side", Request(0x71A), 3},
+    {"the player's own cancel told as done", Request(0x71B), 2},
+};
+
+TEST(SocialAnswers, ATradeEndsWithTheReasonOfHowItEnded) {
+    for (const EndCase& c : kEnds) {
+        SocialAnswers social;
+        CharacterRecord me;
+        me.SetName("Hero");
+        me.bag[0].itemId = ItemSlot::kMoneyId, me.bag[0].count = 100;
+        auto ask = [&](const std::vector<uint8_t>& r) { return social.Answer(r, &me, kPlayer, kOther, "Wanderer"); };
+        ASSERT_FALSE(ask(Request(0x717, {kOther, 0})).empty()) << c.name;
+        const auto ended = ask(c.last);
+        ASSERT_FALSE(ended.empty()) << c.name;
+        EXPECT_EQ(ended.back(), Request(0x71B, {c.reason})) << c.name;
+    }
+}
+
+// Each row of the party list carries its member's own level, whoever invited whom.
+struct PartyCase {
+    const char* name;
+    bool otherInvites;
+    size_t playerRow, otherRow;   // 0 leads
+};
+const PartyCase kParties[] = {
+    {"the player's invitation shows another level in the player's row", false, 0, 1},
+    {"the other's invitation shows another level in the player's row", true, 1, 0},
+};
+
+TEST(SocialAnswers, PartyRowsShowEachMembersOwnLevel) {
+    constexpr uint8_t kOwnLevel = 12;
+    constexpr size_t kRow = 28, kLevelAt = 16;
+    for (const PartyCase& c : kParties) {
+        SocialAnswers social;
+        CharacterRecord me;
+        me.SetName("Hero");
+        me.level = kOwnLevel;
+        std::vector<std::vector<uint8_t>> joined;
+        if (c.otherInvites) {
+            ASSERT_FALSE(social.Act(SocialAnswers::Deed::kInvite, &me, kPlayer, kOther, "Wanderer").empty()) << c.name;
+            joined = social.Answer(Request(0x782, {0}), &me, kPlayer, kOther, "Wanderer");
+        } else {
+            std::vector<uint8_t> name(14, 0);
+            std::copy_n("Wanderer", 8, name.begin());
+            joined = social.Answer(Request(0x780, name), &me, kPlayer, kOther, "Wanderer");
+        }
+        ASSERT_EQ(joined.size(), 1u) << c.name;
+        const std::vector<uint8_t>& list = joined[0];
+        ASSERT_EQ(list.size(), 3u + 2 * kRow) << c.name;
+        const size_t player = 3 + c.playerRow * kRow, other = 3 + c.otherRow * kRow;
+        EXPECT_EQ(list[player] | list[player + 1] << 8, kPlayer) << c.name;
+        EXPECT_EQ(list[player + kLevelAt], kOwnLevel) << c.name;
+        EXPECT_EQ(list[other] | list[other + 1] << 8, kOther) << c.name;
+        EXPECT_EQ(list[other + kLevelAt], SocialAnswers::kOtherStartLevel) << c.name;
+    }
 }
 
 }  // namespace

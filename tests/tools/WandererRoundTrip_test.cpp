@@ -274,7 +274,7 @@ TEST_F(WandererRoundTrip, ItsTradeRequestAnsweredYesRunsTheTrade) {
     }
     Serve();
     EXPECT_NE(menus.currentMenu, CTradeMenu::kId) << "both confirmed: the trade ended";
-    EXPECT_EQ(Notice(), Line(161));
+    EXPECT_EQ(Notice(), Line(163)) << "the trade is done, not cancelled by the other side";
 }
 
 TEST_F(WandererRoundTrip, ItsTradeRequestAnsweredNoOpensNothing) {

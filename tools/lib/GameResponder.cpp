@@ -15,7 +15,7 @@ constexpr uint16_t kReturnType = 0x3EA, kQuitType = 0x3F0;   // out of the world
 constexpr uint16_t kClientVersion = 1005;
 constexpr uint8_t kEnterRefused = 0, kEntered = 1;
 constexpr int kOptionCount = 17;
-constexpr int kBalloonOption = 2, kNameOption = 3, kOwnLifeOption = 4;
+constexpr int kHoverHelpOption = 0, kBalloonOption = 2, kNameOption = 3, kOwnLifeOption = 4;
 constexpr int kFirstChatOption = 7, kLastChatOption = 13;   // say, the channels, whispers, party, guild
 
 std::vector<uint8_t> Refused() {
@@ -32,7 +32,7 @@ std::vector<uint8_t> GameResponder::OptionsReply() {
     ByteWriter out;
     out.U16(kOptionsType);
     for (int i = 0; i < kOptionCount; ++i)
-        out.U8(i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ||
+        out.U8(i == kHoverHelpOption || i == kBalloonOption || i == kNameOption || i == kOwnLifeOption ||
                        (i >= kFirstChatOption && i <= kLastChatOption)
                    ? 1
                    : 0);

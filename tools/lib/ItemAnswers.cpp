@@ -1,8 +1,10 @@
 #include "tools/lib/ItemAnswers.h"
 
+#include "data/CItemTable.h"
 #include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
 #include "tools/lib/SampleTables.h"
+#include "tools/lib/TableRecordWriter.h"
 
 namespace {
 
@@ -30,6 +32,16 @@ const ItemRecord* ItemAnswers::Record(uint16_t itemId) {
     for (const ItemRecord& r : tables.items)
         if (r.id == itemId) return &r;
     return nullptr;
+}
+
+const CItemTable& ItemAnswers::Table() {
+    static const CItemTable table = [] {
+        const SampleTables tables = MakeSampleTables();
+        CItemTable t;
+        t.Parse(SerializeTable(tables.items), SerializeTable(tables.itemOptions));
+        return t;
+    }();
+    return table;
 }
 
 uint8_t ItemAnswers::PutInBag(std::array<ItemSlot, CharacterRecord::kBagSlots>& bag, const ItemSlot& item) {

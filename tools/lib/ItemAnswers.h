@@ -9,6 +9,8 @@
 
 struct ItemRecord;
 
+class CItemTable;
+
 class ItemAnswers {
 public:
     static constexpr uint16_t kMove = 0x721, kBagSlots = 0x71f, kExchange = 0x723, kDiscard = 0x720, kUse = 0x722;
@@ -20,6 +22,8 @@ public:
 
     // The sample item table's record of an item id; none for an id it lacks.
     static const ItemRecord* Record(uint16_t itemId);
+    // The sample item and option tables as the client reads them, for prices that count the options.
+    static const CItemTable& Table();
     // Stores an item as the server does: a stackable item (money among them) joins the first stack of
     // its id, anything else takes the first empty slot. The 1-based slot taken, 0 when there is no room.
     static uint8_t PutInBag(std::array<ItemSlot, CharacterRecord::kBagSlots>& bag, const ItemSlot& item);

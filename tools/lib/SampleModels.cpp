@@ -102,6 +102,20 @@ NxdFile MakeFigureNxd(int boneCount, int boxesPerBone, float half, float step) {
     return f;
 }
 
+NxdFile MakeGroundItemNxd(float half) {
+    // The file's x and y run against the world's x and z (the client turns and mirrors its models);
+    // z is the height.
+    constexpr float kHalfTile = 200.0f;
+    NxdFile f;
+    NxdBone b;
+    b.parent = -1;
+    b.name = FigureBoneNames(1)[0];
+    f.bones.push_back(b);
+    for (float side : {-1.0f, 1.0f}) AddBox(f, 0, {-kHalfTile + side * 1.25f * half, -kHalfTile, half}, half);
+    OneMaterial(f, "body");
+    return f;
+}
+
 NxdFile MakeBladeNxd() {
     NxdFile f;
     NxdBone grip;
@@ -198,7 +212,8 @@ NxaFile MakeMotionNxa(const std::vector<std::string>& boneNames, SampleMotion mo
         case SampleMotion::kHit: r.x = i == 1 ? -0.4f * std::sin(pi * t) : 0.0f; break;
         case SampleMotion::kDying: r.x = i == 0 ? 0.5f * pi * std::min(1.0f, 1.5f * t) : 0.0f; break;
         case SampleMotion::kRest: r.x = i == 1 ? 0.8f : i == 8 || i == 10 ? -1.2f : 0.0f; break;
-        case SampleMotion::kGesture: r.y = i == 0 ? 2 * pi * t : 0.0f; r.z = arm ? 0.6f : 0.0f; break;
+        // The figure stands along the file's z: a turn about z spins it on its feet.
+        case SampleMotion::kGesture: r.z = i == 0 ? 2 * pi * t : arm ? 0.6f : 0.0f; break;
         }
         return r;
     });

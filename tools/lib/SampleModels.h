@@ -11,6 +11,11 @@ constexpr int kSampleBodyBones = 12;
 // boxes of half size `half`; one material "body" over all faces. 36 corners a box.
 NxdFile MakeFigureNxd(int boneCount, int boxesPerBone, float half = 4.0f, float step = 20.0f);
 
+// A ground item's model: two boxes of half size `half` side by side on the ground, half a tile along
+// the world's x and z from its origin. The client lays an item at the corner of its tile and puts
+// its label, its glow and its picking on the tile's centre; the model lies there with them.
+NxdFile MakeGroundItemNxd(float half);
+
 // A blade of two bones ("Grip", "Tip" 40 units along z) with one box each.
 NxdFile MakeBladeNxd();
 

@@ -12,7 +12,7 @@ constexpr uint16_t kTradeRequest = 0x717, kTradeAnswer = 0x718, kReady = 0x719, 
                    kAdd = 0x71D, kRemove = 0x71E, kBagSlots = 0x71F;
 constexpr uint16_t kInvite = 0x780, kInviteAnswer = 0x782, kLeave = 0x783, kMembers = 0x785, kMemberLevel = 0x786,
                    kMemberBar = 0x787, kDissolve = 0x788, kExpel = 0x789;
-constexpr uint8_t kRequestSent = 8, kAccepted = 0, kEndDone = 1, kEndCancelled = 2;
+constexpr uint8_t kRequestSent = 8, kAccepted = 0, kEndDone = 3, kEndCancelled = 2;   // 3: "the trade is done"
 constexpr uint8_t kYes = 0;          // the invited or asked player's answer
 constexpr uint8_t kValidFlag = 0;    // 0x783 and 0x789: the id that follows is meant
 
@@ -34,7 +34,6 @@ std::vector<uint8_t> PartnerAdd(uint8_t slot, const ItemSlot& item) {
     return out.Data();
 }
 
-constexpr uint8_t kPlayerRowLevel = 30;
 constexpr uint32_t kPlayerRowLife = 80, kPlayerRowLifeMax = 100;
 
 void Member(ByteWriter& out, uint16_t id, const std::string& name, uint8_t level, uint32_t life, uint32_t lifeMax) {
@@ -42,6 +41,11 @@ void Member(ByteWriter& out, uint16_t id, const std::string& name, uint8_t level
     out.FixedString(name, 14);
     out.U8(level), out.U8(0), out.U8(0), out.U8(0);
     out.U32(life), out.U32(lifeMax);
+}
+
+// The player's row carries the player's own level.
+void PlayerRow(ByteWriter& out, uint16_t id, const CharacterRecord& player) {
+    Member(out, id, player.Name(), player.level, kPlayerRowLife, kPlayerRowLifeMax);
 }
 
 }  // namespace
@@ -110,8 +114,8 @@ SocialAnswers::Packets SocialAnswers::Answer(const std::vector<uint8_t>& request
         if (!in.Ok() || name != otherName || !player || m_away) return {};
         m_party = {playerId, otherId};
         out.U16(kMembers), out.U8(2);
-        MemberRow(out, playerId, player->Name(), otherId);
-        MemberRow(out, otherId, otherName, otherId);
+        PlayerRow(out, playerId, *player);
+        OtherRow(out, otherId, otherName);
         return {out.Data()};
     }
     case kInviteAnswer: {
@@ -121,8 +125,8 @@ SocialAnswers::Packets SocialAnswers::Answer(const std::vector<uint8_t>& request
         if (code != kYes || !player || m_away || InParty(otherId)) return {};
         m_party = {otherId, playerId};   // its invitation: it leads
         out.U16(kMembers), out.U8(2);
-        MemberRow(out, otherId, otherName, otherId);
-        MemberRow(out, playerId, player->Name(), otherId);
+        OtherRow(out, otherId, otherName);
+        PlayerRow(out, playerId, *player);
         return {out.Data()};
     }
     case kLeave:
@@ -196,7 +200,7 @@ SocialAnswers::Packets SocialAnswers::Act(Deed deed, const CharacterRecord* play
         if (!rejoin || m_party != std::vector<uint16_t>{playerId}) return {};
         m_party.push_back(otherId);
         out.U16(kMembers), out.U8(0);
-        MemberRow(out, otherId, otherName, otherId);
+        OtherRow(out, otherId, otherName);
         return {out.Data()};
     }
     case Deed::kAskTrade:
@@ -229,9 +233,8 @@ bool SocialAnswers::InParty(uint16_t id) const {
     return std::find(m_party.begin(), m_party.end(), id) != m_party.end();
 }
 
-void SocialAnswers::MemberRow(ByteWriter& out, uint16_t id, const std::string& name, uint16_t otherId) const {
-    if (id == otherId) Member(out, id, name, m_otherLevel, m_otherLife, kOtherLifeMax);
-    else Member(out, id, name, kPlayerRowLevel, kPlayerRowLife, kPlayerRowLifeMax);
+void SocialAnswers::OtherRow(ByteWriter& out, uint16_t otherId, const std::string& otherName) const {
+    Member(out, otherId, otherName, m_otherLevel, m_otherLife, kOtherLifeMax);
 }
 
 SocialAnswers::Packets SocialAnswers::Exchange(CharacterRecord& player) {

@@ -48,7 +48,7 @@ private:
     // The accepted answer, the partner's goods and its ready, as a trade opens.
     Packets OpenTrade(uint16_t otherId, bool playerAsked);
     bool InParty(uint16_t id) const;
-    void MemberRow(ByteWriter& out, uint16_t id, const std::string& name, uint16_t otherId) const;
+    void OtherRow(ByteWriter& out, uint16_t otherId, const std::string& otherName) const;
 
     bool m_trading = false;
     std::vector<Offer> m_offers;

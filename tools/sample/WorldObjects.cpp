@@ -51,11 +51,11 @@ bool WriteWorldObjects(const std::string& gameDir) {
             ok &= Put(gameDir, paths.npcAnims, n.motions[size_t(slot - 1)],
                       WriteNxa(MakeMotionNxa(bones, SampleNpcSlotMotion(slot), f.step)));
     }
-    // Ground models: a flat block whose size tells the models apart.
+    // Ground models: a block whose size tells the models apart, in the middle of the item's tile.
     std::set<uint16_t> models;
     for (const ItemRecord& item : tables.items) models.insert(item.groundModel);
     for (uint16_t model : models)
-        ok &= Put(gameDir, paths.itemMeshes, model, WriteNxd(MakeFigureNxd(1, 2, 12.0f + 3.0f * float(model % 8), 0.0f)));
+        ok &= Put(gameDir, paths.itemMeshes, model, WriteNxd(MakeGroundItemNxd(12.0f + 3.0f * float(model % 8))));
     return ok;
 }
 
