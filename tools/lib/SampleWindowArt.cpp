@@ -73,12 +73,18 @@ void SampleFrameLook(SampleCanvas& c, const Rect& piece, const Rect& control, Sa
     c.Fill(piece.left, piece.top, piece.right, piece.bottom, 0);
     SampleCanvas bevel(r.right - r.left, r.bottom - r.top);
     bevel.Button(0, 0, bevel.Width(), bevel.Height(), "", look);
+    // The bevel's outer ring, then rings of the look's fill: wide enough to tell the look at a glance.
+    const int rings = look == SampleButtonLook::kDisabled ? 3 : 2;
     for (int y = 0; y < bevel.Height(); ++y)
         for (int x = 0; x < bevel.Width(); ++x) {
-            const bool edge = x < 2 || y < 2 || x >= bevel.Width() - 2 || y >= bevel.Height() - 2;
-            const bool sieve = look == SampleButtonLook::kDisabled && (x + y) % 2 == 0;
-            if (edge) c.Put(r.left + x, r.top + y, x == 1 || y == 1 || x == bevel.Width() - 2 || y == bevel.Height() - 2
-                                                       ? bevel.At(2, 2) : bevel.At(x, y));
-            else if (sieve) c.Put(r.left + x, r.top + y, bevel.At(2, 2));
+            const int ring = std::min(std::min(x, y), std::min(bevel.Width() - 1 - x, bevel.Height() - 1 - y));
+            if (ring < rings) c.Put(r.left + x, r.top + y, ring == 0 ? bevel.At(x, y) : bevel.At(rings, rings));
         }
+}
+
+const char* SampleOptionName(int optionType) {
+    static const char* const kNames[18] = {"공격력", "방어력", "무공공격", "무공방어", "저항력", "명중률",
+                                           "치명타", "힘",       "내공",     "민첩",     "체력",   "지혜",
+                                           "생명력", "내력",     "지구력",   "회피",     "내구도", "이동속도"};
+    return optionType >= 1 && optionType <= 18 ? kNames[optionType - 1] : "";
 }

@@ -26,12 +26,14 @@ bool SampleLabel(SampleCanvas& c, const Rect& background, int32_t windowLeft, in
                  const std::string& words, SampleAlign align = SampleAlign::kCentre,
                  uint32_t colour = kSampleLabelColour);
 // A look that several buttons share, so that it cannot carry one button's word: only the look's
-// bevel, the inside keyed so that the word the background holds under each button shows through;
-// the disabled look greys that word with a sieve of dots.
+// bevel and a ring of its fill, the inside keyed so that the word the background holds under each
+// button shows through.
 void SampleFrameLook(SampleCanvas& c, const Rect& piece, const Rect& control, SampleButtonLook look);
 // A button with an arrow on it, pointing up or down, sized to its control.
 void SampleArrowLook(SampleCanvas& c, const Rect& piece, const Rect& control, bool up, SampleButtonLook look);
 // A name on a plate: one line where it fits, else two lines broken at the space nearest its middle.
 bool SamplePlateName(SampleCanvas& c, const Rect& r, const std::string& name, uint32_t colour);
+// The name of an item option type 1..18, as the windows that list option values label it.
+const char* SampleOptionName(int optionType);
 // Ten digit pieces from first: 1..9, then 0, each showing its digit.
 void SampleDigits(SampleCanvas& c, const ImagePiece* first, uint32_t colour = kSampleValueColour);

@@ -11,22 +11,16 @@
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleWindowArt.h"
 #include "windows/items/CInfoBoxMenu.h"
+#include "windows/items/CItemUpgradeMenu.h"
 
 namespace {
 
 constexpr uint32_t kEdge = 0xC8B078, kRule = 0x806848, kWell = 0x202830, kMark = 0xFFD060, kPanel = 0x30283C;
 
-// The labels of pieces 2..35: requirements, properties and the 18 option attributes in the upgrade
-// window's row order; then the base attributes 53 and 54.
-const char* const kLabels[34] = {
-    "문파", "체형", "레벨", "힘", "체력", "내공", "민첩", "지혜",                  // 2..9
-    "공격력", "방어력", "내구도", "가격", "개수",                                  // 10..14
-    "공격력", "방어력", "무공공격",                                                // 15..17: base types 1..3
-    "공격력", "방어력", "무공공격", "무공방어", "저항력", "명중률", "회피",         // 18..24: types 1..6, 16
-    "치명타", "생명력", "내력", "지구력", "힘", "내공", "민첩", "체력", "지혜",     // 25..33: 7, 13..15, 8..12
-    "내구도", "이동속도",                                                          // 34, 35: 17, 18
-};
-const char* const kBaseLabels[2] = {"무공방어", "저항력"};   // 53, 54: base types 4 and 5
+// The labels of pieces 2..14: the requirements and the properties; 15..17, 53 and 54 are the base
+// values of option types 1..5, 18..35 the option attributes in the upgrade window's row order.
+const char* const kLabels[13] = {"문파", "체형", "레벨", "힘", "체력", "내공", "민첩", "지혜",
+                                 "공격력", "방어력", "내구도", "가격", "개수"};
 const char* const kSchoolMarks[4] = {"공", "소", "무", "화"};
 const char* const kClassMarks[2] = {"남", "여"};
 const char* const kSubSchoolMarks[3] = {"상", "중", "하"};
@@ -56,8 +50,10 @@ void Sheet0(SampleCanvas& c) {
         const Rect& r = t[size_t(p)].rect;
         c.Panel(r.left, r.top, r.right, r.bottom, kWell, p == 55 ? 0x40C0F0 : kEdge);
     }
-    for (int p = 2; p <= 35; ++p) Words(c, t[size_t(p)].rect, kLabels[p - 2]);
-    for (int p = 53; p <= 54; ++p) Words(c, t[size_t(p)].rect, kBaseLabels[p - 53]);
+    for (int p = 2; p <= 14; ++p) Words(c, t[size_t(p)].rect, kLabels[p - 2]);
+    const int baseValues[5] = {15, 16, 17, 53, 54};
+    for (int type = 1; type <= 5; ++type) Words(c, t[size_t(baseValues[type - 1])].rect, SampleOptionName(type));
+    for (int row = 0; row < 18; ++row) Words(c, t[size_t(18 + row)].rect, SampleOptionName(OptionTypeOfRow(row)));
     for (int s = 0; s < 4; ++s) Words(c, t[size_t(36 + s)].rect, kSchoolMarks[s], kMark, SampleAlign::kCentre);
     for (int s = 0; s < 2; ++s) Words(c, t[size_t(40 + s)].rect, kClassMarks[s], kMark, SampleAlign::kCentre);
     SampleDigits(c, &t[CInfoBoxMenu::kDigitBase]);
