@@ -3,6 +3,7 @@
 // writer placed it in, whatever glyphs the system's face gives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,8 @@ TEST_F(SampleWindowWords, TheSystemWindowsButtonsCarryTheirWordsOnBothPages) {
     }
 }
 
+// Pressed differs from normal everywhere; hovered too where the window gives the button a hover
+// piece of its own (some show the normal piece while hovered).
 TEST_F(SampleWindowWords, ButtonsShowADifferentLookWhenHoveredAndPressed) {
     menus.OpenMenu(CSystemMenu::kId);
     menus.systemMenu.page = 1;
@@ -128,21 +131,90 @@ TEST_F(SampleWindowWords, ButtonsShowADifferentLookWhenHoveredAndPressed) {
         const char* name;
         CUIWindow* window;
         uint8_t control;
+        bool ownHover;
     };
     const Case cases[] = {
-        {"the system window's quit button", &menus.systemMenu, 5},
-        {"the menu bar's inventory button", &menus.menuBar, 0},
-        {"the menu bar's system button", &menus.menuBar, 8},
-        {"the inventory's scroll-up button", &menus.inventoryMenu, CInventoryMenu::kScrollUp},
-        {"the skill panel's combat toggle", &menus.activeMoogongPanel, CActiveMoogongPanel::kCombatControl},
-        {"the skill panel's running toggle", &menus.activeMoogongPanel, CActiveMoogongPanel::kRunControl},
-        {"the NPC shop's OK", &menus.npcMenu, CNpcMenu::kOk},
-        {"the NPC shop's cancel", &menus.npcMenu, CNpcMenu::kCancel},
-        {"the martial-skill window's close button", &menus.moogongMenu, 0},
+        {"the system window's quit button", &menus.systemMenu, 5, true},
+        {"the menu bar's inventory button", &menus.menuBar, 0, true},
+        {"the menu bar's system button", &menus.menuBar, 8, true},
+        {"the inventory's scroll-up button", &menus.inventoryMenu, CInventoryMenu::kScrollUp, true},
+        {"the skill panel's combat toggle", &menus.activeMoogongPanel, CActiveMoogongPanel::kCombatControl, true},
+        {"the skill panel's running toggle", &menus.activeMoogongPanel, CActiveMoogongPanel::kRunControl, true},
+        {"the NPC shop's OK", &menus.npcMenu, CNpcMenu::kOk, true},
+        {"the NPC shop's cancel", &menus.npcMenu, CNpcMenu::kCancel, true},
+        {"the martial-skill window's close button", &menus.moogongMenu, 0, true},
+        {"the party window's invite button", &menus.partyMenu, 3, false},
+        {"the trade window's cancel", &menus.tradeMenu, CTradeMenu::kCancel, true},
+        {"the guild name dialog's send button", &menus.guildNameMenu, 3, false},
+        {"the guild management's hand-over button", &menus.guildManageMenu, CGuildManageMenu::kHandOver, true},
+        {"the guild directory's close button", &menus.guildDirectoryMenu, CGuildDirectoryMenu::kClose, true},
+        {"the warehouse's confirm", &menus.warehouseMenu, CWarehouseMenu::kConfirm, true},
+        {"the service dialog's first choice", &menus.npcServiceDialog, CNpcServiceDialog::kFirstChoice, true},
+        {"the upgrade window's confirm", &menus.itemUpgradeMenu, CItemUpgradeMenu::kConfirm, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectAllDiffer(Looks(*c.window, c.control), c.name);
+        const std::vector<std::vector<uint32_t>> looks = Looks(*c.window, c.control);
+        EXPECT_NE(looks[0], looks[2]) << "normal and pressed";
+        EXPECT_NE(looks[1], looks[2]) << "hovered and pressed";
+        if (c.ownHover) {
+            EXPECT_NE(looks[0], looks[1]) << "normal and hovered";
+        }
+    }
+}
+
+// A window opened as the game opens it shows each button's word in its normal look, whether the
+// button's piece carries it or, for buttons that share one look, the background under it.
+TEST_F(SampleWindowWords, OpenedWindowsShowTheWordsOfTheirButtons) {
+    scene.record.bag[4] = {};
+    scene.record.bag[4].itemId = 39;
+    scene.record.bag[4].count = 1;
+    struct Case {
+        const char* name;
+        CUIWindow* window;
+        std::function<void()> open;
+        std::vector<uint8_t> controls;
+    };
+    const Case cases[] = {
+        {"party: both tabs and the five commands", &menus.partyMenu, [&] { menus.OpenMenu(CPartyMenu::kId); },
+         {1, 2, 3, 4, 5, 6, 7}},
+        {"trade: both sides, confirm and cancel", &menus.tradeMenu,
+         [&] {
+             menus.tradeMenu.StartTrade();
+             menus.OpenMenu(CTradeMenu::kId);
+         },
+         {CTradeMenu::kOwnState, CTradeMenu::kPartnerState, CTradeMenu::kConfirm, CTradeMenu::kCancel}},
+        {"guild name: send and close", &menus.guildNameMenu,
+         [&] {
+             menus.guildNameMenu.purpose = CGuildNameMenu::kCreate;
+             menus.OpenMenu(CGuildNameMenu::kId);
+         },
+         {3, 4}},
+        {"guild directory: the six headers", &menus.guildDirectoryMenu, [&] { menus.OpenMenu(CGuildDirectoryMenu::kId); },
+         {0, 1, 2, 3, 4, 5}},
+        {"guild management: the tab, the headers, hand-over and disband", &menus.guildManageMenu,
+         [&] { menus.OpenMenu(CGuildManageMenu::kId); },
+         {CGuildManageMenu::kApplicantsTab, CGuildManageMenu::kNameHeader, CGuildManageMenu::kRankHeader,
+          CGuildManageMenu::kHandOver, CGuildManageMenu::kDisband}},
+        {"warehouse: confirm and cancel", &menus.warehouseMenu,
+         [&] {
+             menus.warehouseMenu.mode = CWarehouseMenu::kDeposit;
+             const uint8_t stored[] = {3, 0, 0};
+             menus.warehouseMenu.OnPacket(CWarehouseMenu::kStoredItems, stored, sizeof stored);
+         },
+         {CWarehouseMenu::kConfirm, CWarehouseMenu::kCancel}},
+        {"service: both choices", &menus.npcServiceDialog, [] {},
+         {CNpcServiceDialog::kFirstChoice, CNpcServiceDialog::kSecondChoice}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        Fill(BackBuffer, 0);
+        c.window->Draw();
+        for (uint8_t control : c.controls)
+            EXPECT_GT(Ink(c.window->controls[control].rect, kButtonLabel), 0) << "control " << int(control);
+        menus.CloseMenu(menus.currentMenu);
+        menus.currentMenu = 0;
     }
 }
 
