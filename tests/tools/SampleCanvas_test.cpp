@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Pixels of the colour inside the rectangle, and outside it anywhere on the canvas.
@@ -48,6 +51,51 @@ TEST(SampleCanvasButton, TheFourLooksDifferAndCarryTheLabel) {
     }
     for (size_t a = 0; a < pictures.size(); ++a)
         for (size_t b = a + 1; b < pictures.size(); ++b) EXPECT_NE(pictures[a], pictures[b]) << a << " " << b;
+}
+
+TEST(SampleCanvasButton, StackedLinesEachInkTheirOwnBand) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int height;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"two syllables on two lines of a narrow button", {"가", "방"}, 27, true},
+        {"three lines in a button two lines high", {"가", "방", "문"}, 27, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleCanvas canvas(25, c.height);
+        EXPECT_EQ(canvas.ButtonLines(0, 0, 25, c.height, c.lines, SampleButtonLook::kNormal), c.fits);
+        if (!c.fits) continue;
+        // The block of bands is centred down the button: the first line above the middle, the second below.
+        const int top = (c.height - 12 * int(c.lines.size())) / 2;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const int band = top + 12 * int(i);
+            EXPECT_GT(InkOf(canvas, 1, band, 24, band + 12, 0xFFFFFF).inside, 5) << "line " << i;
+        }
+    }
+}
+
+TEST(SampleCanvasDigit, EachDigitHasAPictureOfItsOwn) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"in the face (7 by 12)", 7, 12}, {"in the block font (5 by 9)", 5, 9}, {"the smallest (4 by 5)", 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint32_t>> digits;
+        for (unsigned d = 0; d < 10; ++d) {
+            SampleCanvas canvas(c.width, c.height);
+            canvas.Digit(0, 0, c.width, c.height, d, 0xFFFFFF);
+            EXPECT_GT(InkOf(canvas, 0, 0, c.width, c.height, 0xFFFFFF).inside, 0) << d;
+            digits.push_back(canvas.Pixels());
+        }
+        for (size_t a = 0; a < digits.size(); ++a)
+            for (size_t b = a + 1; b < digits.size(); ++b) EXPECT_NE(digits[a], digits[b]) << a << " and " << b;
+    }
 }
 
 }  // namespace

@@ -251,19 +251,22 @@ TEST_F(SampleArt, NpcWindowDrawsFromItsSheetsAndTheWorldLabelsStay) {
 
 namespace {
 
-TEST_F(SampleArt, TheInventoryPiecesAreEachTheirOwnColour) {
+TEST_F(SampleArt, TheInventoryPiecesLieOnTheirSheetsAndTheTintsDiffer) {
     CInventoryMenu& inventory = menus.inventoryMenu;
     ASSERT_NE(inventory.sheets[0], nullptr);
     ASSERT_NE(inventory.sheets[3], nullptr);
     ASSERT_EQ(inventory.sheets[3], menus.systemMenu.sheets[0]) << "one sheet, shared with the system window";
-    std::set<uint32_t> colours;
     for (int p = 1; p < CInventoryMenu::kFirstFlash; ++p) {
         const ImagePiece& piece = CInventoryMenu::PieceTable()[size_t(p)];
-        const uint32_t inside = Px(inventory.sheets[piece.sheet], piece.rect.left + 1, piece.rect.top + 1);
-        EXPECT_NE(inside, 0u) << "piece " << p;
-        colours.insert(inside);
+        EXPECT_NE(Px(inventory.sheets[piece.sheet], piece.rect.left + 1, piece.rect.top + 1), 0u) << "piece " << p;
     }
-    EXPECT_EQ(colours.size(), size_t(CInventoryMenu::kFirstFlash - 1)) << "every piece tells itself apart";
+    // The unusable, worn and glowing items' tints are told apart at a glance.
+    std::set<uint32_t> tints;
+    for (int p : {CInventoryMenu::kUnusableTint, CInventoryMenu::kWornTint, CInventoryMenu::kGlowTint}) {
+        const ImagePiece& piece = CInventoryMenu::PieceTable()[size_t(p)];
+        tints.insert(Px(inventory.sheets[piece.sheet], piece.rect.left, piece.rect.top));
+    }
+    EXPECT_EQ(tints.size(), size_t(3));
     for (int p = CInventoryMenu::kFirstFlash; p <= CInventoryMenu::kLastFlash; ++p) {
         const ImagePiece& piece = CInventoryMenu::PieceTable()[size_t(p)];
         const int inset = p - CInventoryMenu::kFirstFlash;

@@ -114,6 +114,15 @@ bool SampleCanvas::Text(int left, int top, int right, int bottom, const std::str
     return size.cx <= width && size.cy <= height;
 }
 
+void SampleCanvas::Digit(int left, int top, int right, int bottom, unsigned digit, uint32_t colour) {
+    const std::string word = std::to_string(digit % 10);
+    if (bottom - top >= 12 && TextWidth(word) > 0 && TextWidth(word) <= right - left) {
+        Text(left, top, right, bottom, word, colour);
+        return;
+    }
+    Number(left, top, right, bottom, digit % 10, colour, bottom - top >= 12 && right - left >= 7 ? 2 : 1);
+}
+
 bool SampleCanvas::Button(int left, int top, int right, int bottom, const std::string& label, SampleButtonLook look) {
     const ButtonColours c = ColoursOf(look);
     Fill(left, top, right, bottom, c.fill);
@@ -122,4 +131,18 @@ bool SampleCanvas::Button(int left, int top, int right, int bottom, const std::s
     Fill(left, bottom - 1, right, bottom, c.dark);
     Fill(right - 1, top, right, bottom, c.dark);
     return Text(left + 1 + c.shift, top + 1 + c.shift, right - 1 + c.shift, bottom - 1 + c.shift, label, c.label);
+}
+
+bool SampleCanvas::ButtonLines(int left, int top, int right, int bottom, const std::vector<std::string>& lines,
+                               SampleButtonLook look) {
+    if (lines.size() <= 1) return Button(left, top, right, bottom, lines.empty() ? "" : lines[0], look);
+    const ButtonColours c = ColoursOf(look);
+    Button(left, top, right, bottom, "", look);
+    // Bands of the face's height, the block of them centred down the piece.
+    const int band = 12, n = int(lines.size());
+    const int y0 = top + (bottom - top - band * n) / 2 + c.shift;
+    bool fits = band * n <= bottom - top - 2;
+    for (int i = 0; i < n; ++i)
+        fits &= Text(left + 1 + c.shift, y0 + i * band, right - 1 + c.shift, y0 + (i + 1) * band, lines[size_t(i)], c.label);
+    return fits;
 }

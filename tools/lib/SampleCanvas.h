@@ -36,6 +36,11 @@ public:
               SampleAlign align = SampleAlign::kCentre);
     // A button piece in one look with its label centred (pressed: one pixel down and right).
     bool Button(int left, int top, int right, int bottom, const std::string& label, SampleButtonLook look);
+    // A button too narrow for its word on one line: the lines stacked and centred, each in its own band.
+    bool ButtonLines(int left, int top, int right, int bottom, const std::vector<std::string>& lines,
+                     SampleButtonLook look);
+    // A digit piece: the digit in the client's face where it fits, else in the block font.
+    void Digit(int left, int top, int right, int bottom, unsigned digit, uint32_t colour);
 
     // Width in pixels of the words in the client's face (0 where no face is found).
     static int TextWidth(const std::string& utf8);

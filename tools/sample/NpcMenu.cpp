@@ -1,9 +1,11 @@
 // The NPC window's art in the sample folder: its pieces painted onto game-menu images 3, 5 and 10
-// over what earlier writers put there (the world labels share image 5), each piece numbered, the
-// digit pieces showing their digit and the mode titles their mode.
+// over what earlier writers put there (the world labels share image 5): the dialog and shop
+// backgrounds with their wells and labels, the buttons in their looks with their words, the mode
+// titles naming their trade and the digit pieces showing their digit.
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ResourcePaths.h"
@@ -12,13 +14,17 @@
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleWindowArt.h"
 #include "windows/items/CNpcMenu.h"
 
 namespace {
 
+using Look = SampleButtonLook;
+
 constexpr int kWidth = 640, kHeight = 480;
-constexpr uint32_t kBack = 0x283848, kEdge = 0xC0C8D8, kButton = 0x506070, kHover = 0x7090B0, kPressed = 0x304050,
-                   kText = 0xF0E8C0;
+constexpr uint32_t kBack = 0x283848, kEdge = 0xC0C8D8, kWell = 0x101820, kTitle = 0xFFF0B0;
+constexpr int32_t kWindowLeft = 453;
+constexpr Look kThreeLooks[3] = {Look::kNormal, Look::kHover, Look::kPressed};
 
 // The sheet as an earlier writer left it, grown to 640 x 480; black where there was nothing.
 SampleCanvas Existing(const std::string& gameDir, std::string gamePath) {
@@ -33,12 +39,39 @@ SampleCanvas Existing(const std::string& gameDir, std::string gamePath) {
     return c;
 }
 
-uint32_t LookOf(int piece) {
-    switch (piece) {
-    case 3: case 11: case 14: case 17: case 20: return kHover;
-    case 4: case 12: case 15: case 18: case 21: return kPressed;
-    default: return kButton;
+// The dialog view: the name's plate, the page's well and a rule under each of the five choices,
+// whose words the window writes over them (a page may offer fewer).
+void DialogBackground(SampleCanvas& c, const Rect& bg) {
+    const auto& rects = CNpcMenu::ControlRects();
+    c.Panel(bg.left, bg.top, bg.right, bg.bottom, kBack, kEdge);
+    const Rect name = SampleOnBackground(bg, kWindowLeft, 0, rects[CNpcMenu::kNameArea]);
+    c.Panel(name.left, name.top, name.right, name.bottom, 0x3A3050, 0x8070A0);
+    const Rect text = SampleOnBackground(bg, kWindowLeft, 0, rects[CNpcMenu::kTextArea]);
+    c.Panel(text.left - 2, text.top - 2, text.right + 2, text.bottom + 2, kWell, 0x505868);
+    for (int i = 0; i < 5; ++i) {
+        const Rect r = SampleOnBackground(bg, kWindowLeft, 0, rects[size_t(CNpcMenu::kFirstChoice + i)]);
+        c.Fill(r.left + 8, r.bottom - 2, r.right - 8, r.bottom - 1, 0x506888);
     }
+}
+
+// The shop view: a well under every cell of both grids, the scroll tracks and the labels of the
+// total and the money.
+void ShopBackground(SampleCanvas& c, const Rect& bg) {
+    const auto& rects = CNpcMenu::ControlRects();
+    c.Panel(bg.left, bg.top, bg.right, bg.bottom, kBack, kEdge);
+    for (uint8_t k = CNpcMenu::kFirstCell1; k <= CNpcMenu::kLastCell2; k += 2) {
+        if (k > CNpcMenu::kFirstCell1 + 30 && k < CNpcMenu::kFirstCell2) continue;   // the controls between the grids
+        const Rect r = SampleOnBackground(bg, kWindowLeft, 0, rects[k]);
+        c.Panel(r.left, r.top, r.right, r.bottom, kWell, 0x505868);
+    }
+    for (uint8_t thumb : {CNpcMenu::kThumb1, CNpcMenu::kThumb2}) {
+        const Rect t = SampleOnBackground(bg, kWindowLeft, 0, rects[thumb]);
+        c.Fill(t.left + 4, t.top, t.right - 4, t.bottom + 103, kWell);   // the thumb's track below it
+    }
+    const Rect total = SampleOnBackground(bg, kWindowLeft, 0, rects[CNpcMenu::kTotal]);
+    c.Panel(total.left, total.top, total.right, total.bottom, kWell, 0x505868);
+    const Rect money = SampleOnBackground(bg, kWindowLeft, 0, rects[CNpcMenu::kMoney]);
+    c.Panel(money.left, money.top, money.right, money.bottom, kWell, 0x505868);
 }
 
 bool WriteNpcMenuArt(const std::string& gameDir) {
@@ -46,21 +79,33 @@ bool WriteNpcMenuArt(const std::string& gameDir) {
     std::vector<SampleCanvas> sheets;
     for (int image : CNpcMenu::kSheetImages) sheets.push_back(Existing(gameDir, menu[size_t(image)]));
     const auto& pieces = CNpcMenu::PieceTable();
-    for (int p = 0; p < CNpcMenu::kPieceCount; ++p) {
-        const ImagePiece& piece = pieces[size_t(p)];
-        SampleCanvas& c = sheets[piece.sheet];
-        const Rect& r = piece.rect;
-        if (p <= 1) {
-            c.Panel(r.left, r.top, r.right, r.bottom, kBack, kEdge);
-            continue;
-        }
-        if (p >= 23) {   // digits: 1..9, then 0, twice
-            c.Number(r.left, r.top, r.right, r.bottom, unsigned((p - 23) % 10 + 1) % 10, kText, 1);
-            continue;
-        }
-        c.Panel(r.left, r.top, r.right, r.bottom, LookOf(p), kEdge);
-        c.Number(r.left, r.top, r.right, r.bottom, unsigned(p), kText, 1);
+    const auto& rects = CNpcMenu::ControlRects();
+    auto sheet = [&](int p) -> SampleCanvas& { return sheets[pieces[size_t(p)].sheet]; };
+    auto rect = [&](int p) -> const Rect& { return pieces[size_t(p)].rect; };
+    ShopBackground(sheet(0), rect(0));
+    DialogBackground(sheet(1), rect(1));
+    for (int l = 0; l < 3; ++l) {
+        SampleLook(sheet(2 + l), rect(2 + l), rects[CNpcMenu::kClose], "×", kThreeLooks[l]);
+        SampleLook(sheet(10 + l), rect(10 + l), rects[CNpcMenu::kOk], "확인", kThreeLooks[l]);
+        SampleLook(sheet(13 + l), rect(13 + l), rects[CNpcMenu::kCancel], "취소", kThreeLooks[l]);
+        SampleArrowLook(sheet(16 + l), rect(16 + l), rects[CNpcMenu::kUp1], true, kThreeLooks[l]);
+        SampleArrowLook(sheet(19 + l), rect(19 + l), rects[CNpcMenu::kDown1], false, kThreeLooks[l]);
     }
+    // The mode titles: buy, repair, store-out and sell (store-in shows the OK piece, 10).
+    const std::pair<int, const char*> titles[] = {{5, "사기"}, {7, "수리"}, {8, "찾기"}, {9, "팔기"}};
+    for (const auto& [p, words] : titles) {
+        const Rect& r = rect(p);
+        sheet(p).Fill(r.left, r.top, r.right, r.bottom, 0);
+        sheet(p).Text(r.left, r.top, r.right, r.bottom, words, kTitle);
+    }
+    const Rect& coin = rect(6);
+    sheet(6).Fill(coin.left, coin.top, coin.right, coin.bottom, 0);
+    sheet(6).Panel(coin.left + 1, coin.top, coin.right - 1, coin.bottom, 0xD0A030, 0xFFE080);
+    sheet(6).Text(coin.left, coin.top, coin.right, coin.bottom, "$", 0x604000);
+    const Rect& thumb = rect(22);
+    sheet(22).Panel(thumb.left, thumb.top, thumb.right, thumb.bottom, 0xA0A8B0, 0xF0F0F0);
+    SampleDigits(sheet(23), &pieces[23]);   // counts
+    SampleDigits(sheet(33), &pieces[33]);   // the total and the money
     bool ok = true;
     for (size_t s = 0; s < sheets.size(); ++s)
         ok = ok && WriteGameFile(gameDir, menu[size_t(CNpcMenu::kSheetImages[s])],

@@ -11,6 +11,7 @@
 
 #include "data/CResourceCache.h"
 #include "gfx/CGraphicsDevice.h"
+#include "tools/lib/SampleCanvas.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/social/CGuildApplicantsMenu.h"
 #include "windows/social/CGuildData.h"
@@ -25,6 +26,13 @@ namespace {
 
 constexpr uint16_t Rgb565(uint32_t rgb) {
     return uint16_t(((rgb >> 19) & 0x1F) << 11 | ((rgb >> 10) & 0x3F) << 5 | ((rgb >> 3) & 0x1F));
+}
+
+// The inside colour of a button in one look, as the sample writer draws it.
+uint32_t LookFill(SampleButtonLook look) {
+    SampleCanvas c(8, 8);
+    c.Button(0, 0, 8, 8, "", look);
+    return c.At(2, 2);
 }
 
 class SocialSampleArt : public SampleArtFixture {
@@ -134,9 +142,9 @@ TEST_F(SocialSampleArt, TheApplicantsWindowDrawsButtonsOnlyOnRowsWithAnApplicant
     auto control = [&](int row, int part) {
         return window.controls[CGuildApplicantsMenu::kFirstRow + CGuildApplicantsMenu::kRowControls * row + part].rect;
     };
-    EXPECT_GT(Count(control(0, 3), Rgb565(0x506070)), 0) << "row 0's accept button";
-    EXPECT_GT(Count(control(0, 4), Rgb565(0x506070)), 0) << "row 0's refuse button";
-    EXPECT_EQ(Count(control(1, 3), Rgb565(0x506070)), 0) << "an empty row has no buttons";
+    EXPECT_GT(Count(control(0, 3), Rgb565(LookFill(SampleButtonLook::kNormal))), 0) << "row 0's accept button";
+    EXPECT_GT(Count(control(0, 4), Rgb565(LookFill(SampleButtonLook::kNormal))), 0) << "row 0's refuse button";
+    EXPECT_EQ(Count(control(1, 3), Rgb565(LookFill(SampleButtonLook::kNormal))), 0) << "an empty row has no buttons";
     for (int part = 0; part < 3; ++part) EXPECT_GT(Count(control(0, part), Rgb565(0x9C8A6C)), 0) << "column " << part;
     EXPECT_EQ(Count(control(1, 0), Rgb565(0x9C8A6C)), 0) << "an empty row has no text";
 }
@@ -183,7 +191,8 @@ TEST_F(SocialSampleArt, TheMemberListsHeaderNamesOnlyWhoExists) {
     }
 }
 
-constexpr uint32_t kEdge = 0xB0B8C8, kWell = 0x101820, kLook = 0x506070, kInactive = 0x484848, kThumb = 0xA0A8B0;
+constexpr uint32_t kEdge = 0xB0B8C8, kWell = 0x101820, kThumb = 0xA0A8B0;
+const uint32_t kLook = LookFill(SampleButtonLook::kNormal), kInactive = LookFill(SampleButtonLook::kDisabled);
 
 struct Point { const char* what; int x, y; uint32_t rgb; };
 struct FrameCase {
@@ -286,7 +295,7 @@ TEST_F(SocialSampleArt, TheGuildManagementWindowShowsItsArtAndOnlyTheAllowedButt
     };
     for (uint8_t b = CGuildManageMenu::kAppoint; b < CGuildManageMenu::kRowControls; ++b) {
         EXPECT_EQ(corner(0, b), Rgb565(0x2A3A4C)) << "no button on the master's own row, button " << int(b);
-        EXPECT_EQ(corner(1, b), Rgb565(0x506070)) << "the member's row, button " << int(b);
+        EXPECT_EQ(corner(1, b), Rgb565(LookFill(SampleButtonLook::kNormal))) << "the member's row, button " << int(b);
     }
 }
 

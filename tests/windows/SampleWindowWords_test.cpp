@@ -1,0 +1,290 @@
+// The words, looks and digits of the sample folder's window art, drawn as the game draws them: a
+// label's ink is the writer's colour exactly, so it is found by colour inside the rectangle the
+// writer placed it in, whatever glyphs the system's face gives.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "tools/lib/SampleWindowArt.h"
+#include "windows/SampleArtFixture.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+uint16_t Rgb565(uint32_t rgb) {
+    return uint16_t(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
+}
+
+constexpr uint32_t kButtonLabel = 0xFFFFFF;   // the normal look's word
+
+class SampleWindowWords : public SampleArtFixture {
+protected:
+    void SetUp() override {
+        SampleArtFixture::SetUp();
+        LocalPlayer = std::make_unique<CMyCharacter>();
+        Fill(BackBuffer, 0);
+    }
+    void TearDown() override {
+        LocalPlayer.reset();
+        SampleArtFixture::TearDown();
+    }
+    int Ink(const Rect& r, uint32_t rgb) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) == Rgb565(rgb);
+        return n;
+    }
+    std::vector<uint32_t> Picture(const Rect& r) {
+        std::vector<uint32_t> p;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) p.push_back(Px(BackBuffer, x, y));
+        return p;
+    }
+    // The pictures of a control in its normal, hovered and pressed states, each drawn alone.
+    std::vector<std::vector<uint32_t>> Looks(CUIWindow& w, uint8_t control) {
+        std::vector<std::vector<uint32_t>> looks;
+        for (uint8_t state : {kControlNormal, kControlHovered, kControlPressed}) {
+            Fill(BackBuffer, 0);
+            w.controls[control].state = state;
+            w.DrawControl(control);
+            looks.push_back(Picture(w.controls[control].rect));
+        }
+        w.controls[control].state = kControlNormal;
+        return looks;
+    }
+    static void ExpectAllDiffer(const std::vector<std::vector<uint32_t>>& looks, const char* what) {
+        for (size_t a = 0; a < looks.size(); ++a)
+            for (size_t b = a + 1; b < looks.size(); ++b) EXPECT_NE(looks[a], looks[b]) << what << ": looks " << a << ", " << b;
+    }
+};
+
+TEST_F(SampleWindowWords, TheInformationBoxOverABagItemShowsItsLabelsAndNumbers) {
+    CInfoBoxMenu& box = menus.infoBoxMenu;
+    ItemSlot& sword = scene.record.bag[1];
+    sword = {};
+    sword.itemId = 39;   // the sample bag's wooden sword: kind 2, worn
+    sword.count = 1;
+    sword.durability = 10;
+    struct Case {
+        const char* name;
+        uint32_t price;
+        bool priceLine;
+    };
+    const Case cases[] = {{"a priced sword shows its price line", 1234, true},
+                          {"an unpriced sword shows no price line", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.Close();
+        Fill(BackBuffer, 0);
+        box.ShowItem(300, 0, &sword, c.price);
+        box.Draw();
+        const int32_t x = box.drawX, y = box.drawY;
+        // The first requirement line (the school, which kind 2 always shows) and the properties:
+        // durability, then the price.
+        EXPECT_GT(Ink({x + 62, y + 56, x + 110, y + 70}, kSampleLabelColour), 0) << "the school's label";
+        EXPECT_GT(Ink({x + 9, y + 175, x + 57, y + 189}, kSampleLabelColour), 0) << "the durability's label";
+        EXPECT_GT(Ink({x + 120, y + 175, x + 168, y + 189}, kSampleValueColour), 0) << "the durability's digits";
+        const int priceLabel = Ink({x + 9, y + 189, x + 57, y + 203}, kSampleLabelColour);
+        const int priceDigits = Ink({x + 120, y + 189, x + 168, y + 203}, kSampleValueColour);
+        EXPECT_EQ(priceLabel > 0, c.priceLine);
+        EXPECT_EQ(priceDigits > 0, c.priceLine);
+    }
+}
+
+TEST_F(SampleWindowWords, TheSystemWindowsButtonsCarryTheirWordsOnBothPages) {
+    CSystemMenu& system = menus.systemMenu;
+    menus.OpenMenu(CSystemMenu::kId);
+    struct Case {
+        const char* name;
+        uint8_t page;
+        std::vector<uint8_t> controls;
+    };
+    const Case cases[] = {
+        {"page 1: tabs, help, return, quit and the sixteen options", 1,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},
+        {"page 2: tabs, help, return, quit and the volume steps", 2, {1, 2, 3, 4, 5, 23, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.controls[c.page].state = kControlClicked;   // the page's tab, clicked
+        system.OnControlClick(c.page);
+        system.controls[c.page].state = kControlNormal;
+        Fill(BackBuffer, 0);
+        system.Draw();
+        for (uint8_t control : c.controls) {
+            const Rect& r = system.controls[control].rect;
+            // The shown tab is lit: its word takes the hovered look's colour.
+            const bool shownTab = control == c.page;
+            EXPECT_GT(Ink(r, shownTab ? 0xFFF08C : kButtonLabel), 0) << "control " << int(control);
+        }
+    }
+}
+
+// Pressed differs from normal everywhere; hovered too where the window gives the button a hover
+// piece of its own (some show the normal piece while hovered).
+TEST_F(SampleWindowWords, ButtonsShowADifferentLookWhenHoveredAndPressed) {
+    menus.OpenMenu(CSystemMenu::kId);
+    menus.systemMenu.page = 1;
+    struct Case {
+        const char* name;
+        CUIWindow* window;
+        uint8_t control;
+        bool ownHover;
+    };
+    const Case cases[] = {
+        {"the system window's quit button", &menus.systemMenu, 5, true},
+        {"the menu bar's inventory button", &menus.menuBar, 0, true},
+        {"the menu bar's system button", &menus.menuBar, 8, true},
+        {"the inventory's scroll-up button", &menus.inventoryMenu, CInventoryMenu::kScrollUp, true},
+        {"the skill panel's combat toggle", &menus.activeMoogongPanel, CActiveMoogongPanel::kCombatControl, true},
+        {"the skill panel's running toggle", &menus.activeMoogongPanel, CActiveMoogongPanel::kRunControl, true},
+        {"the NPC shop's OK", &menus.npcMenu, CNpcMenu::kOk, true},
+        {"the NPC shop's cancel", &menus.npcMenu, CNpcMenu::kCancel, true},
+        {"the martial-skill window's close button", &menus.moogongMenu, 0, true},
+        {"the party window's invite button", &menus.partyMenu, 3, false},
+        {"the trade window's cancel", &menus.tradeMenu, CTradeMenu::kCancel, true},
+        {"the guild name dialog's send button", &menus.guildNameMenu, 3, false},
+        {"the guild management's hand-over button", &menus.guildManageMenu, CGuildManageMenu::kHandOver, true},
+        {"the guild directory's close button", &menus.guildDirectoryMenu, CGuildDirectoryMenu::kClose, true},
+        {"the warehouse's confirm", &menus.warehouseMenu, CWarehouseMenu::kConfirm, true},
+        {"the service dialog's first choice", &menus.npcServiceDialog, CNpcServiceDialog::kFirstChoice, true},
+        {"the upgrade window's confirm", &menus.itemUpgradeMenu, CItemUpgradeMenu::kConfirm, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::vector<uint32_t>> looks = Looks(*c.window, c.control);
+        EXPECT_NE(looks[0], looks[2]) << "normal and pressed";
+        EXPECT_NE(looks[1], looks[2]) << "hovered and pressed";
+        if (c.ownHover) {
+            EXPECT_NE(looks[0], looks[1]) << "normal and hovered";
+        }
+    }
+}
+
+// A window opened as the game opens it shows each button's word in its normal look, whether the
+// button's piece carries it or, for buttons that share one look, the background under it.
+TEST_F(SampleWindowWords, OpenedWindowsShowTheWordsOfTheirButtons) {
+    scene.record.bag[4] = {};
+    scene.record.bag[4].itemId = 39;
+    scene.record.bag[4].count = 1;
+    struct Case {
+        const char* name;
+        CUIWindow* window;
+        std::function<void()> open;
+        std::vector<uint8_t> controls;
+    };
+    const Case cases[] = {
+        {"party: both tabs and the five commands", &menus.partyMenu, [&] { menus.OpenMenu(CPartyMenu::kId); },
+         {1, 2, 3, 4, 5, 6, 7}},
+        {"trade: both sides, confirm and cancel", &menus.tradeMenu,
+         [&] {
+             menus.tradeMenu.StartTrade();
+             menus.OpenMenu(CTradeMenu::kId);
+         },
+         {CTradeMenu::kOwnState, CTradeMenu::kPartnerState, CTradeMenu::kConfirm, CTradeMenu::kCancel}},
+        {"guild name: send and close", &menus.guildNameMenu,
+         [&] {
+             menus.guildNameMenu.purpose = CGuildNameMenu::kCreate;
+             menus.OpenMenu(CGuildNameMenu::kId);
+         },
+         {3, 4}},
+        {"guild directory: the six headers", &menus.guildDirectoryMenu, [&] { menus.OpenMenu(CGuildDirectoryMenu::kId); },
+         {0, 1, 2, 3, 4, 5}},
+        {"guild management: the tab, the headers, hand-over and disband", &menus.guildManageMenu,
+         [&] { menus.OpenMenu(CGuildManageMenu::kId); },
+         {CGuildManageMenu::kApplicantsTab, CGuildManageMenu::kNameHeader, CGuildManageMenu::kRankHeader,
+          CGuildManageMenu::kHandOver, CGuildManageMenu::kDisband}},
+        {"warehouse: confirm and cancel", &menus.warehouseMenu,
+         [&] {
+             menus.warehouseMenu.mode = CWarehouseMenu::kDeposit;
+             const uint8_t stored[] = {3, 0, 0};
+             menus.warehouseMenu.OnPacket(CWarehouseMenu::kStoredItems, stored, sizeof stored);
+         },
+         {CWarehouseMenu::kConfirm, CWarehouseMenu::kCancel}},
+        {"service: both choices", &menus.npcServiceDialog, [] {},
+         {CNpcServiceDialog::kFirstChoice, CNpcServiceDialog::kSecondChoice}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        Fill(BackBuffer, 0);
+        c.window->Draw();
+        for (uint8_t control : c.controls)
+            EXPECT_GT(Ink(c.window->controls[control].rect, kButtonLabel), 0) << "control " << int(control);
+        menus.CloseMenu(menus.currentMenu);
+        menus.currentMenu = 0;
+    }
+}
+
+TEST_F(SampleWindowWords, TheMenuBarsButtonsEachCarryAWordOfTheirOwn) {
+    std::vector<std::vector<uint32_t>> words;
+    for (uint8_t c = 0; c < CMenuBar::kControlCount; ++c) {
+        Fill(BackBuffer, 0);
+        menus.menuBar.DrawControl(c);
+        const Rect& r = menus.menuBar.controls[c].rect;
+        EXPECT_GT(Ink(r, kButtonLabel), 0) << "button " << int(c);
+        words.push_back(Picture(r));
+    }
+    ExpectAllDiffer(words, "the bar's buttons");
+}
+
+TEST_F(SampleWindowWords, TheCombatAndRunningTogglesShowWhichWayTheyStand) {
+    CActiveMoogongPanel& panel = menus.activeMoogongPanel;
+    struct Case {
+        const char* name;
+        uint8_t control;
+    };
+    const Case cases[] = {{"combat", CActiveMoogongPanel::kCombatControl}, {"running", CActiveMoogongPanel::kRunControl}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint32_t>> states;
+        for (uint8_t on : {0, 1}) {
+            LocalPlayer->combatMode = c.control == CActiveMoogongPanel::kCombatControl ? on : 0;
+            LocalPlayer->runFlag = c.control == CActiveMoogongPanel::kRunControl ? on : 0;
+            panel.OnMouse(0, 0, 0);
+            Fill(BackBuffer, 0);
+            panel.DrawControl(c.control);
+            EXPECT_GT(Ink(panel.controls[c.control].rect, kButtonLabel), 0) << "on " << int(on);
+            states.push_back(Picture(panel.controls[c.control].rect));
+        }
+        EXPECT_NE(states[0], states[1]) << "off and on tell themselves apart";
+    }
+}
+
+// Digit pieces: each of the ten shows a mark of its own, drawn in the value colour.
+TEST_F(SampleWindowWords, DigitPiecesShowTenDifferentDigits) {
+    struct Case {
+        const char* name;
+        CUIWindow* window;
+        uint8_t first;
+    };
+    const Case cases[] = {
+        {"the information box", &menus.infoBoxMenu, CInfoBoxMenu::kDigitBase},
+        {"the status window's large digits", &menus.statusMenu, CStatusMenu::kLargeDigits},
+        {"the status window's small digits", &menus.statusMenu, CStatusMenu::kSmallDigits},
+        {"the skill panel's level", &menus.activeMoogongPanel, 20},
+        {"the NPC shop's counts", &menus.npcMenu, 23},
+        {"the NPC shop's money", &menus.npcMenu, 33},
+        {"the quick-slot bar's counts", &menus.quickSlotBar, CQuickSlotBar::kFirstDigitPiece},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint32_t>> digits;
+        for (uint8_t d = 0; d < 10; ++d) {
+            const uint8_t piece = uint8_t(c.first + d);
+            const Rect* src = c.window->GetPieceRect(piece);
+            Surface* sheet = c.window->GetPieceSheet(piece);
+            ASSERT_TRUE(src && sheet) << "piece " << int(piece);
+            Fill(BackBuffer, 0);
+            BltFastToBackBuffer(0, 0, sheet, src, kBltFastKeyedWait);
+            const Rect at{0, 0, src->right - src->left, src->bottom - src->top};
+            EXPECT_GT(Ink(at, kSampleValueColour), 0) << "digit piece " << int(piece);
+            digits.push_back(Picture(at));
+        }
+        ExpectAllDiffer(digits, c.name);
+    }
+}
+
+}  // namespace
