@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/MessagePump.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnv.h"
 

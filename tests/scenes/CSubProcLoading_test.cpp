@@ -6,6 +6,7 @@
 
 #include "../gfx/GraphicsFixture.h"
 #include "data/CResourceCache.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "scenes/CSubProcLoading.h"
 #include "support/ScratchDir.h"
