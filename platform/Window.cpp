@@ -28,6 +28,7 @@ struct State {
     std::map<std::string, WindowProc> classes;
     std::unique_ptr<WindowRecord> window;   // the one window
     uint64_t presents = 0;
+    bool keepLastFrame = false;
     std::vector<uint16_t> lastFrame;
     int lastWidth = 0;
     bool cursorShown = true;
@@ -197,11 +198,13 @@ void Present(WindowHandle window, const uint16_t* pixels, int width, int height,
     if (!pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
     State& st = S();
     ++st.presents;
-    st.lastFrame.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(st.lastFrame.data() + size_t(y) * size_t(width),
-                    reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitchBytes), size_t(width) * 2);
-    st.lastWidth = width;
+    if (st.keepLastFrame) {
+        st.lastFrame.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(st.lastFrame.data() + size_t(y) * size_t(width),
+                        reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitchBytes), size_t(width) * 2);
+        st.lastWidth = width;
+    }
     if (!st.window || window != st.window.get() || !st.window->sdl) return;
     WindowRecord& w = *st.window;
     if (!w.renderer) {
@@ -246,6 +249,7 @@ void Present(WindowHandle window, const uint16_t* pixels, int width, int height,
 
 uint64_t PresentCount() { return S().presents; }
 bool PresentWaitsForRefresh() { return S().window && S().window->renderer && S().window->vsync; }
+void KeepLastFrame(bool keep) { S().keepLastFrame = keep; }
 const std::vector<uint16_t>& LastFrame() { return S().lastFrame; }
 int LastFrameWidth() { return S().lastWidth; }
 
@@ -271,6 +275,7 @@ void ResetForTests() {
     if (S().window) ReleaseSdl(*S().window);
     S().window.reset();
     S().presents = 0;
+    S().keepLastFrame = false;
     S().lastFrame.clear();
     S().lastWidth = 0;
     S().cursorShown = true;

@@ -48,21 +48,24 @@ enum class PresentRenderer { First, Software };
 PresentRenderer ChoosePresentRenderer(const std::string& glRenderer);
 
 // Shows a 16-bit RGB565 picture, scaled into the window and letterboxed, waiting for vsync.
-// Headless it only counts the presents and keeps the last frame.
+// Headless it only counts the presents.
 void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes);
 uint64_t PresentCount();
 // True once presents go to a renderer that waits for the display's refresh; false headless, before
 // the first present, where the driver gives no vsync and on the software renderer, so the caller
 // paces itself.
 bool PresentWaitsForRefresh();
-const std::vector<uint16_t>& LastFrame();   // width x height pixels of the last present
+// Tests: while on, each present also keeps a copy of its picture for LastFrame; off by default,
+// so the game never pays for a copy nobody reads.
+void KeepLastFrame(bool keep);
+const std::vector<uint16_t>& LastFrame();   // width x height pixels of the last kept present
 int LastFrameWidth();
 
 // Hands a message to its window's procedure, or a windowless timer's to the timer's procedure.
 intptr_t DispatchMessage(const Message& message);
 intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Forgets every window, class and queued message (tests).
+// Forgets every window, class, queued message and kept frame, and stops keeping frames (tests).
 void ResetForTests();
 
 }  // namespace window

@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         window::ResetForTests();
+        window::KeepLastFrame(true);
         ResourceCache.SetPaths(DefaultResourcePaths());
     }
     void TearDown() override {
