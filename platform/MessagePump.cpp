@@ -11,7 +11,7 @@ namespace {
 
 // The entry line a text field asked for, placed in the window before the keys that follow it.
 void PlaceTextInput() {
-    int x, y, width, height;
+    int x = 0, y = 0, width = 0, height = 0;
     if (!input::TakeTextInputRect(x, y, width, height)) return;
     int left, top, right, bottom;
     PictureToWindow(x, y, left, top);
