@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard, mouse and text entry, fed by the SDL events of the pump (MessagePump.h). The keyboard is kept by
+// Keyboard, mouse and text entry, fed by the SDL events of the pump. The keyboard is kept by
 // DirectInput key code (scan-code positions, 0..255); key-downs become WM_KEYDOWN messages with
 // virtual-key codes on the window queue (WM_SYSKEYDOWN while Alt is held, with the plain key). The
 // pointer is in 640x480 picture coordinates. Typed text and the input method's composition arrive
