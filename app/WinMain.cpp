@@ -8,6 +8,7 @@
 #include "input/CInputDevice.h"
 #include "input/EditBox.h"
 #include "platform/Files.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/ColorTables.h"

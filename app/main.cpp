@@ -3,8 +3,8 @@
 
 #include "app/Globals.h"
 #include "app/WinMain.h"
+#include "platform/MessageQueue.h"
 #include "platform/Settings.h"
-#include "platform/Window.h"
 
 int main(int argc, char** argv) {
     std::string commandLine;

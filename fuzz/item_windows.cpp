@@ -11,9 +11,9 @@
 
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
+#include "platform/MessageQueue.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
-#include "platform/Window.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"

@@ -27,6 +27,7 @@ struct Owned {
 std::vector<DriverDesc> g_testDrivers;
 int g_testDesktopBits = 0;
 WindowHandle g_window = nullptr;
+Surface* g_shown = nullptr;
 
 }  // namespace
 
@@ -114,6 +115,7 @@ int32_t CGraphicsDevice::Init(int32_t windowed, WindowHandle window, int32_t wid
 }
 
 void CGraphicsDevice::Release() {
+    g_shown = nullptr;
     if (g_owned.table)
         for (DeviceRecord& r : g_owned.table->records) r.modes.clear();
     g_owned.device.reset();
@@ -138,4 +140,7 @@ void PresentBackBuffer() {
     if (!pixels) return;
     window::Present(g_window, reinterpret_cast<const uint16_t*>(pixels), shown->Width(), shown->Height(), pitch);
     shown->Unlock();
+    g_shown = shown;
 }
+
+Surface* ShownSurface() { return g_shown; }

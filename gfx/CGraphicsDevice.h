@@ -30,6 +30,9 @@ public:
 
 // Brings the back buffer to the screen: a flip in full screen, a blit onto the primary in a window.
 void PresentBackBuffer();
+// The surface the last present brought to the screen (the primary in a window, else the back
+// buffer): what the screen shows until the next present. Null before the first.
+Surface* ShownSurface();
 
 extern int32_t IsWindowed;
 extern Rect ScreenRect;

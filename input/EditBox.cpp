@@ -6,7 +6,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CEditLine.h"
 #include "platform/Input.h"
-#include "platform/Window.h"
+#include "platform/MessageQueue.h"
 
 namespace {
 

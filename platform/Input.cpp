@@ -8,7 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/InputMethod.h"
-#include "platform/Window.h"
+#include "platform/MessageQueue.h"
 
 namespace input {
 namespace {
@@ -145,6 +145,7 @@ struct State {
     int32_t wheel = 0;
     bool textInput = false;
     int rect[4] = {0, 0, 0, 0};
+    bool rectToPlace = false;   // changed since the pump last placed it
     std::vector<FieldEvent> field;
     std::string composition;
     // While ibus serves the field, each key-down follows the window system's event for the same
@@ -211,7 +212,7 @@ void OnKey(const SDL_KeyboardEvent& e) {
     if (vk == VK_MENU) alt = true;
     intptr_t lParam = 1 | intptr_t(code & 0x7F) << 16 | intptr_t(code & 0x80 ? 1 : 0) << 24 |
                       intptr_t(alt ? 1 : 0) << 29 | intptr_t(e.repeat ? 1 : 0) << 30;
-    window::PostMessage(window::MainWindow(), alt ? window::WM_SYSKEYDOWN : window::WM_KEYDOWN, vk, lParam);
+    window::PostMessage(window::GetFocus(), alt ? window::WM_SYSKEYDOWN : window::WM_KEYDOWN, vk, lParam);
 }
 
 // What the input method did, applied to the field in the order it happened.
@@ -375,15 +376,23 @@ void SetTextInputRect(int x, int y, int width, int height) {
     int* r = S().rect;
     if (r[0] == x && r[1] == y && r[2] == width && r[3] == height) return;
     r[0] = x, r[1] = y, r[2] = width, r[3] = height;
+    S().rectToPlace = VideoUp();
+}
+
+bool TakeTextInputRect(int& x, int& y, int& width, int& height) {
+    if (!std::exchange(S().rectToPlace, false) || !VideoUp()) return false;
+    const int* r = S().rect;
+    x = r[0], y = r[1], width = r[2], height = r[3];
+    return true;
+}
+
+void PlaceTextInputRect(int windowX, int windowY, int width, int height) {
     if (!VideoUp()) return;
-    int left, top, right, bottom;
-    window::PictureToWindow(x, y, left, top);
-    window::PictureToWindow(x + width, y + height, right, bottom);
-    SDL_Rect rect{left, top, right - left, bottom - top};
+    SDL_Rect rect{windowX, windowY, width, height};
     if (S().imeField) {
-        int windowX = 0, windowY = 0;
-        if (SDL_Window* w = SDL_GetKeyboardFocus()) SDL_GetWindowPosition(w, &windowX, &windowY);
-        ime::SetCursorRect(windowX + rect.x, windowY + rect.y, rect.w, rect.h);
+        int screenX = 0, screenY = 0;
+        if (SDL_Window* w = SDL_GetKeyboardFocus()) SDL_GetWindowPosition(w, &screenX, &screenY);
+        ime::SetCursorRect(screenX + rect.x, screenY + rect.y, rect.w, rect.h);
     } else {
         SDL_SetTextInputRect(&rect);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard, mouse and text entry, fed by the window's SDL event pump. The keyboard is kept by
+// Keyboard, mouse and text entry, fed by the SDL events of the pump. The keyboard is kept by
 // DirectInput key code (scan-code positions, 0..255); key-downs become WM_KEYDOWN messages with
 // virtual-key codes on the window queue (WM_SYSKEYDOWN while Alt is held, with the plain key). The
 // pointer is in 640x480 picture coordinates. Typed text and the input method's composition arrive
@@ -73,7 +73,11 @@ void StartTextInput();
 void StopTextInput();
 bool TextInputActive();
 // Where the entry line is, in picture coordinates, so that the input method's windows stand by it.
+// The pump places it on its next round, in window pixels: it takes the rect once after each change
+// (false when it has not changed or no video runs) and places it.
 void SetTextInputRect(int x, int y, int width, int height);
+bool TakeTextInputRect(int& x, int& y, int& width, int& height);
+void PlaceTextInputRect(int windowX, int windowY, int width, int height);
 std::vector<FieldEvent> TakeFieldEvents();
 // What the desktop's input method sends on its own between keys; the pump calls it every round.
 void PumpInputMethod();

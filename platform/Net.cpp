@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/MessageQueue.h"
 
 namespace net {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
-// TCP sockets for the one server connection: a blocking connect, then non-blocking use. The window
-// pump posts the socket message (FD_READ or FD_CLOSE in the low word of lParam, the socket in
-// wParam) and flushes each socket's outgoing buffer while it is writable, so a frame handed to Send
-// is never half sent.
+// TCP sockets for the one server connection: a blocking connect, then non-blocking use. The pump
+// (MessagePump.h) has the socket message posted (FD_READ or FD_CLOSE in the low word of lParam, the
+// socket in wParam) and each socket's outgoing buffer flushed while it is writable, so a frame handed
+// to Send is never half sent.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,7 +42,7 @@ void Reset(Socket s);
 size_t OutputBufferBytes(Socket s);                   // the buffer's bytes, written part included
 void CloseSocket(Socket s);                           // also drops its queued socket messages
 
-void Pump();                                          // called by the window pump
+void Pump();                                          // called by the pump each round
 
 // The loopback port a listening socket got (tests and tools).
 int ListenLoopback(uint16_t port, uint16_t* boundPort);

@@ -4,14 +4,9 @@
 #include <X11/Xlib.h>
 
 #include <cctype>
-#include <csignal>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <memory>
-
-#include "platform/Input.h"
-#include "platform/Net.h"
 
 namespace window {
 namespace {
@@ -28,33 +23,21 @@ struct WindowRecord {
     bool fullscreen = false;
 };
 
-// Never destroyed: the static objects of the game still close sockets while the process ends.
+// Never destroyed: the static objects of the game still reach the window while the process ends.
 struct State {
     std::map<std::string, WindowProc> classes;
     std::unique_ptr<WindowRecord> window;   // the one window
-    std::deque<Message> queue;
     uint64_t presents = 0;
+    bool keepLastFrame = false;
     std::vector<uint16_t> lastFrame;
     int lastWidth = 0;
     bool cursorShown = true;
-    struct Timer {
-        uint32_t interval = 0;
-        uint32_t due = 0;
-        TimerProc proc = nullptr;
-        bool queued = false;
-    };
-    std::map<uint32_t, Timer> timers;
-    uint32_t nextTimer = 1;
 };
 State& S() {
     static State* state = new State;
     return *state;
 }
-volatile std::sig_atomic_t g_quitSignal = 0;
-bool g_quitSignalPosted = false;
 bool g_sdlVideo = false;
-
-void OnSignal(int) { g_quitSignal = 1; }
 
 // Xlib's own handler ends through exit, which tears the static objects down under the mixer's
 // thread; the display is gone, so nothing more is drawn or released: the run just ends in order.
@@ -64,19 +47,6 @@ int OnDisplayLost(Display*) { sys::EndInOrder(kDisplayLostExitCode); }
 bool DriverIsHeadless() {
     const char* d = SDL_GetCurrentVideoDriver();
     return !d || std::strcmp(d, "dummy") == 0 || std::strcmp(d, "offscreen") == 0;
-}
-
-void PumpSdl() {
-    if (!g_sdlVideo) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        input::HandleSdlEvent(e);
-        if (e.type == SDL_QUIT ||
-            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-            PostMessage(S().window.get(), WM_CLOSE, 0, 0);
-        }
-    }
-    input::PumpInputMethod();
 }
 
 // GL_RENDERER of the renderer's context; empty when the renderer is not GL.
@@ -117,16 +87,6 @@ SDL_Renderer* CreatePresentRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
 }
 
-void PumpTimers() {
-    uint32_t now = sys::GetTickCount();
-    for (auto& [id, t] : S().timers) {
-        if (t.queued || int32_t(now - t.due) < 0) continue;
-        t.queued = true;
-        t.due = now + t.interval;
-        S().queue.push_back({nullptr, WM_TIMER, id, 0});
-    }
-}
-
 }  // namespace
 
 PresentRenderer ChoosePresentRenderer(const std::string& glRenderer) {
@@ -151,7 +111,7 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     w->proc = cls->second;
     if (!g_sdlVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         g_sdlVideo = true;
-        input::StopTextInput();   // SDL starts with text input on; only an active text field wants it
+        SDL_StopTextInput();   // SDL starts with text input on; only an active text field wants it
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnDisplayLost);
     }
@@ -162,6 +122,7 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
         sys::SetDisplayAvailable(true);
     }
     S().window = std::move(w);
+    SetFocus(S().window.get());
     return S().window.get();
 }
 
@@ -187,6 +148,7 @@ void DestroyWindow(WindowHandle window) {
     ReleaseSdl(*S().window);
     sys::SetDisplayAvailable(false);
     S().window.reset();
+    SetFocus(nullptr);
 }
 
 bool IsHeadless() { return !S().window || S().window->headless; }
@@ -236,11 +198,13 @@ void Present(WindowHandle window, const uint16_t* pixels, int width, int height,
     if (!pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
     State& st = S();
     ++st.presents;
-    st.lastFrame.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(st.lastFrame.data() + size_t(y) * size_t(width),
-                    reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitchBytes), size_t(width) * 2);
-    st.lastWidth = width;
+    if (st.keepLastFrame) {
+        st.lastFrame.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(st.lastFrame.data() + size_t(y) * size_t(width),
+                        reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitchBytes), size_t(width) * 2);
+        st.lastWidth = width;
+    }
     if (!st.window || window != st.window.get() || !st.window->sdl) return;
     WindowRecord& w = *st.window;
     if (!w.renderer) {
@@ -285,31 +249,12 @@ void Present(WindowHandle window, const uint16_t* pixels, int width, int height,
 
 uint64_t PresentCount() { return S().presents; }
 bool PresentWaitsForRefresh() { return S().window && S().window->renderer && S().window->vsync; }
+void KeepLastFrame(bool keep) { S().keepLastFrame = keep; }
 const std::vector<uint16_t>& LastFrame() { return S().lastFrame; }
 int LastFrameWidth() { return S().lastWidth; }
 
-bool PeekMessage(Message& out) {
-    if (g_quitSignal && !g_quitSignalPosted) {
-        g_quitSignalPosted = true;
-        PostQuitMessage(0);
-    }
-    PumpSdl();
-    net::Pump();
-    PumpTimers();
-    if (S().queue.empty()) return false;
-    out = S().queue.front();
-    S().queue.pop_front();
-    return true;
-}
-
 intptr_t DispatchMessage(const Message& message) {
-    if (message.message == WM_TIMER && !message.window) {
-        auto it = S().timers.find(uint32_t(message.wParam));
-        if (it == S().timers.end()) return 0;
-        it->second.queued = false;
-        it->second.proc(nullptr, WM_TIMER, message.wParam, sys::GetTickCount());
-        return 0;
-    }
+    if (DispatchTimerMessage(message)) return 0;
     if (!S().window || message.window != S().window.get() || message.message == WM_QUIT) return 0;
     return S().window->proc(message.window, message.message, message.wParam, message.lParam);
 }
@@ -317,40 +262,6 @@ intptr_t DispatchMessage(const Message& message) {
 intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
     if (message == WM_CLOSE) DestroyWindow(window);
     return 0;
-}
-
-void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    S().queue.push_back({window, message, wParam, lParam});
-}
-
-uint32_t SetTimer(uint32_t milliseconds, TimerProc proc) {
-    if (!proc) return 0;
-    uint32_t id = S().nextTimer++;
-    if (S().nextTimer == 0) S().nextTimer = 1;
-    S().timers[id] = {milliseconds, sys::GetTickCount() + milliseconds, proc, false};
-    return id;
-}
-
-bool KillTimer(uint32_t id) {
-    if (!S().timers.erase(id)) return false;
-    RemoveMessages(WM_TIMER, id);
-    return true;
-}
-
-void PostQuitMessage(int exitCode) { S().queue.push_back({nullptr, WM_QUIT, uintptr_t(exitCode), 0}); }
-
-void RemoveMessages(uint32_t message, uintptr_t wParam) {
-    std::erase_if(S().queue, [&](const Message& m) { return m.message == message && m.wParam == wParam; });
-}
-
-size_t QueuedMessageCount() { return S().queue.size(); }
-
-void InstallSignalHandlers() {
-    struct sigaction sa{};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
 }
 
 void ShowCursor(bool show) {
@@ -364,14 +275,13 @@ void ResetForTests() {
     if (S().window) ReleaseSdl(*S().window);
     S().window.reset();
     S().presents = 0;
+    S().keepLastFrame = false;
     S().lastFrame.clear();
     S().lastWidth = 0;
     S().cursorShown = true;
     S().classes.clear();
-    S().queue.clear();
-    S().timers.clear();
-    g_quitSignal = 0;
-    g_quitSignalPosted = false;
+    SetFocus(nullptr);
+    ResetQueueForTests();
 }
 
 }  // namespace window

@@ -1,33 +1,16 @@
 #pragma once
-// The one game window, its message queue and the pump. The pump turns SDL events, socket readiness
-// and SIGINT/SIGTERM into messages; the game takes them one at a time with PeekMessage and hands
-// them to its window procedure with DispatchMessage. Headless (SDL's dummy or offscreen video
-// driver, or no SDL at all in unit tests) the queue works the same without a visible window.
+// The one game window: its class and procedure, its place on the desktop, the presented picture and
+// the system pointer. Its messages come through the queue (MessageQueue.h), filled and taken by the
+// pump (MessagePump.h). Headless (SDL's dummy or offscreen video driver, or no SDL at all in unit
+// tests) it keeps its state the same without a visible window.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/MessageQueue.h"
 #include "platform/System.h"
 
 namespace window {
-
-constexpr uint32_t WM_DESTROY = 0x0002;
-constexpr uint32_t WM_CLOSE = 0x0010;
-constexpr uint32_t WM_QUIT = 0x0012;
-constexpr uint32_t WM_KEYDOWN = 0x0100;
-constexpr uint32_t WM_KEYUP = 0x0101;
-constexpr uint32_t WM_CHAR = 0x0102;
-constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
-constexpr uint32_t WM_SYSKEYUP = 0x0105;
-constexpr uint32_t WM_TIMER = 0x0113;
-constexpr uint32_t WM_USER = 0x0400;
-
-struct Message {
-    WindowHandle window = nullptr;
-    uint32_t message = 0;
-    uintptr_t wParam = 0;
-    intptr_t lParam = 0;
-};
 
 using WindowProc = intptr_t (*)(WindowHandle, uint32_t, uintptr_t, intptr_t);
 
@@ -65,36 +48,24 @@ enum class PresentRenderer { First, Software };
 PresentRenderer ChoosePresentRenderer(const std::string& glRenderer);
 
 // Shows a 16-bit RGB565 picture, scaled into the window and letterboxed, waiting for vsync.
-// Headless it only counts the presents and keeps the last frame.
+// Headless it only counts the presents.
 void Present(WindowHandle window, const uint16_t* pixels, int width, int height, int pitchBytes);
 uint64_t PresentCount();
 // True once presents go to a renderer that waits for the display's refresh; false headless, before
 // the first present, where the driver gives no vsync and on the software renderer, so the caller
 // paces itself.
 bool PresentWaitsForRefresh();
-const std::vector<uint16_t>& LastFrame();   // width x height pixels of the last present
+// Tests: while on, each present also keeps a copy of its picture for LastFrame; off by default,
+// so the game never pays for a copy nobody reads.
+void KeepLastFrame(bool keep);
+const std::vector<uint16_t>& LastFrame();   // width x height pixels of the last kept present
 int LastFrameWidth();
 
-// Takes one message off the queue after pumping the event sources; false when none is waiting.
-bool PeekMessage(Message& out);
+// Hands a message to its window's procedure, or a windowless timer's to the timer's procedure.
 intptr_t DispatchMessage(const Message& message);
 intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-void PostQuitMessage(int exitCode);
-// Drops queued messages of one kind whose wParam matches (a closed socket's stale notices).
-void RemoveMessages(uint32_t message, uintptr_t wParam);
-size_t QueuedMessageCount();
 
-// A timer without a window: when it is due the pump queues one WM_TIMER (window null, wParam the
-// id; never two at once), and DispatchMessage calls its procedure with (null, WM_TIMER, id, tick).
-using TimerProc = void (*)(WindowHandle, uint32_t, uintptr_t, uint32_t);
-uint32_t SetTimer(uint32_t milliseconds, TimerProc proc);   // the timer's id (never 0), 0 for a null proc
-bool KillTimer(uint32_t id);                                 // false for an id that is not running
-
-// SIGINT and SIGTERM post the quit message at the next pump.
-void InstallSignalHandlers();
-
-// Forgets every window, class and queued message (tests).
+// Forgets every window, class, queued message and kept frame, and stops keeping frames (tests).
 void ResetForTests();
 
 }  // namespace window

@@ -1,13 +1,13 @@
 #include "scenes/Screenshot.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "data/CTextScript.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/PixelFormatCode.h"
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
-#include "platform/Window.h"
 #include "ui/CNoticeBox.h"
 
 namespace {
@@ -19,6 +19,21 @@ constexpr int kAllTakenLine = 376, kSavedLine = 377;
 const char* Line(int n) {
     const char* s = TextScript ? TextScript->GetLine(n) : nullptr;
     return s ? s : "";
+}
+
+// What the screen shows: the surface the last present brought there, row by row (none: black).
+std::vector<uint16_t> ScreenPixels() {
+    std::vector<uint16_t> pixels;
+    Surface* shown = ShownSurface();
+    int pitch = 0;
+    const uint8_t* bytes = shown ? shown->Lock(&pitch) : nullptr;
+    if (!bytes) return pixels;
+    const size_t width = size_t(shown->Width());
+    pixels.resize(width * size_t(shown->Height()));
+    for (size_t y = 0; y < size_t(shown->Height()); ++y)
+        std::memcpy(pixels.data() + y * width, bytes + y * size_t(pitch), width * 2);
+    shown->Unlock();
+    return pixels;
 }
 
 }  // namespace
@@ -61,7 +76,7 @@ std::vector<uint8_t> EncodeScreenshot(const std::vector<uint16_t>& pixels, int w
 }
 
 std::string SaveScreenshot(CNoticeBox& notices) {
-    const std::vector<uint8_t> file = EncodeScreenshot(window::LastFrame(), ScreenWidth, ScreenHeight, DisplayPixelFormat);
+    const std::vector<uint8_t> file = EncodeScreenshot(ScreenPixels(), ScreenWidth, ScreenHeight, DisplayPixelFormat);
     files::CreateDirectory("Screen");   // an existing folder is fine
     for (int n = 1; n <= kMaxShots; ++n) {
         char name[16];

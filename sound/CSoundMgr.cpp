@@ -6,7 +6,7 @@
 #include "mpeg/FileInputModule.h"
 #include "mpeg/MpegCodecModule.h"
 #include "platform/Files.h"
-#include "platform/Window.h"
+#include "platform/MessageQueue.h"
 #include "sound/CSoundCache.h"
 #include "sound/SoundShared.h"
 

@@ -8,7 +8,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "platform/Window.h"
+#include "platform/MessageQueue.h"
 #include "windows/CMenuManager.h"
 #include "windows/LoginDialogLayout.h"
 

@@ -117,7 +117,9 @@ TEST_F(DemoFrame, EveryKindOfDrawingLandsOnTheBackBuffer) {
     EXPECT_GT(white, 40);
     EXPECT_EQ(other, 0);
 
+    window::KeepLastFrame(true);
     PresentBackBuffer();
+    window::KeepLastFrame(false);
     const auto& frame = window::LastFrame();
     ASSERT_EQ(frame.size(), 640u * 480u);
     EXPECT_EQ(frame[240 * 640 + 320], 0x07E0);

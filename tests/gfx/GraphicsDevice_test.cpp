@@ -230,6 +230,7 @@ TEST(PixelFormatCodes, ClassifyEachLayout) {
 class Presenting : public GraphicsFixture {};
 
 TEST_F(Presenting, TheBackBufferReachesTheWindowInBothModes) {
+    window::KeepLastFrame(true);
     for (int windowed : {0, 1}) {
         device.Release();
         ASSERT_EQ(device.Init(windowed, nullptr, 640, 480), 1);
@@ -247,6 +248,7 @@ TEST_F(Presenting, TheBackBufferReachesTheWindowInBothModes) {
             EXPECT_EQ(Px(PrimarySurface, 639, 479), 0xF800u) << "the window blits onto the primary";
         }
     }
+    window::KeepLastFrame(false);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "input/CInputDevice.h"
 #include "platform/Input.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnv.h"

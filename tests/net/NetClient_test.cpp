@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "tools/lib/LoopbackServer.h"
 #include "support/RowName.h"

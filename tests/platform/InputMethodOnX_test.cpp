@@ -12,6 +12,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Input.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "support/ChildProcess.h"
 #include "support/HangulInputMethod.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "tools/lib/LoopbackServer.h"
 

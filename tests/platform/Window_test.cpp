@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/MessagePump.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnv.h"
 
@@ -69,12 +70,27 @@ TEST_F(WindowQueue, TerminationSignalsPostTheQuitMessageOnce) {
 TEST_F(WindowQueue, HeadlessPresentKeepsTheLastFrame) {
     std::vector<uint16_t> pixels(4 * 3, 0x1234);
     pixels[5] = 0xF800;
+    window::KeepLastFrame(true);
     window::Present(handle, pixels.data(), 4, 3, 4 * 2);
     EXPECT_EQ(window::PresentCount(), 1u);
     ASSERT_EQ(window::LastFrame().size(), 12u);
     EXPECT_EQ(window::LastFrame()[5], 0xF800);
     window::Present(handle, pixels.data(), 4, 3, 2);   // a pitch shorter than a row is refused
     EXPECT_EQ(window::PresentCount(), 1u);
+}
+
+// The game's presents pay for no copy of the frame: only a test that asks gets one.
+TEST_F(WindowQueue, PresentsKeepNoFrameUnlessAsked) {
+    std::vector<uint16_t> pixels(4 * 3, 0x1234);
+    window::Present(handle, pixels.data(), 4, 3, 4 * 2);
+    EXPECT_EQ(window::PresentCount(), 1u);
+    EXPECT_TRUE(window::LastFrame().empty());
+    window::KeepLastFrame(true);
+    window::ResetForTests();
+    ASSERT_TRUE(window::RegisterClass("Test", RecordingProc));
+    handle = window::CreateWindow("Test", "Test", 0, 0, 640, 480);
+    window::Present(handle, pixels.data(), 4, 3, 4 * 2);
+    EXPECT_TRUE(window::LastFrame().empty()) << "a reset stops keeping frames";
 }
 
 // GL drawn by a CPU presents through SDL's software renderer; any GPU keeps the first renderer.

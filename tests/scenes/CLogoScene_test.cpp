@@ -144,6 +144,7 @@ TEST_F(LogoScene, TheFirstStateShowsTheLogoThenGivesWayToSelection) {
     dir.Write("menu/externmenu2/emu05.kxb", WriteBmp24(640, 480, std::vector<uint32_t>(640 * 480, 0x00FF00)));
     auto device = std::make_unique<CGameGraphicsDevice>();
     ASSERT_EQ(device->Init(1, nullptr, 640, 480), 1);
+    window::KeepLastFrame(true);
     SetGameState(kStateLogo);
     UpdateFrame();
     DrawFrame();
@@ -161,6 +162,7 @@ TEST_F(LogoScene, TheFirstStateShowsTheLogoThenGivesWayToSelection) {
     EXPECT_EQ(window::LastFrame()[240 * 640 + 320], 0x07E0);
     ResetGameStateForTests();
     device->Release();
+    window::KeepLastFrame(false);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "../gfx/GraphicsFixture.h"
 #include "data/CResourceCache.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "scenes/CSubProcLoading.h"
 #include "support/ScratchDir.h"
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         window::ResetForTests();
+        window::KeepLastFrame(true);
         ResourceCache.SetPaths(DefaultResourcePaths());
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/CTextScript.h"
+#include "gfx/CGraphicsDevice.h"
 #include "gfx/PixelFormatCode.h"
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
@@ -100,6 +101,40 @@ TEST_F(ScreenshotFiles, TheLowestFreeNameIsTakenAndTheNoticeFollowsTheWrite) {
     ASSERT_TRUE(files::ReadWholeFile("Screen/Screen02.bmp", bytes));
     EXPECT_EQ(bytes.size(), 921654u);
     EXPECT_EQ(std::string(notices.timedLine[0].text), std::string("Screen04.bmp") + TextScript->GetLine(377));
+}
+
+// The picture on the screen, not the frame the game has begun to draw since.
+struct ShownCase {
+    const char* name;
+    int windowed;
+};
+const ShownCase kShown[] = {
+    {"in a window the primary is kept, not the back buffer drawn on again", 1},
+    {"in full screen the back buffer as it was presented", 0},
+};
+
+TEST_F(ScreenshotFiles, HoldsThePresentedPicture) {
+    auto paint = [](Surface* s, const Rect* where, uint16_t value) {
+        BltFx fx;
+        fx.fillColor = value;
+        s->Blt(where, nullptr, nullptr, kBltColorFill, &fx);
+    };
+    const Rect topLeft{0, 0, 1, 1};
+    for (const ShownCase& c : kShown) {
+        CGraphicsDevice device;
+        ASSERT_EQ(device.Init(c.windowed, nullptr, 640, 480), 1) << c.name;
+        paint(BackBuffer, nullptr, 0xF800);
+        paint(BackBuffer, &topLeft, 0x001F);
+        PresentBackBuffer();
+        if (c.windowed) paint(BackBuffer, nullptr, 0x07E0);
+        const std::string path = SaveScreenshot(notices);
+        device.Release();
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(files::ReadWholeFile(path, bytes)) << c.name;
+        ASSERT_EQ(bytes.size(), 921654u) << c.name;
+        const uint8_t* topRow = bytes.data() + 54 + 479 * 640 * 3;   // stored last
+        EXPECT_EQ(std::vector<uint8_t>(topRow, topRow + 6), (std::vector<uint8_t>{0xF8, 0, 0, 0, 0, 0xF8})) << c.name;
+    }
 }
 
 TEST_F(ScreenshotFiles, WithNinetyNineFilesNothingIsWritten) {

@@ -15,6 +15,7 @@
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "platform/RegistryAccess.h"
 #include "platform/Window.h"

@@ -17,6 +17,7 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/Files.h"
+#include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "platform/Window.h"

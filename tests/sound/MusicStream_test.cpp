@@ -7,6 +7,7 @@
 
 #include "mpeg/AudioDecoder.h"
 #include "platform/Audio.h"
+#include "platform/MessagePump.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "sound/CSoundMgr.h"

@@ -7,6 +7,7 @@
 
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/MessagePump.h"
 #include "platform/RegistryAccess.h"
 #include "platform/Window.h"
 

@@ -18,6 +18,7 @@
 #include "net/CNetClient.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/MessagePump.h"
 #include "platform/Net.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"

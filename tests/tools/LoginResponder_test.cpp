@@ -10,6 +10,7 @@
 
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"

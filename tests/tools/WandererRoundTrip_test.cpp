@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "scenes/PacketCatalogue.h"
 #include "support/CatalogueChecks.h"

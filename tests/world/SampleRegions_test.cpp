@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         SampleArt::SetUp();
         window::ResetForTests();
+        window::KeepLastFrame(true);
     }
     void TearDown() override {
         ResourceCache.FreeMenuImages();

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/MessageQueue.h"
 #include "platform/RegistryAccess.h"
-#include "platform/Window.h"
 #include "windows/CGameSceneLink.h"
 #include "world/CharacterRecord.h"
 
