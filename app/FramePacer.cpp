@@ -1,7 +1,13 @@
 #include "app/FramePacer.h"
 
+#include <utility>
+
 #include "platform/System.h"
 #include "platform/Window.h"
+
+FramePacer::FramePacer() : m_wait(sys::SleepMicroseconds) {}
+
+FramePacer::FramePacer(Wait wait) : m_wait(std::move(wait)) {}
 
 void FramePacer::BeginFrame() {
     int64_t frequency = 0;
@@ -10,7 +16,7 @@ void FramePacer::BeginFrame() {
     const int64_t now = sys::QueryPerformanceCounter();
     const int64_t due = m_frameStart + period;
     if (m_started && !window::PresentWaitsForRefresh() && now >= m_frameStart && now < due) {
-        sys::SleepMicroseconds(uint32_t(double(due - now) * 1e6 / double(frequency)));
+        if (m_wait) m_wait(uint32_t(double(due - now) * 1e6 / double(frequency)));
         // The next period counts from when this frame was due, so that sleeping a little long
         // does not slow the pace below 60 frames a second.
         m_frameStart = due;

@@ -158,24 +158,28 @@ void ResetKeepAliveForTests() {
 }
 
 void RunMainLoop() {
-    window::Message msg;
     FramePacer pacer;
-    for (;;) {
-        if (window::PeekMessage(msg)) {
-            if (msg.message == window::WM_QUIT) break;
-            window::DispatchMessage(msg);
-            // One socket read, then a frame: a flood cannot hold the drawing off. What the read
-            // left waits in the socket for the next frame.
-            if (msg.message != kSocketMessage) continue;
-        }
-        pacer.BeginFrame();
-        EditBox_ProcessInput();
-        if (CurrentScene) CurrentScene->ProcessPackets();
-        UpdateFrame();
-        DrawFrame();
-        if (CurrentGameState == kStateWorld) SendKeepAliveIfDue();
-        if (SoundMgr) SoundMgr->ReapVoices();
+    while (RunMainLoopPass(pacer)) {
     }
+}
+
+bool RunMainLoopPass(FramePacer& pacer) {
+    window::Message msg;
+    while (window::PeekMessage(msg)) {
+        if (msg.message == window::WM_QUIT) return false;
+        window::DispatchMessage(msg);
+        // One socket read, then a frame: a flood cannot hold the drawing off. What the read left
+        // waits in the socket for the next frame.
+        if (msg.message == kSocketMessage) break;
+    }
+    pacer.BeginFrame();
+    EditBox_ProcessInput();
+    if (CurrentScene) CurrentScene->ProcessPackets();
+    UpdateFrame();
+    DrawFrame();
+    if (CurrentGameState == kStateWorld) SendKeepAliveIfDue();
+    if (SoundMgr) SoundMgr->ReapVoices();
+    return true;
 }
 
 void InitGame(WindowHandle window) {

@@ -5,6 +5,8 @@
 
 #include "platform/System.h"
 
+class FramePacer;
+
 // The command line is the program's arguments joined by single spaces. Returns 0 on every path;
 // a fatal start-up failure ends the process with exit code -1.
 int WinMain(const std::string& commandLine, int showCommand);
@@ -14,6 +16,10 @@ intptr_t WndProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
 void InitGame(WindowHandle window);
 void ShutdownGame();
 void RunMainLoop();
+// One pass of the main loop: the waiting messages up to and including one socket read, then a frame
+// begun by `pacer` (the scene's packets, the update and the draw, the keep-alive, a finished voice
+// recycled). False when the pass met the quit message, which ends the loop before any frame.
+bool RunMainLoopPass(FramePacer& pacer);
 
 // Puts waiting updated executables in place; true when the client replaced itself and this
 // process must end (the new copy was started, or the start failed and was reported).

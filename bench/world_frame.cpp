@@ -63,4 +63,14 @@ void BM_WorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond);
 
+// The whole pass the client runs a frame, on the held clock: --toggle-collect='*::WorldLoopPass*'.
+[[gnu::noinline]] void WorldLoopPass(GameHarness& h) { h.Frame(); }
+
+void BM_WorldLoopPass(benchmark::State& state) {
+    World& world = TheWorld();
+    if (!world.ok) return state.SkipWithError("the world was not entered");
+    for (auto _ : state) WorldLoopPass(*world.h);
+}
+BENCHMARK(BM_WorldLoopPass)->Unit(benchmark::kMillisecond);
+
 }  // namespace

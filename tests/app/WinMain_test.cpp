@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "gfx/CTexArchive.h"
+#include "net/CNetClient.h"
 #include "platform/Audio.h"
 #include "platform/Window.h"
 #include "platform/Settings.h"
@@ -104,6 +106,52 @@ TEST_F(InitGameSound, EachIdlePassRecyclesAFinishedVoice) {
     CurrentScene = std::make_unique<OneFrameScene>();
     RunMainLoop();
     EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 1)) << "one voice per pass";
+}
+
+// A scene that counts its frames.
+class CountingScene : public CScene {
+public:
+    int Init() override { return 1; }
+    void Release() override {}
+    void Draw() override {}
+    void Update() override { ++frames; }
+    void ProcessPackets() override {}
+    void OnKeyDown(uintptr_t) override {}
+    int frames = 0;
+};
+
+// What waits in the queue before the passes, and what each pass does: 'F' it drew one frame and
+// goes on, 'Q' it met the quit message and drew none.
+struct PassCase { const char* name; std::vector<uint32_t> queued; std::string passes; };
+const PassCase kPassCases[] = {
+    {"an idle pass still draws its frame", {}, "F"},
+    {"each socket read is followed by a frame, so a flood cannot hold the drawing off",
+     {kSocketMessage, kSocketMessage, window::WM_QUIT}, "FFQ"},
+    {"other messages are all taken before the one frame",
+     {window::WM_KEYDOWN, window::WM_KEYDOWN, kSocketMessage, window::WM_QUIT}, "FQ"},
+    {"the quit message ends the pass before its frame", {window::WM_KEYDOWN, window::WM_QUIT}, "Q"},
+};
+
+TEST_F(InitGameSound, APassTakesMessagesUpToOneSocketReadThenDrawsAFrame) {
+    InitGame(nullptr);
+    for (const PassCase& c : kPassCases) {
+        window::ResetForTests();
+        auto owned = std::make_unique<CountingScene>();
+        CountingScene* scene = owned.get();
+        CurrentScene = std::move(owned);
+        // No window takes the messages: the pass's order alone is looked at.
+        for (uint32_t m : c.queued) window::PostMessage(nullptr, m, 0, 0);
+        FramePacer pacer([](uint32_t) {});
+        std::string passes;
+        for (size_t i = 0; i < c.passes.size(); ++i) {
+            const int before = scene->frames;
+            const bool goesOn = RunMainLoopPass(pacer);
+            const int drawn = scene->frames - before;
+            passes += goesOn ? (drawn == 1 ? 'F' : '?') : (drawn == 0 ? 'Q' : 'X');
+        }
+        EXPECT_EQ(passes, c.passes) << c.name;
+    }
+    CurrentScene.reset();
 }
 
 // A static scene that notes each frame's FrameSeconds and ends the loop after one second.

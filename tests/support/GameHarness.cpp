@@ -14,7 +14,6 @@
 #include "app/WinMain.h"
 #include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
-#include "input/EditBox.h"
 #include "net/CNetClient.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -125,16 +124,7 @@ void GameHarness::HeldFrame() {
 }
 
 void GameHarness::Frame() {
-    window::Message m;
-    while (window::PeekMessage(m)) {
-        if (m.message == window::WM_QUIT) quitPosted = true;   // the main loop would end here
-        window::DispatchMessage(m);
-    }
-    EditBox_ProcessInput();   // the typed text and keys of the entry line, as the main loop takes them
-    if (CurrentScene) CurrentScene->ProcessPackets();
-    UpdateFrame();
-    DrawFrame();
-    if (CurrentGameState == kStateWorld) SendKeepAliveIfDue();
+    if (!RunMainLoopPass(m_pacer)) quitPosted = true;   // the main loop would end here
     now += kFrameMs;
 }
 

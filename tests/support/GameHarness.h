@@ -1,7 +1,7 @@
 #pragma once
 // The whole client in one process for end-to-end tests: the sample game folder, the client started
 // as InitGame starts it, the loopback login and game sides served on 127.0.0.1 from a thread, and
-// a frame that is one pass of the main loop. Input is synthetic, given per frame.
+// a frame that is one pass of the client's own main loop. Input is synthetic, given per frame.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FramePacer.h"
 #include "gfx/Vector3.h"
 #include "world/CharacterRecord.h"
 #include "support/MessageBoxes.h"
@@ -40,8 +41,9 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    // One pass of the main loop: the window messages (socket reads and keys included), the scene's
-    // packets, the update and the draw, the keep-alive; the tick count moves by kFrameMs.
+    // One pass of the client's main loop: the window messages up to one socket read (keys included),
+    // the scene's packets, the update and the draw, the keep-alive, a finished voice recycled; the
+    // tick count moves by kFrameMs. A packet that needs more than one read takes more than one frame.
     void Frame();
     // Frames until done() holds (of the held clock once it is held); past kDeadline of wall time the
     // wait fails, saying what it awaited. The game side answers from its own thread, which a loaded
@@ -121,7 +123,7 @@ public:
     std::unique_ptr<LoginResponder> account;
     std::unique_ptr<GameResponder> gameSide;
     uint32_t now = 1000;
-    bool quitPosted = false;   // a frame met the quit message
+    bool quitPosted = false;   // a pass met the quit message (and drew no frame)
 
 private:
     // Moves the pointer through the X server to a picture point, then presses or lets go of the left
@@ -129,6 +131,9 @@ private:
     // has taken what the server brings.
     void OnXWindow(int x, int y, const std::string& button);
 
+    // The loop's pacer never sleeps here: time passes as the test moves its clocks, and a frame
+    // of a clock not held takes only as long as this machine draws it.
+    FramePacer m_pacer{[](uint32_t) {}};
     std::atomic<bool> m_stop{false};
     bool m_throughX = false;
     int64_t m_heldTicks = 0;
