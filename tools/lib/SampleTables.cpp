@@ -180,12 +180,15 @@ SampleTables MakeSampleTables(int scale) {
     fixed.attributes = {0, 12, 8, 0, 0, 0, 20};
     t.items.push_back(fixed);
 
+    // Option names by type, short enough for "name+level" in the record's 10 bytes.
+    const char* kOptionNames[18] = {"공격", "방어", "무공", "무방", "저항", "명중", "치명", "힘",   "내공",
+                                    "민첩", "체력", "지혜", "생명", "내력", "지구", "회피", "속도", "내구"};
     for (uint8_t type = 1; type <= 18; ++type) {
         for (uint8_t level = 1; level <= 20; ++level) {
             ItemOptionRecord r;
             r.optionType = type;
             r.level = level;
-            r.name = "Opt" + std::to_string(type) + "+" + std::to_string(level);
+            r.name = Korean(kOptionNames[type - 1] + ("+" + std::to_string(level)));
             r.value = uint16_t(type == 18 ? level : level * 3);
             r.requirementAdds = {uint16_t(level / 4), uint16_t(level / 5), 0, uint16_t(level / 5), 0, 0};
             r.priceAdds = {uint32_t(100 * level), uint32_t(20 * level)};
