@@ -7,8 +7,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +19,7 @@
 #include "scenes/GameState.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
-#include "tools/lib/BmpWriter.h"
+#include "support/LookedAtScreens.h"
 #include "windows/CMsgBoxBase.h"
 #include "windows/MSGBoxOkCencelText.h"
 
@@ -48,16 +46,7 @@ std::vector<uint16_t> Cut(const Screen& s, const Rect& r) {
     return p;
 }
 
-void Save(const Screen& s, const std::string& name) {
-    const char* folder = std::getenv("ORVEN_SCREENS");
-    if (!folder || !*folder) return;
-    std::vector<uint32_t> rgb(s.size());
-    for (size_t i = 0; i < s.size(); ++i)
-        rgb[i] = uint32_t(s[i] >> 11) * 255 / 31 << 16 | uint32_t(s[i] >> 5 & 63) * 255 / 63 << 8 | uint32_t(s[i] & 31) * 255 / 31;
-    const std::vector<uint8_t> bmp = WriteBmp24(640, 480, rgb);
-    std::ofstream(std::string(folder) + "/" + name + ".bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
-}
+void Save(const Screen& s, const std::string& name) { SaveForLooking(s, 640, 480, name); }
 
 Rect Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2, 0, 0}; }
 

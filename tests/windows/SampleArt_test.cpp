@@ -1,6 +1,7 @@
 // The sample folder's window art and icon banks, loaded and drawn as the game does.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +13,7 @@
 #include "data/CTableMgr.h"
 #include "data/ResourcePaths.h"
 #include "gfx/CGraphicsDevice.h"
+#include "support/LookedAtScreens.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleTables.h"
@@ -219,6 +221,18 @@ TEST_F(SampleArt, IconsCarryTheNamesOfTheirThings) {
             for (const MoogongSkillRecord& r : tables.moogongSkills)
                 if (r.iconNumber) check(r.name.substr(0, r.name.find(' ')), r.iconNumber);
         }
+        // Every icon of the bank side by side, to look at.
+        std::vector<uint16_t> sheet;
+        int across = 0, size = 0;
+        for (const auto& [name, pixels] : byName) {
+            size = int(std::lround(std::sqrt(double(pixels.size()))));
+            if (sheet.empty()) sheet.assign(size_t(size) * size * byName.size(), 0);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    sheet[size_t(y) * size * byName.size() + size_t(across * size + x)] = pixels[size_t(y * size + x)];
+            ++across;
+        }
+        SaveForLooking(sheet, size * across, size, b.name);
         for (auto a = byName.begin(); a != byName.end(); ++a)
             for (auto c = std::next(a); c != byName.end(); ++c)
                 EXPECT_NE(a->second, c->second) << b.name << ": two things of different names look alike";
