@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
+#include "support/LookedAtScreens.h"
 #include "tools/lib/GameWorld.h"
 #include "windows/items/ItemRules.h"
 #include "world/CMyCharacter.h"
@@ -23,6 +24,8 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     };
     LocalPlayer->TalkToNpc(GameWorld::kNpcId);
     ASSERT_TRUE(page(1)) << "a talk opens the greeting";
+    h.Frame();
+    SaveForLooking(h.Screen(), 640, 480, "npc-greeting");
     EXPECT_EQ(codepage::ToUtf8(npc.npcName, codepage::kCp949), GameWorld::kNpcName);
     ASSERT_TRUE(npc.SendTalk(1));
     ASSERT_TRUE(page(2)) << "Trade";

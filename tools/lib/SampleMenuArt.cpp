@@ -172,7 +172,7 @@ void DialogSheet(SampleCanvas& c) {
 // Image 0: messages 0, 2, 3, 4, 5, 7 and question 0.
 void MessageSheet(SampleCanvas& c) {
     Message(c, {16, 251, 289, 269}, {"이름을 입력하세요."});
-    Message(c, {329, 306, 602, 324}, {"이미 있는 이름입니다."});
+    Message(c, {329, 306, 602, 324}, {"이미 있는 이름이거나 지금은 할 수 없습니다."});
     Message(c, {329, 266, 602, 284}, {"캐릭터를 삭제했습니다."});
     Message(c, {329, 326, 602, 344}, {"요청을 처리하지 못했습니다."});
     Message(c, {16, 231, 289, 249}, {"이름은 한글 2~6자, 영문 4~12자입니다."});
