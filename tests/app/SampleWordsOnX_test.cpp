@@ -1,6 +1,6 @@
 // The sample folder's words where a player meets them, the whole client on a private X server: the
-// select screen's panel and buttons, its quit question, the creation window, and a question in the
-// world, each reached by clicks and keys sent through the server by xdotool. Where ORVEN_SCREENS names
+// select screen's panel and buttons, its quit question, delete check and empty-slot message, the
+// creation window, and a question in the world, each reached by clicks and keys sent through the server by xdotool. Where ORVEN_SCREENS names
 // a folder, each screen is also saved there as a BMP to look at. Skipped where Xvfb or xdotool cannot
 // start.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
 #include "windows/CMsgBoxBase.h"
+#include "windows/MSGBoxOkCencelInput.h"
 #include "windows/MSGBoxOkCencelText.h"
 
 namespace {
@@ -81,7 +82,7 @@ void ClickOn(GameHarness& h, const Rect& r) {
     h.ClickAt(c.left, c.top);
 }
 
-TEST(SampleWordsOnX, TheSelectScreenItsQuitQuestionAndTheCreationWindowReadAsWords) {
+TEST(SampleWordsOnX, TheSelectScreenItsDialogsAndTheCreationWindowReadAsWords) {
     XServer x;
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     {
@@ -121,13 +122,38 @@ TEST(SampleWordsOnX, TheSelectScreenItsQuitQuestionAndTheCreationWindowReadAsWor
         ClickOn(h, quit.controls[1].rect);
         ASSERT_TRUE(h.Await("Cancel closes it", [] { return ModalKind == kModalNone; }));
 
-        // The creation window on an empty slot.
+        // The delete check asks for its word in a field between its words and its buttons.
+        ClickOn(h, w.controls[CCharSelectMenu::kDelete].rect);
+        ASSERT_TRUE(h.Await("the delete check", [] { return ModalKind == kModalInput; }));
+        h.PointAt(600, 20);
+        h.Frame();
+        s = h.Screen();
+        Save(s, "select-delete-check");
+        const MSGBoxOkCencelInput& check = w.deleteCheckBox;
+        ExpectWords(s, "delete check", {{"question", MessageOf(check), 0}, {"OK", check.controls[0].rect, 2},
+                                        {"Cancel", check.controls[1].rect, 2}});
+        ClickOn(h, check.controls[1].rect);
+        ASSERT_TRUE(h.Await("Cancel closes it", [] { return ModalKind == kModalNone; }));
+
+        // On an empty slot, start says why it does not start.
         const int empty = select()->slots[2].slotNumber == 0 ? 2 : select()->slots[1].slotNumber == 0 ? 1 : -1;
         ASSERT_GE(empty, 0) << "the sample account keeps a slot free";
         while (SelectedSlot != empty) {
             ClickOn(h, w.controls[CCharSelectMenu::kTurnLeft].rect);
             ASSERT_TRUE(h.Await("the carousel to turn", [&] { return select()->carouselSteps == 0 && w.sliding == 0; }));
         }
+        ClickOn(h, w.controls[CCharSelectMenu::kStart].rect);
+        ASSERT_TRUE(h.Await("the empty slot's message", [] { return ModalKind == kModalText; }));
+        h.PointAt(600, 20);
+        h.Frame();
+        s = h.Screen();
+        Save(s, "select-empty-start");
+        ExpectWords(s, "empty slot's message", {{"message", MessageOf(w.messageDialog), 0},
+                                                {"OK", w.messageDialog.controls[0].rect, 2}});
+        ClickOn(h, w.messageDialog.controls[0].rect);
+        ASSERT_TRUE(h.Await("OK closes it", [] { return ModalKind == kModalNone; }));
+
+        // The creation window on the empty slot.
         ClickOn(h, w.controls[CCharSelectMenu::kCreate].rect);
         CCharCreateMenu& create = select()->createWindow;
         ASSERT_TRUE(h.Await("the creation window at rest", [&] { return SelectSubScreen == 1 && create.sliding == 0; }));
