@@ -48,6 +48,13 @@ protected:
         return n;
     }
 
+    static std::vector<uint16_t> Screen() {
+        std::vector<uint16_t> p;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) p.push_back(uint16_t(Px(BackBuffer, x, y)));
+        return p;
+    }
+
     static std::vector<uint32_t> PixelsOf(Surface* s, const Rect& r) {
         std::vector<uint32_t> p;
         for (int y = r.top; y < r.bottom; ++y)
@@ -158,6 +165,7 @@ TEST_F(SampleArt, EveryKindOfEveryBoxShowsItsWordsAndLabelledButtons) {
             const Rect message{box->messagePos.left, box->messagePos.top,
                                box->messagePos.left + box->messageSrc.right - box->messageSrc.left,
                                box->messagePos.top + box->messageSrc.bottom - box->messageSrc.top};
+            SaveForLooking(Screen(), 640, 480, row);
             EXPECT_GT(InkOnGround(BackBuffer, message), 40) << row << ": the message's words";
             shown.emplace_back(message, PixelsOf(BackBuffer, message));
             for (uint8_t c = 0; c < b.buttons; ++c) {

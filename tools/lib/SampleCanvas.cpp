@@ -132,7 +132,8 @@ bool SampleCanvas::Text(int left, int top, int right, int bottom, const std::str
 }
 
 bool SampleCanvas::WordsFit(const std::string& what) const {
-    for (const std::string& words : m_cut) std::fprintf(stderr, "sample art: %s: \"%s\" does not fit its piece\n", what.c_str(), words.c_str());
+    for (const std::string& words : m_cut)
+        std::fprintf(stderr, "sample art: %s: \"%s\" does not fit its piece\n", what.c_str(), words.c_str());
     return m_cut.empty();
 }
 
@@ -148,20 +149,15 @@ bool SampleCanvas::Lines(int left, int top, int right, int bottom, const std::ve
 
 void SampleCanvas::Arrow(int left, int top, int right, int bottom, SampleArrow direction, uint32_t colour) {
     const bool across = direction == SampleArrow::kLeft || direction == SampleArrow::kRight;
-    // The longer side of the triangle runs across the shorter side of the rectangle.
+    // The triangle widens by a pixel on each side a step from its tip; two thirds of the room it has.
     const int w = right - left, h = bottom - top;
     const int depth = std::max(1, (across ? std::min(w, h / 2 + 1) : std::min(h, w / 2 + 1)) * 2 / 3);
     const int cx = left + w / 2, cy = top + h / 2;
+    const bool tipFirst = direction == SampleArrow::kLeft || direction == SampleArrow::kUp;
     for (int d = 0; d < depth; ++d) {
-        const int half = d;   // the triangle widens by one pixel each side per step from its tip
-        const int step = direction == SampleArrow::kLeft || direction == SampleArrow::kUp ? d : depth - 1 - d;
-        if (across) {
-            const int x = cx - depth / 2 + step;
-            Fill(x, cy - half, x + 1, cy + half + 1, colour);
-        } else {
-            const int y = cy - depth / 2 + step;
-            Fill(cx - half, y, cx + half + 1, y + 1, colour);
-        }
+        const int at = (across ? cx : cy) - depth / 2 + (tipFirst ? d : depth - 1 - d);
+        if (across) Fill(at, cy - d, at + 1, cy + d + 1, colour);
+        else Fill(cx - d, at, cx + d + 1, at + 1, colour);
     }
 }
 

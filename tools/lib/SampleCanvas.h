@@ -34,8 +34,8 @@ public:
     void Number(int left, int top, int right, int bottom, unsigned value, uint32_t colour, int scale = 2);
     // Words (UTF-8, converted to the sample's code page) in the client's 12-pixel face, in one line
     // inside the rectangle; nothing is drawn outside it. False when the words do not fit (a glyph
-    // would be cut), so a writer shortens the word rather than moving the piece. colour must not be black (the key).
-    // A strip too low for the 12-pixel face takes the same face in a smaller size.
+    // would be cut), so a writer shortens the word rather than moving the piece. colour must not be
+    // black (the key). A strip too low for the 12-pixel face takes the same face in a smaller size.
     bool Text(int left, int top, int right, int bottom, const std::string& utf8, uint32_t colour,
               SampleAlign align = SampleAlign::kCentre, int faceHeight = 12);
     // Lines of words one under another, the rectangle's height shared evenly among them.

@@ -53,28 +53,37 @@ std::vector<Rect> LabelHoles(const CMsgBoxBase& box, uint8_t first, uint8_t coun
 void Message(SampleCanvas& c, const CMsgBoxBase& box, const MessageWords& lines, const std::vector<Rect>& holes,
              uint32_t fill = kBody) {
     const Rect& r = box.messageSrc;
-    const int width = r.right - r.left, height = r.bottom - r.top, n = int(lines.size());
-    c.Fill(r.left, r.top, r.right, r.bottom, fill);
+    const int height = r.bottom - r.top, n = int(lines.size());
+    // A message may reach past the box it is shown on: what lies on or outside its border stays the
+    // key colour, and the words keep a margin inside the box.
+    constexpr int kMargin = 4;
+    const int dx = int(box.messagePos.left) - int(r.left), dy = int(box.messagePos.top) - int(r.top);
+    c.Fill(std::max(r.left, box.boxRect.left + 1 - dx), std::max(r.top, box.boxRect.top + 1 - dy),
+           std::min(r.right, box.boxRect.right - 1 - dx), std::min(r.bottom, box.boxRect.bottom - 1 - dy), fill);
+    const int first = std::max(0, int(box.boxRect.left - box.messagePos.left) + kMargin);
+    const int width = std::min(int(r.right - r.left), int(box.boxRect.right - box.messagePos.left) - kMargin);
     constexpr int kGap = 3;   // between a label and the words beside it
     for (int line = 0; line < n; ++line) {
-        const int top = height * line / n, bottom = height * (line + 1) / n;
+        const int top = r.top + height * line / n, bottom = r.top + height * (line + 1) / n;
         std::vector<Rect> here;
         for (const Rect& h : holes)
-            if ((h.top + h.bottom) / 2 >= top && (h.top + h.bottom) / 2 < bottom) here.push_back(h);
-        std::vector<std::string> parts;
-        std::string rest = lines[size_t(line)];
-        for (size_t at; (at = rest.find('@')) != std::string::npos; rest = rest.substr(at + 1)) parts.push_back(rest.substr(0, at));
-        parts.push_back(rest);
+            if (r.top + (h.top + h.bottom) / 2 >= top && r.top + (h.top + h.bottom) / 2 < bottom) here.push_back(h);
+        const std::string& words = lines[size_t(line)];
         if (here.empty()) {
-            c.Text(r.left, r.top + top, r.right, r.top + bottom, lines[size_t(line)], kMessageText);
+            c.Text(r.left + first, top, r.left + width, bottom, words, kMessageText);
             continue;
         }
-        for (size_t p = 0; p < parts.size(); ++p) {
-            if (parts[p].empty()) continue;
-            const int left = p == 0 ? 0 : std::max(0, int(here[std::min(p, here.size()) - 1].right) + kGap);
-            const int right = p < here.size() ? std::min(width, int(here[p].left) - kGap) : width;
-            c.Text(r.left + left, r.top + top, r.left + right, r.top + bottom, parts[p], kMessageText,
-                   p == 0 ? SampleAlign::kRight : SampleAlign::kLeft);
+        // Part k runs from the right edge of label k - 1 to the left edge of label k.
+        size_t from = 0;
+        for (size_t k = 0; from <= words.size(); ++k) {
+            size_t to = words.find('@', from);
+            if (to == std::string::npos) to = words.size();
+            const std::string part = words.substr(from, to - from);
+            from = to + 1;
+            if (part.empty()) continue;
+            const int left = k == 0 ? first : std::max(first, int(here[std::min(k, here.size()) - 1].right) + kGap);
+            const int right = k < here.size() ? std::min(width, int(here[k].left) - kGap) : width;
+            c.Text(r.left + left, top, r.left + right, bottom, part, kMessageText, k == 0 ? SampleAlign::kRight : SampleAlign::kLeft);
         }
     }
 }
@@ -93,8 +102,7 @@ void Look(SampleCanvas& c, const Rect& r, const ButtonLabel& label, SampleButton
     else c.ArrowButton(r.left, r.top, r.right, r.bottom, label.arrow, look);
 }
 
-// Every look of the box's first buttons that lies on the given sheet, with their labels. A button
-// without a normal look of its own is drawn at rest into the body, where the box shows it.
+// Every look of the box's first buttons that lies on the given sheet, with their labels.
 void Buttons(SampleCanvas& c, const CMsgBoxBase& box, uint8_t sheet, const ButtonLabel* labels, uint8_t count) {
     for (uint8_t i = 0; i < count; ++i) {
         const UIControl& k = box.controls[i];
@@ -105,6 +113,7 @@ void Buttons(SampleCanvas& c, const CMsgBoxBase& box, uint8_t sheet, const Butto
     }
 }
 
+// The buttons without a normal look of their own, drawn at rest into the body where the box shows them.
 void ButtonsAtRest(SampleCanvas& c, const CMsgBoxBase& box, const ButtonLabel* labels, uint8_t count) {
     const int32_t dx = box.bodySrc.left - box.boxRect.left, dy = box.bodySrc.top - box.boxRect.top;
     for (uint8_t i = 0; i < count; ++i) {
