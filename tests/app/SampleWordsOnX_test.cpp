@@ -1,8 +1,8 @@
 // The sample folder's words where a player meets them, the whole client on a private X server: the
 // select screen's panel and buttons, its quit question, delete check and empty-slot message, the
-// creation window, and a question in the world, each reached by clicks and keys sent through the server by xdotool. Where ORVEN_SCREENS names
-// a folder, each screen is also saved there as a BMP to look at. Skipped where Xvfb or xdotool cannot
-// start.
+// creation window and its empty-name message, and a question in the world, each reached by clicks
+// and keys sent through the server by xdotool. Where ORVEN_SCREENS names a folder, each screen is
+// also saved there as a BMP to look at. Skipped where Xvfb or xdotool cannot start.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -166,6 +166,17 @@ TEST(SampleWordsOnX, TheSelectScreenItsDialogsAndTheCreationWindowReadAsWords) {
                                            {"create", create.controls[CCharCreateMenu::kCreateButton].rect, 2},
                                            {"back", create.controls[CCharCreateMenu::kBack].rect, 2},
                                            {"stat 1 label", {197, 249, 225, 261}, 0}});
+        // A name check with no name typed says what is missing.
+        ClickOn(h, create.controls[CCharCreateMenu::kNameCheck].rect);
+        ASSERT_TRUE(h.Await("the empty name's message", [] { return ModalKind == kModalText; }));
+        h.PointAt(600, 20);
+        h.Frame();
+        s = h.Screen();
+        Save(s, "create-empty-name");
+        ExpectWords(s, "empty name's message", {{"message", MessageOf(create.messageDialog), 0},
+                                                {"OK", create.messageDialog.controls[0].rect, 2}});
+        ClickOn(h, create.messageDialog.controls[0].rect);
+        ASSERT_TRUE(h.Await("OK closes it", [] { return ModalKind == kModalNone; }));
         ClickOn(h, create.controls[CCharCreateMenu::kBack].rect);
         EXPECT_TRUE(h.Await("back on the select screen", [] { return SelectSubScreen == 0; }));
     }
