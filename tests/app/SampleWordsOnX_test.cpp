@@ -82,6 +82,24 @@ void ClickOn(GameHarness& h, const Rect& r) {
     h.ClickAt(c.left, c.top);
 }
 
+// A dialog the player has just opened: it comes up as `modal`, its message and its first `buttons`
+// controls hold words (the screen saved as `name`), its first button looks otherwise under the
+// pointer, and a click on control `closer` closes it.
+void ExpectDialog(GameHarness& h, const std::string& name, uint8_t modal, const CMsgBoxBase& box, uint8_t buttons,
+                  uint8_t closer) {
+    ASSERT_TRUE(h.Await(name, [&] { return ModalKind == modal; }));
+    h.PointAt(600, 20);
+    h.Frame();
+    const Screen s = h.Screen();
+    Save(s, name);
+    EXPECT_GT(Ink(s, MessageOf(box)), 12) << name << ": the message's words";
+    for (uint8_t c = 0; c < buttons; ++c)
+        EXPECT_GT(Ink(s, box.controls[c].rect, 2), 12) << name << ": button " << int(c) << " with its label";
+    ExpectHoverLook(h, box.controls[0].rect, name.c_str());
+    ClickOn(h, box.controls[closer].rect);
+    ASSERT_TRUE(h.Await(name + " closed", [] { return ModalKind == kModalNone; }));
+}
+
 TEST(SampleWordsOnX, TheSelectScreenItsDialogsAndTheCreationWindowReadAsWords) {
     XServer x;
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
@@ -108,32 +126,13 @@ TEST(SampleWordsOnX, TheSelectScreenItsDialogsAndTheCreationWindowReadAsWords) {
                                           {"delete", w.controls[CCharSelectMenu::kDelete].rect, 2}});
         ExpectHoverLook(h, w.controls[CCharSelectMenu::kQuit].rect, "quit");
 
-        // The quit question: its words and both buttons.
+        // The quit question, the delete check that asks for its word in a field between its words and
+        // its buttons: each closed with Cancel.
         ClickOn(h, w.controls[CCharSelectMenu::kQuit].rect);
-        ASSERT_TRUE(h.Await("the quit question", [] { return ModalKind == kModalConfirm; }));
-        h.PointAt(600, 20);
-        h.Frame();
-        s = h.Screen();
-        Save(s, "select-quit-question");
-        const CConfirmDialog& quit = w.confirmDialog;
-        ExpectWords(s, "quit question", {{"question", MessageOf(quit), 0}, {"OK", quit.controls[0].rect, 2},
-                                         {"Cancel", quit.controls[1].rect, 2}});
-        ExpectHoverLook(h, quit.controls[0].rect, "the question's OK");
-        ClickOn(h, quit.controls[1].rect);
-        ASSERT_TRUE(h.Await("Cancel closes it", [] { return ModalKind == kModalNone; }));
-
-        // The delete check asks for its word in a field between its words and its buttons.
+        ASSERT_NO_FATAL_FAILURE(ExpectDialog(h, "select-quit-question", kModalConfirm, w.confirmDialog, 2, 1));
         ClickOn(h, w.controls[CCharSelectMenu::kDelete].rect);
-        ASSERT_TRUE(h.Await("the delete check", [] { return ModalKind == kModalInput; }));
-        h.PointAt(600, 20);
-        h.Frame();
-        s = h.Screen();
-        Save(s, "select-delete-check");
-        const MSGBoxOkCencelInput& check = w.deleteCheckBox;
-        ExpectWords(s, "delete check", {{"question", MessageOf(check), 0}, {"OK", check.controls[0].rect, 2},
-                                        {"Cancel", check.controls[1].rect, 2}});
-        ClickOn(h, check.controls[1].rect);
-        ASSERT_TRUE(h.Await("Cancel closes it", [] { return ModalKind == kModalNone; }));
+        ASSERT_NO_FATAL_FAILURE(ExpectDialog(h, "select-delete-check", kModalInput, w.deleteCheckBox, 2, 1));
+
 
         // On an empty slot, start says why it does not start.
         const int empty = select()->slots[2].slotNumber == 0 ? 2 : select()->slots[1].slotNumber == 0 ? 1 : -1;
@@ -143,15 +142,7 @@ TEST(SampleWordsOnX, TheSelectScreenItsDialogsAndTheCreationWindowReadAsWords) {
             ASSERT_TRUE(h.Await("the carousel to turn", [&] { return select()->carouselSteps == 0 && w.sliding == 0; }));
         }
         ClickOn(h, w.controls[CCharSelectMenu::kStart].rect);
-        ASSERT_TRUE(h.Await("the empty slot's message", [] { return ModalKind == kModalText; }));
-        h.PointAt(600, 20);
-        h.Frame();
-        s = h.Screen();
-        Save(s, "select-empty-start");
-        ExpectWords(s, "empty slot's message", {{"message", MessageOf(w.messageDialog), 0},
-                                                {"OK", w.messageDialog.controls[0].rect, 2}});
-        ClickOn(h, w.messageDialog.controls[0].rect);
-        ASSERT_TRUE(h.Await("OK closes it", [] { return ModalKind == kModalNone; }));
+        ASSERT_NO_FATAL_FAILURE(ExpectDialog(h, "select-empty-start", kModalText, w.messageDialog, 1, 0));
 
         // The creation window on the empty slot.
         ClickOn(h, w.controls[CCharSelectMenu::kCreate].rect);
@@ -168,15 +159,7 @@ TEST(SampleWordsOnX, TheSelectScreenItsDialogsAndTheCreationWindowReadAsWords) {
                                            {"stat 1 label", {197, 249, 225, 261}, 0}});
         // A name check with no name typed says what is missing.
         ClickOn(h, create.controls[CCharCreateMenu::kNameCheck].rect);
-        ASSERT_TRUE(h.Await("the empty name's message", [] { return ModalKind == kModalText; }));
-        h.PointAt(600, 20);
-        h.Frame();
-        s = h.Screen();
-        Save(s, "create-empty-name");
-        ExpectWords(s, "empty name's message", {{"message", MessageOf(create.messageDialog), 0},
-                                                {"OK", create.messageDialog.controls[0].rect, 2}});
-        ClickOn(h, create.messageDialog.controls[0].rect);
-        ASSERT_TRUE(h.Await("OK closes it", [] { return ModalKind == kModalNone; }));
+        ASSERT_NO_FATAL_FAILURE(ExpectDialog(h, "create-empty-name", kModalText, create.messageDialog, 1, 0));
         ClickOn(h, create.controls[CCharCreateMenu::kBack].rect);
         EXPECT_TRUE(h.Await("back on the select screen", [] { return SelectSubScreen == 0; }));
     }
@@ -197,16 +180,9 @@ TEST(SampleWordsOnX, EscapeInRestrictedModeAsksInWordsWithLabelledButtons) {
         ASSERT_TRUE(h.Await("0x746 arrives", [&] { return GameScene->flags.restrictedMode == 1; }));
         ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "windowfocus",
                               "--sync", "%1", "key", "Escape"}));
-        ASSERT_TRUE(h.Await("Escape asks question 16", [] { return ModalKind == kModalText; }));
         const MSGBoxOkCencelText& box = *GameScene->menus.msgBoxes->text;
-        h.PointAt(600, 20);
-        h.Frame();
-        const Screen s = h.Screen();
-        Save(s, "world-question");
-        ExpectWords(s, "question 16", {{"question", MessageOf(box), 0}, {"OK", box.controls[0].rect, 2},
-                                       {"Cancel", box.controls[1].rect, 2}});
-        ExpectHoverLook(h, box.controls[1].rect, "the question's Cancel");
-        ClickOn(h, box.controls[0].rect);
+        ASSERT_NO_FATAL_FAILURE(ExpectDialog(h, "world-question", kModalText, box, 2, 0));
+        EXPECT_EQ(box.kind, 16);
         EXPECT_TRUE(h.Await("OK asks the server to leave the mode", [&] { return !h.GameFrames(0x747).empty(); }));
     }
 }
