@@ -258,10 +258,19 @@ SampleCanvas ComboSheet() {
     SampleCanvas c(640, 480);
     MSGBoxOkCencelCombo box;
     Prepare(box);
+    // Kind 0 has labels 4 to 6, kind 1 labels 4 and 5; those below the message show the choice, on a
+    // field of their own in the body.
+    const uint8_t kLabels[2] = {3, 2};
     for (uint8_t kind = 0; kind <= 1; ++kind) {
         box.Open(kind, 0, "@ @");
         Panel(c, box.bodySrc, kBody, kBodyEdge);
         ButtonsAtRest(c, box, kComboButtons, 4);
+        const int32_t dx = box.bodySrc.left - box.boxRect.left, dy = box.bodySrc.top - box.boxRect.top;
+        const int32_t below = box.messagePos.top + box.messageSrc.bottom - box.messageSrc.top;
+        for (uint8_t i = 4; i < 4 + kLabels[kind]; ++i) {
+            const Rect& r = box.controls[i].rect;
+            if (r.top >= below) Panel(c, {r.left + dx - 1, r.top + dy - 1, r.right + dx + 1, r.bottom + dy + 1}, kField, kBodyEdge);
+        }
     }
     for (uint8_t kind = 0; kind <= 1; ++kind) {
         box.Open(kind, 0, "@ @");
