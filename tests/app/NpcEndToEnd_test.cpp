@@ -1,8 +1,10 @@
 // The sample NPC in the running client against the loopback server: its pages, a purchase and a sale.
 #include <gtest/gtest.h>
 
+#include "platform/CodePage.h"
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
+#include "support/LookedAtScreens.h"
 #include "tools/lib/GameWorld.h"
 #include "windows/items/ItemRules.h"
 #include "world/CMyCharacter.h"
@@ -22,7 +24,9 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     };
     LocalPlayer->TalkToNpc(GameWorld::kNpcId);
     ASSERT_TRUE(page(1)) << "a talk opens the greeting";
-    EXPECT_STREQ(npc.npcName, "Merchant Bo");
+    h.Frame();
+    SaveForLooking(h.Screen(), 640, 480, "npc-greeting");
+    EXPECT_EQ(codepage::ToUtf8(npc.npcName, codepage::kCp949), GameWorld::kNpcName);
     ASSERT_TRUE(npc.SendTalk(1));
     ASSERT_TRUE(page(2)) << "Trade";
     ASSERT_TRUE(npc.SendTalk(1));

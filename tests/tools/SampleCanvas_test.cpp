@@ -98,4 +98,76 @@ TEST(SampleCanvasDigit, EachDigitHasAPictureOfItsOwn) {
     }
 }
 
+struct FitCase {
+    const char* name;
+    int left, top, right, bottom;
+    const char* words;
+    int faceHeight;
+    bool fits;
+};
+
+TEST(SampleCanvasText, WordsFitOnlyWhereNoGlyphIsCutAndTheCanvasRemembersTheCut) {
+    const FitCase cases[] = {
+        {"a strip as tall as the face holds its word", 0, 0, 100, 14, "확인", 12, true},
+        {"a word wider than its strip is cut", 0, 0, 20, 14, "취소", 12, false},
+        {"a strip lower than the 12-pixel face cuts its glyphs", 0, 0, 100, 8, "확인", 12, false},
+        {"the face's smaller size fits a 10-pixel strip", 0, 0, 100, 10, "무명소졸", 10, true},
+        {"an empty rectangle holds no words", 5, 5, 5, 14, "확인", 12, false},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleCanvas canvas(120, 20);
+        EXPECT_EQ(canvas.Text(c.left, c.top, c.right, c.bottom, c.words, 0xFFFFFF, SampleAlign::kCentre, c.faceHeight), c.fits);
+        EXPECT_EQ(canvas.WordsFit("test"), c.fits);
+        EXPECT_EQ(InkOf(canvas, c.left, c.top, c.right, c.bottom, 0xFFFFFF).outside, 0);
+    }
+}
+
+TEST(SampleCanvasText, LinesShareTheRectangleOneUnderAnother) {
+    SampleCanvas canvas(200, 60);
+    EXPECT_TRUE(canvas.Lines(10, 10, 190, 40, {"캐릭터를 삭제할까요?", "되돌릴 수 없습니다."}, 0xF0E8C0));
+    EXPECT_GT(InkOf(canvas, 10, 10, 190, 25, 0xF0E8C0).inside, 10) << "the first line in the upper half";
+    EXPECT_GT(InkOf(canvas, 10, 25, 190, 40, 0xF0E8C0).inside, 10) << "the second line in the lower half";
+    EXPECT_EQ(InkOf(canvas, 10, 10, 190, 40, 0xF0E8C0).outside, 0);
+}
+
+TEST(SampleCanvasArrow, ArrowsPointTheirWayInsideTheirRectangle) {
+    struct Case { const char* name; SampleArrow arrow; bool across; bool tipFirst; };
+    const Case cases[] = {{"left: the tip at the left", SampleArrow::kLeft, true, true},
+                          {"right: the tip at the right", SampleArrow::kRight, true, false},
+                          {"up: the tip at the top", SampleArrow::kUp, false, true},
+                          {"down: the tip at the bottom", SampleArrow::kDown, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleCanvas canvas(30, 30);
+        canvas.Arrow(5, 5, 22, 22, c.arrow, 0xFFFFFF);
+        EXPECT_EQ(InkOf(canvas, 5, 5, 22, 22, 0xFFFFFF).outside, 0);
+        // Ink per column (across) or row: the widest line lies away from the tip.
+        int first = -1, last = -1, firstWidth = 0, lastWidth = 0;
+        for (int i = 0; i < 30; ++i) {
+            int width = 0;
+            for (int j = 0; j < 30; ++j) width += canvas.At(c.across ? i : j, c.across ? j : i) == 0xFFFFFF;
+            if (!width) continue;
+            if (first < 0) first = i, firstWidth = width;
+            last = i, lastWidth = width;
+        }
+        ASSERT_GE(first, 0);
+        EXPECT_LT(first, last);
+        if (c.tipFirst) EXPECT_LT(firstWidth, lastWidth);
+        else EXPECT_GT(firstWidth, lastWidth);
+    }
+}
+
+TEST(SampleCanvasButton, ArrowButtonsKeepTheLooksApart) {
+    std::vector<std::vector<uint32_t>> pictures;
+    for (SampleButtonLook look : {SampleButtonLook::kNormal, SampleButtonLook::kHover, SampleButtonLook::kPressed}) {
+        SampleCanvas canvas(17, 17);
+        canvas.ArrowButton(0, 0, 17, 17, SampleArrow::kLeft, look);
+        pictures.push_back(canvas.Pixels());
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    EXPECT_NE(pictures[1], pictures[2]);
+}
+
 }  // namespace

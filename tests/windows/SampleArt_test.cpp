@@ -1,17 +1,25 @@
 // The sample folder's window art and icon banks, loaded and drawn as the game does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
 #include "data/ResourcePaths.h"
 #include "gfx/CGraphicsDevice.h"
+#include "support/LookedAtScreens.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/CMouseCursor.h"
+#include "windows/CMsgBoxManager.h"
+#include "windows/MSGBoxOkCencelCombo.h"
 #include "windows/MSGBoxOkCencelInput.h"
 #include "windows/MSGBoxOkCencelText.h"
 #include "windows/MSGBoxOkText.h"
@@ -29,6 +37,29 @@ protected:
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != 0;
         return n;
+    }
+    // Pixels inside r (shrunk by `inset`) that differ from the pixel at its top-left corner: the ink of
+    // words or arrows drawn on a plain ground.
+    static int InkOnGround(Surface* s, const Rect& r, int inset = 0) {
+        const uint32_t ground = Px(s, r.left + inset, r.top + inset);
+        int n = 0;
+        for (int y = r.top + inset; y < r.bottom - inset; ++y)
+            for (int x = r.left + inset; x < r.right - inset; ++x) n += Px(s, x, y) != ground;
+        return n;
+    }
+
+    static std::vector<uint16_t> Screen() {
+        std::vector<uint16_t> p;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) p.push_back(uint16_t(Px(BackBuffer, x, y)));
+        return p;
+    }
+
+    static std::vector<uint32_t> PixelsOf(Surface* s, const Rect& r) {
+        std::vector<uint32_t> p;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) p.push_back(Px(s, x, y));
+        return p;
     }
 };
 
@@ -102,6 +133,117 @@ TEST_F(SampleArt, BoxesShowTheirBodyButtonsAndMessage) {
         EXPECT_EQ(Drawn({box->messagePos.left, box->messagePos.top, box->messagePos.left + mw, box->messagePos.top + mh}),
                   mw * mh) << c.name << ": the message image fills its place";
         ModalKind = 0;
+    }
+}
+
+struct BoxKinds {
+    const char* name;
+    uint8_t first, last;   // the kinds the box opens with
+    uint8_t buttons;       // controls 0.. that are buttons
+    CMsgBoxBase* (*open)(CMsgBoxManager& boxes, uint8_t kind);
+};
+
+// Every kind of every box shows words in its message's place and its buttons at rest with their
+// labels; a hovered button looks otherwise; two kinds of a box never show the same message.
+TEST_F(SampleArt, EveryKindOfEveryBoxShowsItsWordsAndLabelledButtons) {
+    const BoxKinds boxesToOpen[] = {
+        {"message box", 0, MSGBoxOkText::kLastKind, 1,
+         [](CMsgBoxManager& m, uint8_t k) -> CMsgBoxBase* { return m.okText->Open(k, "Name"), m.okText; }},
+        {"question box", 1, MSGBoxOkCencelText::kLastKind, 2,
+         [](CMsgBoxManager& m, uint8_t k) -> CMsgBoxBase* { return m.text->Open(k, "Name", "Rank"), m.text; }},
+        {"choice box", 0, 1, 4, [](CMsgBoxManager& m, uint8_t k) -> CMsgBoxBase* { return m.combo->Open(k, 0, "Name Rank"), m.combo; }},
+        {"input box", 0, MSGBoxOkCencelInput::kDeleteCheck, 2,
+         [](CMsgBoxManager& m, uint8_t k) -> CMsgBoxBase* { return m.input->Open(k), m.input; }},
+    };
+    for (const BoxKinds& b : boxesToOpen) {
+        std::vector<std::pair<Rect, std::vector<uint32_t>>> shown;
+        for (uint8_t kind = b.first; kind <= b.last; ++kind) {
+            const std::string row = std::string(b.name) + " kind " + std::to_string(kind);
+            CMsgBoxBase* box = b.open(*menus.msgBoxes, kind);
+            Fill(BackBuffer, 0);
+            menus.Draw();
+            const Rect message{box->messagePos.left, box->messagePos.top,
+                               box->messagePos.left + box->messageSrc.right - box->messageSrc.left,
+                               box->messagePos.top + box->messageSrc.bottom - box->messageSrc.top};
+            SaveForLooking(Screen(), 640, 480, row);
+            EXPECT_GT(InkOnGround(BackBuffer, message), 40) << row << ": the message's words";
+            shown.emplace_back(message, PixelsOf(BackBuffer, message));
+            for (uint8_t c = 0; c < b.buttons; ++c) {
+                const Rect at = box->controls[c].rect;
+                EXPECT_GT(InkOnGround(BackBuffer, at, 2), 8) << row << ": button " << int(c) << " at rest with its label";
+                const std::vector<uint32_t> rest = PixelsOf(BackBuffer, at);
+                box->OnMouse((at.left + at.right) / 2, (at.top + at.bottom) / 2, 0);
+                Fill(BackBuffer, 0);
+                menus.Draw();
+                EXPECT_NE(PixelsOf(BackBuffer, at), rest) << row << ": button " << int(c) << " hovered";
+                EXPECT_GT(InkOnGround(BackBuffer, at, 2), 8) << row << ": button " << int(c) << " hovered, with its label";
+                box->OnMouse(0, 0, 0);
+            }
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                if (shown[i].second.size() == shown[j].second.size()) {
+                    EXPECT_NE(shown[i].second, shown[j].second) << b.name << ": kinds " << i << " and " << j << " read alike";
+                }
+        ModalKind = 0;
+    }
+}
+
+// The pixels of an icon, row by row.
+std::vector<uint16_t> IconPixels(const Image16& icon) {
+    std::vector<uint16_t> p;
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) p.push_back(icon.pixels[size_t(y) * icon.pitch / 2 + size_t(x)]);
+    return p;
+}
+
+// White pixels of an icon: its name's words.
+int Words(const Image16& icon) {
+    int n = 0;
+    for (uint16_t p : IconPixels(icon)) n += p == 0xFFFF;
+    return n;
+}
+
+// Each icon bank shows every thing's name on its tile: words on each, and no two things that differ
+// in name look alike.
+TEST_F(SampleArt, IconsCarryTheNamesOfTheirThings) {
+    const SampleTables tables = MakeSampleTables();
+    struct Bank { const char* name; Image16* (*icon)(CMenuManager&, uint16_t); bool items; };
+    const Bank banks[] = {
+        {"item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemIcon(i); }, true},
+        {"full item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemFullIcon(i); }, true},
+        {"skill icons", [](CMenuManager& m, uint16_t i) { return m.GetSkillIcon(i); }, false},
+    };
+    for (const Bank& b : banks) {
+        std::map<std::string, std::vector<uint16_t>> byName;   // the first icon of each name
+        auto check = [&](const std::string& name, unsigned number) {
+            const Image16* icon = b.icon(menus, uint16_t(number - 1));
+            ASSERT_NE(icon, nullptr) << b.name << " " << number;
+            EXPECT_GT(Words(*icon), 15) << b.name << " " << number << ": the name on the tile";
+            byName.emplace(name, IconPixels(*icon));
+        };
+        if (b.items) {
+            for (const ItemRecord& r : tables.items)
+                if (r.iconNumber) check(r.name, r.iconNumber);
+        } else {
+            for (const MoogongSkillRecord& r : tables.moogongSkills)
+                if (r.iconNumber) check(r.name.substr(0, r.name.find(' ')), r.iconNumber);
+        }
+        // Every icon of the bank side by side, to look at.
+        std::vector<uint16_t> sheet;
+        int across = 0, size = 0;
+        for (const auto& [name, pixels] : byName) {
+            size = int(std::lround(std::sqrt(double(pixels.size()))));
+            if (sheet.empty()) sheet.assign(size_t(size) * size * byName.size(), 0);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    sheet[size_t(y) * size * byName.size() + size_t(across * size + x)] = pixels[size_t(y * size + x)];
+            ++across;
+        }
+        SaveForLooking(sheet, size * across, size, b.name);
+        for (auto a = byName.begin(); a != byName.end(); ++a)
+            for (auto c = std::next(a); c != byName.end(); ++c)
+                EXPECT_NE(a->second, c->second) << b.name << ": two things of different names look alike";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/ItemRecord.h"
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "platform/CodePage.h"
 #include "tools/lib/ItemAnswers.h"
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/WorldPackets.h"
@@ -70,7 +71,8 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
         m_monsters.push_back(m);
         out.push_back(MonsterAppear(m));
     }
-    out.push_back(NpcAppearPacket(kNpcId, 1, uint16_t(spawn.x + 2), uint16_t(spawn.z - 2), 1, "Merchant Bo"));
+    out.push_back(NpcAppearPacket(kNpcId, 1, uint16_t(spawn.x + 2), uint16_t(spawn.z - 2), 1,
+                                  codepage::FromUtf8(kNpcName, codepage::kCp949).c_str()));
     m_npcOut = false;
     m_nextNpcWalk = now + kNpcWalkMs;
 

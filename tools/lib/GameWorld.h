@@ -17,6 +17,7 @@ public:
 
     static constexpr uint16_t kFirstMonsterId = 1000, kNpcId = 3000, kOtherPlayerId = 200, kFirstGroundId = 5000;
     static constexpr const char* kOtherPlayerName = "Wanderer";
+    static constexpr const char* kNpcName = "보부상 김씨";   // UTF-8; sent in the sample's code page
     static constexpr int kMonsterCount = 5;          // one of each sample kind
     static constexpr int32_t kMonsterHp = 90, kDamage = 30;
     static constexpr uint32_t kStepMs = 1500, kNpcWalkMs = 3000, kCircuitStepMs = 1000;

@@ -6,6 +6,7 @@
 
 #include "data/CItemTable.h"
 #include "platform/ByteReader.h"
+#include "platform/CodePage.h"
 #include "tools/lib/ItemAnswers.h"
 #include "tools/lib/SampleTables.h"
 #include "world/CharacterRecord.h"
@@ -23,9 +24,9 @@ constexpr uint16_t kGoods[] = {kPotion, kSword, kRobe, kFirstEquipment};
 constexpr uint16_t kSoldKinds[] = {2, 3, 14};
 
 // Labels appended after the sample's own six; a page's buttons name labels by 1-based number.
-const char* const kLabels[] = {"Trade", "Storage", "Services", "Back", "Store in", "Store out", "Deposit",
-                               "Withdraw", "Service A", "Service B", "Guild list", "Join guild", "Found guild"};
-constexpr uint16_t kFirstLabel = 7;   // "Trade"
+const char* const kLabels[] = {"거래", "보관", "수련과 문파", "뒤로", "행낭에 넣기", "행낭에서 꺼내기", "창고에 맡기기",
+                               "창고에서 찾기", "무공 수련", "상처 치료", "문파 목록", "문파 가입", "문파 창설"};
+constexpr uint16_t kFirstLabel = 7;   // "거래"
 
 struct Page {
     const char* text;
@@ -35,23 +36,22 @@ struct Page {
 
 const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
-        {"Welcome, traveller. Merchant Bo trades, keeps your things and knows the guilds.",
-         {2, 3, 4, kClose}, {"Trade", "Storage", "Services", "Leave"}},
-        {"Buy my goods, sell me yours, or have your gear mended.",
-         {0xFFFE, 0xFFFD, 0xFFFC, 1}, {"Buy", "Sell", "Repair", "Back"}},
-        {"Your second store travels with you; the warehouse keeps the rest.",
-         {0xFFFA, 0xFFFB, 0xFFF7, 0xFFF8, 1}, {"Store in", "Store out", "Deposit", "Withdraw", "Back"}},
-        {"Paid services and the guilds of the land.",
-         {0xFFF3, 0xFFF2, 0xFFF4, 0xFFF5, 0xFFF6}, {"Service A", "Service B", "Guild list", "Join guild", "Found guild"}},
+        {"어서 오시오, 나그네. 이 보부상 김씨가 물건을 사고팔고, 짐을 맡아 주고, 문파 소식도 알려 드리지요.",
+         {2, 3, 4, kClose}, {"거래", "보관", "수련과 문파", "떠나기"}},
+        {"내 물건을 사든지, 그쪽 물건을 팔든지, 낡은 장비를 고치든지 하시오.",
+         {0xFFFE, 0xFFFD, 0xFFFC, 1}, {"사기", "팔기", "수리", "뒤로"}},
+        {"행낭은 늘 그쪽과 함께 다니고, 나머지는 창고가 맡아 둡니다.",
+         {0xFFFA, 0xFFFB, 0xFFF7, 0xFFF8, 1}, {"행낭에 넣기", "행낭에서 꺼내기", "창고에 맡기기", "창고에서 찾기", "뒤로"}},
+        {"돈을 받고 해 드리는 일과 이 땅의 문파들이오.",
+         {0xFFF3, 0xFFF2, 0xFFF4, 0xFFF5, 0xFFF6}, {"무공 수련", "상처 치료", "문파 목록", "문파 가입", "문파 창설"}},
     };
     return pages;
 }
 
 uint16_t LabelNumber(const char* label) {
     const std::string l = label;
-    const char* own[] = {"Talk", "Buy", "Sell", "Repair", "Store", "Leave"};
-    for (uint16_t i = 0; i < 6; ++i)
-        if (l == own[i]) return uint16_t(i + 1);
+    for (uint16_t i = 0; i < std::size(kSampleDialogLabels); ++i)
+        if (l == kSampleDialogLabels[i]) return uint16_t(i + 1);
     for (uint16_t i = 0; i < std::size(kLabels); ++i)
         if (l == kLabels[i]) return uint16_t(kFirstLabel + i);
     return 0;
@@ -116,12 +116,16 @@ std::vector<uint8_t> SecondStore(const CharacterRecord& player) {
 }
 
 
+std::string Korean(const char* utf8) { return codepage::FromUtf8(utf8, codepage::kCp949); }
+
 }  // namespace
+
+const char* const kSampleDialogLabels[6] = {"대화", "사기", "팔기", "수리", "맡기기", "떠나기"};
 
 void AddSampleNpcDialogs(SampleTables& t) {
     for (const char* label : kLabels) {
         DialogButtonRecord b;
-        b.label = label;
+        b.label = Korean(label);
         t.dialogButtons.push_back(b);
     }
     const std::vector<Page>& pages = Pages();
@@ -132,13 +136,13 @@ void AddSampleNpcDialogs(SampleTables& t) {
         d.buttonCount = uint8_t(pages[p].buttons.size());
         for (size_t b = 0; b < pages[p].buttons.size(); ++b) d.buttonLabels[b] = LabelNumber(pages[p].buttons[b]);
         t.dialogs[p] = d;
-        t.dialogTexts[p].text = pages[p].text;
+        t.dialogTexts[p].text = Korean(pages[p].text);
     }
-    t.dialogTexts[236].text = "Your killing record stands at **** points.";
-    t.dialogTexts[238].text = "Fine of *** paid; **** points remain.";
+    t.dialogTexts[236].text = Korean("그쪽의 살생 기록은 ****점이오.");
+    t.dialogTexts[238].text = Korean("벌금 ***냥을 냈소. ****점이 남았소.");
     // The guild name dialog's instructions, for founding and for applying.
-    t.dialogTexts[245].text = "Name the guild you found: letters and digits, no spaces.";
-    t.dialogTexts[247].text = "Name the guild you wish to join; it is looked up before you apply.";
+    t.dialogTexts[245].text = Korean("세울 문파의 이름을 정하시오. 글자와 숫자만, 빈칸 없이.");
+    t.dialogTexts[247].text = Korean("들어갈 문파의 이름을 적으시오. 신청하기 전에 찾아봅니다.");
 }
 
 bool NpcShopAnswers::Handles(uint16_t type) {

@@ -1,6 +1,8 @@
 #include "tools/lib/SampleCanvas.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -17,9 +19,12 @@ const uint8_t kDigits[10][5] = {
 // The face and size every window of the client writes with; the sample's words are Korean (CP949).
 constexpr codepage::CodePage kSampleCodePage = codepage::kCp949;
 
-text::Font SampleFont() {
-    static const text::Font font = text::CreateFont(12, 6, 100, "돋움");
-    return font;
+// The client's face in its usual 12-pixel size, or smaller for strips too low for it.
+text::Font SampleFont(int height = 12) {
+    static std::map<int, text::Font> fonts;
+    auto found = fonts.find(height);
+    if (found == fonts.end()) found = fonts.emplace(height, text::CreateFont(height, height / 2, 100, "돋움")).first;
+    return found->second;
 }
 
 struct ButtonColours {
@@ -87,31 +92,43 @@ int SampleCanvas::TextWidth(const std::string& utf8) {
 }
 
 bool SampleCanvas::Text(int left, int top, int right, int bottom, const std::string& utf8, uint32_t colour,
-                        SampleAlign align) {
+                        SampleAlign align, int faceHeight) {
     left = std::max(left, 0), top = std::max(top, 0);
     right = std::min(right, m_width), bottom = std::min(bottom, m_height);
-    const text::Font font = SampleFont();
-    if (right <= left || bottom <= top || font == text::kNoFont) return false;
+    const text::Font font = SampleFont(faceHeight);
+    if (font == text::kNoFont) return false;
+    if (right <= left || bottom <= top) {
+        m_cut.push_back(utf8);
+        return false;
+    }
     const std::string bytes = codepage::FromUtf8(utf8, kSampleCodePage);
     const text::Size size = text::GetTextExtent(font, bytes.data(), bytes.size());
     const int width = right - left, height = bottom - top;
     int x = 0;
     if (align == SampleAlign::kCentre) x = (width - size.cx) / 2;
     if (align == SampleAlign::kRight) x = width - size.cx;
-    const int y = (height - size.cy) / 2;
+    // The line's cell may be taller than a strip whose glyphs still fit: the patch has room above and
+    // below, and the words fit when no lit pixel lands there.
+    const int room = size.cy, patchHeight = height + 2 * room;
+    const int y = room + (height - size.cy) / 2;
 
-    // The words go onto a cleared 16-bit patch of the rectangle's size; every lit pixel takes the colour.
-    std::vector<uint16_t> patch(size_t(width) * height, 0);
+    // The words go onto a cleared 16-bit patch; every lit pixel inside the rectangle takes the colour.
+    std::vector<uint16_t> patch(size_t(width) * patchHeight, 0);
     text::DeviceContext dc;
-    dc.target = {patch.data(), width * 2, width, height, text::kRgb565};
+    dc.target = {patch.data(), width * 2, width, patchHeight, text::kRgb565};
     dc.font = font;
     dc.textColour = 0xFFFFFF;
     dc.backgroundMode = text::kTransparent;
     text::TextOut(dc, x, y, bytes.data(), bytes.size());
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < width; ++px)
-            if (patch[size_t(py) * width + px]) m_pixels[size_t(top + py) * m_width + left + px] = colour;
-    return size.cx <= width && size.cy <= height;
+    bool cut = size.cx > width;
+    for (int py = 0; py < patchHeight; ++py)
+        for (int px = 0; px < width; ++px) {
+            if (!patch[size_t(py) * width + px]) continue;
+            if (py < room || py >= room + height) cut = true;
+            else m_pixels[size_t(top + py - room) * m_width + left + px] = colour;
+        }
+    if (cut) m_cut.push_back(utf8);
+    return !cut;
 }
 
 void SampleCanvas::Digit(int left, int top, int right, int bottom, unsigned digit, uint32_t colour) {
@@ -123,26 +140,65 @@ void SampleCanvas::Digit(int left, int top, int right, int bottom, unsigned digi
     Number(left, top, right, bottom, digit % 10, colour, bottom - top >= 12 && right - left >= 7 ? 2 : 1);
 }
 
-bool SampleCanvas::Button(int left, int top, int right, int bottom, const std::string& label, SampleButtonLook look) {
+bool SampleCanvas::WordsFit(const std::string& what) const {
+    for (const std::string& words : m_cut)
+        std::fprintf(stderr, "sample art: %s: \"%s\" does not fit its piece\n", what.c_str(), words.c_str());
+    return m_cut.empty();
+}
+
+bool SampleCanvas::Lines(int left, int top, int right, int bottom, const std::vector<std::string>& lines,
+                         uint32_t colour, SampleAlign align) {
+    if (lines.empty()) return true;
+    const int n = int(lines.size()), height = bottom - top;
+    bool fit = true;
+    for (int i = 0; i < n; ++i)
+        fit &= Text(left, top + height * i / n, right, top + height * (i + 1) / n, lines[size_t(i)], colour, align);
+    return fit;
+}
+
+void SampleCanvas::Arrow(int left, int top, int right, int bottom, SampleArrow direction, uint32_t colour) {
+    const bool across = direction == SampleArrow::kLeft || direction == SampleArrow::kRight;
+    // The triangle widens by a pixel on each side a step from its tip; two thirds of the room it has.
+    const int w = right - left, h = bottom - top;
+    const int depth = std::max(1, (across ? std::min(w, h / 2 + 1) : std::min(h, w / 2 + 1)) * 2 / 3);
+    const int cx = left + w / 2, cy = top + h / 2;
+    const bool tipFirst = direction == SampleArrow::kLeft || direction == SampleArrow::kUp;
+    for (int d = 0; d < depth; ++d) {
+        const int at = (across ? cx : cy) - depth / 2 + (tipFirst ? d : depth - 1 - d);
+        if (across) Fill(at, cy - d, at + 1, cy + d + 1, colour);
+        else Fill(cx - d, at, cx + d + 1, at + 1, colour);
+    }
+}
+
+SampleCanvas::Face SampleCanvas::ButtonFace(int left, int top, int right, int bottom, SampleButtonLook look) {
     const ButtonColours c = ColoursOf(look);
     Fill(left, top, right, bottom, c.fill);
     Fill(left, top, right, top + 1, c.light);          // the bevel: lit from the top left
     Fill(left, top, left + 1, bottom, c.light);
     Fill(left, bottom - 1, right, bottom, c.dark);
     Fill(right - 1, top, right, bottom, c.dark);
-    return Text(left + 1 + c.shift, top + 1 + c.shift, right - 1 + c.shift, bottom - 1 + c.shift, label, c.label);
+    return {c.label, c.shift};
+}
+
+bool SampleCanvas::Button(int left, int top, int right, int bottom, const std::string& label, SampleButtonLook look) {
+    const Face f = ButtonFace(left, top, right, bottom, look);
+    return Text(left + 1 + f.shift, top + 1 + f.shift, right - 1 + f.shift, bottom - 1 + f.shift, label, f.label);
+}
+
+void SampleCanvas::ArrowButton(int left, int top, int right, int bottom, SampleArrow direction, SampleButtonLook look) {
+    const Face f = ButtonFace(left, top, right, bottom, look);
+    Arrow(left + 1 + f.shift, top + 1 + f.shift, right - 1 + f.shift, bottom - 1 + f.shift, direction, f.label);
 }
 
 bool SampleCanvas::ButtonLines(int left, int top, int right, int bottom, const std::vector<std::string>& lines,
                                SampleButtonLook look) {
     if (lines.size() <= 1) return Button(left, top, right, bottom, lines.empty() ? "" : lines[0], look);
-    const ButtonColours c = ColoursOf(look);
-    Button(left, top, right, bottom, "", look);
+    const Face f = ButtonFace(left, top, right, bottom, look);
     // Bands of the face's height, the block of them centred down the piece.
     const int band = 12, n = int(lines.size());
-    const int y0 = top + (bottom - top - band * n) / 2 + c.shift;
+    const int y0 = top + (bottom - top - band * n) / 2 + f.shift;
     bool fits = band * n <= bottom - top - 2;
     for (int i = 0; i < n; ++i)
-        fits &= Text(left + 1 + c.shift, y0 + i * band, right - 1 + c.shift, y0 + (i + 1) * band, lines[size_t(i)], c.label);
+        fits &= Text(left + 1 + f.shift, y0 + i * band, right - 1 + f.shift, y0 + (i + 1) * band, lines[size_t(i)], f.label);
     return fits;
 }

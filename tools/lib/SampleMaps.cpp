@@ -353,7 +353,9 @@ bool WriteSampleLoadingScreen(const std::string& gameDir) {
     // A dusk field with a dark trough where the bar grows, and the bar art: a gold strip at the place
     // the bar is cut from.
     // The bar shares image 5 with the character screens' digits and messages.
-    std::vector<uint32_t> picture(640 * 480), bar = SampleExternMenuArt(5);
+    const SampleCanvas art = SampleExternMenuArt(5);
+    if (!art.WordsFit("extern-menu image 5")) return false;
+    std::vector<uint32_t> picture(640 * 480), bar = art.Pixels();
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const bool trough = y >= 453 && y < 462 && x >= 200 && x < 434;

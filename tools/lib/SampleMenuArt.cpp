@@ -8,29 +8,45 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 constexpr uint32_t kPanel = 0x18202C, kEdge = 0x6C8A9C, kRow = 0x303848, kWhite = 0xF8F8F0, kStrip = 0x202838,
-                   kQuestionEdge = 0xE0A040, kText = 0xF0F0F0;
+                   kLabel = 0xD8C890, kTitle = 0xF0D870, kMessageText = 0xF0E8C0, kField = 0x080808;
 
 struct Box {
     int left, top, right, bottom;
 };
-constexpr Box kEmpty{0, 0, 0, 0};
 
 void Piece(SampleCanvas& c, Box b, uint32_t fill, uint32_t edge) { c.Panel(b.left, b.top, b.right, b.bottom, fill, edge); }
 
-// A message or question strip with its kind number.
-void Message(SampleCanvas& c, Box b, unsigned kind, uint32_t edge = kEdge) {
-    Piece(c, b, kStrip, edge);
-    c.Number(b.left, b.top, b.left + 40, b.bottom, kind, kText, b.bottom - b.top >= 30 ? 4 : 2);
+void Words(SampleCanvas& c, Box b, const std::string& words, uint32_t colour, SampleAlign align = SampleAlign::kLeft) {
+    c.Text(b.left, b.top, b.right, b.bottom, words, colour, align);
 }
 
-uint32_t Dim(uint32_t c, int shift) { return ((c >> shift) & (0x7F7F7F >> (shift - 1))) | 0x010101; }
-
-// The three looks of a button, told apart by their brightness; an empty normal look is left out.
-void Button(SampleCanvas& c, Box normal, Box hover, Box pressed, uint32_t hue) {
-    if (normal.right > normal.left) Piece(c, normal, Dim(hue, 2), Dim(hue, 1));
-    if (hover.right > hover.left) Piece(c, hover, Dim(hue, 1), kWhite);
-    if (pressed.right > pressed.left) Piece(c, pressed, Dim(hue, 3), kWhite);
+// A message or question of the character screens' dialogs: its lines on the dialog body's colour.
+void Message(SampleCanvas& c, Box b, const std::vector<std::string>& lines) {
+    c.Fill(b.left, b.top, b.right, b.bottom, kStrip);
+    c.Lines(b.left, b.top, b.right, b.bottom, lines, kMessageText);
 }
+
+// The looks of one button, each with its label; a look left empty is not drawn (the normal look of
+// some buttons is part of the panel under them).
+struct Looks {
+    Box normal, hover, pressed;
+};
+
+void Button(SampleCanvas& c, const Looks& b, const std::string& label) {
+    const std::pair<Box, SampleButtonLook> looks[] = {
+        {b.normal, SampleButtonLook::kNormal}, {b.hover, SampleButtonLook::kHover}, {b.pressed, SampleButtonLook::kPressed}};
+    for (const auto& [r, look] : looks)
+        if (r.right > r.left) c.Button(r.left, r.top, r.right, r.bottom, label, look);
+}
+
+void ArrowButton(SampleCanvas& c, const Looks& b, SampleArrow direction) {
+    const std::pair<Box, SampleButtonLook> looks[] = {
+        {b.normal, SampleButtonLook::kNormal}, {b.hover, SampleButtonLook::kHover}, {b.pressed, SampleButtonLook::kPressed}};
+    for (const auto& [r, look] : looks)
+        if (r.right > r.left) c.ArrowButton(r.left, r.top, r.right, r.bottom, direction, look);
+}
+
+constexpr Box kNone{0, 0, 0, 0};
 
 // A digit of a 5 x 7 face, one dot a pixel, for the 9 x 9 cells of the panel's numbers.
 void Digit(SampleCanvas& c, int x, int y, int d, uint32_t colour) {
@@ -51,90 +67,130 @@ void Digit(SampleCanvas& c, int x, int y, int d, uint32_t colour) {
             if (kFace[d][r][k] == '1') c.Put(x + k, y + r, colour);
 }
 
-// Image 4: the select window's panel with its three buttons, the tray with the turn and start
-// buttons, their hover and pressed looks, the body-type marks, school labels and the fame title
-// strip; also the creation window's three appearance buttons.
+// The information panel's rows: the label left of the place the window writes the value at.
+struct PanelRow {
+    int top;
+    const char* label;
+};
+constexpr PanelRow kPanelRows[] = {{115, "이름"}, {130, "체형"}, {145, "문파"}, {160, "칭호"}, {175, "레벨"},
+                                   {190, "생명"}, {205, "내력"}, {246, "힘"},   {261, "내공"}, {276, "민첩"},
+                                   {291, "체력"}, {306, "지혜"}};
+
+// Fame titles of tiers 0..13, as short as their 54-pixel strips need.
+const char* const kFameTitles[14] = {"무명소졸", "강호초출", "후기지수", "일류고수", "절정고수", "초절정", "화경고수",
+                                     "현경고수", "생사경", "무림명숙", "일대종사", "천하제일", "무신", "무황"};
+
+// The schools, short and whole.
+const char* const kSchoolShort[3] = {"소림", "무당", "화산"};
+const char* const kSchoolNames[3] = {"소림사", "무당산", "화산"};
+const uint32_t kSchoolColours[3] = {0xC05030, 0x3090C0, 0x50B050};
+
+// Image 4: the select window's panel with its labels and three buttons, the tray with the turn and
+// start buttons, their hover and pressed looks, the body-type marks, school labels and the fame title
+// strips; also the creation window's three appearance buttons.
 void SelectSheet(SampleCanvas& c) {
     Piece(c, {0, 0, 190, 480}, kPanel, kEdge);
-    for (int row = 0; row < 14; ++row) c.Fill(20, 112 + 15 * row, 157, 113 + 15 * row, kRow);
-    Button(c, {48, 385, 132, 400}, {504, 330, 588, 345}, {507, 427, 591, 442}, 0xC04040);   // quit
-    Button(c, {48, 339, 132, 354}, {504, 298, 588, 313}, {507, 395, 591, 410}, 0x40C060);   // create
-    Button(c, {48, 355, 132, 370}, {504, 314, 588, 329}, {507, 411, 591, 426}, 0xC0A040);   // delete
+    Words(c, {20, 90, 170, 108}, "캐릭터 정보", kTitle, SampleAlign::kCentre);
+    Words(c, {20, 225, 170, 241}, "능력치", kTitle, SampleAlign::kCentre);
+    for (const PanelRow& r : kPanelRows) {
+        c.Fill(20, r.top - 3, 157, r.top - 2, kRow);
+        Words(c, {22, r.top - 1, 54, r.top + 12}, r.label, kLabel);
+    }
+    c.Fill(20, 220, 157, 221, kRow);
+    c.Fill(20, 320, 157, 321, kRow);
+    for (int top : {190, 205}) Words(c, {97, top - 1, 107, top + 12}, "/", kLabel, SampleAlign::kCentre);
+    Button(c, {{48, 385, 132, 400}, {504, 330, 588, 345}, {507, 427, 591, 442}}, "게임 종료");
+    Button(c, {{48, 339, 132, 354}, {504, 298, 588, 313}, {507, 395, 591, 410}}, "캐릭터 생성");
+    Button(c, {{48, 355, 132, 370}, {504, 314, 588, 329}, {507, 411, 591, 426}}, "캐릭터 삭제");
     // The tray at (304, 150) is drawn at (363, 412): the turn and start buttons sit in it.
     Piece(c, {304, 150, 422, 177}, kPanel, kEdge);
-    Button(c, {315, 153, 332, 170}, {272, 244, 289, 261}, {272, 262, 289, 279}, 0x4080E0);
-    Button(c, {337, 151, 385, 172}, {387, 298, 435, 319}, {387, 320, 435, 341}, 0xE0C040);
-    Button(c, {389, 153, 406, 170}, {290, 244, 307, 261}, {290, 262, 307, 279}, 0x4080E0);
-    Piece(c, {297, 315, 310, 333}, 0xE07080, kWhite);   // body type 2
-    Piece(c, {311, 315, 324, 333}, 0x70A0E0, kWhite);   // body type 1
-    const uint32_t kSchools[] = {0xC05030, 0x3090C0, 0x50B050};
+    ArrowButton(c, {{315, 153, 332, 170}, {272, 244, 289, 261}, {272, 262, 289, 279}}, SampleArrow::kLeft);
+    Button(c, {{337, 151, 385, 172}, {387, 298, 435, 319}, {387, 320, 435, 341}}, "시작");
+    ArrowButton(c, {{389, 153, 406, 170}, {290, 244, 307, 261}, {290, 262, 307, 279}}, SampleArrow::kRight);
+    Piece(c, {297, 315, 310, 333}, 0xA04050, kWhite);   // body type 2
+    Words(c, {297, 315, 310, 333}, "여", kWhite, SampleAlign::kCentre);
+    Piece(c, {311, 315, 324, 333}, 0x3060A0, kWhite);   // body type 1
+    Words(c, {311, 315, 324, 333}, "남", kWhite, SampleAlign::kCentre);
     for (int s = 0; s < 3; ++s) {
-        Piece(c, {217, 167 + 17 * s, 249, 183 + 17 * s}, kSchools[s], kWhite);
-        c.Number(217, 167 + 17 * s, 249, 183 + 17 * s, unsigned(s + 1), kWhite);
+        Piece(c, {217, 167 + 17 * s, 249, 183 + 17 * s}, kSchoolColours[s], kWhite);
+        Words(c, {217, 167 + 17 * s, 249, 183 + 17 * s}, kSchoolShort[s], kWhite, SampleAlign::kCentre);
     }
     for (int t = 0; t < 14; ++t) {
-        Piece(c, {220, 318 + 11 * t, 274, 328 + 11 * t}, 0x101010 + 0x0C0A04 * uint32_t(t), 0xE0C070);
-        c.Number(220, 318 + 11 * t, 274, 328 + 11 * t, unsigned(t), kWhite, 1);
+        const Box strip{220, 318 + 11 * t, 274, 328 + 11 * t};
+        c.Fill(strip.left, strip.top, strip.right, strip.bottom, t % 2 ? 0x302010 : 0x281C0C);
+        c.Text(strip.left, strip.top, strip.right, strip.bottom, kFameTitles[t], 0xF0D890, SampleAlign::kCentre, 10);
     }
     // The creation window's appearance buttons (their normal look is part of its panel).
-    Button(c, kEmpty, {383, 21, 412, 50}, {567, 21, 596, 50}, 0xA060C0);
-    Button(c, kEmpty, {318, 81, 347, 110}, {502, 81, 531, 110}, 0xA060C0);
-    Button(c, kEmpty, {383, 81, 412, 110}, {567, 81, 596, 110}, 0xA060C0);
+    Button(c, {kNone, {383, 21, 412, 50}, {567, 21, 596, 50}}, "머리");
+    Button(c, {kNone, {318, 81, 347, 110}, {502, 81, 531, 110}}, "얼굴");
+    Button(c, {kNone, {383, 81, 412, 110}, {567, 81, 596, 110}}, "옷");
 }
 
-// Image 3: the creation window's panel with the normal looks of its controls, and their other looks.
+// Image 3: the creation window's panel with its labels and the normal looks of its controls, and
+// their other looks.
 void CreateSheet(SampleCanvas& c) {
     Piece(c, {0, 0, 370, 480}, kPanel, kEdge);
-    Piece(c, {53, 124, 169, 136}, 0x080808, kEdge);   // the name field
-    for (Box b : {Box{93, 205, 122, 234}, Box{75, 242, 104, 271}, Box{112, 242, 141, 271}})
-        Piece(c, b, 0x503060, 0xA060C0);   // appearance buttons at rest
-    for (int k = 0; k < 5; ++k) c.Fill(195, 249 + 18 * k, 290, 261 + 18 * k, kRow);
-    Button(c, {80, 138, 141, 163}, {400, 397, 461, 422}, {400, 423, 461, 448}, 0x40A0E0);   // name check
-    Button(c, {83, 308, 109, 335}, {405, 232, 432, 259}, {405, 260, 432, 287}, 0xE07080);   // body type 2
-    Button(c, {110, 308, 137, 335}, {433, 232, 460, 259}, {433, 260, 460, 287}, 0x70A0E0);  // body type 1
-    Button(c, {238, 114, 252, 128}, {577, 25, 591, 38}, kEmpty, 0xC05030);                  // schools
-    Button(c, {238, 135, 252, 149}, {577, 40, 591, 53}, kEmpty, 0x3090C0);
-    Button(c, {238, 156, 252, 170}, {577, 55, 591, 68}, kEmpty, 0x50B050);
-    Button(c, {58, 343, 108, 367}, {401, 65, 451, 89}, {401, 90, 451, 114}, 0x40C060);      // create
-    Button(c, {112, 343, 162, 367}, {480, 64, 530, 88}, {480, 89, 530, 113}, 0xC04040);     // back
+    Words(c, {20, 60, 350, 78}, "캐릭터 만들기", kTitle, SampleAlign::kCentre);
+    Words(c, {22, 124, 53, 137}, "이름", kLabel);
+    Piece(c, {53, 124, 169, 136}, kField, kEdge);   // the name field
+    Button(c, {{80, 138, 141, 163}, {400, 397, 461, 422}, {400, 423, 461, 448}}, "이름 확인");
+    Words(c, {60, 186, 156, 202}, "외모", kTitle, SampleAlign::kCentre);
+    Button(c, {{93, 205, 122, 234}, kNone, kNone}, "머리");
+    Button(c, {{75, 242, 104, 271}, kNone, kNone}, "얼굴");
+    Button(c, {{112, 242, 141, 271}, kNone, kNone}, "옷");
+    Words(c, {60, 290, 160, 306}, "체형", kTitle, SampleAlign::kCentre);
+    Button(c, {{83, 308, 109, 335}, {405, 232, 432, 259}, {405, 260, 432, 287}}, "여");
+    Button(c, {{110, 308, 137, 335}, {433, 232, 460, 259}, {433, 260, 460, 287}}, "남");
+    Words(c, {200, 94, 330, 110}, "문파", kTitle);
+    const Looks schools[3] = {{{238, 114, 252, 128}, {577, 25, 591, 38}, kNone},
+                              {{238, 135, 252, 149}, {577, 40, 591, 53}, kNone},
+                              {{238, 156, 252, 170}, {577, 55, 591, 68}, kNone}};
+    for (int s = 0; s < 3; ++s) {
+        Button(c, schools[s], "");
+        Words(c, {256, schools[s].normal.top, 340, schools[s].normal.bottom}, kSchoolNames[s], kSchoolColours[s] | 0x404040);
+    }
+    Words(c, {195, 230, 290, 246}, "능력치", kTitle, SampleAlign::kCentre);
+    const PanelRow stats[] = {{249, "힘"}, {267, "내공"}, {286, "민첩"}, {304, "체력"}, {322, "지혜"}};
+    for (const PanelRow& r : stats) {
+        c.Fill(195, r.top - 2, 290, r.top - 1, kRow);
+        Words(c, {197, r.top, 225, r.top + 12}, r.label, kLabel);
+    }
+    Button(c, {{58, 343, 108, 367}, {401, 65, 451, 89}, {401, 90, 451, 114}}, "생성");
+    Button(c, {{112, 343, 162, 367}, {480, 64, 530, 88}, {480, 89, 530, 113}}, "돌아가기");
 }
 
-// Image 2: the dialogs' body, backdrop, OK and Cancel, delete question 3 and the delete check.
+// Image 2: the dialogs' body, backdrop, OK and Cancel and delete question 3. The delete check's
+// pieces share the sheet and come with the message boxes' art.
 void DialogSheet(SampleCanvas& c) {
     Piece(c, {132, 178, 487, 264}, kStrip, kEdge);
     c.Fill(20, 15, 373, 99, 0x101018);
-    Button(c, {511, 298, 556, 315}, {494, 43, 539, 61}, {494, 62, 539, 80}, 0x40C060);   // OK
-    Button(c, {579, 298, 624, 315}, {567, 42, 612, 60}, {567, 61, 612, 79}, 0xC04040);   // Cancel
-    Message(c, {133, 369, 441, 415}, 3, kQuestionEdge);
-    // The delete check's text box shares the sheet: its question, field and OK and Cancel at rest.
-    Message(c, {133, 294, 441, 340}, 2, kQuestionEdge);
-    Piece(c, {200, 141, 365, 158}, 0x080808, kEdge);
-    Piece(c, {372, 141, 417, 158}, Dim(0x40C060, 2), Dim(0x40C060, 1));
-    Piece(c, {422, 141, 467, 158}, Dim(0xC04040, 2), Dim(0xC04040, 1));
+    Button(c, {{511, 298, 556, 315}, {494, 43, 539, 61}, {494, 62, 539, 80}}, "확인");
+    Button(c, {{579, 298, 624, 315}, {567, 42, 612, 60}, {567, 61, 612, 79}}, "취소");
+    Message(c, {133, 369, 441, 415}, {"캐릭터를 정말 삭제하시겠습니까?", "삭제한 캐릭터는 되돌릴 수 없습니다."});
 }
 
 // Image 0: messages 0, 2, 3, 4, 5, 7 and question 0.
 void MessageSheet(SampleCanvas& c) {
-    Message(c, {16, 251, 289, 269}, 0);
-    Message(c, {329, 306, 602, 324}, 2);
-    Message(c, {329, 266, 602, 284}, 3);
-    Message(c, {329, 326, 602, 344}, 4);
-    Message(c, {16, 231, 289, 249}, 5);
-    Message(c, {13, 16, 296, 52}, 7);
-    Message(c, {329, 286, 602, 304}, 0, kQuestionEdge);
+    Message(c, {16, 251, 289, 269}, {"이름을 입력하세요."});
+    Message(c, {329, 306, 602, 324}, {"이미 있는 이름이거나 지금은 할 수 없습니다."});
+    Message(c, {329, 266, 602, 284}, {"캐릭터를 삭제했습니다."});
+    Message(c, {329, 326, 602, 344}, {"요청을 처리하지 못했습니다."});
+    Message(c, {16, 231, 289, 249}, {"이름은 한글 2~6자, 영문 4~12자입니다."});
+    Message(c, {13, 16, 296, 52}, {"확인 글자가 틀렸습니다.", "'삭제'를 정확히 입력하세요."});
+    Message(c, {329, 286, 602, 304}, {"캐릭터를 삭제하시겠습니까?"});
 }
 
 // Image 5: the digits of the panel's numbers, messages 1 and 6 and question 1.
 void DigitSheet(SampleCanvas& c) {
     for (int d = 0; d < 10; ++d) Digit(c, 401 + 10 * d + 2, 441 + 1, d, 0xF0E0B0);
-    Message(c, {27, 337, 300, 355}, 1);
-    Message(c, {27, 297, 300, 315}, 6);
-    Message(c, {27, 318, 300, 335}, 1, kQuestionEdge);
+    Message(c, {27, 337, 300, 355}, {"쓸 수 있는 이름입니다."});
+    Message(c, {27, 297, 300, 315}, {"빈 자리입니다. 캐릭터를 만드세요."});
+    Message(c, {27, 318, 300, 335}, {"게임을 종료하시겠습니까?"});
 }
 
 }  // namespace
 
-std::vector<uint32_t> SampleExternMenuArt(int image) {
+SampleCanvas SampleExternMenuArt(int image) {
     SampleCanvas c(kW, kH);
     switch (image) {
     case 0: MessageSheet(c); break;
@@ -142,9 +198,9 @@ std::vector<uint32_t> SampleExternMenuArt(int image) {
     case 3: CreateSheet(c); break;
     case 4: SelectSheet(c); break;
     case 5: DigitSheet(c); break;
-    default: return {};
+    default: return SampleCanvas(0, 0);
     }
-    return c.Pixels();
+    return c;
 }
 
 // The label sheet of the world's overlay: the health bar's frame and fill and the four

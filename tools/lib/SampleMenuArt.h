@@ -1,12 +1,15 @@
 #pragma once
 // The character screens' menu art of the sample folder: extern-menu images 0, 2, 3, 4 and 5 as
 // 640 x 480 pictures (0x00RRGGBB, black is the colour key), each piece at the place the select and
-// creation windows and their dialogs cut it from; every message image shows its kind number.
+// creation windows and their dialogs cut it from, with its words: labels, button names and the text of
+// every message. The delete check's pieces on image 2 come with the message boxes' art.
 #include <cstdint>
 #include <vector>
 
+#include "tools/lib/SampleCanvas.h"
+
 // Image 0, 2, 3, 4 or 5; an empty picture for any other.
-std::vector<uint32_t> SampleExternMenuArt(int image);
+SampleCanvas SampleExternMenuArt(int image);
 
 // The world overlay's label sheet (game-menu images 5 and 2): the health bar's frame and fill and the
 // four player-killing marks at the places the characters cut them from; black elsewhere.

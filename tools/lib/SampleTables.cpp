@@ -6,6 +6,7 @@
 
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "platform/CodePage.h"
 #include "tools/lib/CurseListWriter.h"
 #include "tools/lib/NpcShopAnswers.h"
 #include "tools/lib/SampleModels.h"
@@ -29,6 +30,14 @@ std::vector<AniRecord> Motions(int count) {
     std::vector<AniRecord> v;
     for (int i = 0; i < count; ++i) v.push_back(Motion(i));
     return v;
+}
+
+// Words of the tables are the sample's code page.
+std::string Korean(const std::string& utf8) { return codepage::FromUtf8(utf8, codepage::kCp949); }
+
+// The sample's own name after the first round; later rounds of a scaled table number theirs.
+std::string Named(const char* name, int round) {
+    return Korean(round == 0 ? std::string(name) : name + (" " + std::to_string(round + 1)));
 }
 
 ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name) {
@@ -112,10 +121,10 @@ SampleTables MakeSampleTables(int scale) {
     t.npcAni = Motions(kNpcAni);
     for (int i = 0; i < kNpcAni; ++i)
         t.npcAni[size_t(i)].lastFrame = uint16_t(SampleMotionFrames(SampleNpcSlotMotion(1 + i % kSampleNpcMotionsPerKind)));
-    const char* kMobNames[] = {"Grey Wolf", "Wild Boar", "Mountain Bandit", "Stone Golem", "Black Tiger"};
+    const char* kMobNames[] = {"회색 늑대", "멧돼지", "산적", "석인", "흑호"};
     for (int i = 0; i < kMobKinds * scale; ++i) {
         MobRecord r;
-        r.name = kMobNames[i % 5] + (i < 5 ? std::string() : " " + std::to_string(i / 5));
+        r.name = Named(kMobNames[i % 5], i / 5);
         r.maxHp = 100 + 60 * i;
         r.meshNumber = uint16_t(1 + i % 5);
         for (size_t s = 0; s < r.motions.size(); ++s)
@@ -132,49 +141,54 @@ SampleTables MakeSampleTables(int scale) {
 
     // Items: equipment of every kind, a potion, the two return scrolls, a book, a stone, money and
     // one fixed item above 20000.
+    // Equipment of kinds 2..9: weapon, clothes, head, armour, wrists, feet, pendant, ring.
+    const char* kEquipment[] = {"철검", "무명옷", "두건", "철갑", "호완", "짚신", "옥패", "반지"};
     uint16_t id = 1;
     for (int round = 0; round < scale; ++round) {
-        for (uint8_t kind = 2; kind <= 9; ++kind, ++id) t.items.push_back(Item(id, kind, "Equip " + std::to_string(id)));
-        ItemRecord potion = Item(id++, 14, "Red Potion");
+        for (uint8_t kind = 2; kind <= 9; ++kind, ++id) t.items.push_back(Item(id, kind, Named(kEquipment[kind - 2], round)));
+        ItemRecord potion = Item(id++, 14, Named("금창약", round));
         potion.attributes[0] = 14;
         potion.effectKinds[0] = 5;
         potion.effectValues[0] = 50;
         t.items.push_back(potion);
-        ItemRecord bind = Item(id++, 14, "Binding Scroll");
+        ItemRecord bind = Item(id++, 14, Named("기록부적", round));
         bind.attributes[0] = 11;
         bind.effectValues[0] = 1;
         t.items.push_back(bind);
-        ItemRecord back = Item(id++, 14, "Return Scroll");
+        ItemRecord back = Item(id++, 14, Named("귀환부적", round));
         back.attributes[0] = 12;
         t.items.push_back(back);
-        ItemRecord book = Item(id++, 18, "Sword Manual");
+        ItemRecord book = Item(id++, 18, Named("검법비급", round));
         book.effectValues[0] = 1;   // teaches skill 1
         t.items.push_back(book);
-        ItemRecord stone = Item(id++, 22, "Upgrade Stone");
+        ItemRecord stone = Item(id++, 22, Named("강화석", round));
         stone.effectValues[0] = 1;
         t.items.push_back(stone);
     }
     // What a new character finds in the bag (item 1, the first equipment, comes first).
-    if (id <= 39) t.items.push_back(Item(39, 2, "Wooden Sword"));
-    if (id <= 78) t.items.push_back(Item(78, 3, "Cloth Robe"));
-    ItemRecord money = Item(ItemSlot::kMoneyId, 1, "Money");
+    if (id <= 39) t.items.push_back(Item(39, 2, Korean("목검")));
+    if (id <= 78) t.items.push_back(Item(78, 3, Korean("베옷")));
+    ItemRecord money = Item(ItemSlot::kMoneyId, 1, Korean("은자"));
     money.stackLimit = 2000000000;
     t.items.push_back(money);
-    ItemRecord herb = Item(10002, 14, "Healing Herb");
+    ItemRecord herb = Item(10002, 14, Korean("약초"));
     herb.attributes[0] = 14;
     herb.effectKinds[0] = 5;
     herb.effectValues[0] = 20;
     t.items.push_back(herb);
-    ItemRecord fixed = Item(20001, 5, "Ancestral Armour");
+    ItemRecord fixed = Item(20001, 5, Korean("천잠보갑"));
     fixed.attributes = {0, 12, 8, 0, 0, 0, 20};
     t.items.push_back(fixed);
 
+    // Option names by type, short enough for "name+level" in the record's 10 bytes.
+    const char* kOptionNames[18] = {"공격", "방어", "무공", "무방", "저항", "명중", "치명", "힘",   "내공",
+                                    "민첩", "체력", "지혜", "생명", "내력", "지구", "회피", "속도", "내구"};
     for (uint8_t type = 1; type <= 18; ++type) {
         for (uint8_t level = 1; level <= 20; ++level) {
             ItemOptionRecord r;
             r.optionType = type;
             r.level = level;
-            r.name = "Opt" + std::to_string(type) + "+" + std::to_string(level);
+            r.name = Korean(kOptionNames[type - 1] + ("+" + std::to_string(level)));
             r.value = uint16_t(type == 18 ? level : level * 3);
             r.requirementAdds = {uint16_t(level / 4), uint16_t(level / 5), 0, uint16_t(level / 5), 0, 0};
             r.priceAdds = {uint32_t(100 * level), uint32_t(20 * level)};
@@ -202,10 +216,13 @@ SampleTables MakeSampleTables(int scale) {
     }
     for (uint32_t level = 0; level < 120; ++level) t.levels.push_back(level * level * level * 10 + level * 100);
 
+    const char* kSkillNames[] = {"나한권", "금강장", "달마검", "태극검", "양의검", "매화검", "무영각",
+                                 "유운보", "천근추", "용조수", "사자후", "일양지", "항룡장", "타구봉",
+                                 "벽력장", "청풍검", "낙화검", "철포삼", "금종조", "능파보"};
     // Ids 1..117 cover every plate of the martial-skill windows and the types their rules test.
     for (int i = 0; i < std::max(117, 20 * scale); ++i) {
         MoogongSkillRecord r;
-        r.name = "Skill " + std::to_string(i + 1);
+        r.name = Named(kSkillNames[i % std::size(kSkillNames)], i / int(std::size(kSkillNames)));
         r.type = uint8_t(7 + i % 10);
         r.minLevel = uint8_t(1 + i % 60);
         r.iconNumber = uint8_t(i % 100);
@@ -223,17 +240,16 @@ SampleTables MakeSampleTables(int scale) {
         for (size_t b = 0; b < d.buttonCount; ++b) d.buttonLabels[b] = uint16_t(1 + (i + int(b)) % kButtons);
         t.dialogs.push_back(d);
         DialogTextRecord text;
-        text.text = "Dialog page " + std::to_string(i + 1) + ": the merchant greets you.";
+        text.text = Korean("어서 오시오. 무엇이 필요하시오? (" + std::to_string(i + 1) + ")");
         t.dialogTexts.push_back(text);
     }
     // The paid services' descriptions are the dialog texts of their numbers, 0x101 and 0x104.
     if (t.dialogTexts.size() < 0x104) t.dialogTexts.resize(0x104);
-    t.dialogTexts[0x101 - 1].text = "Service A: for the fee shown the master teaches you again.";
-    t.dialogTexts[0x104 - 1].text = "Service B: for the fee shown your wounds are tended at once.";
-    const char* kLabels[] = {"Talk", "Buy", "Sell", "Repair", "Store", "Leave"};
-    for (const char* label : kLabels) {
+    t.dialogTexts[0x101 - 1].text = Korean("수련: 적힌 값을 내면 사부가 무공을 다시 가르쳐 줍니다.");
+    t.dialogTexts[0x104 - 1].text = Korean("치료: 적힌 값을 내면 상처를 바로 돌봐 줍니다.");
+    for (const char* label : kSampleDialogLabels) {
         DialogButtonRecord b;
-        b.label = label;
+        b.label = Korean(label);
         t.dialogButtons.push_back(b);
     }
     AddSampleNpcDialogs(t);

@@ -86,8 +86,11 @@ bool WriteModels(const std::string& gameDir) {
     // the maps; the select scene's background from tools/sample/SelectScene.cpp.
     for (size_t i = 0; i < paths.externMenuImages.size(); ++i)
         if (i == 7) ok &= Put(gameDir, paths.externMenuImages[i], WriteBmp24(640, 480, LogoPixels()));
-        else if (i != 5 && i != 6 && i != kSelectBackgroundImage && i != kDeleteCheckImage)
-            ok &= Put(gameDir, paths.externMenuImages[i], WriteBmp24(640, 480, SampleExternMenuArt(int(i))));
+        else if (i != 5 && i != 6 && i != kSelectBackgroundImage && i != kDeleteCheckImage) {
+            const SampleCanvas art = SampleExternMenuArt(int(i));
+            ok &= art.WordsFit("extern-menu image " + std::to_string(i)) &&
+                  Put(gameDir, paths.externMenuImages[i], WriteBmp24(art.Width(), art.Height(), art.Pixels()));
+        }
     // The bar's sheet also holds the damage digits, the other hits' row above the ordinary ones'.
     std::vector<uint32_t> barSheet = SampleLabelSheet();
     for (int row = 0; row < 2; ++row)

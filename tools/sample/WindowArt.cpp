@@ -1,12 +1,13 @@
 // The art of the game's windows in the sample folder: the cursor sheet with every shape and both
-// drag frames, the message-box sheets with their bodies, buttons in their three looks and one
-// message image per kind showing the kind's number, and the three icon banks with an icon for
-// every sample item and martial skill showing its icon number.
+// drag frames, the message-box sheets with their bodies, labelled buttons in their looks and the
+// words of every kind's message, and the three icon banks with an icon for every sample item and
+// martial skill showing its name.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/ResourcePaths.h"
+#include "platform/CodePage.h"
 #include "tools/lib/BitFileWriter.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/GameFileWriter.h"
@@ -24,32 +25,101 @@
 
 namespace {
 
-constexpr uint32_t kBody = 0x30405A, kBodyEdge = 0xC0C8D8, kMessage = 0x203048, kMessageEdge = 0xE0D090,
-                   kMessageText = 0xF0E8C0, kField = 0x101820, kShade = 0x404860;
-// The three looks of a button: normal, hovered, pressed.
-constexpr uint32_t kLooks[3] = {0x506070, 0x7090B0, 0x304050};
+constexpr uint32_t kBody = 0x30405A, kBodyEdge = 0xC0C8D8, kMessageText = 0xF0E8C0, kField = 0x101820;
 
 void Panel(SampleCanvas& c, const Rect& r, uint32_t fill, uint32_t edge) {
     c.Panel(r.left, r.top, r.right, r.bottom, fill, edge);
 }
 
-void Message(SampleCanvas& c, const Rect& r, unsigned kind) {
-    Panel(c, r, kMessage, kMessageEdge);
-    c.Number(r.left, r.top, r.right, r.bottom, kind, kMessageText);
+// The words of one message, a string a line. '@' stands where a label of the box lies on that line:
+// the words before it end at the label's left edge, the words after it start at its right edge.
+using MessageWords = std::vector<std::string>;
+
+// The box's labels that carry a text for the open kind, as rectangles on the message image.
+std::vector<Rect> LabelHoles(const CMsgBoxBase& box, uint8_t first, uint8_t count) {
+    std::vector<Rect> holes;
+    const int32_t dx = box.messagePos.left, dy = box.messagePos.top;
+    for (uint8_t i = first; i < first + count; ++i) {
+        const UIControl& k = box.controls[i];
+        if (k.tooltip[0] == 0) continue;
+        holes.push_back({k.rect.left - dx, k.rect.top - dy, k.rect.right - dx, k.rect.bottom - dy});
+    }
+    std::sort(holes.begin(), holes.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+    return holes;
 }
 
-// Every look of every button of a box on the given sheet, numbered by its control.
-void Buttons(SampleCanvas& c, const CUIWindow& box, uint8_t sheet, uint8_t count) {
+// The message image of the open kind at its source rectangle, on the body's colour; each line a band
+// of equal height, a label belonging to the line whose band holds its middle.
+void Message(SampleCanvas& c, const CMsgBoxBase& box, const MessageWords& lines, const std::vector<Rect>& holes,
+             uint32_t fill = kBody) {
+    const Rect& r = box.messageSrc;
+    const int height = r.bottom - r.top, n = int(lines.size());
+    // A message may reach past the box it is shown on: what lies on or outside its border stays the
+    // key colour, and the words keep a margin inside the box.
+    constexpr int kMargin = 4;
+    const int dx = int(box.messagePos.left) - int(r.left), dy = int(box.messagePos.top) - int(r.top);
+    c.Fill(std::max(r.left, box.boxRect.left + 1 - dx), std::max(r.top, box.boxRect.top + 1 - dy),
+           std::min(r.right, box.boxRect.right - 1 - dx), std::min(r.bottom, box.boxRect.bottom - 1 - dy), fill);
+    const int first = std::max(0, int(box.boxRect.left - box.messagePos.left) + kMargin);
+    const int width = std::min(int(r.right - r.left), int(box.boxRect.right - box.messagePos.left) - kMargin);
+    constexpr int kGap = 3;   // between a label and the words beside it
+    for (int line = 0; line < n; ++line) {
+        const int top = r.top + height * line / n, bottom = r.top + height * (line + 1) / n;
+        std::vector<Rect> here;
+        for (const Rect& h : holes)
+            if (r.top + (h.top + h.bottom) / 2 >= top && r.top + (h.top + h.bottom) / 2 < bottom) here.push_back(h);
+        const std::string& words = lines[size_t(line)];
+        if (here.empty()) {
+            c.Text(r.left + first, top, r.left + width, bottom, words, kMessageText);
+            continue;
+        }
+        // Part k runs from the right edge of label k - 1 to the left edge of label k.
+        size_t from = 0;
+        for (size_t k = 0; from <= words.size(); ++k) {
+            size_t to = words.find('@', from);
+            if (to == std::string::npos) to = words.size();
+            const std::string part = words.substr(from, to - from);
+            from = to + 1;
+            if (part.empty()) continue;
+            const int left = k == 0 ? first : std::max(first, int(here[std::min(k, here.size()) - 1].right) + kGap);
+            const int right = k < here.size() ? std::min(width, int(here[k].left) - kGap) : width;
+            c.Text(r.left + left, top, r.left + right, bottom, part, kMessageText, k == 0 ? SampleAlign::kRight : SampleAlign::kLeft);
+        }
+    }
+}
+
+// What a button says: words, or an arrow where words is null.
+struct ButtonLabel {
+    const char* words;
+    SampleArrow arrow = SampleArrow::kLeft;
+};
+const ButtonLabel kOkCancel[] = {{"확인"}, {"취소"}};
+const ButtonLabel kComboButtons[] = {{"확인"}, {"취소"}, {nullptr, SampleArrow::kLeft}, {nullptr, SampleArrow::kRight}};
+
+void Look(SampleCanvas& c, const Rect& r, const ButtonLabel& label, SampleButtonLook look) {
+    if (r.right <= r.left) return;
+    if (label.words) c.Button(r.left, r.top, r.right, r.bottom, label.words, look);
+    else c.ArrowButton(r.left, r.top, r.right, r.bottom, label.arrow, look);
+}
+
+// Every look of the box's first buttons that lies on the given sheet, with their labels.
+void Buttons(SampleCanvas& c, const CMsgBoxBase& box, uint8_t sheet, const ButtonLabel* labels, uint8_t count) {
     for (uint8_t i = 0; i < count; ++i) {
         const UIControl& k = box.controls[i];
-        if (!k.ownRects || k.sheet != sheet || k.kind == kLabelControl) continue;
-        const Rect* looks[3] = {&k.srcNormal, &k.srcHover, &k.srcPressed};
-        for (int l = 0; l < 3; ++l) {
-            const Rect& r = *looks[l];
-            if (r.right <= r.left) continue;
-            Panel(c, r, kLooks[l], kBodyEdge);
-            c.Number(r.left, r.top, r.right, r.bottom, i, kMessageText, 1);
-        }
+        if (!k.ownRects || k.sheet != sheet) continue;
+        Look(c, k.srcNormal, labels[i], SampleButtonLook::kNormal);
+        Look(c, k.srcHover, labels[i], SampleButtonLook::kHover);
+        Look(c, k.srcPressed, labels[i], SampleButtonLook::kPressed);
+    }
+}
+
+// The buttons without a normal look of their own, drawn at rest into the body where the box shows them.
+void ButtonsAtRest(SampleCanvas& c, const CMsgBoxBase& box, const ButtonLabel* labels, uint8_t count) {
+    const int32_t dx = box.bodySrc.left - box.boxRect.left, dy = box.bodySrc.top - box.boxRect.top;
+    for (uint8_t i = 0; i < count; ++i) {
+        const UIControl& k = box.controls[i];
+        if (k.srcNormal.right > k.srcNormal.left) continue;
+        Look(c, {k.rect.left + dx, k.rect.top + dy, k.rect.right + dx, k.rect.bottom + dy}, labels[i], SampleButtonLook::kNormal);
     }
 }
 
@@ -58,13 +128,15 @@ void Prepare(Box& box) {
     box.controls.reset(new UIControl[box.controlCount]());
 }
 
-// A box laid out as its Create does, its body and buttons drawn on its first sheet.
+// A box laid out as its Create does, its body with the buttons at rest and their other looks drawn
+// on its first sheet.
 template <class Box>
-void LayOut(Box& box, SampleCanvas& sheet) {
+void LayOut(Box& box, SampleCanvas& sheet, const ButtonLabel* labels, uint8_t count) {
     Prepare(box);
     box.LayOutControls();
     Panel(sheet, box.bodySrc, kBody, kBodyEdge);
-    Buttons(sheet, box, 0, box.controlCount);
+    ButtonsAtRest(sheet, box, labels, count);
+    Buttons(sheet, box, 0, labels, count);
 }
 
 // The arrow at the sheet's place of a shape: a wedge widening downwards, then a short stem; its tip
@@ -105,24 +177,80 @@ SampleCanvas CursorSheet() {
     return c;
 }
 
-// Image 27 (kinds 0 to 9) and image 30 (kinds 10 to 20) of the message box.
+// The message of every kind of the message box, 0 to 20.
+const MessageWords kOkMessages[MSGBoxOkText::kLastKind + 1] = {
+    {"문파 이름을 입력하세요."},
+    {"문파 이름에 빈칸은 쓸 수 없습니다."},
+    {"이미 있는 문파 이름입니다."},
+    {"그런 이름의 문파가 없습니다."},
+    {"@ 문파에 가입을 신청했습니다."},
+    {"문파에 가입 신청을", "할 수 없습니다."},
+    {"@ 문파에", "가입되었습니다."},
+    {"문파를 세울 조건이 되지 않습니다."},
+    {"서버가 접속을 끊었습니다.", "10초 뒤 게임을 마칩니다."},
+    {"게임 서버에 들어갈 수 없습니다.", "10초 뒤 게임을 마칩니다."},
+    {"강화할 수 없는 물건입니다."},
+    {"모든 옵션이 이미 최고 단계입니다."},
+    {"옵션은 네 개까지만 붙일 수 있습니다."},
+    {"가방에 빈자리가 없습니다."},
+    {"강화하는 중에는", "다른 물건을 쓸 수 없습니다."},
+    {"강화에 성공했습니다.", "옵션 단계가 올랐습니다."},
+    {"강화에 성공했습니다.", "새 옵션이 붙었습니다."},
+    {"강화에 실패했습니다.", "옵션 단계는 그대로입니다."},
+    {"강화에 실패했습니다.", "옵션이 붙지 않았습니다."},
+    {"올릴 수 있는 옵션이 없습니다."},
+    {"강화할 옵션을 고르세요."},
+};
+
+// The question of every kind of the question box, 1 to 19.
+const MessageWords kQuestions[MSGBoxOkCencelText::kLastKind + 1] = {
+    {},
+    {"@님의 @직위를", "해제하시겠습니까?"},
+    {"@님을 문파에서", "추방하시겠습니까?"},
+    {"찾은 문파에 가입을", "신청하시겠습니까?"},
+    {"문주 자리를 넘깁니다.", "@님에게 넘기시겠습니까?"},
+    {"문파를 해산하시겠습니까?"},
+    {"정말 해산합니까?", "되돌릴 수 없습니다."},
+    {"@님을 내보내시겠습니까?"},
+    {"@님의 가입을 받을까요?"},
+    {"@님의 가입을 거절할까요?"},
+    {"@을(를) 읽고", "무공을 익히시겠습니까?"},
+    {"@을(를) 익힐까요?", "비급은 사라집니다."},
+    {"이 물건을 사용하시겠습니까?", "사용하면 되돌릴 수 없습니다."},
+    {"문파를 탈퇴하시겠습니까?"},
+    {"정말 탈퇴합니까?", "직위와 기여가 사라집니다."},
+    {"이 물건을 사용하시겠습니까?"},
+    {"관전 모드를 마치시겠습니까?"},
+    {"옵션 단계를 올리시겠습니까?"},
+    {"새 옵션을 붙이시겠습니까?"},
+    {"물건들을 파시겠습니까?"},
+};
+
+const MessageWords kComboMessages[2] = {{"@님의 @직위를", "아래 직위로 바꿉니다."}, {"문주 자리를 넘겨받을", "사람을 고르세요."}};
+const MessageWords kInputMessages[3] = {{"이름을 입력하세요."}, {"수량을 입력하세요."},
+                                        {"캐릭터를 삭제하려면 아래 칸에", "'삭제'라고 입력하고 확인을 누르세요."}};
+
+// Image 27 (kinds 0 to 9) and image 30 (kinds 10 to 20) of the message box; both bodies hold the
+// OK button at rest.
 void OkSheets(SampleCanvas& first, SampleCanvas& second) {
     MSGBoxOkText box;
-    LayOut(box, first);
+    const ButtonLabel ok[] = {{"확인"}};
+    LayOut(box, first, ok, 1);
     Panel(second, box.bodySrc, kBody, kBodyEdge);
+    ButtonsAtRest(second, box, ok, 1);
     for (uint8_t kind = 0; kind <= MSGBoxOkText::kLastKind; ++kind) {
-        box.Open(kind, nullptr);
-        Message(kind >= 10 ? second : first, box.messageSrc, kind);
+        box.Open(kind, "@");
+        Message(kind >= 10 ? second : first, box, kOkMessages[kind], LabelHoles(box, 1, 1));
     }
 }
 
 // Image 23 (every kind but 15 and 16) and image 18 (kinds 15 and 16) of the question box.
 void QuestionSheets(SampleCanvas& first, SampleCanvas& second) {
     MSGBoxOkCencelText box;
-    LayOut(box, first);
+    LayOut(box, first, kOkCancel, 2);
     for (uint8_t kind = 1; kind <= MSGBoxOkCencelText::kLastKind; ++kind) {
-        box.Open(kind);
-        Message(kind == 15 || kind == 16 ? second : first, box.messageSrc, kind);
+        box.Open(kind, "@", "@");
+        Message(kind == 15 || kind == 16 ? second : first, box, kQuestions[kind], LabelHoles(box, 2, 2));
     }
 }
 
@@ -130,14 +258,24 @@ SampleCanvas ComboSheet() {
     SampleCanvas c(640, 480);
     MSGBoxOkCencelCombo box;
     Prepare(box);
+    // Kind 0 has labels 4 to 6, kind 1 labels 4 and 5; those below the message show the choice, on a
+    // field of their own in the body.
+    const uint8_t kLabels[2] = {3, 2};
     for (uint8_t kind = 0; kind <= 1; ++kind) {
-        box.Open(kind, 0, "");
+        box.Open(kind, 0, "@ @");
         Panel(c, box.bodySrc, kBody, kBodyEdge);
+        ButtonsAtRest(c, box, kComboButtons, 4);
+        const int32_t dx = box.bodySrc.left - box.boxRect.left, dy = box.bodySrc.top - box.boxRect.top;
+        const int32_t below = box.messagePos.top + box.messageSrc.bottom - box.messageSrc.top;
+        for (uint8_t i = 4; i < 4 + kLabels[kind]; ++i) {
+            const Rect& r = box.controls[i].rect;
+            if (r.top >= below) Panel(c, {r.left + dx - 1, r.top + dy - 1, r.right + dx + 1, r.bottom + dy + 1}, kField, kBodyEdge);
+        }
     }
     for (uint8_t kind = 0; kind <= 1; ++kind) {
-        box.Open(kind, 0, "");
-        Buttons(c, box, 0, 4);
-        Message(c, box.messageSrc, kind);
+        box.Open(kind, 0, "@ @");
+        Buttons(c, box, 0, kComboButtons, 4);
+        Message(c, box, kComboMessages[kind], LabelHoles(box, 4, 3));
     }
     return c;
 }
@@ -145,27 +283,71 @@ SampleCanvas ComboSheet() {
 // Image 25 for kinds 0 and 1, start-screen image 2 for the delete check (kind 2).
 void InputSheets(SampleCanvas& first, SampleCanvas& check) {
     MSGBoxOkCencelInput box;
-    LayOut(box, first);
+    LayOut(box, first, kOkCancel, 2);
+    const Rect& field = box.controls[2].rect;
+    const int32_t dx = box.bodySrc.left - box.boxRect.left, dy = box.bodySrc.top - box.boxRect.top;
+    Panel(first, {field.left + dx, field.top + dy, field.right + dx, field.bottom + dy}, kField, kBodyEdge);
     for (uint8_t kind = 0; kind <= 1; ++kind) {
         box.Open(kind);
-        Message(first, box.messageSrc, kind);
+        Message(first, box, kInputMessages[kind], {});
     }
+    // The delete check's body and backdrop are the character screens' dialogs' (already on the sheet).
     box.Open(MSGBoxOkCencelInput::kDeleteCheck);
-    check.Fill(box.shadeSrc.left, box.shadeSrc.top, box.shadeSrc.right, box.shadeSrc.bottom, kShade);
-    Panel(check, box.bodySrc, kBody, kBodyEdge);
-    Message(check, box.messageSrc, MSGBoxOkCencelInput::kDeleteCheck);
+    Message(check, box, kInputMessages[MSGBoxOkCencelInput::kDeleteCheck], {},
+            check.At(box.bodySrc.left + 2, box.bodySrc.top + 2));
     Panel(check, box.controls[2].srcNormal, kField, kBodyEdge);
-    Buttons(check, box, 1, 2);
+    Buttons(check, box, 1, kOkCancel, 2);
 }
 
 std::vector<uint8_t> Bmp(const SampleCanvas& c) { return WriteBmp24(c.Width(), c.Height(), c.Pixels()); }
 
-// An icon: a panel in a colour of its number, the number on it.
-std::vector<uint8_t> Icon(int size, unsigned number) {
+// The words broken into lines no wider than `width`: at spaces, and inside a word that is wider alone.
+std::vector<std::string> Wrapped(const std::string& words, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto put = [&](const std::string& piece, bool spaced) {
+        const std::string joined = line.empty() ? piece : line + (spaced ? " " : "") + piece;
+        if (line.empty() || SampleCanvas::TextWidth(joined) <= width) line = joined;
+        else lines.push_back(line), line = piece;
+    };
+    size_t at = 0;
+    while (at < words.size()) {
+        size_t end = words.find(' ', at);
+        if (end == std::string::npos) end = words.size();
+        const std::string word = words.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (SampleCanvas::TextWidth(word) <= width) {
+            put(word, true);
+            continue;
+        }
+        for (size_t i = 0, first = 1; i < word.size(); first = 0) {   // character by character (UTF-8)
+            size_t n = 1;
+            const uint8_t lead = uint8_t(word[i]);
+            if (lead >= 0xF0) n = 4;
+            else if (lead >= 0xE0) n = 3;
+            else if (lead >= 0xC0) n = 2;
+            put(word.substr(i, n), first);
+            i += n;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// An icon: a tile in the colour of its kind with the thing's name on it, broken into lines.
+std::vector<uint8_t> Icon(int size, const std::string& name, uint32_t hue, bool& fit) {
     SampleCanvas c(size, size);
-    const uint32_t hue = 0x402010 + ((number * 0x1F3D5B) & 0x7F7F7F);
     c.Panel(0, 0, size, size, hue, 0xE0E0E0);
-    c.Number(0, 0, size, size, number, 0xFFFFFF, size >= 48 ? 3 : 1);
+    c.Fill(1, 1, size - 1, 2, hue | 0x404040);   // a lit top edge
+    const std::vector<std::string> lines = Wrapped(name, size - 2);
+    const int lineHeight = 12, height = std::min(size - 2, int(lines.size()) * lineHeight);
+    const int top = (size - height) / 2;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int y = top + int(i) * lineHeight;
+        c.Text(1, y, size - 1, y + lineHeight, lines[i], 0xFFFFFF);
+    }
+    fit &= c.WordsFit("icon of " + name);
     std::vector<uint16_t> pixels(c.Pixels().size());
     std::transform(c.Pixels().begin(), c.Pixels().end(), pixels.begin(), [](uint32_t rgb) {
         return uint16_t(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
@@ -173,41 +355,82 @@ std::vector<uint8_t> Icon(int size, unsigned number) {
     return EncodeImageBlock(uint16_t(size), uint16_t(size), pixels, BlockEncoding::kRunLength);
 }
 
-// A bank holding icon numbers 1 to count (entry n - 1 is icon n).
-std::vector<uint8_t> Bank(int size, unsigned count) {
+// One icon a number, 1 to the highest number a record names (entry n - 1 is icon n); each shows the
+// name of the first record with that number. Names are the tables' code-page bytes.
+struct IconOwner {
+    std::string name;   // UTF-8
+    uint32_t hue = 0x505050;
+};
+
+std::vector<uint8_t> Bank(int size, const std::vector<IconOwner>& owners, bool& fit) {
     std::vector<std::vector<uint8_t>> blocks;
-    for (unsigned n = 1; n <= count; ++n) blocks.push_back(Icon(size, n));
+    for (size_t n = 1; n < owners.size(); ++n) blocks.push_back(Icon(size, owners[n].name, owners[n].hue, fit));
     return WriteBitFile(blocks);
+}
+
+uint32_t HueOfKind(unsigned kind) {
+    constexpr uint32_t kHues[] = {0x7A6A20, 0x8A3030, 0x305A8A, 0x6A4A2A, 0x4A5A6A, 0x3A6A4A, 0x5A4A2A, 0x6A3A6A,
+                                  0x2A6A6A, 0x804020, 0x406080, 0x608040};
+    return kHues[kind % std::size(kHues)];
+}
+
+// Owners by icon number: the first record naming each number, as `owner` describes it.
+template <class Record, class Owner>
+std::vector<IconOwner> IconOwners(const std::vector<Record>& records, Owner owner) {
+    std::vector<IconOwner> owners;
+    for (const Record& r : records) {
+        if (r.iconNumber == 0) continue;
+        if (owners.size() <= r.iconNumber) owners.resize(r.iconNumber + 1u);
+        if (owners[r.iconNumber].name.empty()) owners[r.iconNumber] = owner(r);
+    }
+    return owners;
+}
+
+std::vector<IconOwner> ItemIcons(const SampleTables& tables) {
+    return IconOwners(tables.items, [](const ItemRecord& r) {
+        return IconOwner{codepage::ToUtf8(r.name, codepage::kCp949), HueOfKind(r.kind)};
+    });
+}
+
+std::vector<IconOwner> SkillIcons(const SampleTables& tables) {
+    return IconOwners(tables.moogongSkills, [](const MoogongSkillRecord& r) {
+        // The skill's name without its grade ("나한권 2" shows 나한권).
+        const std::string name = codepage::ToUtf8(r.name, codepage::kCp949);
+        return IconOwner{name.substr(0, name.find(' ')), HueOfKind(r.type) ^ 0x102030};
+    });
 }
 
 bool WriteWindowArt(const std::string& gameDir) {
     const ResourcePaths& paths = DefaultResourcePaths();
     SampleCanvas okFirst(640, 480), okSecond(640, 480), textFirst(640, 480), textSecond(640, 480),
-        inputFirst(640, 480), check(640, 480);
+        inputFirst(640, 480), check = SampleExternMenuArt(int(kDeleteCheckImage));
     // The delete check's sheet is the character screens' dialog sheet: their pieces first.
-    const std::vector<uint32_t> dialogs = SampleExternMenuArt(int(kDeleteCheckImage));
-    for (int y = 0; y < check.Height(); ++y)
-        for (int x = 0; x < check.Width(); ++x) check.Put(x, y, dialogs[size_t(y) * 640 + x]);
     OkSheets(okFirst, okSecond);
     QuestionSheets(textFirst, textSecond);
     InputSheets(inputFirst, check);
+    const SampleCanvas combo = ComboSheet();
     ModalKind = 0;   // laying out opened the boxes
     const SampleTables tables = MakeSampleTables();
-    unsigned itemIcons = 0, skillIcons = 0;
-    for (const ItemRecord& r : tables.items) itemIcons = std::max<unsigned>(itemIcons, r.iconNumber);
-    for (const MoogongSkillRecord& r : tables.moogongSkills) skillIcons = std::max<unsigned>(skillIcons, r.iconNumber);
+    const std::vector<IconOwner> itemIcons = ItemIcons(tables), skillIcons = SkillIcons(tables);
     const auto& menu = paths.gameMenuImages;
-    return WriteGameFile(gameDir, menu[kCursorSheetImage], Bmp(CursorSheet())) &&
+    bool iconsFit = true;
+    const std::vector<uint8_t> items = Bank(32, itemIcons, iconsFit), fullItems = Bank(64, itemIcons, iconsFit),
+                               skills = Bank(32, skillIcons, iconsFit);
+    const bool fit = iconsFit && okFirst.WordsFit("message box, sheet 0") && okSecond.WordsFit("message box, sheet 1") &&
+                     textFirst.WordsFit("question box, sheet 0") && textSecond.WordsFit("question box, sheet 1") &&
+                     inputFirst.WordsFit("input box") && check.WordsFit("delete check") &&
+                     combo.WordsFit("choice box");
+    return fit && WriteGameFile(gameDir, menu[kCursorSheetImage], Bmp(CursorSheet())) &&
            WriteGameFile(gameDir, menu[MSGBoxOkText::kOkImage], Bmp(okFirst)) &&
            WriteGameFile(gameDir, menu[MSGBoxOkText::kItemImage], Bmp(okSecond)) &&
            WriteGameFile(gameDir, menu[MSGBoxOkCencelText::kQuestionImage], Bmp(textFirst)) &&
            WriteGameFile(gameDir, menu[MSGBoxOkCencelText::kUseImage], Bmp(textSecond)) &&
-           WriteGameFile(gameDir, menu[MSGBoxOkCencelCombo::kArtImage], Bmp(ComboSheet())) &&
+           WriteGameFile(gameDir, menu[MSGBoxOkCencelCombo::kArtImage], Bmp(combo)) &&
            WriteGameFile(gameDir, menu[MSGBoxOkCencelInput::kArtImage], Bmp(inputFirst)) &&
            WriteGameFile(gameDir, paths.externMenuImages[kDeleteCheckImage], Bmp(check)) &&
-           WriteGameFile(gameDir, CMenuManager::kItemIconBank, Bank(32, itemIcons)) &&
-           WriteGameFile(gameDir, CMenuManager::kItemFullIconBank, Bank(64, itemIcons)) &&
-           WriteGameFile(gameDir, CMenuManager::kSkillIconBank, Bank(32, skillIcons));
+           WriteGameFile(gameDir, CMenuManager::kItemIconBank, items) &&
+           WriteGameFile(gameDir, CMenuManager::kItemFullIconBank, fullItems) &&
+           WriteGameFile(gameDir, CMenuManager::kSkillIconBank, skills);
 }
 
 const bool kRegistered = RegisterSampleWriter("window-art", WriteWindowArt);

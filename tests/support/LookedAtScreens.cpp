@@ -1,0 +1,19 @@
+#include "support/LookedAtScreens.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "tools/lib/BmpWriter.h"
+
+void SaveForLooking(const std::vector<uint16_t>& pixels, int width, int height, const std::string& name) {
+    const char* folder = std::getenv("ORVEN_SCREENS");
+    if (!folder || !*folder || pixels.size() < size_t(width) * size_t(height)) return;
+    std::vector<uint32_t> rgb(size_t(width) * size_t(height));
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        const uint16_t p = pixels[i];
+        rgb[i] = uint32_t(p >> 11) * 255 / 31 << 16 | uint32_t(p >> 5 & 63) * 255 / 63 << 8 | uint32_t(p & 31) * 255 / 31;
+    }
+    const std::vector<uint8_t> bmp = WriteBmp24(width, height, rgb);
+    std::ofstream(std::string(folder) + "/" + name + ".bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+}
