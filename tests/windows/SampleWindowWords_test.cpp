@@ -135,6 +135,8 @@ TEST_F(SampleWindowWords, ButtonsShowADifferentLookWhenHoveredAndPressed) {
     };
     const Case cases[] = {
         {"the system window's quit button", &menus.systemMenu, 5, true},
+        {"the system window's close button at the screen's right edge", &menus.systemMenu, 0, true},
+        {"the system window's volume step up at the screen's right edge", &menus.systemMenu, CSystemMenu::kStepUp, true},
         {"the menu bar's inventory button", &menus.menuBar, 0, true},
         {"the menu bar's system button", &menus.menuBar, 8, true},
         {"the inventory's scroll-up button", &menus.inventoryMenu, CInventoryMenu::kScrollUp, true},

@@ -44,21 +44,6 @@ constexpr ControlLook kLooks[7] = {
 constexpr int32_t kStepFirstX[7] = {481, 491, 509, 526, 543, 560, 577};
 constexpr int32_t kStepEndX = 589;
 
-std::array<ImagePiece, CSystemMenu::kPieceCount> BuildPieces() {
-    std::array<ImagePiece, CSystemMenu::kPieceCount> table{};
-    // Right of the compass's dial and needle, which share the sheet.
-    table[kPage1Background] = {0, {200, 0, 387, 370}};
-    table[kPage2Background] = {2, {0, 0, 187, 370}};
-    int32_t x = 0, y = 0;
-    for (int p = 1; p < CSystemMenu::kPieceCount; ++p) {
-        if (p == kPage2Background) continue;
-        if (x + kButtonW > kSheetWidth) { x = 0; y += kButtonH; }
-        table[size_t(p)] = {1, {x, y, x + kButtonW, y + kButtonH}};
-        x += kButtonW;
-    }
-    return table;
-}
-
 std::array<Rect, CSystemMenu::kControlCount> BuildRects() {
     std::array<Rect, CSystemMenu::kControlCount> r{};
     // Left of the menu bar (x 610) and above the skill panel (y 331), which are drawn over the window.
@@ -79,6 +64,38 @@ std::array<Rect, CSystemMenu::kControlCount> BuildRects() {
     r[CSystemMenu::kStepDown] = {463, kThumbTop, 477, kThumbTop + 14};
     r[CSystemMenu::kStepUp] = {592, kThumbTop, 606, kThumbTop + 14};
     return r;
+}
+
+// The control whose looks a piece holds; the off piece 1 and the backgrounds belong to none.
+int ControlOfPiece(int piece) {
+    if (piece >= 2 && piece <= 4) return 0;
+    if (piece >= 5 && piece <= 14) return (piece - 5) / 2 + 1;
+    if (piece >= 15 && piece <= 30) return piece - 15 + CSystemMenu::kFirstOptionButton;
+    if (piece == 32) return CSystemMenu::kThumb;
+    if (piece == 33 || piece == 34) return CSystemMenu::kStepDown;
+    if (piece == 35 || piece == 36) return CSystemMenu::kStepUp;
+    return -1;
+}
+
+std::array<ImagePiece, CSystemMenu::kPieceCount> BuildPieces() {
+    std::array<ImagePiece, CSystemMenu::kPieceCount> table{};
+    // Right of the compass's dial and needle, which share the sheet.
+    table[kPage1Background] = {0, {200, 0, 387, 370}};
+    table[kPage2Background] = {2, {0, 0, 187, 370}};
+    // A look is as large as its control: it is blitted from the control's corner, and a 60 x 20
+    // piece from the close button (x 590) or the step-up button (x 592) would cross the screen's
+    // right edge, where the blit is refused whole and the button never drawn.
+    const auto& rects = CSystemMenu::ControlRects();
+    int32_t x = 0, y = 0;
+    for (int p = 1; p < CSystemMenu::kPieceCount; ++p) {
+        if (p == kPage2Background) continue;
+        const int control = ControlOfPiece(p);
+        const int32_t w = control < 0 ? kButtonW : rects[size_t(control)].right - rects[size_t(control)].left;
+        if (x + w > kSheetWidth) { x = 0; y += kButtonH; }
+        table[size_t(p)] = {1, {x, y, x + w, y + kButtonH}};
+        x += w;
+    }
+    return table;
 }
 
 bool OnPage(uint8_t page, uint8_t control) {
