@@ -17,22 +17,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A subfolder ranks with its folder and belongs to it: they may include each other.
 const std::map<std::string, int> kRank = {
-    {"platform", 0}, {"mpeg", 1}, {"sound", 2}, {"net", 2},   {"gfx", 3},     {"data", 4},   {"input", 4},
-    {"ui", 5},       {"world", 6}, {"effects", 7}, {"windows", 8}, {"scenes", 9}, {"app", 10},
+    {"platform", 0}, {"mpeg", 1},  {"sound", 2},   {"net", 2},           {"gfx", 3},
+    {"data", 4},     {"input", 4}, {"ui", 5},      {"world", 6},         {"effects", 7},
+    {"windows", 8},  {"windows/items", 8},         {"windows/social", 8}, {"scenes", 9},
+    {"app", 10},
 };
 
-// Every line of every header and source under the folder, with the file's path from the top.
-void ForEachLine(const std::string& folder, const std::function<void(const std::string&, const std::string&)>& f) {
-    fs::path dir = fs::path(ORVEN_SOURCE_DIR) / folder;
-    if (!fs::is_directory(dir)) return;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        std::string ext = entry.path().extension().string();
-        if (ext != ".h" && ext != ".cpp") continue;
-        const std::string file = fs::relative(entry.path(), ORVEN_SOURCE_DIR).string();
-        std::ifstream in(entry.path());
-        std::string line;
-        while (std::getline(in, line)) f(file, line);
+std::string TopFolder(const std::string& folder) { return folder.substr(0, folder.find('/')); }
+
+// The row of a folder: its own, else its top folder's (the platform's own subfolders), else none.
+const int* RankOf(const std::string& folder) {
+    auto row = kRank.find(folder);
+    if (row == kRank.end()) row = kRank.find(TopFolder(folder));
+    return row == kRank.end() ? nullptr : &row->second;
+}
+
+// Every folder the build takes game sources from, as CMakeLists.txt reads them from the tree.
+std::vector<std::string> GameFolders() {
+    std::vector<std::string> folders;
+    std::string list = ORVEN_GAME_DIRS;
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) folders.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
+// Every line of every header and source under the ranked top folders, with the file's path from the
+// top and its folder.
+using LineVisitor = std::function<void(const std::string& file, const std::string& folder, const std::string& line)>;
+void ForEachLine(const LineVisitor& f) {
+    for (const auto& [top, rank] : kRank) {
+        if (top.find('/') != std::string::npos) continue;   // walked with its top folder
+        fs::path dir = fs::path(ORVEN_SOURCE_DIR) / top;
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp") continue;
+            const fs::path relative = fs::relative(entry.path(), ORVEN_SOURCE_DIR);
+            const std::string file = relative.string(), folder = relative.parent_path().string();
+            std::ifstream in(entry.path());
+            std::string line;
+            while (std::getline(in, line)) f(file, folder, line);
+        }
     }
 }
 
@@ -53,18 +84,26 @@ bool IsSystemLibraryHeader(const std::string& header) {
     return std::regex_match(header, library);
 }
 
+TEST(Layers, EveryGameFolderHasARank) {
+    std::vector<std::string> unranked;
+    for (const std::string& folder : GameFolders())
+        if (!kRank.count(folder)) unranked.push_back(folder);
+    EXPECT_FALSE(GameFolders().empty()) << "the build named no game folder";
+    EXPECT_TRUE(unranked.empty()) << ::testing::PrintToString(unranked);
+}
+
 TEST(Layers, NoFolderIncludesAFolderAtOrAboveIt) {
-    const std::regex include(R"re(#include\s+"([a-z]+)/)re");
+    const std::regex include(R"re(#include\s+"((?:[a-z]+/)+)[^/"]+")re");
     std::vector<std::string> upward;
-    for (const auto& [folder, rank] : kRank) {
-        ForEachLine(folder, [&, &folder = folder, rank = rank](const std::string& file, const std::string& line) {
-            std::smatch m;
-            if (!std::regex_search(line, m, include)) return;
-            auto target = kRank.find(m[1].str());
-            if (target == kRank.end() || target->first == folder) return;
-            if (target->second >= rank) upward.push_back(file + " -> " + target->first);
-        });
-    }
+    ForEachLine([&](const std::string& file, const std::string& folder, const std::string& line) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) return;
+        std::string target = m[1].str();
+        target.pop_back();   // the last slash
+        const int* targetRank = RankOf(target);
+        if (!targetRank || TopFolder(target) == TopFolder(folder)) return;
+        if (*targetRank >= *RankOf(folder)) upward.push_back(file + " -> " + target);
+    });
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
 }
 
@@ -113,13 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Layers, SystemHeaders, ::testing::ValuesIn(kHeaderCases
 
 TEST(Layers, NoGameFolderIncludesASystemLibrary) {
     std::vector<std::string> found;
-    for (const auto& [folder, rank] : kRank) {
-        if (folder == "platform") continue;
-        ForEachLine(folder, [&](const std::string& file, const std::string& line) {
-            const std::string header = IncludedHeader(line);
-            if (!header.empty() && IsSystemLibraryHeader(header)) found.push_back(file + " -> " + header);
-        });
-    }
+    ForEachLine([&](const std::string& file, const std::string& folder, const std::string& line) {
+        if (TopFolder(folder) == "platform") return;
+        const std::string header = IncludedHeader(line);
+        if (!header.empty() && IsSystemLibraryHeader(header)) found.push_back(file + " -> " + header);
+    });
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
