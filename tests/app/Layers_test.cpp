@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 const std::map<std::string, int> kRank = {
     {"platform", 0}, {"mpeg", 1},  {"sound", 2},   {"net", 2},           {"gfx", 3},
     {"data", 4},     {"input", 4}, {"ui", 5},      {"world", 6},         {"effects", 7},
-    {"windows", 8},  {"windows/items", 8},         {"windows/social", 8}, {"scenes", 9},
-    {"app", 10},
+    {"effects/ews", 7},            {"windows", 8}, {"windows/items", 8}, {"windows/social", 8},
+    {"scenes", 9},   {"app", 10},
 };
 
 std::string TopFolder(const std::string& folder) { return folder.substr(0, folder.find('/')); }
