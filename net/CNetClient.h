@@ -8,9 +8,9 @@
 
 #include "net/CNetPacket.h"
 #include "net/CRingBuffer.h"
+#include "platform/MessageQueue.h"
 #include "platform/Net.h"
 #include "platform/System.h"
-#include "platform/Window.h"
 
 constexpr uint16_t kFrameStart = 0x03EF;
 constexpr uint16_t kFrameEnd = 0x03ED;
