@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundFileTable.h"
+#include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "effects/CFxBatch.h"
 
-#include "effects/CEwsTextureRes.h"
+#include "effects/ews/CEwsTextureRes.h"
 #include "platform/Raster.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/CEwsModelElement.h"
-#include "effects/CEwsScript.h"
+#include "effects/ews/CEwsModelElement.h"
+#include "effects/ews/CEwsScript.h"
 #include "gfx/ModelMath.h"
 
 namespace {

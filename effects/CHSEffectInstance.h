@@ -4,7 +4,7 @@
 // time until its last key frame has passed or its flying node has covered the distance to the target.
 #include <cstdint>
 
-#include "effects/CEwsEffect.h"
+#include "effects/ews/CEwsEffect.h"
 
 class CEwsScript;
 

@@ -16,6 +16,7 @@
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/items/GameOptions.h"
+#include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -10,7 +10,6 @@ CNetClient NetClient;
 std::string LoginServerAddress;
 int LoginServerPort = 0;
 uint32_t LoginTicket = 0;
-uint8_t FirstEntryFlag = 0;
 
 namespace {
 

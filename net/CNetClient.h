@@ -8,12 +8,13 @@
 
 #include "net/CNetPacket.h"
 #include "net/CRingBuffer.h"
+#include "platform/MessageQueue.h"
 #include "platform/Net.h"
 #include "platform/System.h"
 
 constexpr uint16_t kFrameStart = 0x03EF;
 constexpr uint16_t kFrameEnd = 0x03ED;
-constexpr uint32_t kSocketMessage = 0x0401;     // WM_USER + 1
+constexpr uint32_t kSocketMessage = window::WM_USER + 1;
 constexpr uint32_t kMaxSendPayload = 4090;      // the frame is built in a 4096-byte buffer
 // Bytes one socket message reads at most: what the frame cutter takes in about 2 ms on one core, so
 // a flood cannot hold a frame off for longer.
@@ -75,4 +76,3 @@ extern CNetClient NetClient;
 extern std::string LoginServerAddress;   // at most 51 characters
 extern int LoginServerPort;
 extern uint32_t LoginTicket;
-extern uint8_t FirstEntryFlag;

@@ -10,6 +10,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
+#include "platform/Input.h"
 #include "platform/RegistryAccess.h"
 #include "scenes/CCharCreateMenu.h"
 #include "scenes/CSelectScene.h"
@@ -292,10 +293,10 @@ void CCharSelectMenu::StartGame() {
 void CCharSelectMenu::OnKeyDown(uint32_t virtualKey) {
     if (sliding == 1 || ModalKind != kModalNone) return;
     switch (virtualKey) {
-    case kVkTab: focus = focus == 0 ? kTurnRight : uint8_t(focus - 1); break;
-    case kVkReturn: ClickControl(focus); break;
-    case kVkLeft: ClickControl(kTurnLeft); break;
-    case kVkRight: ClickControl(kTurnRight); break;
+    case input::VK_TAB: focus = focus == 0 ? kTurnRight : uint8_t(focus - 1); break;
+    case input::VK_RETURN: ClickControl(focus); break;
+    case input::VK_LEFT: ClickControl(kTurnLeft); break;
+    case input::VK_RIGHT: ClickControl(kTurnRight); break;
     default: break;
     }
 }

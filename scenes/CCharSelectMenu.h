@@ -17,7 +17,6 @@ public:
     static constexpr uint8_t kListArrived = 0xFE;   // `openId` once the character list came
     static constexpr uint8_t kQuit = 0, kCreate = 1, kDelete = 2, kTurnLeft = 3, kStart = 4, kTurnRight = 5;
     static constexpr uint8_t kNameRow = 17;
-    static constexpr uint32_t kVkTab = 9, kVkReturn = 13, kVkLeft = 37, kVkRight = 39;
     static constexpr uint8_t kFameTierCount = 14;
 
     CCharSelectMenu();

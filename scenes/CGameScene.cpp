@@ -19,6 +19,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
+#include "platform/Input.h"
 #include "platform/Raster.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -44,10 +45,6 @@ constexpr float kClockStepSeconds = 2.0f;
 constexpr int kClockStepGameSeconds = 12;
 constexpr float kWheelZoom = -0.001f;   // one notch of 120 zooms in by 12 %
 
-// DirectInput key codes of the arrows.
-constexpr int kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyLeft = 0xCB, kKeyRight = 0xCD;
-// Window virtual keys.
-constexpr uintptr_t kVkEnter = 0x0D, kVkEscape = 0x1B, kVkPause = 0x13, kVkK = 0x4B, kVkW = 0x57;
 // Escape in restricted mode asks whether to leave it; its OK sends 0x747.
 constexpr uint8_t kLeaveRestrictedQuestion = 16;
 
@@ -292,12 +289,12 @@ void CGameScene::HandleCameraKeys() {
     const uint8_t* keys = InputDevice ? InputDevice->keyState : nullptr;
     const float t = FrameSeconds;
     if (ImeInput.mode == kNoTextField && keys &&
-        (keys[kKeyUp] || keys[kKeyDown] || keys[kKeyLeft] || keys[kKeyRight])) {
+        (keys[input::DIK_UP] || keys[input::DIK_DOWN] || keys[input::DIK_LEFT] || keys[input::DIK_RIGHT])) {
         float zoom = 0, yaw = 0;
-        if (keys[kKeyUp]) zoom -= t;
-        if (keys[kKeyDown]) zoom += t;
-        if (keys[kKeyLeft]) yaw += t;
-        if (keys[kKeyRight]) yaw -= t;
+        if (keys[input::DIK_UP]) zoom -= t;
+        if (keys[input::DIK_DOWN]) zoom += t;
+        if (keys[input::DIK_LEFT]) yaw += t;
+        if (keys[input::DIK_RIGHT]) yaw -= t;
         if (zoom != 0) Camera.Zoom(zoom);
         if (yaw != 0) Camera.Yaw(yaw);
         return;
@@ -395,9 +392,10 @@ void CGameScene::DrawHudText() {
 void CGameScene::OnKeyDown(uintptr_t key) {
     if (!ready) return;
     if (flags.restrictedMode) {
-        const bool passes = key == kVkEnter || key == kVkEscape || (key >= 0x25 && key <= 0x28) || (key >= 0x31 && key <= 0x39);
+        const bool passes = key == input::VK_RETURN || key == input::VK_ESCAPE ||
+                            (key >= input::VK_LEFT && key <= input::VK_DOWN) || (key >= '1' && key <= '9');
         if (!passes) return;
-        if (key == kVkEscape) {
+        if (key == input::VK_ESCAPE) {
             if (menus.msgBoxes && menus.msgBoxes->text) menus.msgBoxes->text->Open(kLeaveRestrictedQuestion);
             return;
         }
@@ -407,13 +405,13 @@ void CGameScene::OnKeyDown(uintptr_t key) {
     menus.OnKeyDown(uint32_t(key));
     if (menus.helpMenu.openId != 0 || menus.deathDialog.openId != 0) return;
     if (typing) {
-        if (key == kVkEscape) ImeInput.SetActive(false, 0, nullptr);
+        if (key == input::VK_ESCAPE) ImeInput.SetActive(false, 0, nullptr);
         return;
     }
     if (!LocalPlayer) return;
-    if (key == kVkK) LocalPlayer->SetPkMode(2);
-    else if (key == kVkW) LocalPlayer->SetPkMode(1);
-    else if (key == kVkPause) SaveScreenshot();
+    if (key == 'K') LocalPlayer->SetPkMode(2);
+    else if (key == 'W') LocalPlayer->SetPkMode(1);
+    else if (key == input::VK_PAUSE) SaveScreenshot();
 }
 
 void CGameScene::Notice(int textLine) {

@@ -8,6 +8,7 @@
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/Input.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
@@ -314,10 +315,9 @@ void CGameScene::UpdateWorldClick(uint32_t left, uint32_t ctrl, uint32_t right, 
 
 void CGameScene::UpdateWorldMouse() {
     if (!InputDevice) return;
-    constexpr uint8_t kLeftControl = 0x1D, kRightControl = 0x9D;   // key codes of the two Ctrl keys
     const uint32_t f = InputDevice->mouseFlags;
     const uint32_t left = f & kMouseLeftDown, right = f & kMouseRightDown, dbl = f & kMouseLeftDouble;
-    const uint32_t ctrl = InputDevice->keyState[kLeftControl] || InputDevice->keyState[kRightControl];
+    const uint32_t ctrl = InputDevice->keyState[input::DIK_LCONTROL] || InputDevice->keyState[input::DIK_RCONTROL];
     Vector3 point;
     if (!map.UnprojectScreenPoint(&point, InputDevice->cursor.x, InputDevice->cursor.y)) return;
     PickTarget(point);

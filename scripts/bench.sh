@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 core=${1:-2}
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEN_TESTS=OFF >/dev/null
-cmake --build build-bench
-for bench in build-bench/bin/orven-bench-*; do
+# The optimised tree the client and the tests share (CMakePresets.json); only the benchmarks.
+cmake --preset opt >/dev/null
+cmake --build --preset bench
+for bench in build/bin/orven-bench-*; do
     echo "== ${bench##*/}"
     case $bench in
     *raster_peer) "$bench" ;;   # llvmpipe's all-threads figure needs every core

@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEN_SANITIZE=OFF -DORVEN_FUZZ=OFF -DORVEN_TESTS=OFF -DORVEN_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)"
+# The optimised tree the tests and benchmarks share (CMakePresets.json); only the client's programs.
+cmake --preset opt >/dev/null
+cmake --build --preset client -j "$(nproc)"
 bin=$PWD/build/bin
 game=$PWD/build/game
 mkdir -p "$game"

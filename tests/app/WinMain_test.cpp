@@ -23,6 +23,7 @@
 #include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
+#include "windows/social/CChatWindow.h"
 
 namespace {
 

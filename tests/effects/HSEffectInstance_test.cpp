@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "effects/CEwsEffect.h"
-#include "effects/CEwsModelElement.h"
-#include "effects/CEwsParticleElement.h"
-#include "effects/CEwsResourcePool.h"
-#include "effects/CEwsScene.h"
-#include "effects/CEwsScript.h"
 #include "effects/CHSEffectInstance.h"
 #include "effects/CMemFile.h"
 #include "effects/CParticleSystem.h"
 #include "effects/EffectRig.h"
+#include "effects/ews/CEwsEffect.h"
+#include "effects/ews/CEwsModelElement.h"
+#include "effects/ews/CEwsParticleElement.h"
+#include "effects/ews/CEwsResourcePool.h"
+#include "effects/ews/CEwsScene.h"
+#include "effects/ews/CEwsScript.h"
 #include "gfx/MatrixUtil.h"
 #include "support/MessageBoxes.h"
 #include "tools/lib/EwsWriter.h"

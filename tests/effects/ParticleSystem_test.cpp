@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 
-#include "effects/CEwsTextureRes.h"
 #include "effects/CParticleSystem.h"
 #include "effects/EffectRig.h"
+#include "effects/ews/CEwsTextureRes.h"
 
 namespace {
 

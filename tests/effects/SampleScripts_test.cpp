@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "effects/CEwsBillboardElement.h"
-#include "effects/CEwsEffect.h"
-#include "effects/CEwsMeshElement.h"
-#include "effects/CEwsModelElement.h"
-#include "effects/CEwsParticleElement.h"
-#include "effects/CEwsResourcePool.h"
-#include "effects/CEwsScript.h"
-#include "effects/CEwsSkeletonElement.h"
-#include "effects/CEwsTextureRes.h"
-#include "effects/CEwsTrailElement.h"
+#include "effects/ews/CEwsBillboardElement.h"
+#include "effects/ews/CEwsEffect.h"
+#include "effects/ews/CEwsMeshElement.h"
+#include "effects/ews/CEwsModelElement.h"
+#include "effects/ews/CEwsParticleElement.h"
+#include "effects/ews/CEwsResourcePool.h"
+#include "effects/ews/CEwsScript.h"
+#include "effects/ews/CEwsSkeletonElement.h"
+#include "effects/ews/CEwsTextureRes.h"
+#include "effects/ews/CEwsTrailElement.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
 

@@ -271,7 +271,8 @@ TEST_F(MeshDraw, AnOwningBillboardReleasesItsFrames) {
 namespace {
 
 // A file the loader accepts whose steep triangle carries the depth far outside 0..1 across a span:
-// drawing it must neither overflow the depth step nor write outside the target.
+// drawing it must neither overflow the depth step nor write outside the view. The 16 x 16 view lies
+// in the middle of a 32 x 32 target, whose band around it must stay as cleared.
 TEST_F(MeshDraw, ASteepTriangleDrawsWithoutOverflowingTheDepthStep) {
     std::vector<uint8_t> bytes;
     {
@@ -287,9 +288,40 @@ TEST_F(MeshDraw, ASteepTriangleDrawsWithoutOverflowingTheDepthStep) {
     mesh.BuildDrawBuffers();
     auto red = Solid(kRed);
     for (auto& m : mesh.Materials()) m.texture = red.get();
-    dev->SetRenderState(raster::kRsZEnable, 1);
-    InScene([&] { mesh.Draw(dev.get()); });
-    SUCCEED();
+    constexpr int kSide = 32, kBand = 8, kView = 16;
+    auto wide = Surface::Create(kSide, kSide, PixelFormat::RGB565);
+    auto wideZ = Surface::Create(kSide, kSide, PixelFormat::Z16);
+    Raster wideDev(wide.get(), wideZ.get());
+    wideDev.Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+    wideDev.SetRenderState(raster::kRsCullMode, raster::kCullNone);
+    wideDev.SetRenderState(raster::kRsZEnable, 1);
+    ASSERT_TRUE(wideDev.SetViewport({kBand, kBand, kView, kView, 0, 1}));
+    wideDev.BeginScene();
+    mesh.Draw(&wideDev);
+    wideDev.EndScene();
+
+    auto read = [](Surface& s, int x, int y) {
+        int pitch = 0;
+        const uint8_t* p = s.Lock(&pitch);
+        uint16_t v = 0;
+        std::memcpy(&v, p + y * pitch + x * 2, 2);
+        s.Unlock();
+        return v;
+    };
+    bool drawn = false;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool inView = x >= kBand && x < kBand + kView && y >= kBand && y < kBand + kView;
+            const uint16_t colour = read(*wide, x, y), depth = read(*wideZ, x, y);
+            if (inView) {
+                drawn = drawn || colour == kRed;
+                EXPECT_TRUE(colour == kRed || colour == kBlack) << x << ", " << y << ": " << colour;
+            } else {
+                EXPECT_EQ(colour, kBlack) << "the band at " << x << ", " << y;
+                EXPECT_EQ(depth, 0xFFFF) << "the band's depth at " << x << ", " << y;
+            }
+        }
+    EXPECT_TRUE(drawn) << "the triangle left no pixel";
 }
 
 }  // namespace

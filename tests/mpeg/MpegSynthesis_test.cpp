@@ -111,9 +111,40 @@ TEST_P(StereoPairs, MatchTwoStridedChannels) {
 INSTANTIATE_TEST_SUITE_P(Kernels, StereoPairs, testing::ValuesIn(kStereoCases),
                          [](const testing::TestParamInfo<StereoCase>& info) { return "row" + std::to_string(info.index); });
 
-TEST(SynthesisKernel, UnsupportedFallsBackToTheBest) {
-    EXPECT_TRUE(MpegSynthesis::Supported(Kernel::Scalar));
-    EXPECT_TRUE(MpegSynthesis::Supported(MpegSynthesis::Best()));
+// The samples of one channel filtered by the kernel the decoder was set to.
+std::vector<int16_t> FilteredBy(Kernel kernel) {
+    MpegSynthesis s;
+    s.SetKernel(kernel);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> sample(-0.3f, 0.3f);
+    std::vector<int16_t> out(size_t(32 * 100));
+    for (size_t t = 0; t < 100; ++t) {
+        float sub[32];
+        for (float& v : sub) v = sample(random);
+        s.Filter(sub, out.data() + t * 32, 1);
+    }
+    return out;
 }
+
+struct UnsupportedCase {
+    const char* name;
+    Kernel kernel;
+};
+const UnsupportedCase kUnsupportedCases[] = {
+    {"a value past the last form", Kernel(3)},
+    {"a negative value", Kernel(-1)},
+    {"a value far past the forms", Kernel(1000)},
+};
+
+class UnsupportedKernel : public testing::TestWithParam<UnsupportedCase> {};
+
+TEST_P(UnsupportedKernel, FallsBackToTheBest) {
+    const UnsupportedCase& c = GetParam();
+    ASSERT_FALSE(MpegSynthesis::Supported(c.kernel)) << c.name;
+    EXPECT_EQ(FilteredBy(c.kernel), FilteredBy(MpegSynthesis::Best())) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, UnsupportedKernel, testing::ValuesIn(kUnsupportedCases),
+                         [](const testing::TestParamInfo<UnsupportedCase>& info) { return "row" + std::to_string(info.index); });
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kSocketNotice = 0x0401;
+constexpr uint32_t kSocketNotice = window::WM_USER + 1;
 constexpr size_t kFrameBytes = 4096;
 
 // One 4096-byte frame whose type is its sequence number.

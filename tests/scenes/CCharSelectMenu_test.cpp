@@ -6,6 +6,7 @@
 
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
+#include "platform/Input.h"
 #include "platform/RegistryAccess.h"
 #include "scenes/SelectWindowFixture.h"
 #include "tools/lib/LoginResponder.h"
@@ -150,26 +151,26 @@ TEST_F(SelectWindows, TabMovesTheFocusBackwardsAndWraps) {
 
 TEST_F(SelectWindows, ArrowsTurnTheCarouselOnlyWhenNothingElseRuns) {
     CCharSelectMenu& w = scene->selectWindow;
-    w.OnKeyDown(CCharSelectMenu::kVkLeft);
+    w.OnKeyDown(input::VK_LEFT);
     EXPECT_EQ(scene->carouselSteps, 20);
     EXPECT_EQ(scene->carouselDirection, -6);
     EXPECT_EQ(w.sliding, 1u);
     scene->carouselDirection = 0;
-    w.OnKeyDown(CCharSelectMenu::kVkRight);
+    w.OnKeyDown(input::VK_RIGHT);
     EXPECT_EQ(scene->carouselDirection, 0) << "a slide is running";
     w.sliding = 0;
     ModalKind = kModalText;
-    w.OnKeyDown(CCharSelectMenu::kVkRight);
+    w.OnKeyDown(input::VK_RIGHT);
     EXPECT_EQ(scene->carouselDirection, 0) << "a dialog is open";
     ModalKind = kModalNone;
-    w.OnKeyDown(CCharSelectMenu::kVkRight);
+    w.OnKeyDown(input::VK_RIGHT);
     EXPECT_EQ(scene->carouselDirection, 6);
 }
 
 TEST_F(SelectWindows, ReturnOnAnEmptySlotShowsMessageSix) {
     CCharSelectMenu& w = scene->selectWindow;
     w.focus = CCharSelectMenu::kStart;
-    w.OnKeyDown(CCharSelectMenu::kVkReturn);
+    w.OnKeyDown(input::VK_RETURN);
     EXPECT_EQ(w.messageDialog.kind, 6);
     EXPECT_EQ(ModalKind, kModalText);
     EXPECT_EQ(CurrentGameState, -1);
@@ -183,7 +184,7 @@ TEST_F(SelectWindows, StartHandsTheSlotToTheGameAndStoresTheName) {
     LocalPlayer->pkMode = 3;
     CCharSelectMenu& w = scene->selectWindow;
     w.focus = CCharSelectMenu::kStart;
-    w.OnKeyDown(CCharSelectMenu::kVkReturn);
+    w.OnKeyDown(input::VK_RETURN);
     EXPECT_EQ(CurrentGameState, kStateWorld);
     EXPECT_EQ(ChosenSlot, 1);
     EXPECT_EQ(LocalPlayer->record.Name(), "Seolhwa");

@@ -500,7 +500,7 @@ TEST_F(GameScene, PkValueNoticeTellsTheDirectionOfTheChange) {
 
 TEST_F(GameScene, BeforeTheReplyKeysAndFramesChangeNothing) {
     LocalPlayer->record.level = 40;
-    scene.OnKeyDown(0x57);
+    scene.OnKeyDown('W');
     scene.Update();
     EXPECT_EQ(LocalPlayer->pkMode, 0);
     EXPECT_TRUE(sent.empty());

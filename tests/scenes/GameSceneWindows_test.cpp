@@ -12,6 +12,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
+#include "platform/Input.h"
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
@@ -82,9 +83,9 @@ TEST_F(SceneWindows, EscapeInRestrictedModeAsksAndOkLeavesIt) {
     Queue({0x46, 0x07});
     EXPECT_EQ(scene.flags.restrictedMode, 1);
     EXPECT_EQ(scene.flags.cursorHidden, 1);
-    scene.OnKeyDown(0x41);
+    scene.OnKeyDown('A');
     EXPECT_EQ(ModalKind, kModalNone) << "a letter does not pass in restricted mode";
-    scene.OnKeyDown(0x1B);
+    scene.OnKeyDown(input::VK_ESCAPE);
     ASSERT_EQ(ModalKind, kModalText);
     EXPECT_EQ(scene.menus.msgBoxes->text->kind, 16);
     EXPECT_EQ(scene.flags.cursorHidden, 0) << "the box gets the mouse";

@@ -50,14 +50,14 @@ TEST(PacketCatalogue, OneRowATypeEachWay) {
 }
 
 // The protocol's types, each way, with the least payload its body takes (the type included).
-struct Documented {
+struct ProtocolType {
     const char* name;
     uint16_t type;
     PacketWay way;
     uint16_t minLength;
     bool dispatched;   // received: the game dispatcher runs it
 };
-const Documented kDocumented[] = {
+const ProtocolType kProtocolRows[] = {
     {"enter-game reply", 0x3E9, PacketWay::kReceived, 19, true},
     {"enter-game request", 0x3E9, PacketWay::kSent, 24, false},
     {"placement", 0x3FC, PacketWay::kReceived, 7, true},
@@ -90,17 +90,17 @@ const Documented kDocumented[] = {
     {"keep-alive probe, never queued", 0x0000, PacketWay::kReceived, 2, false},
 };
 
-class DocumentedRow : public ::testing::TestWithParam<Documented> {};
+class ProtocolRow : public ::testing::TestWithParam<ProtocolType> {};
 
-TEST_P(DocumentedRow, IsInTheCatalogue) {
-    const Documented& d = GetParam();
+TEST_P(ProtocolRow, IsInTheCatalogue) {
+    const ProtocolType& d = GetParam();
     const PacketRow* row = FindPacketRow(d.type, d.way);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->minLength, d.minLength);
     EXPECT_EQ(Dispatched(*row), d.dispatched);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DocumentedRow, ::testing::ValuesIn(kDocumented), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Rows, ProtocolRow, ::testing::ValuesIn(kProtocolRows), [](const auto& info) {
     return RowName(info.param.name);
 });
 

@@ -20,7 +20,7 @@ std::string Show(const Rect& r) {
            std::to_string(r.bottom) + ")";
 }
 
-// A control whose rectangle is given by the window's own documents, not by our layout.
+// A control whose rectangle is fixed by the window itself, not by our layout.
 struct Fixed {
     uint8_t window;
     uint8_t control;

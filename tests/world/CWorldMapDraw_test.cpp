@@ -334,7 +334,8 @@ struct StateCase {
     uint32_t state, value;
 };
 
-// What every draw of the region leaves on the device, whatever it drew: the states the Part gives.
+// What every draw of the region leaves on the device, whatever it drew: the states the characters,
+// effects and windows drawn after it start from.
 const StateCase kRestoredStates[] = {
     {"alpha blending off", raster::kRsAlphaBlendEnable, 0},
     {"source blend ONE", raster::kRsSrcBlend, raster::kBlendOne},

@@ -8,7 +8,7 @@
 
 namespace {
 
-// A record laid out by hand, byte by byte at the documented offsets, each field a distinct value.
+// A record laid out by hand, byte by byte at the record's offsets, each field a distinct value.
 class HandRecord {
 public:
     HandRecord() : bytes(CharacterRecord::kSize, 0) {}

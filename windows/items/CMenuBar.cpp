@@ -7,10 +7,15 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
+#include "platform/Input.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
 #include "world/CMyCharacter.h"
+
+using input::DIK_APOSTROPHE, input::DIK_B, input::DIK_L, input::DIK_LBRACKET, input::DIK_LMENU, input::DIK_P,
+      input::DIK_R, input::DIK_RBRACKET, input::DIK_RMENU, input::DIK_SEMICOLON, input::DIK_SYSRQ,
+      input::DIK_X, input::VK_ESCAPE, input::VK_F12, input::VK_LEFT, input::VK_RIGHT, input::VK_TAB;
 
 namespace {
 
@@ -20,13 +25,7 @@ constexpr int32_t kPieceWidth = 25;
 // The bar's art sits right of x 640 on its sheet, which other windows share.
 constexpr int32_t kSheetLeft = 640, kButtonsLeft = 672;
 
-// Window virtual keys.
-constexpr uint32_t kVkTab = 9, kVkEscape = 27, kVkLeft = 37, kVkRight = 39, kVkF12 = 123;
-constexpr uint32_t kFirstHotkey = 9, kLastHotkey = 123;
-// DirectInput key codes of the polled keys.
-constexpr uint8_t kDikP = 0x19, kDikOpenBracket = 0x1A, kDikCloseBracket = 0x1B, kDikApostrophe = 0x28,
-                  kDikSemicolon = 0x27, kDikL = 0x26, kDikPrintScreen = 0xB7, kDikR = 0x13, kDikX = 0x2D,
-                  kDikB = 0x30, kDikLeftAlt = 0x38, kDikRightAlt = 0xB8;
+constexpr uint32_t kFirstHotkey = VK_TAB, kLastHotkey = VK_F12;
 
 // The system window's return and quit buttons, which Alt+R and Alt+X click.
 constexpr uint8_t kSystemReturn = 4, kSystemQuit = 5;
@@ -42,8 +41,8 @@ constexpr uint8_t kHighestSwitchableType = 14;
 struct ChannelKey {
     uint8_t key, channel;
 };
-constexpr ChannelKey kChannelKeys[] = {{kDikP, 2}, {kDikOpenBracket, 3}, {kDikCloseBracket, 4},
-                                       {kDikApostrophe, 1}, {kDikSemicolon, 6}, {kDikL, 5}};
+constexpr ChannelKey kChannelKeys[] = {{DIK_P, 2}, {DIK_LBRACKET, 3}, {DIK_RBRACKET, 4},
+                                       {DIK_APOSTROPHE, 1}, {DIK_SEMICOLON, 6}, {DIK_L, 5}};
 
 std::array<ImagePiece, CMenuBar::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CMenuBar::kPieceCount> table{};
@@ -143,16 +142,16 @@ void CMenuBar::OnKeyDown(uint32_t key) {
     CMenuManager& m = *manager;
     const bool helpOpen = m.helpMenu.openId != 0;
     switch (key) {
-    case kVkTab: m.OpenMenu(CMapMenu::kId); break;
-    case kVkEscape:
+    case VK_TAB: m.OpenMenu(CMapMenu::kId); break;
+    case VK_ESCAPE:
         if (helpOpen) m.CloseMenu(CHelpMenu::kId);
         else if (m.currentMenu == 0) m.OpenMenu(CSystemMenu::kId);
         else if (m.currentMenu == CDeathDialog::kId) {}   // no way out of death but its buttons
         else if (m.currentMenu == CTradeMenu::kId) m.tradeMenu.SendTradeStep(kTradeCancel);
         else m.CloseMenu(m.currentMenu);
         break;
-    case kVkLeft: if (helpOpen) m.helpMenu.TurnPage(0); break;
-    case kVkRight: if (helpOpen) m.helpMenu.TurnPage(1); break;
+    case VK_LEFT: if (helpOpen) m.helpMenu.TurnPage(0); break;
+    case VK_RIGHT: if (helpOpen) m.helpMenu.TurnPage(1); break;
     case '1': m.OpenMenu(CInventoryMenu::kId); break;
     case '2': m.OpenMenu(kStatusId); break;
     case '3': m.OpenMenu(kMoogongId); break;
@@ -182,7 +181,7 @@ void CMenuBar::OnKeyDown(uint32_t key) {
     case 'X': m.quickSlotBar.UseEntry(m.quickSlotBar.EntryFromControl(12)); break;
     case 'C': m.quickSlotBar.UseEntry(m.quickSlotBar.EntryFromControl(14)); break;
     case 'V': m.quickSlotBar.UseEntry(m.quickSlotBar.EntryFromControl(16)); break;
-    case kVkF12: m.OpenMenu(CHelpMenu::kId); break;
+    case VK_F12: m.OpenMenu(CHelpMenu::kId); break;
     default: break;
     }
 }
@@ -208,14 +207,14 @@ void CMenuBar::PollKeys() {
             m.chatWindow.SelectChannel(k.channel, 1);
             return;
         }
-    if (input->keyReleased[kDikPrintScreen]) {
+    if (input->keyReleased[DIK_SYSRQ]) {
         if (m.scene) m.scene->SaveScreenshot();
         return;
     }
-    if (input->keyState[kDikLeftAlt] || input->keyState[kDikRightAlt]) {
-        if (input->keyPressed[kDikR]) {
+    if (input->keyState[DIK_LMENU] || input->keyState[DIK_RMENU]) {
+        if (input->keyPressed[DIK_R]) {
             m.systemMenu.ClickControl(kSystemReturn);
-        } else if (input->keyPressed[kDikX]) {
+        } else if (input->keyPressed[DIK_X]) {
             if (m.systemMenu.openId == CSystemMenu::kId && ModalKind == kModalConfirm) {
                 m.CloseMenu(CSystemMenu::kId);
                 ModalKind = kModalNone;
@@ -228,8 +227,8 @@ void CMenuBar::PollKeys() {
     }
     CSceneFlags* sceneFlags = m.scene ? m.scene->SceneFlags() : nullptr;
     if (sceneFlags && sceneFlags->restrictedMode) return;
-    if (input->keyReleased[kDikB]) m.activeMoogongPanel.ClickControl(kPanelCombat);
-    else if (input->keyReleased[kDikR]) m.activeMoogongPanel.ClickControl(kPanelRun);
+    if (input->keyReleased[DIK_B]) m.activeMoogongPanel.ClickControl(kPanelCombat);
+    else if (input->keyReleased[DIK_R]) m.activeMoogongPanel.ClickControl(kPanelRun);
 }
 
 void CMenuBar::UpdateButtonLooks() {

@@ -9,6 +9,7 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/Input.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMouseCursor.h"
@@ -34,7 +35,6 @@ constexpr uint8_t kEquipmentIndexLast = 10, kBagIndexLast = 32;
 constexpr uint8_t kEquipControlOfKind[8] = {3, 4, 7, 5, 1, 6, 2, 8};
 constexpr uint8_t kSecondRingSlot = 8;       // 0-based equipment slot the first kind-9 control shows
 constexpr uint8_t kBagDragControl = 10;
-constexpr uint32_t kVkF1 = 0x70;   // F1..F4 choose the page
 
 std::array<ImagePiece, CQuickSlotBar::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CQuickSlotBar::kPieceCount> t{};
@@ -344,8 +344,8 @@ void CQuickSlotBar::OnControlClick(uint8_t control) {
 
 void CQuickSlotBar::OnKeyDown(uint32_t virtualKey) {
     if (ImeInput.fieldId != kNoTextField) return;
-    if (virtualKey < kVkF1 || virtualKey >= kVkF1 + kPageCount) return;
-    page = uint8_t(virtualKey - kVkF1);
+    if (virtualKey < input::VK_F1 || virtualKey >= input::VK_F1 + kPageCount) return;
+    page = uint8_t(virtualKey - input::VK_F1);
     ShowPage(page);
 }
 

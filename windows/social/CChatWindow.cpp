@@ -15,6 +15,8 @@
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
 
+uint8_t FirstEntryFlag = 0;
+
 namespace {
 
 constexpr uint32_t kPanelColour = 0x80000000;   // black at alpha 128

@@ -141,3 +141,7 @@ private:
     void SendDirect(const std::vector<uint8_t>& payload);
     void LogPacketLine(uint8_t kind, uint8_t flag, const std::string& name, const std::string& text, int option);
 };
+
+// 1 from start-up until the first chat ban of the run, which only warns; the chat window alone reads
+// and clears it.
+extern uint8_t FirstEntryFlag;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/CImeInput.h"
+#include "platform/Input.h"
 #include "windows/items/HudFixture.h"
 
 namespace {
@@ -227,16 +228,16 @@ TEST_F(QuickSlots, AScrollAsksBeforeItIsUsed) {
 }
 
 TEST_F(QuickSlots, FunctionKeysTurnPagesUnlessTyping) {
-    bar.OnKeyDown(0x72);
+    bar.OnKeyDown(input::VK_F3);
     EXPECT_EQ(bar.page, 2);
     EXPECT_EQ(bar.GetPieceNormal(1), 2);
-    bar.OnKeyDown(0x70);
+    bar.OnKeyDown(input::VK_F1);
     EXPECT_EQ(bar.page, 0);
     EXPECT_EQ(bar.GetPieceNormal(1), 4) << "page 0 shows piece 4";
-    bar.OnKeyDown(0x74);
+    bar.OnKeyDown(input::VK_F5);
     EXPECT_EQ(bar.page, 0) << "F5 is no page";
     ImeInput.SetActive(true, 10, nullptr);
-    bar.OnKeyDown(0x71);
+    bar.OnKeyDown(input::VK_F2);
     EXPECT_EQ(bar.page, 0) << "a text field has the keyboard";
 }
 

@@ -15,6 +15,7 @@
 #include "tests/windows/WindowsFixture.h"
 #include "tools/lib/SampleTexts.h"
 #include "windows/items/GameOptions.h"
+#include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"
 #include "world/CSceneLink.h"
 
