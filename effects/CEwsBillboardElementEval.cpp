@@ -2,7 +2,7 @@
 #include "effects/CEwsBillboardElement.h"
 #include "effects/CFxBatch.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "effects/EwsNames.h"
 #include "effects/EwsPose.h"
 #include "gfx/ModelMath.h"
-#include "platform/RasterTypes.h"
+#include "platform/raster/RasterTypes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "effects/CFxBatch.h"
 #include "effects/CParticleSystem.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

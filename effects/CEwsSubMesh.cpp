@@ -1,7 +1,7 @@
 #include "effects/CEwsSubMesh.h"
 
 #include "effects/CEwsTextureRes.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

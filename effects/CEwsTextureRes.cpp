@@ -5,7 +5,7 @@
 #include "effects/CEwsChunk.h"
 #include "effects/CEwsResourcePool.h"
 #include "effects/EwsNames.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 
 namespace {

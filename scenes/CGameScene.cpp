@@ -19,7 +19,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/RasterPipeline.h"
-#include "platform/RasterPixel.h"
+#include "platform/raster/RasterPipeline.h"
+#include "platform/raster/RasterPixel.h"
 
 namespace raster {
 
@@ -20,8 +20,9 @@ constexpr float kMaxColor = 255.0f * 65536.0f;
 
 enum Attr { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
 
-// Z modes, texture modes and blend modes of the specialised inner loops.
-enum ZMode { kZOff, kZLessEqualWrite, kZLessEqual, kZAny };
+// Z modes, texture modes and blend modes of the specialised inner loops. kZOtherFunc: every depth
+// comparison but less-or-equal, with or without the write.
+enum ZMode { kZOff, kZLessEqualWrite, kZLessEqualNoWrite, kZOtherFunc };
 enum TexMode { kTexNone, kTexAny, kTexBilinear };   // kTexBilinear: in any address mode, blocks folded
 enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendAny };
 enum ColorMode { kColorConst, kColorGouraud };
@@ -65,11 +66,12 @@ using Span = RasterPipeline::Span;
 using SpanFn = RasterPipeline::SpanFn;
 using SpanRow = RasterPipeline::SpanRow;
 
-// The span loops of each form, by mode; Pick* give null for a form this build or processor lacks.
-SpanFn PickScalar(int zm, int tm, int bm, int cm);
-SpanFn PickSse2(int zm, int tm, int bm, int cm);
-SpanFn PickAvx2(int zm, int tm, int bm, int cm);
-SpanFn PickAvx512(int zm, int tm, int bm, int cm);
+// The span loops of a form, by mode; null for a form this build or processor lacks.
+SpanFn PickForm(SpanForm form, int zm, int tm, int bm, int cm);
+// One form's loops of one z mode, by the other modes. RasterSpanLoops.cpp is compiled once for
+// each pair and instantiates that pair alone, so that no unit takes long to compile.
+template <SpanForm F, int ZM>
+SpanFn PickLoops(int tm, int bm, int cm);
 
 // Texel coordinates and colours at one pixel, in 16.16 fixed point.
 struct Fixed {

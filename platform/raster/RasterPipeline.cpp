@@ -1,4 +1,4 @@
-#include "platform/RasterPipeline.h"
+#include "platform/raster/RasterPipeline.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/RasterSpan.h"
+#include "platform/raster/RasterSpan.h"
 
 namespace raster {
 
@@ -61,17 +61,6 @@ struct EdgeWalk {
     }
 };
 
-// The span loops of a form, or null where this build or processor lacks it.
-SpanFn PickForm(SpanForm form, int zm, int tm, int bm, int cm) {
-    switch (form) {
-    case SpanForm::kScalar: return PickScalar(zm, tm, bm, cm);
-    case SpanForm::kSse2: return PickSse2(zm, tm, bm, cm);
-    case SpanForm::kAvx2: return PickAvx2(zm, tm, bm, cm);
-    case SpanForm::kAvx512: return PickAvx512(zm, tm, bm, cm);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool RasterPipeline::FormAvailable(SpanForm form) { return PickForm(form, kZOff, kTexNone, kBlendOpaque, kColorConst) != nullptr; }
@@ -94,8 +83,8 @@ void RasterPipeline::Configure(const PixelState& state) {
     state_ = state;
     int zm = kZOff;
     if (state_.zEnable && state_.zbuffer) {
-        if (state_.zFunc == kCmpLessEqual) zm = state_.zWrite ? kZLessEqualWrite : kZLessEqual;
-        else zm = kZAny;
+        if (state_.zFunc == kCmpLessEqual) zm = state_.zWrite ? kZLessEqualWrite : kZLessEqualNoWrite;
+        else zm = kZOtherFunc;
     }
     int bm = kBlendOpaque;
     if (state_.blend) {
@@ -133,7 +122,7 @@ void RasterPipeline::Configure(const PixelState& state) {
         for (int cm = 0; cm < 2; ++cm) {
             spans_[minified][cm] = PickForm(form_, zm, tm, bm, cm);
             // Below a long span the 8-lane loops are the quicker.
-            midSpans_[minified][cm] = form_ == SpanForm::kAvx512 ? PickAvx2(zm, tm, bm, cm) : spans_[minified][cm];
+            midSpans_[minified][cm] = form_ == SpanForm::kAvx512 ? PickForm(SpanForm::kAvx2, zm, tm, bm, cm) : spans_[minified][cm];
         }
     }
 }

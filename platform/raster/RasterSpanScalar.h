@@ -3,7 +3,7 @@
 // and the form of processors without a vector unit we know.
 #include <type_traits>
 
-#include "platform/RasterSpan.h"
+#include "platform/raster/RasterSpan.h"
 
 namespace raster::span {
 
@@ -78,7 +78,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                 if (ZM != kZOff) {
                     znew = static_cast<uint32_t>(std::clamp<int64_t>((zf + (1 << 14)) >> 15, 0, 0xFFFF));
                     const uint32_t zold = zrow[x];
-                    if (ZM == kZAny) pass = Compare(st.zFunc, znew, zold);
+                    if (ZM == kZOtherFunc) pass = Compare(st.zFunc, znew, zold);
                     else pass = znew <= zold;
                     zf += dzf;
                 }
@@ -103,13 +103,13 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                         if (BM == kBlendOpaque && !specular) {
                             if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
                                 dst[x] = static_cast<uint16_t>(PackPx(texel, packRule));
-                                if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                                if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
                             }
                             handled = true;
                         } else if (BM == kBlendAlpha && !specular) {
                             if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
                                 dst[x] = static_cast<uint16_t>(PackPx(BlendAlphaPx(texel, ToPx(Unpack(dst[x], rgb565))), packRule));
-                                if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                                if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
                             }
                             handled = true;
                         } else {
@@ -135,7 +135,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                                 const uint32_t old = s.readsTarget ? Unpack(dst[x], rgb565) : 0;
                                 dst[x] = static_cast<uint16_t>(Pack(BlendAny(st.srcBlend, st.destBlend, color, old), rgb565));
                             }
-                            if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                            if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
                         }
                     }
                 }
@@ -168,16 +168,5 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
 }
 
 }  // namespace
-
-// One z mode's loops; each is instantiated by a source of its own (RasterSpanScalarZ*.cpp,
-// RasterSpanScalar.cpp for kZOff), so that none takes long to compile.
-template <int ZM>
-SpanFn PickScalarZ(int tm, int bm, int cm) {
-    return PickTex<ScalarLoop, ZM>(tm, bm, cm);
-}
-extern template SpanFn PickScalarZ<kZOff>(int, int, int);
-extern template SpanFn PickScalarZ<kZLessEqualWrite>(int, int, int);
-extern template SpanFn PickScalarZ<kZLessEqual>(int, int, int);
-extern template SpanFn PickScalarZ<kZAny>(int, int, int);
 
 }  // namespace raster::span

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RasterPipeline.h"
+#include "platform/raster/RasterPipeline.h"
 
 using namespace raster;
 

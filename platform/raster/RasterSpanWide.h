@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/RasterSpan.h"
+#include "platform/raster/RasterSpan.h"
 
 namespace raster::span::RASTER_WIDE_NS {
 
@@ -860,7 +860,7 @@ struct WideLoop {
         uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
         const int64_t dzf = s.dz;
         const bool specular = CM == kColorGouraud && s.specular;
-        const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite);
+        const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite);
         const U32 laneDepths = sh.laneDepths;
         // The plain form's depths run on in lanes: every group but a row's last is whole.
         U32 zLanes = Splat(static_cast<uint32_t>(zf) + (1u << 14)) + laneDepths;
@@ -906,7 +906,7 @@ struct WideLoop {
                         zf += n * dzf;
                     }
                     const U32 zold = Load(zrow + x, n, whole);
-                    mask &= ZM == kZAny ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
+                    mask &= ZM == kZOtherFunc ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
                     if (!Any(mask)) continue;   // hidden: no texel is fetched
                 }
                 U32 color = CM == kColorGouraud ? Channels(c, 4) : sh.color;
@@ -954,24 +954,8 @@ struct WideLoop {
     }
 };
 
-template <int ZM>
-SpanFn PickZ(int tm, int bm, int cm) {
-    return PickTex<WideLoop, ZM>(tm, bm, cm);
-}
-
 #undef RASTER_WIDE
 
 }  // namespace
-
-// One z mode's loops; each is instantiated by a source of its own (RasterSpan<form>Z*.cpp, the
-// form's dispatching source for kZOff), so that none takes long to compile.
-template <int ZM>
-SpanFn PickZMode(int tm, int bm, int cm) {
-    return PickZ<ZM>(tm, bm, cm);
-}
-extern template SpanFn PickZMode<kZOff>(int, int, int);
-extern template SpanFn PickZMode<kZLessEqualWrite>(int, int, int);
-extern template SpanFn PickZMode<kZLessEqual>(int, int, int);
-extern template SpanFn PickZMode<kZAny>(int, int, int);
 
 }  // namespace raster::span::RASTER_WIDE_NS

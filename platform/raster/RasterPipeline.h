@@ -4,7 +4,7 @@
 // specialised for the z, texture and blend states, chosen once per draw.
 #include <cstdint>
 
-#include "platform/RasterTypes.h"
+#include "platform/raster/RasterTypes.h"
 #include "platform/Surface.h"
 
 namespace raster {
