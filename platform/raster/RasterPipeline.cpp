@@ -79,6 +79,11 @@ void RasterPipeline::SetForm(SpanForm form) {
     Configure(state_);
 }
 
+void RasterPipeline::SetShortcuts(bool on) {
+    shortcuts_ = on;
+    Configure(state_);
+}
+
 void RasterPipeline::Configure(const PixelState& state) {
     state_ = state;
     int zm = kZOff;
@@ -90,6 +95,7 @@ void RasterPipeline::Configure(const PixelState& state) {
     if (state_.blend) {
         if (state_.srcBlend == kBlendSrcAlpha && state_.destBlend == kBlendInvSrcAlpha) bm = kBlendAlpha;
         else if (state_.srcBlend == kBlendSrcAlpha && state_.destBlend == kBlendOne) bm = kBlendAdd;
+        else if (state_.srcBlend == kBlendOne && state_.destBlend == kBlendOne && shortcuts_) bm = kBlendOneOne;
         else if (!(state_.srcBlend == kBlendOne && state_.destBlend == kBlendZero)) bm = kBlendAny;
     }
     textured_ = state_.texture != nullptr;
@@ -236,6 +242,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const SpanFn fn = spans_[minified ? 1 : 0][constant ? 0 : 1];
     const SpanFn midFn = midSpans_[minified ? 1 : 0][constant ? 0 : 1];
     s.readsTarget = combine_.readsTarget;
+    s.opaqueGroups = shortcuts_;
     s.fastCombine = combine_.fastCombine;
     s.alphaMode = combine_.alphaMode;
     s.modulate = combine_.modulate;

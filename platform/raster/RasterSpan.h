@@ -24,7 +24,8 @@ enum Attr { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
 // comparison but less-or-equal, with or without the write.
 enum ZMode { kZOff, kZLessEqualWrite, kZLessEqualNoWrite, kZOtherFunc };
 enum TexMode { kTexNone, kTexAny, kTexBilinear };   // kTexBilinear: in any address mode, blocks folded
-enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendAny };
+// kBlendAdd: source x its alpha plus the target; kBlendOneOne: source plus target; both held at 255.
+enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendOneOne, kBlendAny };
 enum ColorMode { kColorConst, kColorGouraud };
 
 }  // namespace span
@@ -54,6 +55,7 @@ struct RasterPipeline::Span {
     uint32_t alphaOr;                 // with texture alpha the diffuse alpha counts as 1
     bool passTexel;                   // the stage gives the texel unchanged (white, opaque diffuse)
     bool readsTarget;                 // the blend factors need the target's colour
+    bool opaqueGroups;                // source-alpha blending writes opaque groups without reading the target
     uint32_t constColor;              // the diffuse colour of a triangle without gradients
     uint32_t alphaMode;               // 0 texture, 1 modulate, 2 diffuse, 3 generic
 
@@ -273,6 +275,7 @@ SpanFn PickBlend(int bm, int cm) {
     case kBlendOpaque: return PickColor<Loop, ZM, TM, kBlendOpaque>(cm);
     case kBlendAlpha: return PickColor<Loop, ZM, TM, kBlendAlpha>(cm);
     case kBlendAdd: return PickColor<Loop, ZM, TM, kBlendAdd>(cm);
+    case kBlendOneOne: return PickColor<Loop, ZM, TM, kBlendOneOne>(cm);
     default: return PickColor<Loop, ZM, TM, kBlendAny>(cm);
     }
 }

@@ -57,6 +57,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
     const bool passTexel = s.passTexel;
     const bool modulate = s.modulate;
     const uint32_t alphaOr = s.alphaOr;
+    const bool opaqueGroups = s.opaqueGroups;
     const uint32_t constColor = s.constColor;
     const PackRule& packRule = rgb565 ? kPack565 : kPack555;
     const Px constLanes = ToPx(constColor | alphaOr);
@@ -108,7 +109,10 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                             handled = true;
                         } else if (BM == kBlendAlpha && !specular) {
                             if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
-                                dst[x] = static_cast<uint16_t>(PackPx(BlendAlphaPx(texel, ToPx(Unpack(dst[x], rgb565))), packRule));
+                                // Of alpha 255 the blend gives the source: the target is not read.
+                                const bool opaque = opaqueGroups && AlphaOf(texel) == 255;
+                                dst[x] = static_cast<uint16_t>(
+                                    PackPx(opaque ? texel : BlendAlphaPx(texel, ToPx(Unpack(dst[x], rgb565))), packRule));
                                 if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
                             }
                             handled = true;
@@ -124,12 +128,19 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                             if (BM == kBlendOpaque) {
                                 dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
                             } else if (BM == kBlendAlpha) {
-                                dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, Unpack(dst[x], rgb565)), rgb565));
+                                const bool opaque = opaqueGroups && color >> 24 == 255;
+                                dst[x] = static_cast<uint16_t>(Pack(opaque ? color : BlendAlpha(color, Unpack(dst[x], rgb565)), rgb565));
                             } else if (BM == kBlendAdd) {
                                 const uint32_t sa = color >> 24, old = Unpack(dst[x], rgb565);
                                 uint32_t out = 0;
                                 for (int shift = 0; shift <= 16; shift += 8)
                                     out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
+                                dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                            } else if (BM == kBlendOneOne) {
+                                const uint32_t old = Unpack(dst[x], rgb565);
+                                uint32_t out = 0;
+                                for (int shift = 0; shift <= 16; shift += 8)
+                                    out |= std::min(255u, Channel(color, shift) + Channel(old, shift)) << shift;
                                 dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
                             } else {
                                 const uint32_t old = s.readsTarget ? Unpack(dst[x], rgb565) : 0;

@@ -500,6 +500,11 @@ RASTER_WIDE U32 BlendAdd(U32 src, ChannelPairs dst) {
                 Min255(Down8(Mul16(GreenAlpha(src), a) + 0x00FF00FFu) + dst.greenAlpha));
 }
 
+// src + dst, held at 255.
+RASTER_WIDE U32 BlendOneOne(U32 src, ChannelPairs dst) {
+    return Join(Min255(BlueRed(src) + dst.blueRed), Min255(GreenAlpha(src) + dst.greenAlpha));
+}
+
 RASTER_WIDE U32 Unpack(U32 p, bool rgb565) {
     const ChannelPairs c = UnpackChannels(p, rgb565);
     return Join(c.blueRed, c.greenAlpha);
@@ -942,10 +947,14 @@ struct WideLoop {
                     if (!Any(mask)) continue;
                 }
                 U32 out = color;
-                if (BM != kBlendOpaque) {
+                // Source-alpha blending of a group whose pixels are all of alpha 255 gives the
+                // source: the target is not read.
+                const bool opaque = BM == kBlendAlpha && s.opaqueGroups && AllOn(~mask | (I32)((color >> 24) == K<255>()));
+                if (BM != kBlendOpaque && !opaque) {
                     const U32 old = Load(dst + x, n, whole);
                     if (BM == kBlendAlpha) out = BlendAlpha(color, UnpackChannels(old, rgb565));
                     else if (BM == kBlendAdd) out = BlendAdd(color, UnpackChannels(old, rgb565));
+                    else if (BM == kBlendOneOne) out = BlendOneOne(color, UnpackChannels(old, rgb565));
                     else out = BlendAnyLanes(s, color, Unpack(old, rgb565));
                 }
                 StoreGroup(dst + x, zWrites ? zrow + x : nullptr, zWrites, n, whole, Pack(out, rgb565), znew, mask);
