@@ -137,11 +137,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                                     out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
                                 dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
                             } else if (BM == kBlendOneOne) {
-                                const uint32_t old = Unpack(dst[x], rgb565);
-                                uint32_t out = 0;
-                                for (int shift = 0; shift <= 16; shift += 8)
-                                    out |= std::min(255u, Channel(color, shift) + Channel(old, shift)) << shift;
-                                dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                                dst[x] = static_cast<uint16_t>(Pack(AddSaturate(color, Unpack(dst[x], rgb565)), rgb565));
                             } else {
                                 const uint32_t old = s.readsTarget ? Unpack(dst[x], rgb565) : 0;
                                 dst[x] = static_cast<uint16_t>(Pack(BlendAny(st.srcBlend, st.destBlend, color, old), rgb565));
