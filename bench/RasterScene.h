@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace rasterbench {
 

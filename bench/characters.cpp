@@ -21,7 +21,7 @@
 #include "gfx/ModelMath.h"
 #include "platform/Files.h"
 #include "platform/FrameTime.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "scenes/CGameScene.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleMaps.h"

@@ -18,7 +18,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
 #include "platform/FrameTime.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleView.h"
 

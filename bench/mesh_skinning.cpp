@@ -9,7 +9,7 @@
 #include "gfx/CNxdMesh.h"
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "tools/lib/SampleModels.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/RasterScene.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 using namespace raster;
 using namespace rasterbench;

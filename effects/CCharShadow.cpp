@@ -4,7 +4,7 @@
 
 #include "effects/KeptStates.h"
 #include "gfx/CGraphicsDevice.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 bool CCharShadow::Load() {
     texture = LoadTargaTexture(kImage);

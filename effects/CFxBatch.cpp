@@ -1,7 +1,7 @@
 #include "effects/CFxBatch.h"
 
 #include "effects/ews/CEwsTextureRes.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "effects/CFxBatch.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

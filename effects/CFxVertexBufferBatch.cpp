@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "gfx/LitVertex.h"
-#include "platform/Raster.h"
-#include "platform/RasterVertexBuffer.h"
+#include "platform/raster/Raster.h"
+#include "platform/raster/RasterVertexBuffer.h"
 
 CFxVertexBufferBatch::CFxVertexBufferBatch() = default;
 CFxVertexBufferBatch::~CFxVertexBufferBatch() { Release(); }

@@ -4,7 +4,7 @@
 #include "effects/KeptStates.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CNxdMesh.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 KeptStates BlendKept;   // what SetBlendState (on) found, until (off)

@@ -9,7 +9,7 @@
 #include "effects/ews/CEwsTextureRes.h"
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "effects/CFxBatch.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "gfx/CGraphicsDevice.h"
 #include "platform/FrameTime.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "world/CSceneLink.h"
 #include "world/CWorldMap.h"
 

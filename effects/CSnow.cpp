@@ -7,7 +7,7 @@
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
 #include "platform/FrameTime.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 #include "world/CSceneLink.h"
 #include "world/CWorldMap.h"

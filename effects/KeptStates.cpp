@@ -1,6 +1,6 @@
 #include "effects/KeptStates.h"
 
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 void KeptStates::Set(Raster& device, uint32_t state, uint32_t wanted) {
     uint32_t value = 0;

@@ -7,7 +7,7 @@
 #include "gfx/CNxdMesh.h"
 #include "gfx/ModelMath.h"
 #include "gfx/Textures.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace stance_planes {
 

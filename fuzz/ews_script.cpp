@@ -21,7 +21,7 @@
 #include "effects/ews/CEwsTextureRes.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 
 namespace {

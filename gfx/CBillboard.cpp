@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

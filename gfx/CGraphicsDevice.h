@@ -9,7 +9,7 @@
 #include "gfx/CBaseObject.h"
 #include "gfx/DeviceTable.h"
 #include "gfx/PixelFormatCode.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/Surface.h"
 #include "platform/System.h"
 

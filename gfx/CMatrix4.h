@@ -3,7 +3,7 @@
 // of transforms multiplies left to right (world x view x projection).
 #include <cstdint>
 
-#include "platform/RasterTypes.h"
+#include "platform/raster/RasterTypes.h"
 
 struct CMatrix4 {
     float _11, _12, _13, _14;

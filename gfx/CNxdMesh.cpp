@@ -9,7 +9,7 @@
 #include "gfx/CWeaponTrail.h"
 #include "gfx/ModelFiles.h"
 #include "platform/ByteReader.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

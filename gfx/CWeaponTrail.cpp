@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

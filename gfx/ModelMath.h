@@ -56,7 +56,7 @@ inline Vector3 Direction(const CMatrix4& m, const Vector3& v) {   // the upper-l
 
 #include <cstring>
 
-#include "platform/RasterTypes.h"
+#include "platform/raster/RasterTypes.h"
 
 // The device keeps its transforms in its own record of the same row-major layout.
 inline raster::Matrix ToDeviceMatrix(const CMatrix4& m) {

@@ -6,7 +6,7 @@
 #include "gfx/CNxaAnim.h"
 #include "gfx/ModelMath.h"
 #include "platform/FrameTime.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "world/WeaponGlow.h"
 
 namespace {

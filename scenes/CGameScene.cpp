@@ -20,7 +20,7 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"

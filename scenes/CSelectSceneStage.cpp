@@ -8,7 +8,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "scenes/CSelectScene.h"
 
 int RingAngle = 0;

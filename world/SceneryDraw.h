@@ -6,7 +6,7 @@
 
 #include "gfx/CObjArchive.h"
 #include "gfx/CTexArchive.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 // Group `number` (1-based) of an archive; null for 0, beyond the archive, or a group without objects.
 const ObjGroup* SceneryGroup(const CObjArchive& archive, uint32_t number);

@@ -2,7 +2,7 @@
 #include "effects/CFxBatch.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

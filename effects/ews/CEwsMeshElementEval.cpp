@@ -2,7 +2,7 @@
 #include "effects/CFxBatch.h"
 #include "effects/ews/CEwsMeshElement.h"
 #include "effects/ews/CEwsModelRes.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 void CEwsMeshElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatrix4*) {
     FindKeys(frame);

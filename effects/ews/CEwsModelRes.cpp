@@ -10,7 +10,7 @@
 #include "effects/ews/EwsNames.h"
 #include "effects/ews/EwsPose.h"
 #include "gfx/ModelMath.h"
-#include "platform/RasterTypes.h"
+#include "platform/raster/RasterTypes.h"
 
 namespace {
 

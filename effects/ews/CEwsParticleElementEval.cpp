@@ -4,7 +4,7 @@
 #include "effects/CParticleSystem.h"
 #include "effects/ews/CEwsParticleElement.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

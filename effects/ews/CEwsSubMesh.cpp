@@ -1,7 +1,7 @@
 #include "effects/ews/CEwsSubMesh.h"
 
 #include "effects/ews/CEwsTextureRes.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/EwsNames.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 
 // The tick count and the generator answer what the test sets, until the object goes.

@@ -16,7 +16,7 @@
 #include "effects/ews/CEwsTrailElement.h"
 #include "gfx/GraphicsFixture.h"
 #include "gfx/ModelMath.h"
-#include "platform/RasterVertexBuffer.h"
+#include "platform/raster/RasterVertexBuffer.h"
 #include "tools/lib/SampleEffects.h"
 
 namespace {

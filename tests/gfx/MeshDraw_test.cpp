@@ -8,7 +8,7 @@
 #include "gfx/CNxaAnim.h"
 #include "gfx/CNxdMesh.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "tools/lib/GlwWriter.h"
 #include "tools/lib/NxaWriter.h"
 #include "tools/lib/NxdWriter.h"

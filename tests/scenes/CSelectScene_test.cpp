@@ -15,7 +15,7 @@
 #include "gfx/Textures.h"
 #include "input/CInputDevice.h"
 #include "platform/FrameTime.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "tools/lib/ObjArchiveWriter.h"
 #include "tools/lib/SampleTables.h"
 

@@ -7,7 +7,7 @@
 #include "gfx/CCamera.h"
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "tools/lib/NxaWriter.h"
 #include "tools/lib/SampleModels.h"
 #include "world/CCharacter.h"

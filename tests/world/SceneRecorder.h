@@ -10,7 +10,7 @@
 
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "world/CLoadProgress.h"
 #include "world/CSceneLink.h"
 

@@ -10,7 +10,7 @@
 #include "effects/ews/CEwsTextureRes.h"
 #include "gfx/GraphicsFixture.h"
 #include "platform/Files.h"
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/System.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"

@@ -11,12 +11,12 @@
 #pragma GCC optimize("fp-contract=off")
 #endif
 
-#include "platform/RasterSpan.h"
+#include "platform/raster/RasterSpan.h"
 
 #if defined(__x86_64__)
 #define RASTER_WIDE_NS avx512
 #define RASTER_WIDE_TARGET [[gnu::target("avx512f,avx512bw,avx512vl,avx512dq")]]
 #define RASTER_WIDE_LANES 16
 #define RASTER_WIDE_ISA 2
-#include "platform/RasterSpanWide.h"
+#include "platform/raster/RasterSpanWide.h"
 #endif

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "platform/RasterSpan.h"
+#include "platform/raster/RasterSpan.h"
 
 using namespace raster;
 

@@ -1,4 +1,4 @@
-#include "platform/RasterPipeline.h"
+#include "platform/raster/RasterPipeline.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/RasterSpan.h"
+#include "platform/raster/RasterSpan.h"
 
 namespace raster {
 
@@ -61,17 +61,6 @@ struct EdgeWalk {
     }
 };
 
-// The span loops of a form, or null where this build or processor lacks it.
-SpanFn PickForm(SpanForm form, int zm, int tm, int bm, int cm) {
-    switch (form) {
-    case SpanForm::kScalar: return PickScalar(zm, tm, bm, cm);
-    case SpanForm::kSse2: return PickSse2(zm, tm, bm, cm);
-    case SpanForm::kAvx2: return PickAvx2(zm, tm, bm, cm);
-    case SpanForm::kAvx512: return PickAvx512(zm, tm, bm, cm);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool RasterPipeline::FormAvailable(SpanForm form) { return PickForm(form, kZOff, kTexNone, kBlendOpaque, kColorConst) != nullptr; }
@@ -90,17 +79,23 @@ void RasterPipeline::SetForm(SpanForm form) {
     Configure(state_);
 }
 
+void RasterPipeline::SetShortcuts(bool on) {
+    shortcuts_ = on;
+    Configure(state_);
+}
+
 void RasterPipeline::Configure(const PixelState& state) {
     state_ = state;
     int zm = kZOff;
     if (state_.zEnable && state_.zbuffer) {
-        if (state_.zFunc == kCmpLessEqual) zm = state_.zWrite ? kZLessEqualWrite : kZLessEqual;
-        else zm = kZAny;
+        if (state_.zFunc == kCmpLessEqual) zm = state_.zWrite ? kZLessEqualWrite : kZLessEqualNoWrite;
+        else zm = kZOtherFunc;
     }
     int bm = kBlendOpaque;
     if (state_.blend) {
         if (state_.srcBlend == kBlendSrcAlpha && state_.destBlend == kBlendInvSrcAlpha) bm = kBlendAlpha;
         else if (state_.srcBlend == kBlendSrcAlpha && state_.destBlend == kBlendOne) bm = kBlendAdd;
+        else if (state_.srcBlend == kBlendOne && state_.destBlend == kBlendOne && shortcuts_) bm = kBlendOneOne;
         else if (!(state_.srcBlend == kBlendOne && state_.destBlend == kBlendZero)) bm = kBlendAny;
     }
     textured_ = state_.texture != nullptr;
@@ -133,7 +128,7 @@ void RasterPipeline::Configure(const PixelState& state) {
         for (int cm = 0; cm < 2; ++cm) {
             spans_[minified][cm] = PickForm(form_, zm, tm, bm, cm);
             // Below a long span the 8-lane loops are the quicker.
-            midSpans_[minified][cm] = form_ == SpanForm::kAvx512 ? PickAvx2(zm, tm, bm, cm) : spans_[minified][cm];
+            midSpans_[minified][cm] = form_ == SpanForm::kAvx512 ? PickForm(SpanForm::kAvx2, zm, tm, bm, cm) : spans_[minified][cm];
         }
     }
 }
@@ -247,6 +242,7 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const SpanFn fn = spans_[minified ? 1 : 0][constant ? 0 : 1];
     const SpanFn midFn = midSpans_[minified ? 1 : 0][constant ? 0 : 1];
     s.readsTarget = combine_.readsTarget;
+    s.opaqueGroups = shortcuts_;
     s.fastCombine = combine_.fastCombine;
     s.alphaMode = combine_.alphaMode;
     s.modulate = combine_.modulate;

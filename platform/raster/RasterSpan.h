@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/RasterPipeline.h"
-#include "platform/RasterPixel.h"
+#include "platform/raster/RasterPipeline.h"
+#include "platform/raster/RasterPixel.h"
 
 namespace raster {
 
@@ -20,10 +20,12 @@ constexpr float kMaxColor = 255.0f * 65536.0f;
 
 enum Attr { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
 
-// Z modes, texture modes and blend modes of the specialised inner loops.
-enum ZMode { kZOff, kZLessEqualWrite, kZLessEqual, kZAny };
+// Z modes, texture modes and blend modes of the specialised inner loops. kZOtherFunc: every depth
+// comparison but less-or-equal, with or without the write.
+enum ZMode { kZOff, kZLessEqualWrite, kZLessEqualNoWrite, kZOtherFunc };
 enum TexMode { kTexNone, kTexAny, kTexBilinear };   // kTexBilinear: in any address mode, blocks folded
-enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendAny };
+// kBlendAdd: source x its alpha plus the target; kBlendOneOne: source plus target; both held at 255.
+enum BlendMode { kBlendOpaque, kBlendAlpha, kBlendAdd, kBlendOneOne, kBlendAny };
 enum ColorMode { kColorConst, kColorGouraud };
 
 }  // namespace span
@@ -53,6 +55,7 @@ struct RasterPipeline::Span {
     uint32_t alphaOr;                 // with texture alpha the diffuse alpha counts as 1
     bool passTexel;                   // the stage gives the texel unchanged (white, opaque diffuse)
     bool readsTarget;                 // the blend factors need the target's colour
+    bool opaqueGroups;                // source-alpha blending writes opaque groups without reading the target
     uint32_t constColor;              // the diffuse colour of a triangle without gradients
     uint32_t alphaMode;               // 0 texture, 1 modulate, 2 diffuse, 3 generic
 
@@ -65,11 +68,12 @@ using Span = RasterPipeline::Span;
 using SpanFn = RasterPipeline::SpanFn;
 using SpanRow = RasterPipeline::SpanRow;
 
-// The span loops of each form, by mode; Pick* give null for a form this build or processor lacks.
-SpanFn PickScalar(int zm, int tm, int bm, int cm);
-SpanFn PickSse2(int zm, int tm, int bm, int cm);
-SpanFn PickAvx2(int zm, int tm, int bm, int cm);
-SpanFn PickAvx512(int zm, int tm, int bm, int cm);
+// The span loops of a form, by mode; null for a form this build or processor lacks.
+SpanFn PickForm(SpanForm form, int zm, int tm, int bm, int cm);
+// One form's loops of one z mode, by the other modes. RasterSpanLoops.cpp is compiled once for
+// each pair and instantiates that pair alone, so that no unit takes long to compile.
+template <SpanForm F, int ZM>
+SpanFn PickLoops(int tm, int bm, int cm);
 
 // Texel coordinates and colours at one pixel, in 16.16 fixed point.
 struct Fixed {
@@ -271,6 +275,7 @@ SpanFn PickBlend(int bm, int cm) {
     case kBlendOpaque: return PickColor<Loop, ZM, TM, kBlendOpaque>(cm);
     case kBlendAlpha: return PickColor<Loop, ZM, TM, kBlendAlpha>(cm);
     case kBlendAdd: return PickColor<Loop, ZM, TM, kBlendAdd>(cm);
+    case kBlendOneOne: return PickColor<Loop, ZM, TM, kBlendOneOne>(cm);
     default: return PickColor<Loop, ZM, TM, kBlendAny>(cm);
     }
 }

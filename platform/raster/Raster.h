@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/RasterPipeline.h"
-#include "platform/RasterTypes.h"
-#include "platform/RasterVertexBuffer.h"
+#include "platform/raster/RasterPipeline.h"
+#include "platform/raster/RasterTypes.h"
+#include "platform/raster/RasterVertexBuffer.h"
 #include "platform/Surface.h"
 
 class Raster {

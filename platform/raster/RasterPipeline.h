@@ -4,7 +4,7 @@
 // specialised for the z, texture and blend states, chosen once per draw.
 #include <cstdint>
 
-#include "platform/RasterTypes.h"
+#include "platform/raster/RasterTypes.h"
 #include "platform/Surface.h"
 
 namespace raster {
@@ -49,6 +49,10 @@ public:
     static bool FormAvailable(SpanForm form);   // built in, and the processor runs it
     static SpanForm BestForm();                 // the widest the processor has, SSE2 aside
     void SetForm(SpanForm form);                // an unavailable form falls back to the scalar one
+    // On (the start): ONE/ONE blending has loops of its own, and source-alpha blending writes a
+    // group of pixels whose alpha is 255 throughout without reading the target. Off, both go the
+    // longer way, through the general blender and a blend of every pixel: the same pixels.
+    void SetShortcuts(bool on);
 
     void Configure(const PixelState& state);
     // Culls by the winding on screen, then fills. `flat` gives the colours under flat shading.
@@ -64,6 +68,7 @@ public:
 private:
     PixelState state_;
     SpanForm form_ = BestForm();
+    bool shortcuts_ = true;
     SpanFn spans_[2][2] = {};        // [magnified, minified][constant colour, interpolated]
     SpanFn midSpans_[2][2] = {};     // the same for spans shorter than 16 lanes pay for
     bool textured_ = false;

@@ -1,5 +1,5 @@
 // Pixel coverage, culling, depth, blending, alpha test and texture sampling of the raster device.
-#include "platform/RasterFixture.h"
+#include "platform/raster/RasterFixture.h"
 
 using namespace raster;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RasterPipeline.h"
+#include "platform/raster/RasterPipeline.h"
 
 using namespace raster;
 
@@ -24,6 +24,7 @@ struct Textures {
     std::unique_ptr<Surface> mipped = Make(32, 32, 3, 13);
     std::unique_ptr<Surface> opaque = Make(64, 64, 1, 14, true);
     std::unique_ptr<Surface> wide = Make(96, 40, 1, 15);   // large enough for blocks within one period
+    std::unique_ptr<Surface> patches = MakePatches(32, 32, 16);
 
     static std::unique_ptr<Surface> Make(int w, int h, int levels, unsigned seed, bool opaqueTexels = false) {
         auto t = Surface::Create(w, h, PixelFormat::ARGB8888, levels);
@@ -42,6 +43,25 @@ struct Textures {
                 }
             level->Unlock();
         }
+        return t;
+    }
+
+    // Patches of opaque texels beside patches of transparent and half-transparent ones, a few
+    // texels across: groups of pixels lie wholly inside a patch, and the filter straddles the edges.
+    static std::unique_ptr<Surface> MakePatches(int w, int h, unsigned seed) {
+        auto t = Surface::Create(w, h, PixelFormat::ARGB8888);
+        std::mt19937 rng(seed);
+        int pitch = 0;
+        uint8_t* p = t->Lock(&pitch);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t c = static_cast<uint32_t>(rng());
+                const bool opaque = (x / 5 + y / 3) % 2 == 0;
+                const uint32_t alpha = opaque ? 255 : (c & 1) ? 0 : (c >> 24);
+                const uint32_t texel = (c & 0xFFFFFF) | alpha << 24;
+                std::memcpy(p + y * pitch + x * 4, &texel, 4);
+            }
+        t->Unlock();
         return t;
     }
 };
@@ -217,8 +237,16 @@ struct Target {
     }
 };
 
-// Draws the case's triangles through one form; the same seed gives the same triangles.
-void Draw(const StateCase& c, const Textures& textures, SpanForm form, Target& target, unsigned seed, int triangles,
+// How a draw goes: the form, with or without the pipeline's shortcuts; with `opaqueDiffuse` half
+// the triangles have a diffuse alpha of 255 and a quarter are white, so that the texels' own alpha decides.
+struct Way {
+    SpanForm form;
+    bool shortcuts = true;
+    bool opaqueDiffuse = false;
+};
+
+// Draws the case's triangles one way; the same seed gives the same triangles.
+void Draw(const StateCase& c, const Textures& textures, Way way, Target& target, unsigned seed, int triangles,
           bool across) {
     PixelState st;
     c.set(st, textures);
@@ -229,27 +257,33 @@ void Draw(const StateCase& c, const Textures& textures, SpanForm form, Target& t
     st.scissor = {0, 0, target.w, target.h};
     st.cull = kCullNone;
     RasterPipeline pipeline;
-    pipeline.SetForm(form);
+    pipeline.SetForm(way.form);
+    pipeline.SetShortcuts(way.shortcuts);
     pipeline.Configure(st);
     std::mt19937 rng(seed);
     for (int i = 0; i < triangles; ++i) {
         ScreenVertex v[4];
         RandomTriangle(rng, v, target.w, target.h, across, c.nearOnePeriod);
+        if (way.opaqueDiffuse && i % 2 == 0)
+            for (ScreenVertex& p : v) {
+                p.color[3] = 255.0f;
+                if (i % 4 == 0) p.color[0] = p.color[1] = p.color[2] = 255.0f;
+            }
         pipeline.DrawTriangle(v[0], v[1], v[2], v[3]);
     }
 }
 
-// The states' triangles through the scalar loops and through `form` on targets of w x h.
-void ExpectSameAsScalar(SpanForm form, const StateCase* states, size_t count, int w, int h, int triangles,
-                        bool across = false) {
+// The states' triangles drawn the reference way and the way under test on targets of w x h.
+void ExpectSame(Way referenceWay, Way way, const StateCase* states, size_t count, int w, int h, int triangles,
+                bool across = false) {
     const Textures textures;
     unsigned seed = 1000;
     for (const StateCase& c : std::span(states, count)) {
         ++seed;
         Target reference(c.rgb555, seed, w, h), wide(c.rgb555, seed, w, h);
         const auto untouched = reference.Pixels(*reference.colour);
-        Draw(c, textures, SpanForm::kScalar, reference, seed, triangles, across);
-        Draw(c, textures, form, wide, seed, triangles, across);
+        Draw(c, textures, referenceWay, reference, seed, triangles, across);
+        Draw(c, textures, way, wide, seed, triangles, across);
         const auto wantColour = reference.Pixels(*reference.colour), gotColour = wide.Pixels(*wide.colour);
         const auto wantDepth = reference.Pixels(*reference.depth), gotDepth = wide.Pixels(*wide.depth);
         int colourDiffs = 0, depthDiffs = 0, first = -1;
@@ -270,6 +304,12 @@ void ExpectSameAsScalar(SpanForm form, const StateCase* states, size_t count, in
                           << std::hex << wantColour[first] << " wanted, " << gotColour[first] << " drawn; depth "
                           << wantDepth[first] << " wanted, " << gotDepth[first] << " drawn";
     }
+}
+
+// The states' triangles through the scalar loops and through `form`.
+void ExpectSameAsScalar(SpanForm form, const StateCase* states, size_t count, int w, int h, int triangles,
+                        bool across = false) {
+    ExpectSame({SpanForm::kScalar}, {form}, states, count, w, h, triangles, across);
 }
 
 // The world's two draws in every pair of address modes, on a power-of-two texture and on one
@@ -296,6 +336,15 @@ struct AddressCases {
     }
 };
 
+std::string FormName(SpanForm form) {
+    switch (form) {
+    case SpanForm::kScalar: return "Scalar";
+    case SpanForm::kSse2: return "Sse2";
+    case SpanForm::kAvx2: return "Avx2";
+    default: return "Avx512";
+    }
+}
+
 class SpanForms : public ::testing::TestWithParam<SpanForm> {};
 
 TEST_P(SpanForms, RandomTrianglesMatchTheScalarLoops) {
@@ -317,12 +366,103 @@ TEST_P(SpanForms, EveryAddressModeMatchesTheScalarLoops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SpanForms, ::testing::Values(SpanForm::kSse2, SpanForm::kAvx2, SpanForm::kAvx512),
-                         [](const ::testing::TestParamInfo<SpanForm>& info) {
-                             switch (info.param) {
-                             case SpanForm::kSse2: return std::string("Sse2");
-                             case SpanForm::kAvx2: return std::string("Avx2");
-                             default: return std::string("Avx512");
-                             }
-                         });
+                         [](const ::testing::TestParamInfo<SpanForm>& info) { return FormName(info.param); });
+
+// Draws whose pixels the shortcuts must leave as the general blender and the blend of every pixel
+// give them: ONE/ONE, and source-alpha blending over opaque and transparent texels side by side.
+void OneOne(PixelState& s) { s.blend = true; s.srcBlend = kBlendOne; s.destBlend = kBlendOne; }
+const StateCase kShortcutStates[] = {
+    {"one plus one, bilinear, z tested: the particles",
+     [](PixelState& s, const Textures& t) { ZTest(s); OneOne(s); Bilinear(s, t.patches.get(), kAddressClamp); }},
+    {"one plus one held at white on a 555 target",
+     [](PixelState& s, const Textures& t) { ZTest(s); OneOne(s); Bilinear(s, t.opaque.get(), kAddressWrap); }, true},
+    {"one plus one untextured, z written", [](PixelState& s, const Textures&) { ZWrite(s); OneOne(s); }},
+    {"one plus one with specular highlights",
+     [](PixelState& s, const Textures& t) { ZTest(s); OneOne(s); s.specular = true; s.texture = t.patches.get(); }},
+    {"source alpha over opaque patches, z written: the blended world",
+     [](PixelState& s, const Textures& t) { ZWrite(s); AlphaBlend(s); Bilinear(s, t.patches.get(), kAddressClamp); }},
+    {"source alpha over opaque patches, wrapped",
+     [](PixelState& s, const Textures& t) { ZTest(s); AlphaBlend(s); Bilinear(s, t.patches.get(), kAddressWrap); }},
+    {"source alpha over opaque patches, mirrored on a 555 target",
+     [](PixelState& s, const Textures& t) { ZTest(s); AlphaBlend(s); Bilinear(s, t.patches.get(), kAddressMirror); }, true},
+    {"source alpha point sampled", [](PixelState& s, const Textures& t) { ZWrite(s); AlphaBlend(s); s.texture = t.patches.get(); }},
+    {"source alpha of an opaque texture: the diffuse alpha decides",
+     [](PixelState& s, const Textures& t) { ZWrite(s); AlphaBlend(s); Bilinear(s, t.opaque.get(), kAddressClamp); }},
+    {"source alpha from the diffuse alone",
+     [](PixelState& s, const Textures& t) {
+         ZWrite(s);
+         AlphaBlend(s);
+         Bilinear(s, t.patches.get(), kAddressClamp);
+         s.alphaOp = kTopSelectArg2;
+     }},
+    {"source alpha of texel times diffuse",
+     [](PixelState& s, const Textures& t) {
+         ZWrite(s);
+         AlphaBlend(s);
+         Bilinear(s, t.patches.get(), kAddressClamp);
+         s.alphaOp = kTopModulate;
+     }},
+    {"source alpha with the texture's colour alone",
+     [](PixelState& s, const Textures& t) {
+         ZTest(s);
+         AlphaBlend(s);
+         Bilinear(s, t.patches.get(), kAddressClamp);
+         s.colorOp = kTopSelectArg1;
+     }},
+    {"source alpha with specular highlights",
+     [](PixelState& s, const Textures& t) {
+         ZTest(s);
+         AlphaBlend(s);
+         s.specular = true;
+         Bilinear(s, t.patches.get(), kAddressClamp);
+     }},
+    {"source alpha with the alpha test",
+     [](PixelState& s, const Textures& t) {
+         ZWrite(s);
+         AlphaBlend(s);
+         Bilinear(s, t.patches.get(), kAddressClamp);
+         s.alphaTest = true;
+         s.alphaFunc = kCmpGreater;
+         s.alphaRef = 0x40;
+     }},
+    {"source alpha untextured", [](PixelState& s, const Textures&) { ZTest(s); AlphaBlend(s); }},
+    {"source alpha, z by another comparison",
+     [](PixelState& s, const Textures& t) {
+         AlphaBlend(s);
+         Bilinear(s, t.patches.get(), kAddressClamp);
+         s.zEnable = true;
+         s.zFunc = kCmpGreaterEqual;
+     }},
+    {"opaque", [](PixelState& s, const Textures& t) { ZWrite(s); Bilinear(s, t.patches.get(), kAddressClamp); }},
+    {"additive glow over opaque patches",
+     [](PixelState& s, const Textures& t) {
+         ZTest(s);
+         s.blend = true;
+         s.srcBlend = kBlendSrcAlpha;
+         s.destBlend = kBlendOne;
+         Bilinear(s, t.patches.get(), kAddressClamp);
+     }},
+    {"multiplied by the target",
+     [](PixelState& s, const Textures& t) {
+         ZTest(s);
+         s.blend = true;
+         s.srcBlend = kBlendDestColor;
+         s.destBlend = kBlendZero;
+         Bilinear(s, t.patches.get(), kAddressClamp);
+     }},
+};
+
+class ShortcutForms : public ::testing::TestWithParam<SpanForm> {};
+
+TEST_P(ShortcutForms, RandomTrianglesMatchTheLongWay) {
+    if (!RasterPipeline::FormAvailable(GetParam())) GTEST_SKIP() << "this processor lacks the form";
+    const Way reference{SpanForm::kScalar, false, true}, shortcut{GetParam(), true, true};
+    ExpectSame(reference, shortcut, kShortcutStates, std::size(kShortcutStates), kW, kH, kTriangles);
+    ExpectSame(reference, shortcut, kShortcutStates, std::size(kShortcutStates), 1301, 9, 40, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ShortcutForms,
+                         ::testing::Values(SpanForm::kScalar, SpanForm::kSse2, SpanForm::kAvx2, SpanForm::kAvx512),
+                         [](const ::testing::TestParamInfo<SpanForm>& info) { return FormName(info.param); });
 
 }  // namespace

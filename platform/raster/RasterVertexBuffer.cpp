@@ -1,6 +1,6 @@
-#include "platform/RasterVertexBuffer.h"
+#include "platform/raster/RasterVertexBuffer.h"
 
-#include "platform/RasterTypes.h"
+#include "platform/raster/RasterTypes.h"
 
 using namespace raster;
 

@@ -2,7 +2,7 @@
 // and vertex buffers of the raster device.
 #include <cmath>
 
-#include "platform/RasterFixture.h"
+#include "platform/raster/RasterFixture.h"
 
 using namespace raster;
 

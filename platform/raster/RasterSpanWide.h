@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/RasterSpan.h"
+#include "platform/raster/RasterSpan.h"
 
 namespace raster::span::RASTER_WIDE_NS {
 
@@ -500,6 +500,11 @@ RASTER_WIDE U32 BlendAdd(U32 src, ChannelPairs dst) {
                 Min255(Down8(Mul16(GreenAlpha(src), a) + 0x00FF00FFu) + dst.greenAlpha));
 }
 
+// src + dst, held at 255.
+RASTER_WIDE U32 BlendOneOne(U32 src, ChannelPairs dst) {
+    return Join(Min255(BlueRed(src) + dst.blueRed), Min255(GreenAlpha(src) + dst.greenAlpha));
+}
+
 RASTER_WIDE U32 Unpack(U32 p, bool rgb565) {
     const ChannelPairs c = UnpackChannels(p, rgb565);
     return Join(c.blueRed, c.greenAlpha);
@@ -860,7 +865,7 @@ struct WideLoop {
         uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
         const int64_t dzf = s.dz;
         const bool specular = CM == kColorGouraud && s.specular;
-        const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite);
+        const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite);
         const U32 laneDepths = sh.laneDepths;
         // The plain form's depths run on in lanes: every group but a row's last is whole.
         U32 zLanes = Splat(static_cast<uint32_t>(zf) + (1u << 14)) + laneDepths;
@@ -906,7 +911,7 @@ struct WideLoop {
                         zf += n * dzf;
                     }
                     const U32 zold = Load(zrow + x, n, whole);
-                    mask &= ZM == kZAny ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
+                    mask &= ZM == kZOtherFunc ? CompareMask(st.zFunc, znew, zold) : (I32)(znew <= zold);
                     if (!Any(mask)) continue;   // hidden: no texel is fetched
                 }
                 U32 color = CM == kColorGouraud ? Channels(c, 4) : sh.color;
@@ -942,10 +947,14 @@ struct WideLoop {
                     if (!Any(mask)) continue;
                 }
                 U32 out = color;
-                if (BM != kBlendOpaque) {
+                // Source-alpha blending of a group whose pixels are all of alpha 255 gives the
+                // source: the target is not read.
+                const bool opaque = BM == kBlendAlpha && s.opaqueGroups && AllOn(~mask | (I32)((color >> 24) == K<255>()));
+                if (BM != kBlendOpaque && !opaque) {
                     const U32 old = Load(dst + x, n, whole);
                     if (BM == kBlendAlpha) out = BlendAlpha(color, UnpackChannels(old, rgb565));
                     else if (BM == kBlendAdd) out = BlendAdd(color, UnpackChannels(old, rgb565));
+                    else if (BM == kBlendOneOne) out = BlendOneOne(color, UnpackChannels(old, rgb565));
                     else out = BlendAnyLanes(s, color, Unpack(old, rgb565));
                 }
                 StoreGroup(dst + x, zWrites ? zrow + x : nullptr, zWrites, n, whole, Pack(out, rgb565), znew, mask);
@@ -954,24 +963,8 @@ struct WideLoop {
     }
 };
 
-template <int ZM>
-SpanFn PickZ(int tm, int bm, int cm) {
-    return PickTex<WideLoop, ZM>(tm, bm, cm);
-}
-
 #undef RASTER_WIDE
 
 }  // namespace
-
-// One z mode's loops; each is instantiated by a source of its own (RasterSpan<form>Z*.cpp, the
-// form's dispatching source for kZOff), so that none takes long to compile.
-template <int ZM>
-SpanFn PickZMode(int tm, int bm, int cm) {
-    return PickZ<ZM>(tm, bm, cm);
-}
-extern template SpanFn PickZMode<kZOff>(int, int, int);
-extern template SpanFn PickZMode<kZLessEqualWrite>(int, int, int);
-extern template SpanFn PickZMode<kZLessEqual>(int, int, int);
-extern template SpanFn PickZMode<kZAny>(int, int, int);
 
 }  // namespace raster::span::RASTER_WIDE_NS

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/RasterTypes.h"
+#include "platform/raster/RasterTypes.h"
 
 namespace raster::pixel {
 

@@ -3,7 +3,7 @@
 // and the form of processors without a vector unit we know.
 #include <type_traits>
 
-#include "platform/RasterSpan.h"
+#include "platform/raster/RasterSpan.h"
 
 namespace raster::span {
 
@@ -57,6 +57,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
     const bool passTexel = s.passTexel;
     const bool modulate = s.modulate;
     const uint32_t alphaOr = s.alphaOr;
+    const bool opaqueGroups = s.opaqueGroups;
     const uint32_t constColor = s.constColor;
     const PackRule& packRule = rgb565 ? kPack565 : kPack555;
     const Px constLanes = ToPx(constColor | alphaOr);
@@ -78,7 +79,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                 if (ZM != kZOff) {
                     znew = static_cast<uint32_t>(std::clamp<int64_t>((zf + (1 << 14)) >> 15, 0, 0xFFFF));
                     const uint32_t zold = zrow[x];
-                    if (ZM == kZAny) pass = Compare(st.zFunc, znew, zold);
+                    if (ZM == kZOtherFunc) pass = Compare(st.zFunc, znew, zold);
                     else pass = znew <= zold;
                     zf += dzf;
                 }
@@ -103,13 +104,16 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                         if (BM == kBlendOpaque && !specular) {
                             if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
                                 dst[x] = static_cast<uint16_t>(PackPx(texel, packRule));
-                                if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                                if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
                             }
                             handled = true;
                         } else if (BM == kBlendAlpha && !specular) {
                             if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
-                                dst[x] = static_cast<uint16_t>(PackPx(BlendAlphaPx(texel, ToPx(Unpack(dst[x], rgb565))), packRule));
-                                if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                                // Of alpha 255 the blend gives the source: the target is not read.
+                                const bool opaque = opaqueGroups && AlphaOf(texel) == 255;
+                                dst[x] = static_cast<uint16_t>(
+                                    PackPx(opaque ? texel : BlendAlphaPx(texel, ToPx(Unpack(dst[x], rgb565))), packRule));
+                                if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
                             }
                             handled = true;
                         } else {
@@ -124,18 +128,21 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                             if (BM == kBlendOpaque) {
                                 dst[x] = static_cast<uint16_t>(Pack(color, rgb565));
                             } else if (BM == kBlendAlpha) {
-                                dst[x] = static_cast<uint16_t>(Pack(BlendAlpha(color, Unpack(dst[x], rgb565)), rgb565));
+                                const bool opaque = opaqueGroups && color >> 24 == 255;
+                                dst[x] = static_cast<uint16_t>(Pack(opaque ? color : BlendAlpha(color, Unpack(dst[x], rgb565)), rgb565));
                             } else if (BM == kBlendAdd) {
                                 const uint32_t sa = color >> 24, old = Unpack(dst[x], rgb565);
                                 uint32_t out = 0;
                                 for (int shift = 0; shift <= 16; shift += 8)
                                     out |= std::min(255u, Mul255(Channel(color, shift), sa) + Channel(old, shift)) << shift;
                                 dst[x] = static_cast<uint16_t>(Pack(out, rgb565));
+                            } else if (BM == kBlendOneOne) {
+                                dst[x] = static_cast<uint16_t>(Pack(AddSaturate(color, Unpack(dst[x], rgb565)), rgb565));
                             } else {
                                 const uint32_t old = s.readsTarget ? Unpack(dst[x], rgb565) : 0;
                                 dst[x] = static_cast<uint16_t>(Pack(BlendAny(st.srcBlend, st.destBlend, color, old), rgb565));
                             }
-                            if (ZM == kZLessEqualWrite || (ZM == kZAny && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                            if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
                         }
                     }
                 }
@@ -168,16 +175,5 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
 }
 
 }  // namespace
-
-// One z mode's loops; each is instantiated by a source of its own (RasterSpanScalarZ*.cpp,
-// RasterSpanScalar.cpp for kZOff), so that none takes long to compile.
-template <int ZM>
-SpanFn PickScalarZ(int tm, int bm, int cm) {
-    return PickTex<ScalarLoop, ZM>(tm, bm, cm);
-}
-extern template SpanFn PickScalarZ<kZOff>(int, int, int);
-extern template SpanFn PickScalarZ<kZLessEqualWrite>(int, int, int);
-extern template SpanFn PickScalarZ<kZLessEqual>(int, int, int);
-extern template SpanFn PickScalarZ<kZAny>(int, int, int);
 
 }  // namespace raster::span

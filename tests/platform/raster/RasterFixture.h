@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Raster.h"
+#include "platform/raster/Raster.h"
 
 struct TLVertex {   // 0x1C4
     float x, y, z, rhw;
