@@ -8,6 +8,7 @@
 #include <ibus.h>
 
 #include <cstring>
+#include <utility>
 
 namespace input::ime {
 namespace {
@@ -33,7 +34,9 @@ struct State {
     std::string preedit;                  // the last composition sent, for a show after a hide
     bool focused = false;                 // between EnterField and LeaveField
     Mode mode = Mode::kUnknown;           // the engine's, while it holds our context and offers one
-    Mode wanted = Mode::kUnknown;         // asked for and not yet set
+    Mode wanted = Mode::kUnknown;         // asked for and not yet seen
+    bool activated = false;               // the mode switched, and the engine has not yet told the result
+    bool taken = false;                   // another context took the engine while a field has the focus
     bool engineOffersMode = true;         // the last engine that told its properties had the mode
 };
 State& S() {
@@ -119,22 +122,25 @@ void OnForwardKey(IBusInputContext*, guint keyval, guint, guint state, gpointer)
     Send({Event::kKey, TypedBy(keyval, state), ScancodeOf(keyval)});
 }
 
-// Sets the mode asked for once the engine has told its own; nothing where it offers none.
+// Switches to the mode asked for once the engine has told its own, and forgets the wish once the
+// engine shows it. One switch at a time: a second would undo the first.
 void ApplyMode() {
     State& st = S();
-    if (!st.context || !st.focused || st.wanted == Mode::kUnknown || st.mode == Mode::kUnknown) return;
-    if (st.mode != st.wanted) {
-        ibus_input_context_property_activate(st.context, kModeProperty, st.wanted == Mode::kNative ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED);
-        st.mode = st.wanted;   // the engine's update confirms it
+    if (!st.context || !st.focused || st.wanted == Mode::kUnknown || st.mode == Mode::kUnknown || st.activated) return;
+    if (st.mode == st.wanted) {
+        st.wanted = Mode::kUnknown;
+        return;
     }
-    st.wanted = Mode::kUnknown;
+    ibus_input_context_property_activate(st.context, kModeProperty, st.wanted == Mode::kNative ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED);
+    st.activated = true;
 }
 
 Mode ModeOf(IBusProperty* p) {
     return ibus_property_get_state(p) == PROP_STATE_CHECKED ? Mode::kNative : Mode::kLatin;
 }
 
-// The engine that takes the focus lists its properties; one that loses it has an empty list sent.
+// The engine that takes the focus lists its properties (now and then twice); the context it leaves
+// has an empty list sent, and a switch still on its way is lost with it.
 void OnRegisterProperties(IBusInputContext*, IBusPropList* list, gpointer) {
     State& st = S();
     st.mode = Mode::kUnknown;
@@ -144,7 +150,12 @@ void OnRegisterProperties(IBusInputContext*, IBusPropList* list, gpointer) {
         const gchar* key = ibus_property_get_key(p);
         if (key && std::strcmp(key, kModeProperty) == 0) st.mode = ModeOf(p);
     }
-    if (n) st.engineOffersMode = st.mode != Mode::kUnknown;
+    if (n) {
+        st.engineOffersMode = st.mode != Mode::kUnknown;
+    } else {
+        st.activated = false;
+        st.taken = st.focused;
+    }
     ApplyMode();
 }
 // The mode switched by the engine's own keys, or by our activation.
@@ -152,6 +163,7 @@ void OnUpdateProperty(IBusInputContext*, IBusProperty* p, gpointer) {
     const gchar* key = p ? ibus_property_get_key(p) : nullptr;
     if (!key || std::strcmp(key, kModeProperty) != 0) return;
     S().mode = ModeOf(p);
+    S().activated = false;
     ApplyMode();
 }
 
@@ -172,6 +184,7 @@ void AwaitMode(std::vector<Event>& events, bool learn) {
     Dispatch(&events);
     const gint64 end = g_get_monotonic_time() + gint64(kModeWaitMilliseconds) * 1000;
     while (st.mode == Mode::kUnknown && g_get_monotonic_time() < end) {
+        if (std::exchange(st.taken, false)) ibus_input_context_focus_in(st.context);
         g_usleep(1000);
         Dispatch(&events);
     }
@@ -210,6 +223,7 @@ void EnterField() {
     if (!S().context) return;
     S().preedit.clear();
     S().focused = true;
+    S().taken = false;
     if (GVariant* reply = Call("FocusIn", nullptr)) g_variant_unref(reply);
     Dispatch(nullptr);
 }
@@ -223,6 +237,7 @@ void LeaveField() {
     S().preedit.clear();
     S().focused = false;
     S().mode = Mode::kUnknown;
+    S().activated = S().taken = false;
 }
 
 void SetNativeMode(bool native) {
