@@ -70,14 +70,13 @@ int CImeInput::GetText(char* buffer) const {
     return int(typed + taken);
 }
 
-// The input method's conversion mode is the desktop's own: SDL gives no way to switch it, so
-// turning native entry on or off only drops a composition in progress.
 void CImeInput::SetNativeModeOn() {
     if (fieldId == kNoTextField) return;
     compositionText[0] = '\0';
+    input::SetNativeMode(true);
 }
 
-void CImeInput::SetNativeModeOff() {}
+void CImeInput::SetNativeModeOff() { input::SetNativeMode(false); }
 
 void CImeInput::DrawWithCaret(Surface* surface, uint32_t colour, bool masked) {
     if (fieldId == kNoTextField) return;

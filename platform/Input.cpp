@@ -388,6 +388,11 @@ void PumpInputMethod() {
 
 bool TextInputActive() { return S().textInput; }
 
+void SetNativeMode(bool native) {
+    if (native && S().imeField) S().composition.clear();
+    ime::SetNativeMode(native);
+}
+
 void SetTextInputRect(int x, int y, int width, int height) {
     int* r = S().rect;
     if (r[0] == x && r[1] == y && r[2] == width && r[3] == height) return;

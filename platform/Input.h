@@ -107,6 +107,9 @@ uint32_t DoubleClickTime(); // milliseconds
 void StartTextInput();
 void StopTextInput();
 bool TextInputActive();
+// The input method's mode for the field: native (Hangul) entry, which drops a composition in
+// progress, or Latin. Left as it is where the input method has no such mode.
+void SetNativeMode(bool native);
 // Where the entry line is, in picture coordinates, so that the input method's windows stand by it.
 // The pump places it on its next round, in window pixels: it takes the rect once after each change
 // (false when it has not changed or no video runs) and places it.

@@ -8,6 +8,7 @@
 #include <ibus.h>
 
 #include <cstring>
+#include <utility>
 
 namespace input::ime {
 namespace {
@@ -15,6 +16,15 @@ namespace {
 // A daemon that does not answer a key within this leaves the key to the field: a stuck input
 // method must not stop the game.
 constexpr int kCallMilliseconds = 500;
+// ibus-hangul's Hangul/Latin mode: a toggle property, checked in Hangul mode. Activating it flips the
+// mode whatever state is asked for, so it is activated only when the mode differs.
+constexpr const char* kModeProperty = "InputMode";
+// The engine tells its mode a few milliseconds after the focus comes (a tenth of a second on a busy
+// machine); a key typed before that waits for it, up to this, so that it is typed in the mode the
+// field asked for.
+constexpr int kModeWaitMilliseconds = kCallMilliseconds;
+
+enum class Mode : int8_t { kUnknown = -1, kLatin = 0, kNative = 1 };
 
 struct State {
     bool tried = false;
@@ -22,6 +32,12 @@ struct State {
     IBusInputContext* context = nullptr;
     std::vector<Event>* sink = nullptr;   // where the signals go while they are dispatched; none drops them
     std::string preedit;                  // the last composition sent, for a show after a hide
+    bool focused = false;                 // between EnterField and LeaveField
+    Mode mode = Mode::kUnknown;           // the engine's, while it holds our context and offers one
+    Mode wanted = Mode::kUnknown;         // asked for and not yet seen
+    bool activated = false;               // the mode switched, and the engine has not yet told the result
+    bool taken = false;                   // another context took the engine while a field has the focus
+    bool engineOffersMode = true;         // the last engine that told its properties had the mode
 };
 State& S() {
     static State state;
@@ -106,6 +122,51 @@ void OnForwardKey(IBusInputContext*, guint keyval, guint, guint state, gpointer)
     Send({Event::kKey, TypedBy(keyval, state), ScancodeOf(keyval)});
 }
 
+// Switches to the mode asked for once the engine has told its own, and forgets the wish once the
+// engine shows it. One switch at a time: a second would undo the first.
+void ApplyMode() {
+    State& st = S();
+    if (!st.context || !st.focused || st.wanted == Mode::kUnknown || st.mode == Mode::kUnknown || st.activated) return;
+    if (st.mode == st.wanted) {
+        st.wanted = Mode::kUnknown;
+        return;
+    }
+    ibus_input_context_property_activate(st.context, kModeProperty, st.wanted == Mode::kNative ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED);
+    st.activated = true;
+}
+
+Mode ModeOf(IBusProperty* p) {
+    return ibus_property_get_state(p) == PROP_STATE_CHECKED ? Mode::kNative : Mode::kLatin;
+}
+
+// The engine that takes the focus lists its properties (now and then twice); the context it leaves
+// has an empty list sent, and a switch still on its way is lost with it.
+void OnRegisterProperties(IBusInputContext*, IBusPropList* list, gpointer) {
+    State& st = S();
+    st.mode = Mode::kUnknown;
+    guint n = 0;
+    while (IBusProperty* p = list ? ibus_prop_list_get(list, n) : nullptr) {
+        ++n;
+        const gchar* key = ibus_property_get_key(p);
+        if (key && std::strcmp(key, kModeProperty) == 0) st.mode = ModeOf(p);
+    }
+    if (n) {
+        st.engineOffersMode = st.mode != Mode::kUnknown;
+    } else {
+        st.activated = false;
+        st.taken = st.focused;
+    }
+    ApplyMode();
+}
+// The mode switched by the engine's own keys, or by our activation.
+void OnUpdateProperty(IBusInputContext*, IBusProperty* p, gpointer) {
+    const gchar* key = p ? ibus_property_get_key(p) : nullptr;
+    if (!key || std::strcmp(key, kModeProperty) != 0) return;
+    S().mode = ModeOf(p);
+    S().activated = false;
+    ApplyMode();
+}
+
 // A call that waits for the daemon's answer, so that the signals it caused have come before it.
 GVariant* Call(const char* method, GVariant* parameters) {
     GError* error = nullptr;
@@ -113,6 +174,21 @@ GVariant* Call(const char* method, GVariant* parameters) {
                                              kCallMilliseconds, nullptr, &error);
     if (error) g_error_free(error);
     return reply;
+}
+
+// A key that comes before the engine has told its mode, while a mode is asked for, waits a little for
+// it; an engine that does not tell it then is not waited for again (learn) until one does.
+void AwaitMode(std::vector<Event>& events, bool learn) {
+    State& st = S();
+    if (st.wanted == Mode::kUnknown || st.mode != Mode::kUnknown || !st.engineOffersMode) return;
+    Dispatch(&events);
+    const gint64 end = g_get_monotonic_time() + gint64(kModeWaitMilliseconds) * 1000;
+    while (st.mode == Mode::kUnknown && g_get_monotonic_time() < end) {
+        if (std::exchange(st.taken, false)) ibus_input_context_focus_in(st.context);
+        g_usleep(1000);
+        Dispatch(&events);
+    }
+    if (learn && st.mode == Mode::kUnknown) st.engineOffersMode = false;
 }
 
 }  // namespace
@@ -132,18 +208,22 @@ bool Open() {
         st.bus = nullptr;
         return false;
     }
-    ibus_input_context_set_capabilities(st.context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS);
+    ibus_input_context_set_capabilities(st.context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_PROPERTY);
     g_signal_connect(st.context, "commit-text", G_CALLBACK(OnCommit), nullptr);
     g_signal_connect(st.context, "update-preedit-text", G_CALLBACK(OnUpdatePreedit), nullptr);
     g_signal_connect(st.context, "show-preedit-text", G_CALLBACK(OnShowPreedit), nullptr);
     g_signal_connect(st.context, "hide-preedit-text", G_CALLBACK(OnHidePreedit), nullptr);
     g_signal_connect(st.context, "forward-key-event", G_CALLBACK(OnForwardKey), nullptr);
+    g_signal_connect(st.context, "register-properties", G_CALLBACK(OnRegisterProperties), nullptr);
+    g_signal_connect(st.context, "update-property", G_CALLBACK(OnUpdateProperty), nullptr);
     return true;
 }
 
 void EnterField() {
     if (!S().context) return;
     S().preedit.clear();
+    S().focused = true;
+    S().taken = false;
     if (GVariant* reply = Call("FocusIn", nullptr)) g_variant_unref(reply);
     Dispatch(nullptr);
 }
@@ -151,9 +231,31 @@ void EnterField() {
 void LeaveField() {
     if (!S().context) return;
     // The daemon commits a composition on focus out before it answers; that commit is dropped here.
+    // A mode set just before goes out first, so that the engine switches while it is still ours.
     if (GVariant* reply = Call("FocusOut", nullptr)) g_variant_unref(reply);
     Dispatch(nullptr);
     S().preedit.clear();
+    S().focused = false;
+    S().mode = Mode::kUnknown;
+    S().activated = S().taken = false;
+}
+
+void SetNativeMode(bool native) {
+    State& st = S();
+    st.wanted = native ? Mode::kNative : Mode::kLatin;
+    if (!st.context || !st.focused) return;   // set when the next field takes the focus
+    // SDL's own context may have taken the engine since the last key: what comes meanwhile belongs
+    // to a field that is starting again or ending, and is dropped.
+    ibus_input_context_focus_in(st.context);
+    std::vector<Event> dropped;
+    AwaitMode(dropped, false);
+    if (native) {
+        // A composition in progress is cancelled: what the reset commits is dropped.
+        if (GVariant* reply = Call("Reset", nullptr)) g_variant_unref(reply);
+        Dispatch(nullptr);
+        st.preedit.clear();
+    }
+    ApplyMode();
 }
 
 void SetCursorRect(int x, int y, int width, int height) {
@@ -173,6 +275,7 @@ bool ProcessSystemEvent(const SDL_Event& e, Key& key, std::vector<Event>& events
     // SDL's own context takes ibus's focus when the window gets it, and its message may reach the
     // daemon after ours did: each key claims the focus again (nothing happens when it is ours).
     ibus_input_context_focus_in(S().context);
+    AwaitMode(events, true);
     // ibus takes the evdev code, which X's numbering puts 8 higher
     uint32_t state = x.xkey.state | (key.press ? 0 : IBUS_RELEASE_MASK);
     gboolean taken = FALSE;

@@ -25,6 +25,10 @@ bool Open();
 // it never turns up in the next field.
 void EnterField();
 void LeaveField();
+// The engine's own entry mode, where it offers one (ibus-hangul's Hangul/Latin "InputMode"): set
+// now while a field has the focus, else when the next one takes it. Native entry also drops a
+// composition in progress.
+void SetNativeMode(bool native);
 // Where the entry line stands on the screen, so that the input method's windows stand by it.
 void SetCursorRect(int x, int y, int width, int height);
 

@@ -2,7 +2,9 @@
 // client's window on SDL's x11 driver, and keys that xdotool sends through the server. In Hangul
 // mode the commit of a syllable reaches the field before the key that ended it, whether the engine
 // hands that key back or lets it through; Backspace takes a jamo back while one is composing. Run
-// with the engine's hand-back on (its default) and off. Skipped where a piece cannot start.
+// with the engine's hand-back on (its default) and off. A field asked for Hangul starts in Hangul
+// whatever mode the engine was in, and one left in Latin leaves the engine in Latin. Skipped where a
+// piece cannot start.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -16,6 +18,7 @@
 #include "platform/Window.h"
 #include "support/ChildProcess.h"
 #include "support/HangulInputMethod.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -23,11 +26,11 @@ constexpr const char* kTitle = "orven-ime-test";
 
 intptr_t IgnoreMessages(WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
 
-class InputMethodOnX : public ::testing::TestWithParam<bool> {
+class FieldOnX : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void StartField(bool handsKeysBack) {
         if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
-        if (std::string why; !ime.Start(GetParam(), why)) GTEST_SKIP() << why;
+        if (std::string why; !ime.Start(handsKeysBack, why)) GTEST_SKIP() << why;
         codepage::SetGameCodePage(codepage::kCp949);
         window::ResetForTests();
         input::ResetForTests();
@@ -57,6 +60,7 @@ protected:
         }
     }
     void Keys(const std::vector<std::string>& keys) {
+        if (keys.empty()) return;
         std::vector<std::string> args = {"xdotool", "key", "--delay", "40"};
         args.insert(args.end(), keys.begin(), keys.end());
         ASSERT_TRUE(RunToEnd(args));
@@ -76,6 +80,11 @@ protected:
     HangulInputMethod ime;
     WindowHandle handle = nullptr;
     std::string line;   // in the code page
+};
+
+class InputMethodOnX : public FieldOnX, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { StartField(GetParam()); }
 };
 
 TEST_P(InputMethodOnX, HangulLineIsCorrectedAndEndsWhole) {
@@ -107,5 +116,60 @@ TEST_P(InputMethodOnX, ASyllableComposingStaysWithItsField) {
 
 INSTANTIATE_TEST_SUITE_P(HandBack, InputMethodOnX, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "KeysHandedBack" : "KeysLetThrough"; });
+
+// The mode a field asks for. Keys typed first in a field that asks nothing put the engine in a mode
+// and leave a composition; then the mode is asked for while the field goes on, or before it starts
+// again (as a field that replaces another), or after it has stopped and before the next starts (as a
+// field opened from the world), or before it stops, when the engine's mode is read from outside and
+// a field that asks nothing is started. Then the keys of the row.
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> before;
+    const char* beforeShows;   // the composition they leave
+    bool native;
+    enum Field { kSame, kRestarted, kFromNone, kLeft } field;
+    std::vector<std::string> keys;
+    const char* line;
+    const char* composing;
+    int modeWhenLeft;          // kLeft: 1 Hangul, 0 Latin
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class InputMethodModeOnX : public FieldOnX, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void SetUp() override { StartField(true); }
+};
+
+TEST_P(InputMethodModeOnX, FieldsGetTheModeTheyAskFor) {
+    const ModeCase& c = GetParam();
+    Keys(c.before);
+    ASSERT_TRUE(Shows("", c.beforeShows)) << Seen();
+    if (c.field == ModeCase::kFromNone) input::StopTextInput();
+    input::SetNativeMode(c.native);
+    if (c.field == ModeCase::kRestarted || c.field == ModeCase::kLeft) input::StopTextInput();
+    if (c.field == ModeCase::kLeft) {
+        EXPECT_EQ(ime.Mode(), c.modeWhenLeft);
+    }
+    if (c.field != ModeCase::kSame) input::StartTextInput();
+    Keys(c.keys);
+    EXPECT_TRUE(Shows(c.line, c.composing)) << Seen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputMethodModeOnX,
+    ::testing::Values(
+        ModeCase{"a field opened in Latin types Hangul", {}, "", true, ModeCase::kFromNone, {"g", "k", "s"}, "", "한", -1},
+        ModeCase{"a field opened in Hangul is not flipped to Latin", {"shift+space", "g"}, "ㅎ", true,
+                 ModeCase::kFromNone, {"g", "k", "s"}, "", "한", -1},
+        ModeCase{"a field that replaces a Latin one types Hangul", {}, "", true, ModeCase::kRestarted, {"g", "k", "s"},
+                 "", "한", -1},
+        ModeCase{"a field left in Hangul leaves the engine in Latin", {"shift+space", "g"}, "ㅎ", false,
+                 ModeCase::kLeft, {"h", "i"}, "hi", "", 0},
+        ModeCase{"a field left in Latin is not flipped to Hangul", {}, "", false, ModeCase::kLeft, {"h", "i"}, "hi",
+                 "", 0},
+        ModeCase{"Hangul asked in a field drops the syllable composing, not types it", {"shift+space", "g", "k"},
+                 "하", true, ModeCase::kSame, {"r", "k"}, "", "가", -1}),
+    [](const auto& info) { return RowName(info.param.name); });
 
 }  // namespace

@@ -4,7 +4,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include <ibus.h>
+
+#include <cstring>
+
 #include "support/ChildProcess.h"
+
+namespace {
+
+void OnProbeProperties(IBusInputContext*, IBusPropList* list, gpointer data) {
+    int& mode = *static_cast<int*>(data);
+    for (guint i = 0; IBusProperty* p = ibus_prop_list_get(list, i); ++i)
+        if (std::strcmp(ibus_property_get_key(p), "InputMode") == 0)
+            mode = ibus_property_get_state(p) == PROP_STATE_CHECKED ? 1 : 0;
+}
+
+}  // namespace
 
 HangulInputMethod::~HangulInputMethod() {
     Stop(m_daemon);
@@ -60,4 +75,29 @@ bool HangulInputMethod::Start(bool handsKeysBack, std::string& why) {
         return false;
     }
     return true;
+}
+
+int HangulInputMethod::Mode() const {
+    ibus_init();
+    IBusBus* bus = ibus_bus_new();
+    if (!bus) return -1;
+    int mode = -1;
+    if (IBusInputContext* probe = ibus_bus_is_connected(bus) ? ibus_bus_create_input_context(bus, "orven-test-probe") : nullptr) {
+        ibus_input_context_set_capabilities(probe, IBUS_CAP_FOCUS | IBUS_CAP_PROPERTY);
+        gulong handler = g_signal_connect(probe, "register-properties", G_CALLBACK(OnProbeProperties), &mode);
+        ibus_input_context_focus_in(probe);
+        Eventually([&] {
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            return mode != -1;
+        });
+        ibus_input_context_focus_out(probe);
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        g_signal_handler_disconnect(probe, handler);
+        ibus_proxy_destroy(IBUS_PROXY(probe));
+        g_object_unref(probe);
+    }
+    g_object_unref(bus);
+    return mode;
 }

@@ -20,6 +20,9 @@ public:
     // After the X server has started and before SDL's video; false with `why` where a piece is
     // missing or does not start.
     bool Start(bool handsKeysBack, std::string& why);
+    // The engine's Hangul/Latin mode as another program finds it when it takes the focus: 1 Hangul,
+    // 0 Latin, -1 when the engine does not tell. Only while the client has no field.
+    int Mode() const;
 
 private:
     std::string m_home;

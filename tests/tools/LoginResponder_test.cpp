@@ -81,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"other types get no answer", {0x34, 0x12, 0x00}, ""}),
     [](const auto& info) { return RowName(info.param.name); });
 
+// The delete check's word, in the 14 bytes of the request's text field as the client sends them.
+std::vector<uint8_t> DeleteCheck(const std::string& field) { return Request(0x10, 0, field, 20); }
+const std::string kSakje = "\xBB\xE8\xC1\xA6";   // 삭제 in CP949
+constexpr const char* kPasses = "10 00 00";
+constexpr const char* kFails = "10 00 01";
+
+INSTANTIATE_TEST_SUITE_P(
+    DeleteCheckWords, LoginAnswers,
+    ::testing::Values(
+        AnswerCase{"the Latin word passes", DeleteCheck("delete"), kPasses},
+        AnswerCase{"the Korean word in CP949 passes", DeleteCheck(kSakje), kPasses},
+        AnswerCase{"the Korean word in UTF-8 is not the client's bytes", DeleteCheck("삭제"), kFails},
+        AnswerCase{"half the Korean word fails", DeleteCheck(kSakje.substr(0, 2)), kFails},
+        AnswerCase{"a Korean word that begins with it fails", DeleteCheck(kSakje + "\xC7\xCF\xB1\xE2"), kFails},
+        AnswerCase{"the Latin word in capitals fails", DeleteCheck("DELETE"), kFails},
+        AnswerCase{"a word that begins with it and fills the field fails", DeleteCheck("deletedeletede"), kFails},
+        AnswerCase{"the Korean word over the whole field fails", DeleteCheck(kSakje + kSakje + kSakje + "\xBB\xE8"),
+                   kFails},
+        AnswerCase{"an empty field fails", DeleteCheck(""), kFails}),
+    [](const auto& info) { return RowName(info.param.name); });
+
 // The list names slots 0 and 2 of the sample account, each at the game port, with 2022-byte entries.
 TEST(LoginResponder, SampleListNamesTwoSlotsAtTheGamePort) {
     ScratchDir dir;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ByteReader.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/GuildAnswers.h"
@@ -225,8 +226,10 @@ std::vector<uint8_t> LoginResponder::DeleteReply(const std::vector<uint8_t>& req
 std::vector<uint8_t> LoginResponder::DeleteCheckReply(const std::vector<uint8_t>& request) const {
     ByteReader in(request.data(), request.size());
     in.Skip(2 + 4);
-    std::string text = in.FixedString(14);
-    return Reply(kDeleteCheckType, {uint8_t(in.Ok() && text == kCheckWord ? 0 : 1)});
+    std::string text = in.FixedString(kNameLength);
+    static const std::string native = codepage::FromUtf8(kNativeCheckWord, codepage::kCp949);
+    const bool accepted = in.Ok() && (text == kCheckWord || text == native);
+    return Reply(kDeleteCheckType, {uint8_t(accepted ? 0 : 1)});
 }
 
 void LoginResponder::Serve(LoopbackServer& login, LoopbackServer& game, const std::atomic<bool>& stop, GameResponder* gameSide) {

@@ -16,7 +16,10 @@ class LoginResponder {
 public:
     static constexpr size_t kEntrySize = 2022;         // one entry of the list answer
     static constexpr const char* kAccountFile = "loopback-account.bin";
-    static constexpr const char* kCheckWord = "delete";   // the text the delete check accepts
+    // The texts the delete check accepts: the word in Latin letters, and in the sample's language
+    // (UTF-8 here; the client sends it in CP949, as a field that starts in Hangul mode types it).
+    static constexpr const char* kCheckWord = "delete";
+    static constexpr const char* kNativeCheckWord = "삭제";
     static constexpr const char* kGameAddress = "127.0.0.1";
 
     struct Entry {
