@@ -39,6 +39,14 @@ protected:
         if (!handle || window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         window::ShowWindow(handle, 1);
         ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", kTitle, "windowfocus", "--sync"}));
+        // SDL's own input context takes the engine when the window's focus reaches SDL; the field's
+        // takes it after that, as in the client, whose window has the focus long before a field opens.
+        ASSERT_TRUE(Eventually([] {
+            window::Message m;
+            while (window::PeekMessage(m)) {
+            }
+            return SDL_GetKeyboardFocus() != nullptr;
+        })) << "the window never had the keyboard";
         input::StartTextInput();
     }
     void TearDown() override {
