@@ -5,11 +5,10 @@
 // takes, and the bag never keeps an item counted out (money may run out to 0).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/Catalogued.h"
 #include "platform/ByteReader.h"
-#include "scenes/PacketCatalogue.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/ItemAnswers.h"
 #include "tools/lib/LoginResponder.h"
@@ -22,17 +21,9 @@ constexpr uint16_t kTypes[] = {0x44D, 0x45A, 0x452, 0x3F6, 0x3FC, 0x70C, 0x711, 
 constexpr size_t kTypeCount = std::size(kTypes);
 constexpr int kMap = 1;
 
-void Check(const std::vector<std::vector<uint8_t>>& answers) {
-    for (const auto& a : answers) {
-        if (a.size() < 2) std::abort();
-        const PacketRow* row = FindPacketRow(uint16_t(a[0] | a[1] << 8), PacketWay::kReceived);
-        if (!row || a.size() < row->minLength) std::abort();
-    }
-}
-
 void CheckBag(const CharacterRecord& player) {
     for (const ItemSlot& s : player.bag)
-        if (s.itemId != 0 && s.itemId != ItemSlot::kMoneyId && s.count == 0) std::abort();
+        if (s.itemId != 0 && s.itemId != ItemSlot::kMoneyId && s.count == 0) __builtin_trap();
 }
 
 }  // namespace
@@ -44,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameWorld world;
     world.SetPlayer(&player);
     uint32_t now = 1000;
-    Check(world.Populate(kMap, now));
+    TrapUncatalogued(world.Populate(kMap, now));
 
     ByteReader records(data, size);
     while (records.Remaining() >= 2) {
@@ -52,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::span<const uint8_t> body = records.View(std::min<size_t>(n, records.Remaining()));
         if (selector >= kTypeCount) {
             now += uint32_t(selector) * 100;
-            Check(world.Tick(now));
+            TrapUncatalogued(world.Tick(now));
             continue;
         }
         std::vector<uint8_t> request{uint8_t(kTypes[selector]), uint8_t(kTypes[selector] >> 8)};
         request.insert(request.end(), body.begin(), body.end());
         const uint16_t type = kTypes[selector];
-        Check(ItemAnswers::Handles(type) ? ItemAnswers::Answer(request, player) : world.Answer(request, now));
+        TrapUncatalogued(ItemAnswers::Handles(type) ? ItemAnswers::Answer(request, player) : world.Answer(request, now));
         CheckBag(player);
     }
     return 0;
