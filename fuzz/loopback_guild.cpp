@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/support/Catalogued.h"
 #include "platform/ByteReader.h"
-#include "scenes/PacketCatalogue.h"
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GuildAnswers.h"
 #include "tools/lib/LoginResponder.h"
@@ -16,14 +16,6 @@ namespace {
 
 constexpr uint16_t kTypes[] = {0x770, 0x771, 0x772, 0x773, 0x774, 0x776, 0x777,
                                0x77A, 0x77C, 0x77D, 0x77E, 0x795, 0x3E8};
-
-void Check(const std::vector<std::vector<uint8_t>>& answers) {
-    for (const auto& a : answers) {
-        if (a.size() < 2) __builtin_trap();
-        const PacketRow* row = FindPacketRow(uint16_t(a[0] | a[1] << 8), PacketWay::kReceived);
-        if (!row || a.size() < row->minLength) __builtin_trap();
-    }
-}
 
 }  // namespace
 
@@ -37,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     guilds.Seat(master);
     CharacterRecord player = data[0] & 1 ? master : LoginResponder::MakeRecord(2, 2, "Seolhwa", 35);
     chat.SetHashLineTargets({&player, &guilds});
-    Check(guilds.Place(player));
+    TrapUncatalogued(guilds.Place(player));
     size_t at = 1;
     while (at + 2 <= size) {
         const uint16_t type = kTypes[data[at] % (sizeof kTypes / sizeof kTypes[0])];
@@ -48,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request.insert(request.end(), data + at, data + at + n);
         at += n;
         if (type == 0x3E8) {
-            if (auto answers = chat.Answer(request, player.Name(), 100)) Check(*answers);
+            if (auto answers = chat.Answer(request, player.Name(), 100)) TrapUncatalogued(*answers);
         } else {
-            Check(guilds.Answer(request, player));
+            TrapUncatalogued(guilds.Answer(request, player));
         }
         // The placed character's guild, when it has one, lists it at the rank its record holds.
         const bool named = !player.GuildName().empty();
@@ -66,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (!listed || masters > 1) __builtin_trap();
     }
-    Check(guilds.Directory());
+    TrapUncatalogued(guilds.Directory());
     return 0;
 }

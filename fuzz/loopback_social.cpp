@@ -5,12 +5,11 @@
 // must be a packet the client's catalogue takes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz/support/Catalogued.h"
 #include "platform/ByteReader.h"
-#include "scenes/PacketCatalogue.h"
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/SocialAnswers.h"
@@ -24,14 +23,6 @@ const char* const kWords[] = {"invite", "leave", "level", "hurt", "off", "online
 constexpr size_t kTypeCount = std::size(kTypes), kWordCount = std::size(kWords);
 constexpr uint16_t kPlayerId = 100;
 constexpr int kMap = 1;
-
-void Check(const std::vector<std::vector<uint8_t>>& answers) {
-    for (const auto& a : answers) {
-        if (a.size() < 2) std::abort();
-        const PacketRow* row = FindPacketRow(uint16_t(a[0] | a[1] << 8), PacketWay::kReceived);
-        if (!row || a.size() < row->minLength) std::abort();
-    }
-}
 
 }  // namespace
 
@@ -47,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t now = 1000;
     ChatAnswers chat;
     chat.SetHashLineTargets({&player, nullptr, &social, &world, [&now] { return now; }});
-    Check(world.Populate(kMap, now));
+    TrapUncatalogued(world.Populate(kMap, now));
 
     ByteReader records(data, size);
     while (records.Remaining() >= 2) {
@@ -62,15 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             request.insert(request.end(), word.begin(), word.end());
         } else {
             now += uint32_t(selector) * 100;
-            Check(world.Tick(now));
+            TrapUncatalogued(world.Tick(now));
             continue;
         }
         request.insert(request.end(), body.begin(), body.end());
         const uint16_t type = uint16_t(request[0] | request[1] << 8);
         if (SocialAnswers::Handles(type)) {
-            Check(social.Answer(request, &player, kPlayerId, GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName));
+            TrapUncatalogued(social.Answer(request, &player, kPlayerId, GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName));
         } else if (auto answers = chat.Answer(request, player.Name(), kPlayerId)) {
-            Check(*answers);
+            TrapUncatalogued(*answers);
         }
     }
     return 0;

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/Window.h"
-
 CNetClient NetClient;
 std::string LoginServerAddress;
 int LoginServerPort = 0;

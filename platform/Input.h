@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard, mouse and text entry, fed by the SDL events of the pump. The keyboard is kept by
 // DirectInput key code (scan-code positions, 0..255); key-downs become WM_KEYDOWN messages with
-// virtual-key codes on the window queue (WM_SYSKEYDOWN while Alt is held, with the plain key). The
+// virtual-key codes on the message queue (WM_SYSKEYDOWN while Alt is held, with the plain key). The
 // pointer is in 640x480 picture coordinates. Typed text and the input method's composition arrive
 // converted to the game's code page, and only while a text field has the keyboard.
 #include <cstdint>
@@ -103,7 +103,7 @@ int32_t TakeWheelDelta();   // movement since the last call, 120 a notch, positi
 uint32_t DoubleClickTime(); // milliseconds
 
 // A text field takes the keyboard (Start) or gives it back (Stop). While it has it, typed text,
-// the composition and key-downs go to the field instead of the window queue.
+// the composition and key-downs go to the field instead of the message queue.
 void StartTextInput();
 void StopTextInput();
 bool TextInputActive();

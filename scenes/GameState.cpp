@@ -10,7 +10,6 @@
 #include "input/EditBox.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
-#include "platform/Window.h"
 
 std::unique_ptr<CScene> CurrentScene;
 int CurrentGameState = -1;

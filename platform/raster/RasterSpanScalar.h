@@ -51,6 +51,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
     uint16_t* zrow = ZM != kZOff ? reinterpret_cast<uint16_t*>(s.zbuf + static_cast<size_t>(y) * s.zPitch) : nullptr;
     int64_t zf = ZM != kZOff ? StartDepth(s, y, x0) : 0;
     const int64_t dzf = s.dz;
+    const bool zWrites = ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite);
     const bool alphaTest = st.alphaTest;
     const bool rgb565 = s.rgb565;
     const bool specular = CM == kColorGouraud && s.specular;
@@ -104,7 +105,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                         if (BM == kBlendOpaque && !specular) {
                             if (!alphaTest || Compare(st.alphaFunc, AlphaOf(texel), st.alphaRef)) {
                                 dst[x] = static_cast<uint16_t>(PackPx(texel, packRule));
-                                if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                                if (zWrites) zrow[x] = static_cast<uint16_t>(znew);
                             }
                             handled = true;
                         } else if (BM == kBlendAlpha && !specular) {
@@ -113,7 +114,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                                 const bool opaque = opaqueGroups && AlphaOf(texel) == 255;
                                 dst[x] = static_cast<uint16_t>(
                                     PackPx(opaque ? texel : BlendAlphaPx(texel, ToPx(Unpack(dst[x], rgb565))), packRule));
-                                if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                                if (zWrites) zrow[x] = static_cast<uint16_t>(znew);
                             }
                             handled = true;
                         } else {
@@ -142,7 +143,7 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
                                 const uint32_t old = s.readsTarget ? Unpack(dst[x], rgb565) : 0;
                                 dst[x] = static_cast<uint16_t>(Pack(BlendAny(st.srcBlend, st.destBlend, color, old), rgb565));
                             }
-                            if (ZM == kZLessEqualWrite || (ZM == kZOtherFunc && st.zWrite)) zrow[x] = static_cast<uint16_t>(znew);
+                            if (zWrites) zrow[x] = static_cast<uint16_t>(znew);
                         }
                     }
                 }

@@ -21,6 +21,7 @@
 #include "support/GameHarness.h"
 #include "tools/lib/SampleMaps.h"
 #include "platform/Files.h"
+#include "platform/Input.h"
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
 #include "world/CNpc.h"
@@ -198,7 +199,7 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
     EXPECT_TRUE(h.Await("the other player to take a step", [&] { return other->tilePos.x != otherStart.x || other->tilePos.z != otherStart.z; }));
 
     // Pause writes the first screenshot into the game folder.
-    scene.OnKeyDown(0x13);
+    scene.OnKeyDown(input::VK_PAUSE);
     EXPECT_TRUE(files::Exists("Screen/Screen01.bmp"));
 
     // The gate of map 1 leads to map 4: the request, the reload, the answer and the placement.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
+#include "platform/Input.h"
 
 namespace {
 
@@ -33,16 +34,16 @@ TEST(EditLine, EditingKeysStepOverWholeCharacters) {
     line.SetLimit(12);
     line.SetText("a" + kHan + "b");
     EXPECT_EQ(line.Caret(), 4u);
-    line.OnKey(0x25);   // left over 'b'
-    line.OnKey(0x25);   // left over the syllable
+    line.OnKey(input::VK_LEFT);   // over 'b'
+    line.OnKey(input::VK_LEFT);   // over the syllable
     EXPECT_EQ(line.Caret(), 1u);
     line.Insert("Z");
     EXPECT_EQ(line.Text(), "aZ" + kHan + "b");
-    line.OnKey(0x2E);   // delete takes the whole syllable
+    line.OnKey(input::VK_DELETE);   // takes the whole syllable
     EXPECT_EQ(line.Text(), "aZb");
-    line.OnKey(0x23);
-    line.OnKey(0x08);
-    line.OnKey(0x08);
+    line.OnKey(input::VK_END);
+    line.OnKey(input::VK_BACK);
+    line.OnKey(input::VK_BACK);
     EXPECT_EQ(line.Text(), "a");
     EXPECT_FALSE(line.OnKey('A'));
     line.SetText("toolong-for-the-limit");

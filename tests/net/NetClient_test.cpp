@@ -301,7 +301,7 @@ TEST(DottedAddress, StrictFourPartsOnly) {
     }
 }
 
-// The connection against a scripted server on loopback, driven through the window pump.
+// The connection against a scripted server on loopback, driven through the message pump.
 class LoopbackConnection : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -31,7 +31,7 @@ protected:
         window::ResetForTests();
         codepage::SetGameCodePage(codepage::kCp949);
     }
-    // Pushes the events and pumps them; the messages the window queue received come back.
+    // Pushes the events and pumps them; the messages the queue received come back.
     std::vector<window::Message> Feed(std::vector<SDL_Event> events) {
         for (SDL_Event& e : events) EXPECT_EQ(SDL_PushEvent(&e), 1);
         std::vector<window::Message> out;

@@ -17,7 +17,6 @@
 #include "net/CNetClient.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
-#include "platform/MessagePump.h"
 #include "platform/Net.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"

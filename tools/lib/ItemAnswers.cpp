@@ -13,6 +13,12 @@ constexpr size_t kEquipment = CharacterRecord::kEquipmentSlots, kBag = Character
 
 bool InBag(uint8_t slot) { return slot >= 1 && slot <= kBag; }
 
+// The sample tables, made once for the records and for the parsed item table alike.
+const SampleTables& Tables() {
+    static const SampleTables tables = MakeSampleTables();
+    return tables;
+}
+
 // 0x723: the equipment slot and the bag slot as they now are, every equipped item allowed.
 std::vector<uint8_t> Exchange(const CharacterRecord& r, uint8_t equipSlot, uint8_t bagSlot) {
     ByteWriter out;
@@ -28,17 +34,15 @@ std::vector<uint8_t> Exchange(const CharacterRecord& r, uint8_t equipSlot, uint8
 }  // namespace
 
 const ItemRecord* ItemAnswers::Record(uint16_t itemId) {
-    static const SampleTables tables = MakeSampleTables();
-    for (const ItemRecord& r : tables.items)
+    for (const ItemRecord& r : Tables().items)
         if (r.id == itemId) return &r;
     return nullptr;
 }
 
 const CItemTable& ItemAnswers::Table() {
     static const CItemTable table = [] {
-        const SampleTables tables = MakeSampleTables();
         CItemTable t;
-        t.Parse(SerializeTable(tables.items), SerializeTable(tables.itemOptions));
+        t.Parse(SerializeTable(Tables().items), SerializeTable(Tables().itemOptions));
         return t;
     }();
     return table;

@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "data/CItemTable.h"
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "tools/lib/ItemAnswers.h"
 #include "tools/lib/SampleTables.h"
+#include "windows/items/CNpcMenu.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -81,25 +81,6 @@ std::vector<uint8_t> List(uint16_t npc, uint8_t rate, const uint16_t* values, si
 }
 
 bool InBag(uint8_t slot) { return slot >= 1 && slot <= 32; }
-
-// What one piece of a bag item fetches, priced as the shop window shows it: the price with its
-// options, less the wear of worn kinds; never 0 but for kind 11.
-uint32_t SellUnitPrice(const ItemSlot& s) {
-    const CItemTable& table = ItemAnswers::Table();
-    const ItemRecord* r = RecordOf(s.itemId);
-    uint32_t value = 0;
-    table.GetPrice(&s, 0, &value);
-    const uint8_t kind = r ? r->kind : 0;
-    uint32_t result = value;
-    if (kind == 2 || kind == 3 || kind == 6 || kind == 7) {
-        uint16_t most = r->maxDurability;
-        if (most) table.GetMaxDurability(&s, &most);
-        const uint32_t m = most ? most : 1;
-        const uint32_t missing = m > s.durability ? m - s.durability : 0;
-        result = uint32_t(uint64_t(value) - std::min<uint64_t>(value, uint64_t(missing) * (value / m)));
-    }
-    return result == 0 && kind != 11 ? 1 : result;
-}
 
 // 1-based, 0 none.
 uint8_t MoneySlot(const std::array<ItemSlot, CharacterRecord::kBagSlots>& bag) {
@@ -249,7 +230,8 @@ NpcShopAnswers::Packets NpcShopAnswers::Sell(const std::vector<uint8_t>& request
         const uint8_t slot = in.U8();
         const uint32_t count = in.U32();
         if (!in.Ok() || !InBag(slot) || bag[slot - 1u].count < count || count == 0) return {};
-        paid += uint64_t(Rated(SellUnitPrice(bag[slot - 1u]), kSellRate)) * count;
+        // Priced as the shop window shows it: with its options, less the wear of worn kinds.
+        paid += uint64_t(Rated(CNpcMenu::SellUnitPrice(&bag[slot - 1u], &ItemAnswers::Table()), kSellRate)) * count;
         bag[slot - 1u].count -= count;
         if (bag[slot - 1u].count == 0) bag[slot - 1u] = ItemSlot{};
         w.U8(slot);

@@ -115,12 +115,16 @@ uint32_t PriceValue(const ItemSlot* slot, uint8_t which) {
 }
 
 // The maximum durability the prices divide by: the record's, 1 when that is 0, else with the options.
-uint32_t PriceMaxDurability(const ItemSlot* slot) {
-    const ItemRecord* r = slot ? RecordOf(slot->itemId) : nullptr;
+uint32_t PriceMaxDurability(const ItemSlot* slot, const ItemRecord* r, const CItemTable& table) {
     if (!r || r->maxDurability == 0) return 1;
     uint16_t m = r->maxDurability;
-    if (const CItemTable* table = TableMgr.GetItemTable()) table->GetMaxDurability(slot, &m);
+    table.GetMaxDurability(slot, &m);
     return m ? m : 1;
+}
+
+uint32_t PriceMaxDurability(const ItemSlot* slot) {
+    const CItemTable* table = TableMgr.GetItemTable();
+    return table ? PriceMaxDurability(slot, slot ? RecordOf(slot->itemId) : nullptr, *table) : 1;
 }
 
 // Durability still missing; a durability above the maximum is missing nothing.
@@ -353,14 +357,17 @@ uint32_t CNpcMenu::ShopPrice(uint16_t row, uint8_t which, uint32_t count) const 
     }
 }
 
-uint32_t CNpcMenu::SellUnitPrice(const ItemSlot* slot) {
+uint32_t CNpcMenu::SellUnitPrice(const ItemSlot* slot) { return SellUnitPrice(slot, TableMgr.GetItemTable()); }
+
+uint32_t CNpcMenu::SellUnitPrice(const ItemSlot* slot, const CItemTable* table) {
     if (!slot || slot->itemId == 0) return 0;
-    const uint32_t v = PriceValue(slot, 0);
-    const ItemRecord* r = RecordOf(slot->itemId);
+    uint32_t v = 0;
+    if (table) table->GetPrice(slot, 0, &v);
+    const ItemRecord* r = table ? table->FindItem(slot->itemId) : nullptr;
     const uint8_t kind = r ? r->kind : 0;
     uint32_t result = v;
     if (kind == 2 || kind == 3 || kind == 6 || kind == 7) {
-        const uint32_t m = PriceMaxDurability(slot);
+        const uint32_t m = PriceMaxDurability(slot, r, *table);
         result = uint32_t(uint64_t(v) - uint64_t(MissingDurability(m, slot->durability)) * (v / m));
     }
     if (result == 0 && kind != 11) result = 1;
