@@ -7,7 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "data/CTableMgr.h"
+#include "platform/CodePage.h"
+#include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleWindowArt.h"
+#include "windows/items/CMoogongExMenu.h"
 #include "windows/SampleArtFixture.h"
 #include "world/CMyCharacter.h"
 
@@ -90,6 +94,49 @@ TEST_F(SampleWindowWords, TheInformationBoxOverABagItemShowsItsLabelsAndNumbers)
         const int priceDigits = Ink({x + 120, y + 189, x + 168, y + 203}, kSampleValueColour);
         EXPECT_EQ(priceLabel > 0, c.priceLine);
         EXPECT_EQ(priceDigits > 0, c.priceLine);
+    }
+}
+
+// A skill's name plate reads as the skill's name in the tables: inside its border, the plate's ink is
+// the ink of that name laid out alone as plates lay names (mojibake, a stand-in or another skill's
+// name ink otherwise).
+TEST_F(SampleWindowWords, SkillPlatesShowTheNamesTheTablesGiveTheSkills) {
+    struct Case {
+        const char* name;
+        CUIWindow* window;
+        uint8_t piece;
+        uint16_t skill;
+    };
+    const Case cases[] = {
+        {"the martial-skill window's first plate", &menus.moogongMenu, CMoogongMenu::kFirstPlatePiece, 1},
+        {"a plate whose name takes two lines", &menus.moogongMenu, CMoogongMenu::kFirstPlatePiece + 20, 21},
+        {"the martial-skill window's last plate", &menus.moogongMenu,
+         CMoogongMenu::kFirstPlatePiece + CMoogongMenu::kLastPlateSkill - 1, CMoogongMenu::kLastPlateSkill},
+        {"the special skills' window's first plate", &menus.moogongExMenu, MoogongIconIndex(73), 73},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoogongSkillRecord* skill = TableMgr.GetMoogongSkill(c.skill - 1);
+        const Rect* src = c.window->GetPieceRect(c.piece);
+        Surface* sheet = c.window->GetPieceSheet(c.piece);
+        ASSERT_TRUE(skill && src && sheet);
+        const std::string name = codepage::ToUtf8(skill->name, codepage::kCp949);
+        ASSERT_FALSE(name.empty());
+        Fill(BackBuffer, 0);
+        BltFastToBackBuffer(0, 0, sheet, src, kBltFastKeyedWait);
+        const int w = src->right - src->left - 2, h = src->bottom - src->top - 2;
+        SampleCanvas alone(w, h);
+        SamplePlateName(alone, {0, 0, w, h}, name, 0xFFFFFF);
+        const uint32_t ground = Px(BackBuffer, 1, 1);
+        int ink = 0, astray = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inked = Px(BackBuffer, 1 + x, 1 + y) != ground;
+                ink += inked;
+                astray += inked != (alone.At(x, y) != 0);
+            }
+        EXPECT_GT(ink, 10) << "words on the plate";
+        EXPECT_EQ(astray, 0) << "pixels where the plate's ink and \"" << name << "\" differ";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
+#include "platform/CodePage.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleSheetFile.h"
@@ -110,9 +111,10 @@ void ActivePanelArt(SampleCanvas& c) {
     }
 }
 
-// The name of a skill as the tables give it.
+// The name of a skill as the tables give it, in the canvas's UTF-8 (the tables hold the code page's bytes).
 std::string SkillName(const SampleTables& tables, uint16_t id) {
-    return id >= 1 && id <= tables.moogongSkills.size() ? tables.moogongSkills[id - 1].name : std::string();
+    if (id < 1 || id > tables.moogongSkills.size()) return std::string();
+    return codepage::ToUtf8(tables.moogongSkills[id - 1].name, codepage::kCp949);
 }
 
 void Plate(SampleCanvas& c, const Rect& r, const std::string& name) {
