@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleWindowArt.h"
+#include "windows/CConfirmDialog.h"
 #include "windows/items/CMoogongExMenu.h"
 #include "windows/SampleArtFixture.h"
 #include "world/CMyCharacter.h"
@@ -137,6 +138,53 @@ TEST_F(SampleWindowWords, SkillPlatesShowTheNamesTheTablesGiveTheSkills) {
             }
         EXPECT_GT(ink, 10) << "words on the plate";
         EXPECT_EQ(astray, 0) << "pixels where the plate's ink and \"" << name << "\" differ";
+    }
+}
+
+// The confirm dialog's questions on the sample sheets: words where the question stands, nothing of
+// another piece where a piece shares its place on the sheet, and buttons with words that look
+// otherwise under the pointer. The in-world quit body and delete question 3 share a corner of their
+// sheet, so each row also names a part of its box that must stay bare.
+TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtonsAndNothingOfTheirNeighbours) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        Rect words, bare;
+    };
+    const Case cases[] = {
+        {"the world's quit question", CConfirmDialog::kWorldQuitKind, {209, 150, 314, 177}, {316, 150, 432, 176}},
+        {"the select window's quit question", CConfirmDialog::kQuitKind, {172, 199, 445, 216}, {}},
+        {"the delete question after the check word", CConfirmDialog::kDeleteKind, {278, 186, 463, 232},
+         {157, 192, 276, 232}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfirmDialog dialog;
+        dialog.Create();
+        dialog.Show(c.kind);
+        Fill(BackBuffer, 0);
+        dialog.Draw();
+        const uint32_t body = Px(BackBuffer, dialog.boxRect.left + 2, dialog.boxRect.top + 2);
+        auto inkOf = [&](const Rect& r) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != body;
+            return n;
+        };
+        EXPECT_GT(inkOf(c.words), 40) << "the question's words";
+        EXPECT_EQ(inkOf(c.bare), 0) << "marks of the piece that shares the sheet";
+        for (uint8_t b = 0; b < 2; ++b) {
+            const Rect& r = dialog.controls[b].rect;
+            EXPECT_GT(inkOf({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}), 8) << "button " << int(b) << "'s word";
+            const std::vector<uint32_t> rest = Picture(r);
+            dialog.controls[b].state = kControlHovered;
+            Fill(BackBuffer, 0);
+            dialog.Draw();
+            EXPECT_NE(Picture(r), rest) << "button " << int(b) << " hovered";
+            dialog.controls[b].state = kControlNormal;
+        }
+        dialog.Release();
+        ModalKind = 0;
     }
 }
 

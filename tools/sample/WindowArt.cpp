@@ -156,7 +156,7 @@ void Arrow(SampleCanvas& c, const Rect& r, uint32_t fill, uint32_t edge) {
 SampleCanvas CursorSheet() {
     CMouseCursor cursor;
     cursor.LayOutShapes();
-    SampleCanvas c(640, 256);
+    SampleCanvas c(640, 480);
     Arrow(c, cursor.defaultRect, 0xF8F8F0, 0x202020);
     Arrow(c, cursor.staticRect, 0xF8D040, 0x402000);
     // Each animation frame is a numbered ring whose colour turns with the frame.
@@ -174,6 +174,11 @@ SampleCanvas CursorSheet() {
     c.Frame(d.left, d.top, d.right, d.bottom, 0xF0E060);
     const Rect& u = cursor.upgradeFrameRect;
     c.Frame(u.left, u.top, u.right, u.bottom, 0x60F0A0);
+    // The in-world quit question takes its buttons' hovered and pressed looks from this sheet.
+    c.Button(26, 330, 69, 348, "확인", SampleButtonLook::kHover);
+    c.Button(25, 291, 68, 309, "확인", SampleButtonLook::kPressed);
+    c.Button(70, 330, 113, 348, "취소", SampleButtonLook::kHover);
+    c.Button(69, 291, 112, 309, "취소", SampleButtonLook::kPressed);
     return c;
 }
 
