@@ -188,6 +188,32 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtonsAndNothingOfTh
     }
 }
 
+// A window's title stands in its own strip: ink there, and a plain gap between it and the piece
+// below it (the quick-slot bar's first well).
+TEST_F(SampleWindowWords, TitlesKeepClearOfThePiecesBelowThem) {
+    struct Case {
+        const char* name;
+        CUIWindow* window;
+        Rect title, gap;
+    };
+    const Case cases[] = {
+        {"the quick-slot bar's title above its first well", &menus.quickSlotBar, {0, 86, 41, 96}, {1, 96, 29, 98}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(BackBuffer, 0);
+        c.window->Draw();
+        const uint32_t ground = Px(BackBuffer, c.gap.left, c.gap.top);
+        int title = 0, gap = 0;
+        for (int y = c.title.top; y < c.title.bottom; ++y)
+            for (int x = c.title.left; x < c.title.right; ++x) title += Px(BackBuffer, x, y) != ground;
+        for (int y = c.gap.top; y < c.gap.bottom; ++y)
+            for (int x = c.gap.left; x < c.gap.right; ++x) gap += Px(BackBuffer, x, y) != ground;
+        EXPECT_GT(title, 20) << "the title's words";
+        EXPECT_EQ(gap, 0) << "the title runs into the piece below";
+    }
+}
+
 TEST_F(SampleWindowWords, TheSystemWindowsButtonsCarryTheirWordsOnBothPages) {
     CSystemMenu& system = menus.systemMenu;
     menus.OpenMenu(CSystemMenu::kId);

@@ -46,7 +46,9 @@ void QuickSlotArt(SampleCanvas& own, SampleCanvas& small) {
         own.Panel(well.left, well.top - 1, well.right + 1, well.bottom + 1, kWell, kEdge);
         SampleLabel(own, bg, left, top, {slot.right + 1, slot.top, 41, slot.bottom}, keys[k]);
     }
-    SampleLabel(own, bg, left, top, {0, 86, 41, 98}, "퀵슬롯", SampleAlign::kCentre, kTitle);
+    // Between the page number (to 84) and the first slot's well (from 98), clear of both.
+    const Rect title = SampleOnBackground(bg, left, top, {0, 86, 41, 96});
+    own.Text(title.left, title.top, title.right, title.bottom, "퀵슬롯", kTitle, SampleAlign::kCentre, 10);
     // Page 0 shows piece 4, pages 1..3 pieces 1..3.
     for (int p = 1; p <= 4; ++p) {
         const Rect& r = t[size_t(p)].rect;
