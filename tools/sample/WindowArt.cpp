@@ -341,16 +341,22 @@ std::vector<std::string> Wrapped(const std::string& words, int width) {
 }
 
 // An icon: a tile in the colour of its kind with the thing's name on it, broken into lines.
+constexpr int kIconSize = 32, kFullIconSize = 64;
+
 std::vector<uint8_t> Icon(int size, const std::string& name, uint32_t hue, bool& fit) {
     SampleCanvas c(size, size);
     c.Panel(0, 0, size, size, hue, 0xE0E0E0);
     c.Fill(1, 1, size - 1, 2, hue | 0x404040);   // a lit top edge
     const std::vector<std::string> lines = Wrapped(name, size - 2);
-    const int lineHeight = 12, height = std::min(size - 2, int(lines.size()) * lineHeight);
-    const int top = (size - height) / 2;
+    // A slot writes its count over the lower left of a small icon: a name of more lines keeps above it,
+    // in the face's smaller size under the lit edge.
+    const bool stacked = lines.size() > 1 && size < kFullIconSize;
+    const int face = stacked ? 10 : 12, lineHeight = face + (stacked ? 1 : 0);
+    const int height = std::min(size - 2, int(lines.size()) * lineHeight);
+    const int top = stacked ? 2 : (size - height) / 2;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int y = top + int(i) * lineHeight;
-        c.Text(1, y, size - 1, y + lineHeight, lines[i], 0xFFFFFF);
+        c.Text(1, y, size - 1, y + face, lines[i], 0xFFFFFF, SampleAlign::kCentre, face);
     }
     fit &= c.WordsFit("icon of " + name);
     std::vector<uint16_t> pixels(c.Pixels().size());
@@ -419,8 +425,9 @@ bool WriteWindowArt(const std::string& gameDir) {
     const std::vector<IconOwner> itemIcons = ItemIcons(tables), skillIcons = SkillIcons(tables);
     const auto& menu = paths.gameMenuImages;
     bool iconsFit = true;
-    const std::vector<uint8_t> items = Bank(32, itemIcons, iconsFit), fullItems = Bank(64, itemIcons, iconsFit),
-                               skills = Bank(32, skillIcons, iconsFit);
+    const std::vector<uint8_t> items = Bank(kIconSize, itemIcons, iconsFit),
+                               fullItems = Bank(kFullIconSize, itemIcons, iconsFit),
+                               skills = Bank(kIconSize, skillIcons, iconsFit);
     const bool fit = iconsFit && okFirst.WordsFit("message box, sheet 0") && okSecond.WordsFit("message box, sheet 1") &&
                      textFirst.WordsFit("question box, sheet 0") && textSecond.WordsFit("question box, sheet 1") &&
                      inputFirst.WordsFit("input box") && check.WordsFit("delete check") &&
