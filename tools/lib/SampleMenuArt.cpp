@@ -157,7 +157,7 @@ void CreateSheet(SampleCanvas& c) {
         Words(c, {197, r.top, 225, r.top + 12}, r.label, kLabel);
     }
     Button(c, {{58, 343, 108, 367}, {401, 65, 451, 89}, {401, 90, 451, 114}}, "생성");
-    Button(c, {{112, 343, 162, 367}, {480, 64, 530, 88}, {480, 89, 530, 113}}, "돌아가기");
+    Button(c, {{112, 343, 162, 367}, {480, 64, 530, 88}, {480, 89, 530, 113}}, "뒤로");
 }
 
 // The in-world quit question's body (24, 375)-(254, 438) and delete question 3 (133, 369)-(441, 415)
