@@ -75,6 +75,12 @@ TEST(SampleCanvasButton, StackedLinesEachInkTheirOwnBand) {
             const int band = top + 12 * int(i);
             EXPECT_GT(InkOf(canvas, 1, band, 24, band + 12, 0xFFFFFF).inside, 5) << "line " << i;
         }
+        // Two blank rows keep the lines off the bevel and apart from each other.
+        EXPECT_EQ(InkOf(canvas, 1, 1, 24, 3, 0xFFFFFF).inside, 0) << "the first line against the top bevel";
+        EXPECT_EQ(InkOf(canvas, 1, c.height - 3, 24, c.height - 1, 0xFFFFFF).inside, 0) << "the last line against the bottom";
+        bool parted = false;
+        for (int y = c.height / 2 - 4; y <= c.height / 2 + 3; ++y) parted |= InkOf(canvas, 1, y, 24, y + 2, 0xFFFFFF).inside == 0;
+        EXPECT_TRUE(parted) << "the two lines run into each other";
     }
 }
 

@@ -1,6 +1,7 @@
 // The sample folder's window art and icon banks, loaded and drawn as the game does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -204,15 +205,25 @@ int Words(const Image16& icon) {
     return n;
 }
 
+// White pixels of an icon inside a rectangle of its own.
+int WordsIn(const Image16& icon, const Rect& r) {
+    int n = 0;
+    for (int y = r.top; y < std::min<int>(r.bottom, icon.height); ++y)
+        for (int x = r.left; x < std::min<int>(r.right, icon.width); ++x) n += icon.pixels[size_t(y) * icon.pitch / 2 + size_t(x)] == 0xFFFF;
+    return n;
+}
+
 // Each icon bank shows every thing's name on its tile: words on each, and no two things that differ
 // in name look alike.
 TEST_F(SampleArt, IconsCarryTheNamesOfTheirThings) {
     const SampleTables tables = MakeSampleTables();
-    struct Bank { const char* name; Image16* (*icon)(CMenuManager&, uint16_t); bool items; };
+    // A slot's count stands over the lower left of its 29-pixel cell: a small icon's name leaves it bare.
+    constexpr Rect kCountCorner{0, 24, 10, 29};
+    struct Bank { const char* name; Image16* (*icon)(CMenuManager&, uint16_t); bool items, counted; };
     const Bank banks[] = {
-        {"item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemIcon(i); }, true},
-        {"full item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemFullIcon(i); }, true},
-        {"skill icons", [](CMenuManager& m, uint16_t i) { return m.GetSkillIcon(i); }, false},
+        {"item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemIcon(i); }, true, true},
+        {"full item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemFullIcon(i); }, true, false},
+        {"skill icons", [](CMenuManager& m, uint16_t i) { return m.GetSkillIcon(i); }, false, true},
     };
     for (const Bank& b : banks) {
         std::map<std::string, std::vector<uint16_t>> byName;   // the first icon of each name
@@ -220,6 +231,9 @@ TEST_F(SampleArt, IconsCarryTheNamesOfTheirThings) {
             const Image16* icon = b.icon(menus, uint16_t(number - 1));
             ASSERT_NE(icon, nullptr) << b.name << " " << number;
             EXPECT_GT(Words(*icon), 15) << b.name << " " << number << ": the name on the tile";
+            if (b.counted) {
+                EXPECT_EQ(WordsIn(*icon, kCountCorner), 0) << b.name << " " << number << ": the name under the count";
+            }
             byName.emplace(name, IconPixels(*icon));
         };
         if (b.items) {

@@ -7,7 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "data/CTableMgr.h"
+#include "platform/CodePage.h"
+#include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleWindowArt.h"
+#include "windows/CConfirmDialog.h"
+#include "windows/items/CMoogongExMenu.h"
 #include "windows/SampleArtFixture.h"
 #include "world/CMyCharacter.h"
 
@@ -90,6 +95,122 @@ TEST_F(SampleWindowWords, TheInformationBoxOverABagItemShowsItsLabelsAndNumbers)
         const int priceDigits = Ink({x + 120, y + 189, x + 168, y + 203}, kSampleValueColour);
         EXPECT_EQ(priceLabel > 0, c.priceLine);
         EXPECT_EQ(priceDigits > 0, c.priceLine);
+    }
+}
+
+// A skill's name plate reads as the skill's name in the tables: inside its border, the plate's ink is
+// the ink of that name laid out alone as plates lay names (mojibake, a stand-in or another skill's
+// name ink otherwise).
+TEST_F(SampleWindowWords, SkillPlatesShowTheNamesTheTablesGiveTheSkills) {
+    struct Case {
+        const char* name;
+        CUIWindow* window;
+        uint8_t piece;
+        uint16_t skill;
+    };
+    const Case cases[] = {
+        {"the martial-skill window's first plate", &menus.moogongMenu, CMoogongMenu::kFirstPlatePiece, 1},
+        {"a plate whose name takes two lines", &menus.moogongMenu, CMoogongMenu::kFirstPlatePiece + 20, 21},
+        {"the martial-skill window's last plate", &menus.moogongMenu,
+         CMoogongMenu::kFirstPlatePiece + CMoogongMenu::kLastPlateSkill - 1, CMoogongMenu::kLastPlateSkill},
+        {"the special skills' window's first plate", &menus.moogongExMenu, MoogongIconIndex(73), 73},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoogongSkillRecord* skill = TableMgr.GetMoogongSkill(c.skill - 1);
+        const Rect* src = c.window->GetPieceRect(c.piece);
+        Surface* sheet = c.window->GetPieceSheet(c.piece);
+        ASSERT_TRUE(skill && src && sheet);
+        const std::string name = codepage::ToUtf8(skill->name, codepage::kCp949);
+        ASSERT_FALSE(name.empty());
+        Fill(BackBuffer, 0);
+        BltFastToBackBuffer(0, 0, sheet, src, kBltFastKeyedWait);
+        const int w = src->right - src->left - 2, h = src->bottom - src->top - 2;
+        SampleCanvas alone(w, h);
+        SamplePlateName(alone, {0, 0, w, h}, name, 0xFFFFFF);
+        const uint32_t ground = Px(BackBuffer, 1, 1);
+        int ink = 0, astray = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inked = Px(BackBuffer, 1 + x, 1 + y) != ground;
+                ink += inked;
+                astray += inked != (alone.At(x, y) != 0);
+            }
+        EXPECT_GT(ink, 10) << "words on the plate";
+        EXPECT_EQ(astray, 0) << "pixels where the plate's ink and \"" << name << "\" differ";
+    }
+}
+
+// The confirm dialog's questions on the sample sheets: words where the question stands, nothing of
+// another piece where a piece shares its place on the sheet, and buttons with words that look
+// otherwise under the pointer. The in-world quit body and delete question 3 share a corner of their
+// sheet, so each row also names a part of its box that must stay bare.
+TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtonsAndNothingOfTheirNeighbours) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        Rect words, bare;
+    };
+    const Case cases[] = {
+        {"the world's quit question", CConfirmDialog::kWorldQuitKind, {209, 150, 314, 177}, {316, 150, 432, 176}},
+        {"the select window's quit question", CConfirmDialog::kQuitKind, {172, 199, 445, 216}, {}},
+        {"the delete question after the check word", CConfirmDialog::kDeleteKind, {278, 186, 463, 232},
+         {157, 192, 276, 232}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfirmDialog dialog;
+        dialog.Create();
+        dialog.Show(c.kind);
+        Fill(BackBuffer, 0);
+        dialog.Draw();
+        const uint32_t body = Px(BackBuffer, dialog.boxRect.left + 2, dialog.boxRect.top + 2);
+        auto inkOf = [&](const Rect& r) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != body;
+            return n;
+        };
+        EXPECT_GT(inkOf(c.words), 40) << "the question's words";
+        EXPECT_EQ(inkOf(c.bare), 0) << "marks of the piece that shares the sheet";
+        for (uint8_t b = 0; b < 2; ++b) {
+            const Rect& r = dialog.controls[b].rect;
+            EXPECT_GT(inkOf({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}), 8) << "button " << int(b) << "'s word";
+            const std::vector<uint32_t> rest = Picture(r);
+            dialog.controls[b].state = kControlHovered;
+            Fill(BackBuffer, 0);
+            dialog.Draw();
+            EXPECT_NE(Picture(r), rest) << "button " << int(b) << " hovered";
+            dialog.controls[b].state = kControlNormal;
+        }
+        dialog.Release();
+        ModalKind = 0;
+    }
+}
+
+// A window's title stands in its own strip: ink there, and a plain gap between it and the piece
+// below it (the quick-slot bar's first well).
+TEST_F(SampleWindowWords, TitlesKeepClearOfThePiecesBelowThem) {
+    struct Case {
+        const char* name;
+        CUIWindow* window;
+        Rect title, gap;
+    };
+    const Case cases[] = {
+        {"the quick-slot bar's title above its first well", &menus.quickSlotBar, {0, 86, 41, 96}, {1, 96, 29, 98}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(BackBuffer, 0);
+        c.window->Draw();
+        const uint32_t ground = Px(BackBuffer, c.gap.left, c.gap.top);
+        int title = 0, gap = 0;
+        for (int y = c.title.top; y < c.title.bottom; ++y)
+            for (int x = c.title.left; x < c.title.right; ++x) title += Px(BackBuffer, x, y) != ground;
+        for (int y = c.gap.top; y < c.gap.bottom; ++y)
+            for (int x = c.gap.left; x < c.gap.right; ++x) gap += Px(BackBuffer, x, y) != ground;
+        EXPECT_GT(title, 20) << "the title's words";
+        EXPECT_EQ(gap, 0) << "the title runs into the piece below";
     }
 }
 

@@ -194,11 +194,15 @@ bool SampleCanvas::ButtonLines(int left, int top, int right, int bottom, const s
                                SampleButtonLook look) {
     if (lines.size() <= 1) return Button(left, top, right, bottom, lines.empty() ? "" : lines[0], look);
     const Face f = ButtonFace(left, top, right, bottom, look);
-    // Bands of the face's height, the block of them centred down the piece.
-    const int band = 12, n = int(lines.size());
-    const int y0 = top + (bottom - top - band * n) / 2 + f.shift;
-    bool fits = band * n <= bottom - top - 2;
+    // Bands of the face's height a pixel apart, the block of them centred down the piece; the 12-pixel
+    // face where its block leaves a pixel clear of the bevel above and below, else its 10-pixel size
+    // (lines of the larger face would touch each other and the bevel).
+    const int n = int(lines.size()), height = bottom - top;
+    const int face = 13 * n - 1 + 4 <= height ? 12 : 10, band = face + 1, block = band * n - 1;
+    const int y0 = top + (height - block) / 2 + f.shift;
+    bool fits = block <= height - 2;
     for (int i = 0; i < n; ++i)
-        fits &= Text(left + 1 + f.shift, y0 + i * band, right - 1 + f.shift, y0 + (i + 1) * band, lines[size_t(i)], f.label);
+        fits &= Text(left + 1 + f.shift, y0 + i * band, right - 1 + f.shift, y0 + i * band + face, lines[size_t(i)], f.label,
+                     SampleAlign::kCentre, face);
     return fits;
 }

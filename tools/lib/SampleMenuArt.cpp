@@ -1,6 +1,7 @@
 #include "tools/lib/SampleMenuArt.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "tools/lib/SampleCanvas.h"
 
@@ -156,7 +157,28 @@ void CreateSheet(SampleCanvas& c) {
         Words(c, {197, r.top, 225, r.top + 12}, r.label, kLabel);
     }
     Button(c, {{58, 343, 108, 367}, {401, 65, 451, 89}, {401, 90, 451, 114}}, "생성");
-    Button(c, {{112, 343, 162, 367}, {480, 64, 530, 88}, {480, 89, 530, 113}}, "돌아가기");
+    Button(c, {{112, 343, 162, 367}, {480, 64, 530, 88}, {480, 89, 530, 113}}, "뒤로");
+}
+
+// The in-world quit question's body (24, 375)-(254, 438) and delete question 3 (133, 369)-(441, 415)
+// share a corner of image 2. The body keeps its words and buttons out of that corner, which it leaves
+// plain dialog colour: under the message it looks as the character screens' body it is drawn on. The
+// message keeps its lines right of the body.
+void WorldQuitAndDeleteQuestion(SampleCanvas& c) {
+    constexpr Box body{24, 375, 254, 438};
+    constexpr int shared = 133, sharedBottom = 415;   // the corner the message covers too
+    c.Fill(133, 369, 441, 415, kStrip);
+    c.Fill(body.left, body.top, body.right, body.bottom, kStrip);
+    c.Fill(body.left, body.top, body.left + 1, body.bottom, kEdge);
+    c.Fill(body.left, body.bottom - 1, body.right, body.bottom, kEdge);
+    c.Fill(body.left, body.top, shared, body.top + 1, kEdge);
+    c.Fill(body.right - 1, sharedBottom, body.right, body.bottom, kEdge);
+    c.Lines(body.left + 4, body.top + 3, shared - 2, body.top + 30, {"게임을", "종료할까요?"}, kMessageText);
+    // The buttons at rest (OK at +67, Cancel at +120, 31 down, 18 high) are their words, at the foot
+    // of their places: Cancel's lies below the corner.
+    for (const auto& [at, word] : {std::pair{67, "확인"}, std::pair{120, "취소"}})
+        c.Text(body.left + at + 1, sharedBottom, body.left + at + 42, body.top + 49, word, kWhite, SampleAlign::kCentre, 9);
+    c.Lines(body.right + 2, 369, 441, 415, {"정말 삭제할까요?", "되돌릴 수 없습니다."}, kMessageText);
 }
 
 // Image 2: the dialogs' body, backdrop, OK and Cancel and delete question 3. The delete check's
@@ -166,7 +188,7 @@ void DialogSheet(SampleCanvas& c) {
     c.Fill(20, 15, 373, 99, 0x101018);
     Button(c, {{511, 298, 556, 315}, {494, 43, 539, 61}, {494, 62, 539, 80}}, "확인");
     Button(c, {{579, 298, 624, 315}, {567, 42, 612, 60}, {567, 61, 612, 79}}, "취소");
-    Message(c, {133, 369, 441, 415}, {"캐릭터를 정말 삭제하시겠습니까?", "삭제한 캐릭터는 되돌릴 수 없습니다."});
+    WorldQuitAndDeleteQuestion(c);
 }
 
 // Image 0: messages 0, 2, 3, 4, 5, 7 and question 0.

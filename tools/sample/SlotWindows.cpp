@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
+#include "platform/CodePage.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleSheetFile.h"
@@ -45,7 +46,9 @@ void QuickSlotArt(SampleCanvas& own, SampleCanvas& small) {
         own.Panel(well.left, well.top - 1, well.right + 1, well.bottom + 1, kWell, kEdge);
         SampleLabel(own, bg, left, top, {slot.right + 1, slot.top, 41, slot.bottom}, keys[k]);
     }
-    SampleLabel(own, bg, left, top, {0, 86, 41, 98}, "퀵슬롯", SampleAlign::kCentre, kTitle);
+    // Between the page number (to 84) and the first slot's well (from 98), clear of both.
+    const Rect title = SampleOnBackground(bg, left, top, {0, 86, 41, 96});
+    own.Text(title.left, title.top, title.right, title.bottom, "퀵슬롯", kTitle, SampleAlign::kCentre, 10);
     // Page 0 shows piece 4, pages 1..3 pieces 1..3.
     for (int p = 1; p <= 4; ++p) {
         const Rect& r = t[size_t(p)].rect;
@@ -110,9 +113,10 @@ void ActivePanelArt(SampleCanvas& c) {
     }
 }
 
-// The name of a skill as the tables give it.
+// The name of a skill as the tables give it, in the canvas's UTF-8 (the tables hold the code page's bytes).
 std::string SkillName(const SampleTables& tables, uint16_t id) {
-    return id >= 1 && id <= tables.moogongSkills.size() ? tables.moogongSkills[id - 1].name : std::string();
+    if (id < 1 || id > tables.moogongSkills.size()) return std::string();
+    return codepage::ToUtf8(tables.moogongSkills[id - 1].name, codepage::kCp949);
 }
 
 void Plate(SampleCanvas& c, const Rect& r, const std::string& name) {

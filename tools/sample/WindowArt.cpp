@@ -156,7 +156,7 @@ void Arrow(SampleCanvas& c, const Rect& r, uint32_t fill, uint32_t edge) {
 SampleCanvas CursorSheet() {
     CMouseCursor cursor;
     cursor.LayOutShapes();
-    SampleCanvas c(640, 256);
+    SampleCanvas c(640, 480);
     Arrow(c, cursor.defaultRect, 0xF8F8F0, 0x202020);
     Arrow(c, cursor.staticRect, 0xF8D040, 0x402000);
     // Each animation frame is a numbered ring whose colour turns with the frame.
@@ -174,6 +174,11 @@ SampleCanvas CursorSheet() {
     c.Frame(d.left, d.top, d.right, d.bottom, 0xF0E060);
     const Rect& u = cursor.upgradeFrameRect;
     c.Frame(u.left, u.top, u.right, u.bottom, 0x60F0A0);
+    // The in-world quit question takes its buttons' hovered and pressed looks from this sheet.
+    c.Button(26, 330, 69, 348, "확인", SampleButtonLook::kHover);
+    c.Button(25, 291, 68, 309, "확인", SampleButtonLook::kPressed);
+    c.Button(70, 330, 113, 348, "취소", SampleButtonLook::kHover);
+    c.Button(69, 291, 112, 309, "취소", SampleButtonLook::kPressed);
     return c;
 }
 
@@ -336,16 +341,22 @@ std::vector<std::string> Wrapped(const std::string& words, int width) {
 }
 
 // An icon: a tile in the colour of its kind with the thing's name on it, broken into lines.
+constexpr int kIconSize = 32, kFullIconSize = 64;
+
 std::vector<uint8_t> Icon(int size, const std::string& name, uint32_t hue, bool& fit) {
     SampleCanvas c(size, size);
     c.Panel(0, 0, size, size, hue, 0xE0E0E0);
     c.Fill(1, 1, size - 1, 2, hue | 0x404040);   // a lit top edge
     const std::vector<std::string> lines = Wrapped(name, size - 2);
-    const int lineHeight = 12, height = std::min(size - 2, int(lines.size()) * lineHeight);
-    const int top = (size - height) / 2;
+    // A slot writes its count over the lower left of a small icon: a name of more lines keeps above it,
+    // in the face's smaller size under the lit edge.
+    const bool stacked = lines.size() > 1 && size < kFullIconSize;
+    const int face = stacked ? 10 : 12, lineHeight = face + (stacked ? 1 : 0);
+    const int height = std::min(size - 2, int(lines.size()) * lineHeight);
+    const int top = stacked ? 2 : (size - height) / 2;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int y = top + int(i) * lineHeight;
-        c.Text(1, y, size - 1, y + lineHeight, lines[i], 0xFFFFFF);
+        c.Text(1, y, size - 1, y + face, lines[i], 0xFFFFFF, SampleAlign::kCentre, face);
     }
     fit &= c.WordsFit("icon of " + name);
     std::vector<uint16_t> pixels(c.Pixels().size());
@@ -414,8 +425,9 @@ bool WriteWindowArt(const std::string& gameDir) {
     const std::vector<IconOwner> itemIcons = ItemIcons(tables), skillIcons = SkillIcons(tables);
     const auto& menu = paths.gameMenuImages;
     bool iconsFit = true;
-    const std::vector<uint8_t> items = Bank(32, itemIcons, iconsFit), fullItems = Bank(64, itemIcons, iconsFit),
-                               skills = Bank(32, skillIcons, iconsFit);
+    const std::vector<uint8_t> items = Bank(kIconSize, itemIcons, iconsFit),
+                               fullItems = Bank(kFullIconSize, itemIcons, iconsFit),
+                               skills = Bank(kIconSize, skillIcons, iconsFit);
     const bool fit = iconsFit && okFirst.WordsFit("message box, sheet 0") && okSecond.WordsFit("message box, sheet 1") &&
                      textFirst.WordsFit("question box, sheet 0") && textSecond.WordsFit("question box, sheet 1") &&
                      inputFirst.WordsFit("input box") && check.WordsFit("delete check") &&
