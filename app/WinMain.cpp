@@ -7,6 +7,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "input/EditBox.h"
+#include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
@@ -147,9 +148,10 @@ void SendKeepAliveIfDue() {
         g_lastKeepAlive = now;
     }
     if (now - g_lastKeepAlive < kKeepAliveIntervalMs) return;
-    uint8_t payload[6] = {uint8_t(kKeepAliveType), uint8_t(kKeepAliveType >> 8),
-                          uint8_t(now), uint8_t(now >> 8), uint8_t(now >> 16), uint8_t(now >> 24)};
-    NetClient.Send(payload, sizeof payload);
+    ByteWriter payload;
+    payload.U16(kKeepAliveType);
+    payload.U32(now);
+    NetClient.Send(payload.Data().data(), payload.Size());
     g_lastKeepAlive = now;
 }
 
