@@ -80,32 +80,39 @@ int WinMain(const std::string& commandLine, int showCommand) {
         sys::MessageBox(nullptr, "실행할 수 없습니다", "error");
         return 0;
     }
+
+    sys::Sleep(1000);
+
+    if (!StartClient(fields, showCommand)) return 0;
+    RunMainLoop();
+    ShutdownGame();
+    return 0;
+}
+
+bool StartClient(const LaunchFields& fields, int showCommand, const std::function<void()>& beforeConnect) {
     LoginServerAddress = fields.address;
     LoginServerPort = fields.port;
     LoginTicket = fields.ticket;
 
-    sys::Sleep(1000);
-
     WindowHandle window = CreateMainWindow(640, 480);
     if (!window) {
         sys::MessageBox(nullptr, "Cannot create window.", "Error");
-        return 0;
+        return false;
     }
     window::ShowWindow(window, showCommand);
     MainWindow = window;
 
+    if (beforeConnect) beforeConnect();
     if (!NetClient.Connect(MainWindow, LoginServerAddress.c_str(), LoginServerPort)) {
         sys::MessageBox(MainWindow,
                         "캐릭터의 정보를 불러오는데 실패했습니다.(매주 수요일 오전 08시부터 10시까지는 서버 점검 시간입니다.)",
                         "Error");
-        return 0;
+        return false;
     }
 
     InitGame(MainWindow);
     SetGameState(kStateLogo);
-    RunMainLoop();
-    ShutdownGame();
-    return 0;
+    return true;
 }
 
 WindowHandle CreateMainWindow(int width, int height) {
