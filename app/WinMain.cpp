@@ -7,6 +7,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "input/EditBox.h"
+#include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
@@ -79,32 +80,39 @@ int WinMain(const std::string& commandLine, int showCommand) {
         sys::MessageBox(nullptr, "실행할 수 없습니다", "error");
         return 0;
     }
+
+    sys::Sleep(1000);
+
+    if (!StartClient(fields, showCommand)) return 0;
+    RunMainLoop();
+    ShutdownGame();
+    return 0;
+}
+
+bool StartClient(const LaunchFields& fields, int showCommand, const std::function<void()>& beforeConnect) {
     LoginServerAddress = fields.address;
     LoginServerPort = fields.port;
     LoginTicket = fields.ticket;
 
-    sys::Sleep(1000);
-
     WindowHandle window = CreateMainWindow(640, 480);
     if (!window) {
         sys::MessageBox(nullptr, "Cannot create window.", "Error");
-        return 0;
+        return false;
     }
     window::ShowWindow(window, showCommand);
     MainWindow = window;
 
+    if (beforeConnect) beforeConnect();
     if (!NetClient.Connect(MainWindow, LoginServerAddress.c_str(), LoginServerPort)) {
         sys::MessageBox(MainWindow,
                         "캐릭터의 정보를 불러오는데 실패했습니다.(매주 수요일 오전 08시부터 10시까지는 서버 점검 시간입니다.)",
                         "Error");
-        return 0;
+        return false;
     }
 
     InitGame(MainWindow);
     SetGameState(kStateLogo);
-    RunMainLoop();
-    ShutdownGame();
-    return 0;
+    return true;
 }
 
 WindowHandle CreateMainWindow(int width, int height) {
@@ -147,9 +155,10 @@ void SendKeepAliveIfDue() {
         g_lastKeepAlive = now;
     }
     if (now - g_lastKeepAlive < kKeepAliveIntervalMs) return;
-    uint8_t payload[6] = {uint8_t(kKeepAliveType), uint8_t(kKeepAliveType >> 8),
-                          uint8_t(now), uint8_t(now >> 8), uint8_t(now >> 16), uint8_t(now >> 24)};
-    NetClient.Send(payload, sizeof payload);
+    ByteWriter payload;
+    payload.U16(kKeepAliveType);
+    payload.U32(now);
+    NetClient.Send(payload.Data().data(), payload.Size());
     g_lastKeepAlive = now;
 }
 

@@ -10,6 +10,7 @@
 #include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 
 float EffectFrameAccumulator = 0.0f;
@@ -208,9 +209,11 @@ void HSEffectMgr::ReportHit(const CHSEffectInstance& instance) {
     } else {
         return;
     }
-    const uint8_t report[5] = {uint8_t(kHitReport & 0xFF), uint8_t(kHitReport >> 8), kind, uint8_t(id & 0xFF),
-                               uint8_t(id >> 8)};
-    NetClient.Send(report, sizeof report);
+    ByteWriter report;
+    report.U16(kHitReport);
+    report.U8(kind);
+    report.U16(id);
+    NetClient.Send(report.Data().data(), report.Size());
 }
 
 void HSEffectMgr::Home(CHSEffectInstance& instance) {

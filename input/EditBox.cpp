@@ -49,7 +49,6 @@ void EditBox_Destroy() {
 }
 
 bool EditBox_Exists() { return E().exists; }
-bool EditBox_HasFocus() { return E().exists && E().focused; }
 CEditLine& EditBox_Line() { return E().line; }
 
 void EditBox_SetText(bool on, uint8_t maxLength, const char* text) {

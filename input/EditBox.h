@@ -23,7 +23,6 @@ void EditBox_ComposeText(const char* text, uint32_t mode);
 // Takes what the input layer collected for the focused line; keys the line does not keep go to
 // the main window's procedure. The main loop calls it before every idle pass.
 void EditBox_ProcessInput();
-bool EditBox_HasFocus();
 // Presents the frame while the edit control exists: the desktop's own input-method windows stand
 // over the game window by themselves, so this is the back buffer's present. False before creation.
 bool EditBox_Draw();

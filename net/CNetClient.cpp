@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/ByteReader.h"
+
 CNetClient NetClient;
 std::string LoginServerAddress;
 int LoginServerPort = 0;
@@ -134,8 +136,9 @@ int CNetClient::ExtractFrame() {
     if (RingU16(length - 2) != kFrameEnd) return SkipBrokenFrame(n);
 
     if (RingU16(4) == 0) {
-        const uint8_t probeReply[2] = {0, 0};
-        Send(probeReply, 2);
+        ByteWriter probeReply;
+        probeReply.U16(0);
+        Send(probeReply.Data().data(), probeReply.Size());
     } else {
         uint32_t payloadLength = length - 6;
         if (m_queue.size() >= kMaxQueuedPackets || m_queuedBytes + payloadLength > kMaxQueuedBytes) {

@@ -48,7 +48,6 @@ public:
     // Tests: receive bytes as if read from the socket; take every outgoing frame instead of sending.
     void ReceiveBytesForTests(const uint8_t* bytes, size_t n);
     void SetOutgoingSink(std::function<void(const uint8_t* frame, size_t length)> sink) { m_sink = std::move(sink); }
-    uint32_t RingCapacity() const { return m_ring.GetCapacity(); }
     uint32_t RingCount() const { return m_ring.GetCount(); }
 
 private:

@@ -72,6 +72,13 @@ bool Flush(Socket s, SocketState& st) {
     return true;
 }
 
+// The bytes waiting to be read; -1 when the query fails.
+int ReadableBytes(Socket s) {
+    int n = 0;
+    if (ioctl(s, FIONREAD, &n) != 0) return -1;
+    return n;
+}
+
 // A backlog beyond the cap means the peer has stopped reading: the connection ends as if the peer
 // had closed it, and the memory it held is given back.
 void GiveUp(Socket s, SocketState& st) {
@@ -163,12 +170,6 @@ void SelectMessages(Socket s, WindowHandle window, uint32_t message, uint32_t ev
     st.window = window;
     st.message = message;
     st.events = events;
-}
-
-int ReadableBytes(Socket s) {
-    int n = 0;
-    if (ioctl(s, FIONREAD, &n) != 0) return -1;
-    return n;
 }
 
 int Receive(Socket s, void* buffer, int size) {

@@ -27,7 +27,6 @@ void SetBufferSizes(Socket s, int bytes);
 bool ConnectBlocking(Socket s, uint32_t address, uint16_t port);   // non-blocking afterwards
 // Asks for `message` to `window` on the given events.
 void SelectMessages(Socket s, WindowHandle window, uint32_t message, uint32_t events);
-int  ReadableBytes(Socket s);                         // -1 when the query fails
 int  Receive(Socket s, void* buffer, int size);       // >0 bytes, 0 peer closed, -1 nothing or error
 // Bytes queued and not yet written may not pass this: far above anything the game sends, so a
 // peer that lets that much wait has stopped reading.
@@ -44,7 +43,10 @@ void CloseSocket(Socket s);                           // also drops its queued s
 
 void Pump();                                          // called by the pump each round
 
-// The loopback port a listening socket got (tests and tools).
+// The loopback server's side: a socket listening on 127.0.0.1 (port 0 takes a free one, told in
+// boundPort; -1 on failure) and a blocking accept that waits at most timeoutMs. They keep no state,
+// so the server's own thread may call them; every other call here shares the client's socket table
+// and belongs to the main thread.
 int ListenLoopback(uint16_t port, uint16_t* boundPort);
 Socket Accept(int listener, int timeoutMs);
 

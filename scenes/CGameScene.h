@@ -49,10 +49,6 @@ struct GameClock {
 // it and the system window's way out of the world.
 class CGameScene : public CScene, public CSceneLink, public CEffectWorld, public CGameSceneLink, public CSystemMenuLink {
 public:
-    // One row of the packet catalogue: the dispatcher checks the payload against its minimum length
-    // before any field is read.
-    using PacketRow = ::PacketRow;
-
     static constexpr int kMaxPacketsPerFrame = 50;
     static constexpr uint16_t kClientVersion = 1005;
     static constexpr int32_t kNoPendingClick = -5000;
@@ -93,8 +89,6 @@ public:
     // The received row whose handler or window takes this payload; null when the dispatcher drops
     // it (no such row, a row handled elsewhere, or a payload shorter than the row's minimum).
     static const PacketRow* AcceptedRow(const CNetPacket& packet);
-    static std::span<const PacketRow> PacketTable();   // the whole catalogue
-    static const PacketRow* FindPacketRow(uint16_t type) { return ::FindPacketRow(type, PacketWay::kReceived); }
 
     // The link's answers this scene gives: the region, its picking, notices, readiness, the label
     // art and font, and the local player (other players come with the object lists).
@@ -310,8 +304,7 @@ private:
     void ClearPendingClick();
     void StartHitEffect(const MoogongSkillRecord& skill, const CCharacter& target);
 
-    static const PacketRow kPacketTable[];
-    static const size_t kPacketTableSize;
+    friend struct PacketCatalogueRows;   // the packet catalogue's rows name the handlers above
 };
 
 // The one game scene while the world is shown: set by its constructor, cleared by its destructor.

@@ -54,14 +54,14 @@ CUIWindow* CGameScene::WindowOf(PacketWindow window) {
 
 // The window rows: each type goes to its window, open or not; the window reads the body itself.
 CUIWindow* CGameScene::WindowForPacket(uint16_t type) {
-    const PacketRow* row = FindPacketRow(type);
+    const PacketRow* row = FindPacketRow(type, PacketWay::kReceived);
     return row ? WindowOf(row->window) : nullptr;
 }
 
-const CGameScene::PacketRow* CGameScene::AcceptedRow(const CNetPacket& packet) {
-    const PacketRow* row = FindPacketRow(packet.Type());
+const PacketRow* CGameScene::AcceptedRow(const CNetPacket& packet) {
+    // No row, or a payload too short for its row: dropped whole.
+    const PacketRow* row = CataloguedRow({packet.Payload(), packet.Length()}, PacketWay::kReceived);
     if (!row || (!row->handler && row->window == PacketWindow::kNone)) return nullptr;   // not the dispatcher's
-    if (packet.Length() < row->minLength) return nullptr;   // too short: dropped whole
     return row;
 }
 

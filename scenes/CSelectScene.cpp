@@ -107,8 +107,8 @@ void CSelectScene::ProcessPackets() {
 // The login server's rows of the catalogue: a game-server type, or an answer shorter than its row,
 // is dropped unread.
 void CSelectScene::HandlePacket(const CNetPacket& packet) {
-    const PacketRow* row = FindPacketRow(packet.Type(), PacketWay::kReceived);
-    if (!row || row->type >= kFirstGameServerType || packet.Length() < row->minLength) return;
+    const PacketRow* row = CataloguedRow({packet.Payload(), packet.Length()}, PacketWay::kReceived);
+    if (!row || row->type >= kFirstGameServerType) return;
     const auto body = packet.Body();
     const uint8_t* bytes = body.data();
     const uint32_t length = uint32_t(body.size());

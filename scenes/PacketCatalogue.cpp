@@ -3,7 +3,6 @@
 #include "scenes/PacketCatalogue.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "scenes/CGameScene.h"
@@ -24,9 +23,14 @@ constexpr PacketRow Sent(uint16_t type, uint16_t minLength, const char* by) {
 
 }  // namespace
 
+// The catalogue's storage, a friend of the game scene: its rows name the scene's handlers.
+struct PacketCatalogueRows {
+    static const PacketRow kRows[];
+};
+
 // The catalogue. The dispatcher's own rows come first, then the window routes, then the login
 // server's answers, then what the client sends.
-const CGameScene::PacketRow CGameScene::kPacketTable[] = {
+const PacketRow PacketCatalogueRows::kRows[] = {
     {0x3E9, 19, &CGameScene::OnEnterGame, false},
     {0x3FC, 7, &CGameScene::OnPlacement, false},
     {0x3FD, 3, &CGameScene::OnChangeMap, false},
@@ -231,11 +235,8 @@ const CGameScene::PacketRow CGameScene::kPacketTable[] = {
     Sent(0x0795, 2, "CGuildManageMenu::SendLeave"),
     Sent(0x07D4, 6, "the main loop: keep-alive with the tick count"),
 };
-const size_t CGameScene::kPacketTableSize = std::size(CGameScene::kPacketTable);
 
-std::span<const CGameScene::PacketRow> CGameScene::PacketTable() { return {kPacketTable, kPacketTableSize}; }
-
-std::span<const PacketRow> PacketCatalogue() { return CGameScene::PacketTable(); }
+std::span<const PacketRow> PacketCatalogue() { return PacketCatalogueRows::kRows; }
 
 // Sorted once by type and way, table order kept among equals: a packet finds its row in a few steps
 // whether its type comes first in the table, last or not at all.
@@ -252,11 +253,13 @@ const PacketRow* FindPacketRow(uint16_t type, PacketWay way) {
         return entries;
     }();
     const uint32_t key = keyOf(type, way);
-    size_t low = 0, high = index.size();   // the first entry not below the key
-    while (low < high) {
-        const size_t mid = (low + high) / 2;
-        if (index[mid].key < key) low = mid + 1;
-        else high = mid;
-    }
-    return low < index.size() && index[low].key == key ? index[low].row : nullptr;
+    const auto at = std::lower_bound(index.begin(), index.end(), key,
+                                     [](const Entry& e, uint32_t k) { return e.key < k; });
+    return at != index.end() && at->key == key ? at->row : nullptr;
+}
+
+const PacketRow* CataloguedRow(std::span<const uint8_t> payload, PacketWay way) {
+    if (payload.size() < 2) return nullptr;
+    const PacketRow* row = FindPacketRow(uint16_t(payload[0] | payload[1] << 8), way);
+    return row && payload.size() >= row->minLength ? row : nullptr;
 }

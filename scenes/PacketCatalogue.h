@@ -30,6 +30,10 @@ struct PacketRow {
 // Login-server types lie below this one; the select scene handles them, the game dispatcher drops them.
 constexpr uint16_t kFirstGameServerType = 0x100;
 
-std::span<const PacketRow> PacketCatalogue();
+std::span<const PacketRow> PacketCatalogue();   // every row, in the table's order
 // The row of the type in that direction, or null.
 const PacketRow* FindPacketRow(uint16_t type, PacketWay way);
+// The row a payload (its type first) meets: the row of its type in that direction, when the payload
+// is at least that row's length; null otherwise. What the dispatcher, the select scene and the tests
+// hold every payload to.
+const PacketRow* CataloguedRow(std::span<const uint8_t> payload, PacketWay way);

@@ -7,6 +7,7 @@
 #include "gfx/ImageArchive.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
 #include "platform/Input.h"
 #include "platform/Surface.h"
 #include "windows/CGameSceneLink.h"
@@ -250,8 +251,9 @@ void CMenuManager::SetPointerOverUi(bool over) {
 }
 
 void CMenuManager::RequestOptionsAndQuickSlots() {
-    const uint8_t request[2] = {uint8_t(kOptionsAndQuickSlotsRequest), uint8_t(kOptionsAndQuickSlotsRequest >> 8)};
-    NetClient.Send(request, sizeof request);
+    ByteWriter request;
+    request.U16(kOptionsAndQuickSlotsRequest);
+    NetClient.Send(request.Data().data(), request.Size());
 }
 
 void CMenuManager::ToggleSortOrder(uint8_t* order) {

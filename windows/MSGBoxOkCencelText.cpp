@@ -7,6 +7,7 @@
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 
@@ -191,8 +192,9 @@ bool MSGBoxOkCencelText::OkAction() {
     case 14: guild.SendLeave(); return true;
     case 15: return UseQuestionedItem();
     case 16: {
-        const uint8_t request[2] = {uint8_t(kLeaveRestrictedRequest), uint8_t(kLeaveRestrictedRequest >> 8)};
-        NetClient.Send(request, sizeof request);
+        ByteWriter request;
+        request.U16(kLeaveRestrictedRequest);
+        NetClient.Send(request.Data().data(), request.Size());
         return true;
     }
     case 17:

@@ -1,6 +1,6 @@
 #pragma once
-// The loopback server's answers owe the client's packet catalogue a received row of their type and
-// at least that row's length; an answer that does not stops the run.
+// The loopback server's answers owe the client's packet catalogue what the client holds its received
+// packets to (CataloguedRow); an answer that does not stops the run.
 #include <cstdint>
 #include <vector>
 
@@ -8,8 +8,6 @@
 
 inline void TrapUncatalogued(const std::vector<std::vector<uint8_t>>& answers) {
     for (const auto& a : answers) {
-        if (a.size() < 2) __builtin_trap();
-        const PacketRow* row = FindPacketRow(uint16_t(a[0] | a[1] << 8), PacketWay::kReceived);
-        if (!row || a.size() < row->minLength) __builtin_trap();
+        if (!CataloguedRow(a, PacketWay::kReceived)) __builtin_trap();
     }
 }

@@ -42,7 +42,6 @@ TEST(BoxKeysOnX, EnterUnderAnOpenQuestionLeavesTheChatLineClosed) {
         // Restricted mode: its Escape asks whether to leave it, in a question box.
         GameHarness h(GameHarness::GameScript("restricted.txt"));
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(MainWindow, 1);
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();
         ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "windowfocus",

@@ -38,7 +38,6 @@ TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(MainWindow, 1);
         ASSERT_TRUE(h.EnterWorld(0));
         ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "windowfocus",
                               "--sync"}));

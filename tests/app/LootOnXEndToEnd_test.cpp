@@ -34,7 +34,6 @@ TEST(LootOnX, AMonsterClickedToDeathLeavesADropThatClicksPutInTheBag) {
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(MainWindow, 1);
         h.StillGameSide();   // the monsters stay at home: nothing moves between an aim and its click
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();
@@ -125,7 +124,6 @@ TEST(LootOnX, APointerOnADrawnItemHighlightsIt) {
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(MainWindow, 1);
         h.StillGameSide();
         // Every item falls 149 units short of its tile's corner on both axes (150 - 299).
         sys::SetRandHook([] { return 299; });

@@ -106,7 +106,6 @@ TEST(SampleWordsOnX, TheSelectScreenItsDialogsAndTheCreationWindowReadAsWords) {
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(MainWindow, 1);
         h.PointThroughX();
         auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
         ASSERT_TRUE(h.Await("the select scene with the list and the panel at rest", [&] {
@@ -173,7 +172,6 @@ TEST(SampleWordsOnX, EscapeInRestrictedModeAsksInWordsWithLabelledButtons) {
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(MainWindow, 1);
         h.gameSide->SetScript(GameHarness::GameScript("restricted.txt"));
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();

@@ -25,7 +25,6 @@ TEST(StartClickOnX, AClickOnStartEntersTheWorld) {
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(MainWindow, 1);
         auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
         ASSERT_TRUE(h.Await("the select scene with the list, a character in front, the carousel at rest", [&] {
             return select() && select()->slots[size_t(SelectedSlot)].slotNumber != 0 && select()->carouselSteps == 0 &&

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
+#include "tools/lib/LoopbackServer.h"
 #include "windows/social/CChatWindow.h"
 
 namespace {
@@ -82,6 +84,69 @@ TEST_F(InitGameSound, ShutdownReleasesTheCharacterAndWeaponArchives) {
     EXPECT_EQ(WeaponTextures, nullptr);
     EXPECT_EQ(CharacterTextures, nullptr);
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// Start-up from the launch fields on, in the entry function's order: the window, the connection,
+// and only then InitGame and the logo scene. The hook runs just before the connection opens.
+class StartUp : public InitGameSound {
+protected:
+    void SetUp() override {
+        ResetGameStateForTests();
+        window::ResetForTests();
+        InitGameSound::SetUp();
+    }
+    void TearDown() override {
+        NetClient.Close();
+        InitGameSound::TearDown();
+        ResetGameStateForTests();
+        window::ResetForTests();
+        MainWindow = nullptr;
+    }
+    struct AtHook {
+        int calls = 0;
+        bool connected = true, initialised = true;
+        WindowHandle window = nullptr;
+    };
+    std::function<void()> Watch(AtHook& at) {
+        return [&at] {
+            ++at.calls;
+            at.connected = NetClient.IsConnected();
+            at.initialised = GraphicsDevice != nullptr;
+            at.window = MainWindow;
+        };
+    }
+};
+
+TEST_F(StartUp, ConnectsBeforeInitGameThenAsksForTheLogo) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.Listen(0));
+    AtHook at;
+    ASSERT_TRUE(StartClient({"127.0.0.1", server.Port(), 77}, 1, Watch(at)));
+    EXPECT_EQ(at.calls, 1);
+    EXPECT_NE(at.window, nullptr) << "the window comes first";
+    EXPECT_FALSE(at.connected) << "the hook runs before the connection opens";
+    EXPECT_FALSE(at.initialised) << "and before InitGame";
+    EXPECT_TRUE(NetClient.IsConnected());
+    EXPECT_NE(GraphicsDevice, nullptr);
+    EXPECT_EQ(FirstEntryFlag, 1);
+    EXPECT_EQ(CurrentGameState, kStateLogo);
+    EXPECT_EQ(LoginServerAddress, "127.0.0.1");
+    EXPECT_EQ(LoginServerPort, server.Port());
+    EXPECT_EQ(LoginTicket, 77u);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(StartUp, AFailedConnectionShowsItsBoxAndCreatesNothingMore) {
+    AtHook at;
+    EXPECT_FALSE(StartClient({"127.0.0.1", 1, 5}, 1, Watch(at)));   // nobody listens on port 1
+    EXPECT_EQ(at.calls, 1);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text,
+              "캐릭터의 정보를 불러오는데 실패했습니다.(매주 수요일 오전 08시부터 10시까지는 서버 점검 시간입니다.)");
+    EXPECT_EQ(m_boxes[0].caption, "Error");
+    EXPECT_FALSE(NetClient.IsConnected());
+    EXPECT_EQ(GraphicsDevice, nullptr) << "InitGame never ran";
+    EXPECT_EQ(CurrentGameState, -1) << "no scene asked for";
 }
 
 // A scene that ends the loop after its first frame.

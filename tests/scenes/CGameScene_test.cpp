@@ -417,7 +417,7 @@ TEST_F(EffectPackets, APotionOfAKindWithoutAnAuraLeavesTheRunningOne) {
 TEST_F(GameScene, EveryTypeOneByteShortIsDroppedWhole) {
     LocalPlayer->record.level = 40;
     LocalPlayer->record.equipment[0].durability = 5;
-    for (const CGameScene::PacketRow& row : CGameScene::PacketTable()) {
+    for (const PacketRow& row : PacketCatalogue()) {
         if (row.way != PacketWay::kReceived || row.minLength <= 2) continue;   // a bare type has nothing to cut
         const CharacterRecord before = LocalPlayer->record;
         std::vector<uint8_t> p = Payload(row.type, std::vector<uint8_t>(row.minLength - 3, 1));

@@ -1,6 +1,6 @@
 #pragma once
-// What a payload owes the packet catalogue: a row of its type in its direction, and at least that
-// row's length. Empty when it does, else what is wrong.
+// What a payload owes the packet catalogue (CataloguedRow, the rule the client holds its packets to):
+// empty when it meets its row, else what is wrong.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -9,21 +9,16 @@
 #include "scenes/PacketCatalogue.h"
 
 inline std::string Uncatalogued(const std::vector<uint8_t>& payload, PacketWay way) {
+    if (CataloguedRow(payload, way)) return "";
+    if (payload.size() < 2) return "a payload without a type";
     char text[96];
     const char* verb = way == PacketWay::kSent ? "sent" : "received";
-    if (payload.size() < 2) return "a payload without a type";
     const uint16_t type = uint16_t(payload[0] | payload[1] << 8);
     const PacketRow* row = FindPacketRow(type, way);
-    if (!row) {
-        std::snprintf(text, sizeof text, "0x%04X is %s but has no %s row", type, verb, verb);
-        return text;
-    }
-    if (payload.size() < row->minLength) {
-        std::snprintf(text, sizeof text, "0x%04X is %s with %zu bytes, its row asks %u", type, verb, payload.size(),
-                      unsigned(row->minLength));
-        return text;
-    }
-    return "";
+    if (!row) std::snprintf(text, sizeof text, "0x%04X is %s but has no %s row", type, verb, verb);
+    else std::snprintf(text, sizeof text, "0x%04X is %s with %zu bytes, its row asks %u", type, verb, payload.size(),
+                       unsigned(row->minLength));
+    return text;
 }
 
 inline std::string UncataloguedSend(const std::vector<uint8_t>& payload) {

@@ -72,19 +72,17 @@ GameHarness::GameHarness(const std::string& gameScript) {
     game.SetKeepAlive(10000);
     m_serverSide = std::thread([this] { account->Serve(login, game, m_stop, gameSide.get()); });
 
-    MainWindow = CreateMainWindow(640, 480);
-    InitGame(MainWindow);
-    // Every frame is kept as it goes out, then sent as the connection sends it.
-    NetClient.SetOutgoingSink([this](const uint8_t* frame, size_t length) {
-        m_sentFrames.emplace_back(frame + 4, frame + length - 2);
-        if (NetClient.IsConnected()) net::Send(NetClient.SocketHandle(), frame, length);
+    // The client starts as the entry function starts it, the login side's place as its launch
+    // fields (the way back from the world reconnects there); every frame is kept as it goes out,
+    // then sent as the connection sends it.
+    const LaunchFields launch{"127.0.0.1", login.Port(), 0};
+    const bool started = StartClient(launch, 1, [this] {
+        NetClient.SetOutgoingSink([this](const uint8_t* frame, size_t length) {
+            m_sentFrames.emplace_back(frame + 4, frame + length - 2);
+            if (NetClient.IsConnected()) net::Send(NetClient.SocketHandle(), frame, length);
+        });
     });
-    // The login server's place, as the entry function keeps it from the launch arguments: the way
-    // back from the world reconnects to it.
-    LoginServerAddress = "127.0.0.1";
-    LoginServerPort = login.Port();
-    NetClient.Connect(MainWindow, LoginServerAddress.c_str(), LoginServerPort);
-    SetGameState(kStateLogo);
+    if (!started) ADD_FAILURE() << "the client did not start" << (boxes.Shown().empty() ? "" : ": " + boxes.Shown().back());
 }
 
 GameHarness::~GameHarness() {

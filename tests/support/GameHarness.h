@@ -1,7 +1,8 @@
 #pragma once
 // The whole client in one process for end-to-end tests: the sample game folder, the client started
-// as InitGame starts it, the loopback login and game sides served on 127.0.0.1 from a thread, and
-// a frame that is one pass of the client's own main loop. Input is synthetic, given per frame.
+// by the entry function's own start-up, the loopback login and game sides served on 127.0.0.1 from a
+// thread, and a frame that is one pass of the client's own main loop. Input is synthetic, given per
+// frame.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -30,9 +31,9 @@ class GameHarness {
 public:
     static constexpr uint32_t kFrameMs = 33;   // the tick count moves by this much a frame
 
-    // Writes the sample folder, starts both loopback sides and the client, connects to the login side
-    // and asks for the logo scene, as the entry function does. The game side runs `gameScript` once
-    // the player is placed.
+    // Writes the sample folder, starts both loopback sides, then the client as the entry function
+    // starts it on launch fields naming the login side: its window shown, the connection, InitGame,
+    // the logo scene. The game side runs `gameScript` once the player is placed.
     explicit GameHarness(const std::string& gameScript = "");
     // Frames until the select scene holds the account's list, then starts the slot and frames until
     // the game scene is placed; a failure says which did not come.

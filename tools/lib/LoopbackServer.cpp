@@ -1,7 +1,5 @@
 #include "tools/lib/LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/Net.h"
 
 namespace {
 
@@ -24,28 +24,15 @@ uint64_t NowMs() {
 LoopbackServer::~LoopbackServer() { Stop(); }
 
 bool LoopbackServer::Listen(uint16_t port) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0) return false;
-    int one = 1;
-    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    socklen_t len = sizeof a;
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listener, 4) != 0 ||
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        Stop();
-        return false;
-    }
-    m_port = ntohs(a.sin_port);
-    return true;
+    m_listener = net::ListenLoopback(port, &m_port);
+    if (m_listener >= 0) return true;
+    Stop();
+    return false;
 }
 
 bool LoopbackServer::Accept(int timeoutMs) {
-    pollfd p{m_listener, POLLIN, 0};
-    if (m_listener < 0 || ::poll(&p, 1, timeoutMs) <= 0) return false;
-    int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (m_listener < 0) return false;
+    const int client = net::Accept(m_listener, timeoutMs);
     if (client < 0) return false;
     CloseClient();
     m_client = client;

@@ -9,6 +9,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMouseCursor.h"
@@ -108,9 +109,10 @@ void SetActiveMoogong(uint8_t position, uint8_t slot) {
 }
 
 void SendActiveMoogong(uint8_t position) {
-    const uint8_t payload[3] = {uint8_t(CActiveMoogongPanel::kActivePacket),
-                                uint8_t(CActiveMoogongPanel::kActivePacket >> 8), position};
-    NetClient.Send(payload, sizeof payload);
+    ByteWriter payload;
+    payload.U16(CActiveMoogongPanel::kActivePacket);
+    payload.U8(position);
+    NetClient.Send(payload.Data().data(), payload.Size());
 }
 
 uint32_t IsMoogongSwitchBlocked() {

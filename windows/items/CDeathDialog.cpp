@@ -2,6 +2,7 @@
 
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
 #include "windows/CMenuManager.h"
 #include "windows/CMsgBoxBase.h"
 #include "world/CMyCharacter.h"
@@ -67,8 +68,9 @@ void CDeathDialog::OnControlClick(uint8_t control) {
     if (control == 0) {
         const CMyCharacter* player = LocalPlayer.get();
         if (!player || (player->action != kActionDying && player->action != kActionDead)) return;
-        const uint8_t request[2] = {uint8_t(kReviveRequest), uint8_t(kReviveRequest >> 8)};
-        NetClient.Send(request, sizeof request);
+        ByteWriter request;
+        request.U16(kReviveRequest);
+        NetClient.Send(request.Data().data(), request.Size());
         if (manager) manager->CloseMenu(kId);
     } else if (manager) {
         // The system window's guard: a second press before the answer sends nothing.

@@ -293,8 +293,11 @@ void CInventoryMenu::DropInBag(uint8_t control) {
         } else if (sourceWindow == kId && IsBagControl(source) && source != control) {
             manager->SetDragTarget(kId, control);
             manager->SaveDrag();
-            const uint8_t move[4] = {uint8_t(kMoveRequest), uint8_t(kMoveRequest >> 8), uint8_t(GetSlotValue(source)), target};
-            SendRequestOnce(move, sizeof move);
+            ByteWriter move;
+            move.U16(kMoveRequest);
+            move.U8(uint8_t(GetSlotValue(source)));
+            move.U8(target);
+            SendRequestOnce(move.Data().data(), uint32_t(move.Size()));
         } else if (sourceWindow == kId && IsEquipControl(source)) {
             const ItemSlot* worn = SlotOfControl(source);
             if (PlayerBusy()) {
@@ -303,9 +306,11 @@ void CInventoryMenu::DropInBag(uint8_t control) {
                 // The server picks the bag slot when the one dropped on is taken.
                 manager->SetDragTarget(kId, control);
                 manager->SaveDrag();
-                const uint16_t type = GetEquipPacketType(source);
-                const uint8_t off[4] = {uint8_t(type), uint8_t(type >> 8), 0, target};
-                SendRequestOnce(off, sizeof off);
+                ByteWriter off;
+                off.U16(GetEquipPacketType(source));
+                off.U8(0);
+                off.U8(target);
+                SendRequestOnce(off.Data().data(), uint32_t(off.Size()));
             } else {
                 Notice(kBagFullLine);
             }
@@ -333,9 +338,11 @@ void CInventoryMenu::EquipFromBag(uint8_t bagSlot, uint8_t control) {
     manager->SaveDrag();
     const uint8_t code = CanUseItem(item);
     if (code == 0) {
-        const uint16_t type = GetEquipPacketType(manager->dragTargetControl);
-        const uint8_t on[4] = {uint8_t(type), uint8_t(type >> 8), 1, bagSlot};
-        SendRequestOnce(on, sizeof on);
+        ByteWriter on;
+        on.U16(GetEquipPacketType(manager->dragTargetControl));
+        on.U8(1);
+        on.U8(bagSlot);
+        SendRequestOnce(on.Data().data(), uint32_t(on.Size()));
     } else if (code < std::size(kRequirementLine)) {
         Notice(kRequirementLine[code]);
     }

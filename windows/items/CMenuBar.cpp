@@ -7,6 +7,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
 #include "platform/Input.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
@@ -111,8 +112,9 @@ void CMenuBar::OnControlClick(uint8_t control) {
             m.chatWindow.ClickControl(kHideControl);
         } else if (m.chatWindow.openId == 0) {
             m.chatWindow.openId = kChatShown;
-            const uint8_t request[2] = {uint8_t(kShowChatRequest), uint8_t(kShowChatRequest >> 8)};
-            NetClient.Send(request, sizeof request);
+            ByteWriter request;
+            request.U16(kShowChatRequest);
+            NetClient.Send(request.Data().data(), request.Size());
         }
         break;
     case 7:

@@ -4,6 +4,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
 #include "windows/CMenuManager.h"
 #include "world/CMyCharacter.h"
 
@@ -59,8 +60,10 @@ const std::array<Rect, CMoogongMenu::kControlCount>& CMoogongMenu::ControlRects(
 void ClearActiveMoogong(uint8_t slot) { SetActiveMoogong(0, slot); }
 
 void SendClearActiveMoogong(uint8_t slot) {
-    const uint8_t payload[3] = {uint8_t(CMoogongMenu::kClearPacket), uint8_t(CMoogongMenu::kClearPacket >> 8), slot};
-    NetClient.Send(payload, sizeof payload);
+    ByteWriter payload;
+    payload.U16(CMoogongMenu::kClearPacket);
+    payload.U8(slot);
+    NetClient.Send(payload.Data().data(), payload.Size());
 }
 
 void DropOnMoogongRow(CMenuManager& m) {

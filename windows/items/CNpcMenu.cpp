@@ -175,8 +175,9 @@ void CNpcMenu::RunDialog() {
         break;
     case kGuildDirectory:
         if (manager && current != CGuildDirectoryMenu::kId) {
-            const uint8_t request[2] = {uint8_t(kDirectoryRequest), uint8_t(kDirectoryRequest >> 8)};
-            NetClient.Send(request, sizeof request);
+            ByteWriter request;
+            request.U16(kDirectoryRequest);
+            NetClient.Send(request.Data().data(), request.Size());
             manager->CloseMenu(kId);
         }
         break;

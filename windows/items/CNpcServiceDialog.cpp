@@ -87,8 +87,10 @@ void CNpcServiceDialog::OnControlClick(uint8_t control) {
     const uint16_t type = service == kServiceB ? kChoiceB : service == kServiceA ? kChoiceA : 0;
     if (type == 0) return;
     // Sent as it is: the dialog waits for the answer, not for a pending mark.
-    const uint8_t choice[3] = {uint8_t(type), uint8_t(type >> 8), uint8_t(control == kFirstChoice ? 1 : 2)};
-    NetClient.Send(choice, sizeof choice);
+    ByteWriter choice;
+    choice.U16(type);
+    choice.U8(control == kFirstChoice ? 1 : 2);
+    NetClient.Send(choice.Data().data(), choice.Size());
 }
 
 std::string CNpcServiceDialog::ValueText() const {

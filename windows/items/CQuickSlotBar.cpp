@@ -141,9 +141,13 @@ void CQuickSlotBar::SwapEntries(uint8_t a, uint8_t b) {
 void CQuickSlotBar::SendEntry(uint8_t n) {
     if (n >= entries.size()) return;
     const QuickSlotEntry& e = entries[n];
-    const uint8_t payload[6] = {uint8_t(kEntryPacket), uint8_t(kEntryPacket >> 8), n, uint8_t(e.used), e.kind,
-                                e.index};
-    NetClient.Send(payload, sizeof payload);
+    ByteWriter payload;
+    payload.U16(kEntryPacket);
+    payload.U8(n);
+    payload.U8(uint8_t(e.used));
+    payload.U8(e.kind);
+    payload.U8(e.index);
+    NetClient.Send(payload.Data().data(), payload.Size());
 }
 
 void CQuickSlotBar::ShowPage(uint8_t shownPage) {

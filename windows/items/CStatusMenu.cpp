@@ -166,9 +166,11 @@ void CStatusMenu::OnControlClick(uint8_t control) {
     const uint8_t stat = StatOfRaiseButton(control);
     CMyCharacter* player = LocalPlayer.get();
     if (stat == 0 || !player || player->record.freeStatPoints == 0) return;
-    const uint8_t request[3] = {uint8_t(kRaiseRequest), uint8_t(kRaiseRequest >> 8), stat};
+    ByteWriter request;
+    request.U16(kRaiseRequest);
+    request.U8(stat);
     // The point is spent at once; the answer brings the values the server settled on.
-    if (SendRequestOnce(request, sizeof request)) --player->record.freeStatPoints;
+    if (SendRequestOnce(request.Data().data(), uint32_t(request.Size()))) --player->record.freeStatPoints;
 }
 
 void CStatusMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {

@@ -117,8 +117,9 @@ const std::array<Rect, CSystemMenu::kControlCount>& CSystemMenu::ControlRects() 
 
 bool SendBareRequest(CUIWindow* window, uint16_t type, uint32_t* inGameFlag) {
     if (!window) return false;
-    const uint8_t payload[2] = {uint8_t(type), uint8_t(type >> 8)};
-    if (!window->SendRequestOnce(payload, sizeof payload)) return false;
+    ByteWriter payload;
+    payload.U16(type);
+    if (!window->SendRequestOnce(payload.Data().data(), uint32_t(payload.Size()))) return false;
     if (inGameFlag) *inGameFlag = 0;
     return true;
 }
@@ -188,8 +189,11 @@ uint8_t CSystemMenu::VolumeToSliderStep(int32_t volume) {
 }
 
 bool CSystemMenu::SendOption(uint8_t index, uint8_t value) {
-    const uint8_t payload[4] = {uint8_t(kOptionRequest), uint8_t(kOptionRequest >> 8), index, value};
-    return SendRequestOnce(payload, sizeof payload);
+    ByteWriter payload;
+    payload.U16(kOptionRequest);
+    payload.U8(index);
+    payload.U8(value);
+    return SendRequestOnce(payload.Data().data(), uint32_t(payload.Size()));
 }
 
 uint8_t CSystemMenu::SetOption(uint8_t index, int32_t value) {

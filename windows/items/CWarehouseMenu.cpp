@@ -574,8 +574,9 @@ bool CWarehouseMenu::SendWithdraw() {
 }
 
 void CWarehouseMenu::SendClose() {
-    const uint8_t request[2] = {uint8_t(kCloseRequest), uint8_t(kCloseRequest >> 8)};
-    NetClient.Send(request, sizeof request);
+    ByteWriter request;
+    request.U16(kCloseRequest);
+    NetClient.Send(request.Data().data(), request.Size());
 }
 
 void CWarehouseMenu::ReadStoredItems(const uint8_t* body, uint32_t length) {

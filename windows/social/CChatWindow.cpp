@@ -9,6 +9,7 @@
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
+#include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "windows/CGameSceneLink.h"
@@ -356,8 +357,9 @@ void CChatWindow::OnControlClick(uint8_t control) {
         openId = 0;
         ImeInput.SetActive(false, 0xFF, nullptr);
         if (manager) manager->menuBar.SetControlState(6, kControlNormal);
-        const uint8_t request[2] = {uint8_t(kHideRequest), uint8_t(kHideRequest >> 8)};
-        NetClient.Send(request, sizeof request);
+        ByteWriter request;
+        request.U16(kHideRequest);
+        NetClient.Send(request.Data().data(), request.Size());
         break;
     }
     case kScrollUp:

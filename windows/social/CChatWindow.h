@@ -13,6 +13,8 @@
 
 #include "ui/CUIWindow.h"
 
+class ByteWriter;
+
 // What a log line is; a flagged packet's line stores its kind plus 15.
 enum ChatLineKind : uint8_t {
     kChatSay = 1, kChatWhisper = 2, kChatShout = 3, kChatWhisperOdd = 5, kChatAnnounce = 7, kChatParty = 8,
@@ -97,7 +99,7 @@ public:
 
     // The typed line: commands, emotes and talk (CChatWindowParse.cpp).
     void ParseChatLine(const char* line);
-    void SendChatLine(uint8_t* packet, size_t offset, const char* line, size_t skip);
+    void SendChatLine(ByteWriter& packet, const char* line, size_t skip);
     void SendWhisper(const char* line, size_t wordLength);
     void SendChatBan(const char* line, size_t wordLength);
     void SendGmNameCommand(const char* line, size_t wordLength);

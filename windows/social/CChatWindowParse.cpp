@@ -86,6 +86,13 @@ std::string_view CutWhole(std::string_view text, size_t max) {
 
 void PutName(ByteWriter& w, std::string_view name) { w.FixedString(std::string(name), kNameBytes); }
 
+// A request that is its type alone.
+std::vector<uint8_t> TypeOnly(uint16_t type) {
+    ByteWriter w;
+    w.U16(type);
+    return w.Data();
+}
+
 // A decimal of the game master's commands: sign and digits as far as they go, 0 when none.
 long long Decimal(std::string_view token) {
     std::string s(token);
@@ -210,11 +217,12 @@ bool CChatWindow::TryCommand(const char* text) {
     }
     if ((n = Prefix(line, 0x1B4, 0x1B5))) {
         // The whole line goes as typed, past the filter and flood control.
-        uint8_t packet[3 + 255];
         const size_t length = std::min<size_t>(line.size(), 255);
-        packet[0] = 0xF9, packet[1] = 0x03, packet[2] = uint8_t(length);
-        std::memcpy(packet + 3, line.data(), length);
-        SendRequestOnce(packet, uint32_t(3 + length));
+        ByteWriter packet;
+        packet.U16(0x3F9);
+        packet.U8(uint8_t(length));
+        packet.Bytes(line.data(), length);
+        SendRequestOnce(packet.Data().data(), uint32_t(packet.Size()));
         return true;
     }
     if (Prefix(line, 0x1B6, 0x1B6)) {
@@ -228,11 +236,11 @@ bool CChatWindow::TryCommand(const char* text) {
         return true;
     }
     if (Prefix(line, 0x1B9, 0x1BA)) {
-        if (IsPartyLeader()) SendDirect({0x88, 0x07});
+        if (IsPartyLeader()) SendDirect(TypeOnly(0x788));
         return true;
     }
     if (Prefix(line, 0x1BB, 0x1BC)) {
-        if (InParty()) SendDirect({0x83, 0x07});
+        if (InParty()) SendDirect(TypeOnly(0x783));
         return true;
     }
     if (Exact(line, 0x1BD, 0x1BE) || Exact(line, 0x1BF, 0x1C0)) {
@@ -300,12 +308,13 @@ void CChatWindow::PlayEmote(const char* text) {
 }
 
 void CChatWindow::SendTalk(uint16_t type, const char* line, size_t skip) {
-    uint8_t packet[2 + 1 + kTextBuffer] = {uint8_t(type), uint8_t(type >> 8)};
-    SendChatLine(packet, 2, line, skip);
+    ByteWriter packet;
+    packet.U16(type);
+    SendChatLine(packet, line, skip);
 }
 
-void CChatWindow::SendChatLine(uint8_t* packet, size_t offset, const char* line, size_t skip) {
-    if (!packet || !line) return;
+void CChatWindow::SendChatLine(ByteWriter& packet, const char* line, size_t skip) {
+    if (!line) return;
     const size_t length = strlen(line);
     char text[kTextBuffer] = {};
     if (skip < length) {
@@ -315,9 +324,9 @@ void CChatWindow::SendChatLine(uint8_t* packet, size_t offset, const char* line,
     FilterForbiddenWords(text, sizeof text);
     if (!CheckFlood(text)) return;
     const size_t n = strlen(text);
-    packet[offset] = uint8_t(n);
-    std::memcpy(packet + offset + 1, text, n);
-    SendRequestOnce(packet, uint32_t(offset + 1 + n));
+    packet.U8(uint8_t(n));
+    packet.Bytes(text, n);
+    SendRequestOnce(packet.Data().data(), uint32_t(packet.Size()));
 }
 
 void CChatWindow::SendWhisper(const char* text, size_t wordLength) {
@@ -331,9 +340,11 @@ void CChatWindow::SendWhisper(const char* text, size_t wordLength) {
     }
     if (token.size() + 1 >= rest.size()) return;   // no text after the name and its space
     const std::string message(rest.substr(token.size() + 1));
-    uint8_t packet[2 + 1 + kWhisperNameBytes + 1 + kTextBuffer] = {0xEE, 0x03, uint8_t(name.size())};
-    std::memcpy(packet + 3, name.data(), name.size());
-    SendChatLine(packet, 3 + name.size(), message.c_str(), 0);
+    ByteWriter packet;
+    packet.U16(0x3EE);
+    packet.U8(uint8_t(name.size()));
+    packet.Bytes(name.data(), name.size());
+    SendChatLine(packet, message.c_str(), 0);
 }
 
 void CChatWindow::SendChatBan(const char* text, size_t wordLength) {
@@ -439,7 +450,7 @@ void CChatWindow::SendWhisperReject(const char* name, uint8_t add) {
     SendDirect(w.Data());
 }
 
-void CChatWindow::RequestWhisperRejectList() { SendDirect({0x41, 0x07}); }
+void CChatWindow::RequestWhisperRejectList() { SendDirect(TypeOnly(0x741)); }
 
 // ---------------------------------------------------------------------------------------------
 // Flood control

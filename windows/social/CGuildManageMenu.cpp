@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/BackBufferDraw.h"
+#include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
@@ -287,8 +288,9 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
         if (manager) manager->ToggleSortOrder(&sortOrder[key]);
     } else if (control == kHandOver) {
         if (master) {
-            const uint8_t ask[2] = {uint8_t(kCandidates), uint8_t(kCandidates >> 8)};
-            SendRequestOnce(ask, sizeof ask);
+            ByteWriter ask;
+            ask.U16(kCandidates);
+            SendRequestOnce(ask.Data().data(), uint32_t(ask.Size()));
         }
     } else if (control == kDisband) {
         if (master && manager && manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(5);
@@ -305,8 +307,9 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
         MSGBoxOkCencelText* box = manager && manager->msgBoxes ? manager->msgBoxes->text : nullptr;
         if (offset == kAppoint) {
             std::snprintf(subject, sizeof subject, "%s %s", name.c_str(), RankText(m->rank).c_str());
-            const uint8_t ask[2] = {uint8_t(kRankCodes), uint8_t(kRankCodes >> 8)};
-            SendRequestOnce(ask, sizeof ask);
+            ByteWriter ask;
+            ask.U16(kRankCodes);
+            SendRequestOnce(ask.Data().data(), uint32_t(ask.Size()));
         } else if (box) {
             box->Open(offset == kDismiss ? 1 : offset == kRelease ? 7 : 2, name.c_str());
         }

@@ -51,8 +51,9 @@ bool CGuildManageMenu::SendDisband() {
 }
 
 void CGuildManageMenu::SendLeave() {
-    const uint8_t p[2] = {uint8_t(kLeave), uint8_t(kLeave >> 8)};
-    NetClient.Send(p, sizeof p);
+    ByteWriter p;
+    p.U16(kLeave);
+    NetClient.Send(p.Data().data(), p.Size());
 }
 
 void CGuildManageMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {

@@ -194,8 +194,10 @@ void CPartyMenu::Invite(const char* name) {
 
 void CPartyMenu::AnswerInvitation(const char* text) {
     const bool yes = IsYesAnswer(text);
-    const uint8_t answer[3] = {uint8_t(kAnswerRequest), uint8_t(kAnswerRequest >> 8), yes ? kYes : kNo};
-    NetClient.Send(answer, sizeof answer);
+    ByteWriter answer;
+    answer.U16(kAnswerRequest);
+    answer.U8(yes ? kYes : kNo);
+    NetClient.Send(answer.Data().data(), answer.Size());
     if (!yes) {
         // The inviter kept from 0x780: a prompt's first word is not a name in every language.
         char notice[kNoticeSize] = {};
@@ -210,8 +212,10 @@ void CPartyMenu::TickInvitation() {
     invitationTimer -= FrameSeconds;
     if (invitationTimer > 0.0f) return;
     invitationTimer = 0.0f;
-    const uint8_t answer[3] = {uint8_t(kAnswerRequest), uint8_t(kAnswerRequest >> 8), kTimedOut};
-    NetClient.Send(answer, sizeof answer);
+    ByteWriter answer;
+    answer.U16(kAnswerRequest);
+    answer.U8(kTimedOut);
+    NetClient.Send(answer.Data().data(), answer.Size());
     ImeInput.SetActive(false, 0, nullptr);
 }
 

@@ -179,29 +179,38 @@ CCharacter* CTradeMenu::ListedCharacter(uint16_t id) {
 // Requests.
 
 void CTradeMenu::SendTradeRequest(uint16_t target) {
-    const uint8_t p[4] = {uint8_t(kRequest), uint8_t(kRequest >> 8), uint8_t(target), uint8_t(target >> 8)};
-    NetClient.Send(p, sizeof p);
+    ByteWriter p;
+    p.U16(kRequest);
+    p.U16(target);
+    NetClient.Send(p.Data().data(), p.Size());
 }
 
 bool CTradeMenu::SendTradeStep(uint8_t step) {
     switch (step) {
     case kStepReady: {
-        const uint8_t p[3] = {uint8_t(kReady), uint8_t(kReady >> 8), 1};
-        NetClient.Send(p, sizeof p);
+        ByteWriter p;
+        p.U16(kReady);
+        p.U8(1);
+        NetClient.Send(p.Data().data(), p.Size());
         return true;
     }
     case kStepConfirm: {
-        const uint8_t p[2] = {uint8_t(kConfirmStep), uint8_t(kConfirmStep >> 8)};
-        NetClient.Send(p, sizeof p);
+        ByteWriter p;
+        p.U16(kConfirmStep);
+        NetClient.Send(p.Data().data(), p.Size());
         return true;
     }
     case kStepCancel: {
-        const uint8_t p[2] = {uint8_t(kEnd), uint8_t(kEnd >> 8)};
-        return SendRequestOnce(p, sizeof p);
+        ByteWriter p;
+        p.U16(kEnd);
+        return SendRequestOnce(p.Data().data(), uint32_t(p.Size()));
     }
     case kStepNotReady: {
-        const uint8_t p[4] = {uint8_t(kReady), uint8_t(kReady >> 8), 0, kStepNotReady};
-        NetClient.Send(p, sizeof p);
+        ByteWriter p;
+        p.U16(kReady);
+        p.U8(0);
+        p.U8(kStepNotReady);
+        NetClient.Send(p.Data().data(), p.Size());
         return true;
     }
     default: return false;
@@ -217,13 +226,18 @@ bool CTradeMenu::SendAddItem(uint8_t bagSlot, uint32_t count) {
 }
 
 bool CTradeMenu::SendRemoveItem(uint8_t tradeSlot) {
-    const uint8_t p[3] = {uint8_t(kRemove), uint8_t(kRemove >> 8), tradeSlot};
-    return SendRequestOnce(p, sizeof p);
+    ByteWriter p;
+    p.U16(kRemove);
+    p.U8(tradeSlot);
+    return SendRequestOnce(p.Data().data(), uint32_t(p.Size()));
 }
 
 void CTradeMenu::SendAnswer(uint16_t requester, uint8_t answer) {
-    const uint8_t p[5] = {uint8_t(kAnswer), uint8_t(kAnswer >> 8), uint8_t(requester), uint8_t(requester >> 8), answer};
-    NetClient.Send(p, sizeof p);
+    ByteWriter p;
+    p.U16(kAnswer);
+    p.U16(requester);
+    p.U8(answer);
+    NetClient.Send(p.Data().data(), p.Size());
 }
 
 // ---------------------------------------------------------------------------------------------
