@@ -18,7 +18,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
 #include "tools/lib/SampleData.h"
-#include "windows/CGameSceneLink.h"
+#include "windows/base/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "world/CharacterRecord.h"
 

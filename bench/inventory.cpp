@@ -5,7 +5,7 @@
 #include "data/CTableMgr.h"
 #include "gfx/CGraphicsDevice.h"
 #include "tools/lib/SampleWorld.h"
-#include "windows/CGameSceneLink.h"
+#include "windows/base/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "world/CCharacter.h"
 

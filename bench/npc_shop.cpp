@@ -10,7 +10,7 @@
 #include "data/CTableMgr.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/items/CNpcMenu.h"
-#include "windows/items/ItemRules.h"
+#include "windows/base/ItemRules.h"
 #include "world/CCharacter.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "effects/CHSEffectEngine.h"
 
 #include "effects/CEffectWorld.h"
-#include "effects/CFxCamera.h"
+#include "effects/fx/CFxCamera.h"
 #include "effects/CHSEffectInstance.h"
 #include "effects/ews/CEwsModelElement.h"
 #include "effects/ews/CEwsResourcePool.h"

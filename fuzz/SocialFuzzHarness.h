@@ -13,7 +13,7 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "ui/CNoticeBox.h"
-#include "windows/CGameSceneLink.h"
+#include "windows/base/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"

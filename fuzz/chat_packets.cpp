@@ -13,7 +13,7 @@
 #include "net/CNetClient.h"
 #include "platform/System.h"
 #include "tools/lib/SampleTexts.h"
-#include "windows/CGameSceneLink.h"
+#include "windows/base/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
 #include "windows/items/GameOptions.h"
 #include "windows/social/CChatWindow.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "effects/CFxCamera.h"
+#include "effects/fx/CFxCamera.h"
 #include "effects/CHSEffectInstance.h"
-#include "effects/CMemFile.h"
+#include "effects/fx/CMemFile.h"
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsEffect.h"
 #include "effects/ews/CEwsElement.h"

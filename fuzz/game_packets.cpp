@@ -13,7 +13,7 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
-#include "effects/CFxCamera.h"
+#include "effects/fx/CFxCamera.h"
 #include "effects/CHSEffectEngine.h"
 #include "effects/HSEffectMgr.h"
 #include "effects/ews/CEwsResourcePool.h"

@@ -28,10 +28,10 @@
 #include "scenes/CSubProcLoading.h"
 #include "sound/CSoundMgr.h"
 #include "world/CLoadProgress.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/GameOptions.h"
-#include "windows/items/ItemRules.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/base/ItemRules.h"
+#include "windows/base/GuildRankText.h"
 #include "world/CMyCharacter.h"
 
 CGameScene* GameScene = nullptr;

@@ -1,4 +1,4 @@
-#include "windows/items/CMenuBar.h"
+#include "windows/CMenuBar.h"
 
 #include <cstring>
 
@@ -9,9 +9,9 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/social/CSocialMenus.h"
+#include "windows/base/CMsgBoxBase.h"
 #include "world/CMyCharacter.h"
 
 using input::DIK_APOSTROPHE, input::DIK_B, input::DIK_L, input::DIK_LBRACKET, input::DIK_LMENU, input::DIK_P,
@@ -97,7 +97,7 @@ void CMenuBar::Draw() {
 
 void CMenuBar::OnControlClick(uint8_t control) {
     if (!manager || !controls || control >= kControlCount || controls[control].state != kControlClicked) return;
-    CMenuManager& m = *manager;
+    CSocialMenus& m = *SocialMenus(manager);
     switch (control) {
     case 0: m.OpenMenu(CInventoryMenu::kId); break;
     case 1: m.OpenMenu(kStatusId); break;
@@ -141,7 +141,7 @@ void CMenuBar::ClearActiveSlot0() {
 void CMenuBar::OnKeyDown(uint32_t key) {
     if (!manager || ImeInput.mode != kNoTextField || ModalKind != kModalNone) return;
     if (key < kFirstHotkey || key > kLastHotkey) return;
-    CMenuManager& m = *manager;
+    CSocialMenus& m = *SocialMenus(manager);
     const bool helpOpen = m.helpMenu.openId != 0;
     switch (key) {
     case VK_TAB: m.OpenMenu(CMapMenu::kId); break;
@@ -192,9 +192,9 @@ void CMenuBar::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
     if (hovered != kNoControl && ModalKind == kModalNone && !requestPending) OnControlClick(hovered);
     if (!manager) return;
-    manager->tradeMenu.TickRequestTimeout();
-    manager->partyMenu.TickInvitation();
-    manager->systemMenu.PollReturnToSelect();
+    SocialMenus(manager)->tradeMenu.TickRequestTimeout();
+    SocialMenus(manager)->partyMenu.TickInvitation();
+    SocialMenus(manager)->systemMenu.PollReturnToSelect();
     PollKeys();
     UpdateButtonLooks();
 }
@@ -202,7 +202,7 @@ void CMenuBar::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 void CMenuBar::PollKeys() {
     CInputDevice* input = InputDevice.get();
     if (!manager || !input) return;
-    CMenuManager& m = *manager;
+    CSocialMenus& m = *SocialMenus(manager);
     if (m.helpMenu.openId != 0 || m.deathDialog.openId != 0 || ImeInput.mode != kNoTextField) return;
     for (const ChannelKey& k : kChannelKeys)
         if (input->keyReleased[k.key]) {
@@ -246,7 +246,7 @@ void CMenuBar::UpdateButtonLooks() {
     case kPartyId: case kGuildMembersId: light(3); break;
     default: break;
     }
-    if (manager->quickSlotBar.openId == kQuickSlotBarShown) light(5);
-    if (manager->chatWindow.openId == kChatShown) light(6);
-    if (manager->activeMoogongPanel.openId == kPanelShown) light(7);
+    if (SocialMenus(manager)->quickSlotBar.openId == kQuickSlotBarShown) light(5);
+    if (SocialMenus(manager)->chatWindow.openId == kChatShown) light(6);
+    if (SocialMenus(manager)->activeMoogongPanel.openId == kPanelShown) light(7);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "effects/CMemFile.h"
+#include "effects/fx/CMemFile.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsDummyElement.h"

@@ -1,5 +1,5 @@
 // The mesh's evaluation: its model drawn in the keyed colour and alpha, depth writes off.
-#include "effects/CFxBatch.h"
+#include "effects/fx/CFxBatch.h"
 #include "effects/ews/CEwsMeshElement.h"
 #include "effects/ews/CEwsModelRes.h"
 #include "platform/raster/Raster.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/CFxBatch.h"
+#include "effects/fx/CFxBatch.h"
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsSubMesh.h"
+#include "effects/ews/CEwsTextureRes.h"
 #include "effects/ews/EwsFields.h"
 #include "effects/ews/EwsNames.h"
 #include "effects/ews/EwsPose.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "effects/CMemFile.h"
+#include "effects/fx/CMemFile.h"
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsEffect.h"
 #include "effects/ews/CEwsModelRes.h"

@@ -128,6 +128,11 @@ void CEwsTextureRes::Update(Raster* target) {
     }
 }
 
+void CEwsTextureRes::Bind(Raster* device) {
+    Update(device);
+    device->SetTexture(0, GetTexture(0));
+}
+
 Surface* CEwsTextureRes::GetTexture(uint8_t own) const {
     if (!own && playMode == kEwsPlayFrames && !frames.empty() && currentFrame >= 0 &&
         size_t(currentFrame) < frames.size()) {

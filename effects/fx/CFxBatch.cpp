@@ -1,6 +1,6 @@
-#include "effects/CFxBatch.h"
+#include "effects/fx/CFxBatch.h"
 
-#include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxTexture.h"
 #include "platform/raster/Raster.h"
 
 namespace {
@@ -9,7 +9,7 @@ constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
 CFxBatch::CFxBatch() : m_vertices(kVertexCapacity), m_indices(kIndexCapacity) {}
 
-bool CFxBatch::Begin(uint32_t, uint32_t, CEwsTextureRes* texture, uint32_t primitive, uint32_t) {
+bool CFxBatch::Begin(uint32_t, uint32_t, CFxTexture* texture, uint32_t primitive, uint32_t) {
     m_vertexCount = 0;
     m_indexCount = 0;
     m_primitive = primitive;
@@ -56,10 +56,7 @@ void CFxBatch::AddIndex(uint16_t a) {
 // an index at or beyond the vertex count.
 bool CFxBatch::Flush() {
     if (!m_device) return false;
-    if (m_texture) {
-        m_texture->Update(m_device);
-        m_device->SetTexture(0, m_texture->GetTexture(0));
-    }
+    if (m_texture) m_texture->Bind(m_device);
     m_device->DrawIndexedPrimitive(m_primitive, kLitVertexFormat, m_vertices.data(), m_vertexCount, m_indices.data(),
                                    m_indexCount, 0);
     return true;

@@ -7,7 +7,7 @@
 
 #include "gfx/LitVertex.h"
 
-class CEwsTextureRes;
+class CFxTexture;
 class Raster;
 
 class CFxBatch {
@@ -23,7 +23,7 @@ public:
     void SetDevice(Raster* device) { m_device = device; }
     Raster* Device() const { return m_device; }
     // The counts go to 0; the expected counts and the last argument are not used.
-    bool Begin(uint32_t vertices, uint32_t indices, CEwsTextureRes* texture, uint32_t primitive, uint32_t flags);
+    bool Begin(uint32_t vertices, uint32_t indices, CFxTexture* texture, uint32_t primitive, uint32_t flags);
     // Stored with x negated (the batch's part of the mirrored effect space) and always opaque white.
     void AddVertex(float x, float y, float z, uint32_t colour, float u, float v);
     void AddVertexV(const float* position, uint32_t colour, float u, float v);
@@ -37,7 +37,7 @@ public:
     void Free();   // the arrays go; later appends are dropped
 
     uint32_t PrimitiveType() const { return m_primitive; }
-    CEwsTextureRes* Texture() const { return m_texture; }
+    CFxTexture* Texture() const { return m_texture; }
     uint32_t VertexCount() const { return m_vertexCount; }
     uint32_t IndexCount() const { return m_indexCount; }
     const LitVertex* Vertices() const { return m_vertices.data(); }
@@ -49,7 +49,7 @@ private:
     }
 
     uint32_t m_primitive = 0;
-    CEwsTextureRes* m_texture = nullptr;
+    CFxTexture* m_texture = nullptr;
     Raster* m_device = nullptr;
     std::vector<LitVertex> m_vertices;
     std::vector<uint16_t> m_indices;

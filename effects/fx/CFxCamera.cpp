@@ -1,4 +1,4 @@
-#include "effects/CFxCamera.h"
+#include "effects/fx/CFxCamera.h"
 
 #include "gfx/ModelMath.h"
 

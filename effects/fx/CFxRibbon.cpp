@@ -1,8 +1,8 @@
-#include "effects/CFxRibbon.h"
+#include "effects/fx/CFxRibbon.h"
 
 #include <algorithm>
 
-#include "effects/CFxBatch.h"
+#include "effects/fx/CFxBatch.h"
 #include "platform/raster/Raster.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "effects/RibbonPoint.h"
+#include "effects/fx/RibbonPoint.h"
 #include "gfx/CMatrix4.h"
 
-class CEwsTextureRes;
+class CFxTexture;
 class CFxBatch;
 
 class CFxRibbon {
@@ -32,7 +32,7 @@ public:
     uint32_t IndexCount() const { return m_indexCount; }
     uint8_t Segments() const { return m_segments; }
 
-    CEwsTextureRes* texture = nullptr;
+    CFxTexture* texture = nullptr;
     uint32_t spare[3] = {0, 0, 0};
     float axis[3] = {0, 0, 0};     // the strip's width direction in the emitter's space
     int32_t startWidth = 500;

@@ -1,4 +1,4 @@
-#include "effects/CFxVertexBufferBatch.h"
+#include "effects/fx/CFxVertexBufferBatch.h"
 
 #include <cstring>
 

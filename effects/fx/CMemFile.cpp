@@ -1,4 +1,4 @@
-#include "effects/CMemFile.h"
+#include "effects/fx/CMemFile.h"
 
 #include <utility>
 

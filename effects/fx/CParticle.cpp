@@ -1,4 +1,4 @@
-#include "effects/CParticle.h"
+#include "effects/fx/CParticle.h"
 
 namespace {
 constexpr float kGravity = 9.8f;

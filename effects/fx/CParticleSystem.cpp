@@ -1,8 +1,8 @@
-#include "effects/CParticleSystem.h"
+#include "effects/fx/CParticleSystem.h"
 
 #include <cmath>
 
-#include "effects/CFxBatch.h"
+#include "effects/fx/CFxBatch.h"
 #include "platform/raster/Raster.h"
 #include "platform/System.h"
 

@@ -4,10 +4,10 @@
 // size, colour, gravity and direction, and drawn as camera-facing additive quads through the batch.
 #include <cstdint>
 
-#include "effects/CParticle.h"
+#include "effects/fx/CParticle.h"
 #include "gfx/CMatrix4.h"
 
-class CEwsTextureRes;
+class CFxTexture;
 class CFxBatch;
 
 class CParticleSystem {
@@ -24,7 +24,7 @@ public:
 
     int LiveParticles() const;   // particles with an age of 0 or more
 
-    CEwsTextureRes* texture = nullptr;   // set by the particle element before each update
+    CFxTexture* texture = nullptr;   // set by the particle element before each update
     float emitterPosition[3] = {0, 0, 0};
     float previousEmitterPosition[3] = {0, 0, 0};
     // The emitter parameters, in the order the particle element writes them.

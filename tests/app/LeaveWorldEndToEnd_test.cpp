@@ -7,7 +7,7 @@
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 #include "support/ClientChecks.h"
 #include "support/GameHarness.h"
 #include "world/CMyCharacter.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "effects/CFxBatch.h"
+#include "effects/fx/CFxBatch.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
 #include "gfx/ModelMath.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "effects/CHSEffectInstance.h"
-#include "effects/CMemFile.h"
-#include "effects/CParticleSystem.h"
+#include "effects/fx/CMemFile.h"
+#include "effects/fx/CParticleSystem.h"
 #include "effects/EffectRig.h"
 #include "effects/ews/CEwsEffect.h"
 #include "effects/ews/CEwsModelElement.h"

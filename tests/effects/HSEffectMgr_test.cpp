@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "effects/CEffectWorld.h"
-#include "effects/CFxCamera.h"
+#include "effects/fx/CFxCamera.h"
 #include "effects/CHSEffectEngine.h"
 #include "effects/CHSEffectInstance.h"
 #include "effects/EffectRig.h"

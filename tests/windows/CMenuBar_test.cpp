@@ -1,4 +1,4 @@
-#include "windows/items/CMenuBar.h"
+#include "windows/CMenuBar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/CGraphicsDevice.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

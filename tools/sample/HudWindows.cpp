@@ -18,7 +18,7 @@
 #include "windows/items/CDeathDialog.h"
 #include "windows/items/CHelpMenu.h"
 #include "windows/items/CMapMenu.h"
-#include "windows/items/CMenuBar.h"
+#include "windows/CMenuBar.h"
 #include "windows/items/CStatusMenu.h"
 
 namespace {

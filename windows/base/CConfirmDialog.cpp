@@ -1,4 +1,4 @@
-#include "windows/CConfirmDialog.h"
+#include "windows/base/CConfirmDialog.h"
 
 #include <cstring>
 #include <string>
@@ -9,8 +9,8 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/MessageQueue.h"
-#include "windows/CMenuManager.h"
-#include "windows/LoginDialogLayout.h"
+#include "windows/base/CMenuBase.h"
+#include "windows/base/LoginDialogLayout.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ bool CConfirmDialog::OnOk() {
         return false;
     case kWorldQuitKind:
         // Stays open until the server's answer ends the game.
-        if (manager) manager->systemMenu.SendBareRequest(CSystemMenu::kQuitRequest);
+        if (manager) manager->RequestWorldQuit();
         return false;
     default:
         return false;

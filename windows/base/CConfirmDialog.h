@@ -4,7 +4,7 @@
 // in the world ask the game server to let the player quit (2).
 #include <cstdint>
 
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 // What the delete questions delete; the select window answers for its scene's slots.
 class CDeleteTarget {

@@ -1,4 +1,4 @@
-#include "windows/CGameSceneLink.h"
+#include "windows/base/CGameSceneLink.h"
 
 #include "data/CTextScript.h"
 #include "ui/CNoticeBox.h"

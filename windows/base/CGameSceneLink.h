@@ -4,7 +4,7 @@
 // derives from it and hands itself to the menu manager; the defaults answer with nothing.
 #include <cstdint>
 
-#include "windows/CSceneFlags.h"
+#include "windows/base/CSceneFlags.h"
 
 class CNoticeBox;
 class CObjectManager;

@@ -1,4 +1,4 @@
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGuildData.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "windows/CLoginMessageDialog.h"
+#include "windows/base/CLoginMessageDialog.h"
 
 #include "data/CResourceCache.h"
 #include "gfx/BackBufferDraw.h"
-#include "windows/LoginDialogLayout.h"
+#include "windows/base/LoginDialogLayout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // of the menu art, closed by its OK button.
 #include <cstdint>
 
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 class CLoginMessageDialog : public CMsgBoxBase {
 public:

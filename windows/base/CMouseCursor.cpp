@@ -1,13 +1,12 @@
-#include "windows/CMouseCursor.h"
+#include "windows/base/CMouseCursor.h"
 
 #include "data/CResourceCache.h"
-#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
-#include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "platform/FrameTime.h"
-#include "windows/CMenuManager.h"
+#include "ui/CUIWindow.h"
+#include "windows/base/CMenuBase.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ void Step(float& timer, uint8_t& frame, uint8_t frames) {
 
 }  // namespace
 
-void CMouseCursor::SetManager(CMenuManager* m) {
+void CMouseCursor::SetManager(CMenuBase* m) {
     manager = m;
     if (m) m->cursor = this;
 }
@@ -62,33 +61,7 @@ void CMouseCursor::OnMouse(int32_t px, int32_t py, uint32_t flags) {
     x = px;
     y = py;
     if (!manager || overWindow != 1 || manager->dragActive != 1 || !(flags & kMouseLeftUp)) return;
-    // Released over the world while carrying.
-    const uint8_t source = manager->dragSourceWindow, control = manager->dragSourceControl;
-    if (source == CInventoryMenu::kId && control >= CInventoryMenu::kFirstBagControl &&
-        control <= CInventoryMenu::kLastBagControl) {
-        CInventoryMenu& inventory = manager->inventoryMenu;
-        uint16_t v = inventory.GetSlotValue(control);
-        ItemSlot* item = v >= 1 && v <= 0xFF ? inventory.GetSlot(uint8_t(v - 1), CInventoryMenu::kBag) : nullptr;
-        if (item && item->count == 1) {
-            inventory.DiscardItem(v, 1);
-        } else if (item && item->count >= 2) {
-            // A stack asks for the amount on the chat line; the source stays for the answer.
-            ImeInput.StartWithPrompt(TextScript ? TextScript->GetLine(kAmountPromptLine) : nullptr, true,
-                                     kAmountPromptLength, nullptr);
-            manager->promptPurpose = 0;
-            manager->rememberedItem = *item;
-            manager->rememberedSlot = uint8_t(v);
-            dragIcon = 0;
-            manager->dragActive = 0;
-            return;
-        }
-    }
-    if (source == CQuickSlotBar::kId) {
-        CQuickSlotBar& bar = manager->quickSlotBar;
-        const uint8_t entry = bar.EntryFromControl(control);
-        if (entry != CQuickSlotBar::kNone) bar.ClearEntry(entry);
-    }
-    manager->CancelDrag();
+    manager->DropCarried();   // released over the world while carrying
 }
 
 void CMouseCursor::Draw() {
@@ -105,22 +78,12 @@ void CMouseCursor::Draw() {
 
 void CMouseCursor::DrawDragIcon() {
     if (!manager) return;
-    enum { kNone, kItem, kSkill } icon = kNone;
-    CUIWindow* source = nullptr;
-    switch (manager->dragSourceWindow) {
-    case CQuickSlotBar::kId: icon = dragIsItem ? kItem : kSkill; source = &manager->quickSlotBar; break;
-    case CActiveMoogongPanel::kId: icon = kSkill; source = &manager->activeMoogongPanel; break;
-    case CInventoryMenu::kId: icon = kItem; source = &manager->inventoryMenu; break;
-    case CMoogongMenu::kId: icon = kSkill; source = &manager->moogongMenu; break;
-    case CNpcMenu::kId: icon = kItem; source = &manager->npcMenu; break;
-    case CTradeMenu::kId: icon = kItem; source = &manager->tradeMenu; break;
-    case CWarehouseMenu::kId: icon = kItem; source = &manager->warehouseMenu; break;
-    case CMoogongExMenu::kId: icon = kSkill; source = &manager->moogongExMenu; break;
-    default: return;
-    }
+    bool item = false;
+    CUIWindow* source = manager->CarriedFrom(&item);
+    if (!source) return;
     // The icon stays in its slot until the pointer leaves it.
     if (source->hovered == manager->dragSourceControl) return;
-    if (icon == kItem) manager->DrawItemIcon(dragIcon, x, y, BackBuffer);
+    if (item) manager->DrawItemIcon(dragIcon, x, y, BackBuffer);
     else manager->DrawSkillIcon(dragIcon, x, y, BackBuffer);
     DrawSprite(dragFrameRect, x, y);
 }

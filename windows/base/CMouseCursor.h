@@ -9,7 +9,7 @@
 #include "gfx/CBaseObject.h"
 #include "platform/Surface.h"
 
-class CMenuManager;
+class CMenuBase;
 
 class CMouseCursor : public CBaseObject {
 public:
@@ -22,7 +22,7 @@ public:
     CMouseCursor() = default;
     ~CMouseCursor() override { Release(); }
 
-    void SetManager(CMenuManager* m);   // the manager also learns of its cursor
+    void SetManager(CMenuBase* m);   // the manager also learns of its cursor
     void Init();
     void LayOutShapes();   // the frame tables and shape rectangles Init sets, without the art
     void Release();
@@ -32,7 +32,7 @@ public:
     void OnMouse(int32_t x, int32_t y, uint32_t flags);
     void Draw();
 
-    CMenuManager* manager = nullptr;
+    CMenuBase* manager = nullptr;
     uint8_t frameA = 0;
     float timerA = 0;
     std::unique_ptr<Rect[]> framesA;

@@ -1,4 +1,4 @@
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 #include <cstring>
 #include <memory>
@@ -6,8 +6,8 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/PixelFormatCode.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 
 uint8_t ModalKind = 0;
 

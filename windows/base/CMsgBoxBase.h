@@ -32,6 +32,10 @@ public:
     static bool DrawTranslucent(Surface* destination, int32_t x, int32_t y, Surface* source, const Rect* sourceRect);
     void CenterOnScreen();
     bool IsClickInside();
+    // Notice line 0 of the game scene, default place: what an action confirmed by the box reports.
+    void ShowNotice(const char* text);
+    void ShowNoticeLine(int textLine);
+    const char* LabelText(uint8_t control) const;   // "" for a control the box does not have
 
     Rect bodySrc, shadeSrc, messageSrc;
     Rect boxRect, shadeRect, messagePos;
@@ -43,15 +47,12 @@ protected:
     void RouteClick();
     // Cancel's notice, text-script line 378 on line 0.
     void ShowCancelNotice();
-    void ShowNotice(const char* text);
-    void ShowNoticeLine(int textLine);
     void ClearControls();   // every control cleared, id = index
     void DrawControls();    // every control's look; a label's text is no tooltip
     void SetButton(uint8_t control, Rect at, Rect normal, Rect hover, Rect pressed, uint8_t sheet);
     void SetLabel(uint8_t control, Rect at, const char* text);   // the text cut to 80 bytes
     void ClearLabel(uint8_t control);
     void DrawLabel(uint8_t control);                             // centred, when it holds a text
-    const char* LabelText(uint8_t control) const;
     void Blit(uint8_t sheet, const Rect& source, int32_t x, int32_t y);
     void TakeSheet(uint8_t index, Surface* art);   // borrowed, keyed with colour 0
 };

@@ -1,12 +1,12 @@
-#include "windows/CMsgBoxManager.h"
+#include "windows/base/CMsgBoxManager.h"
 
 #include <new>
 
 #include "platform/System.h"
-#include "windows/MSGBoxOkCencelCombo.h"
-#include "windows/MSGBoxOkCencelInput.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
+#include "windows/base/MSGBoxOkCencelInput.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 
 namespace {
 

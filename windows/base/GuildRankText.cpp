@@ -1,10 +1,10 @@
-#include "windows/social/GuildRankText.h"
+#include "windows/base/GuildRankText.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "data/CTextScript.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGuildData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows/items/ItemRules.h"
+#include "windows/base/ItemRules.h"
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"

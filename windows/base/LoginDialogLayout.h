@@ -1,7 +1,7 @@
 #pragma once
 // The layout both dialogs of the character screens share: the body and backdrop art on sheet 0, the
 // box on the screen, and the OK button's three looks.
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 namespace login_dialog {
 

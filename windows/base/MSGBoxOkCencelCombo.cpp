@@ -1,14 +1,12 @@
-#include "windows/MSGBoxOkCencelCombo.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
 
 #include <cstring>
 #include <string>
 
 #include "data/CResourceCache.h"
-#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
-#include "windows/CMenuManager.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/base/CMenuBase.h"
+#include "windows/base/GuildRankText.h"
 
 namespace {
 
@@ -34,7 +32,7 @@ text::Font MSGBoxOkCencelCombo::Create() {
 size_t MSGBoxOkCencelCombo::ChoiceCount() const {
     const CGuildData* guild = manager ? manager->guildData.get() : nullptr;
     if (!guild) return 0;
-    return kind == 0 ? guild->RankCodeCount() : guild->RowCount();
+    return kind == kAppointRank ? guild->RankCodeCount() : guild->RowCount();
 }
 
 void MSGBoxOkCencelCombo::Open(uint8_t boxKind, uint32_t value, const char* text) {
@@ -45,7 +43,7 @@ void MSGBoxOkCencelCombo::Open(uint8_t boxKind, uint32_t value, const char* text
     ClearLabel(5);
     ClearLabel(6);
     choice = 0;
-    if (boxKind == 0) {
+    if (boxKind == kAppointRank) {
         messageSrc = {409, 365, 611, 398};
         messagePos = {242, 150, 242, 150};
         bodySrc = {165, 17, 475, 109};
@@ -60,7 +58,7 @@ void MSGBoxOkCencelCombo::Open(uint8_t boxKind, uint32_t value, const char* text
         SetLabel(4, {187, 153, 295, 165}, all.substr(0, space).c_str());
         SetLabel(5, {348, 154, 400, 166}, space == std::string::npos ? "" : all.substr(space + 1).c_str());
         SetLabel(6, {201, 197, 283, 210}, nullptr);
-    } else if (boxKind == 1) {
+    } else if (boxKind == kHandOver) {
         messageSrc = {409, 422, 611, 455};
         messagePos = {211, 146, 211, 146};
         bodySrc = boxRect = {165, 130, 475, 222};
@@ -79,11 +77,11 @@ void MSGBoxOkCencelCombo::Open(uint8_t boxKind, uint32_t value, const char* text
 void MSGBoxOkCencelCombo::ShowChoice() {
     CGuildData* guild = manager ? manager->guildData.get() : nullptr;
     char text[81] = {};
-    if (kind == 0) {
+    if (kind == kAppointRank) {
         const uint8_t* code = guild ? guild->GetRankCode(choice) : nullptr;
         if (code) GetGuildRankText(*code, text, unsigned(sizeof text));
         SetLabel(6, controls ? controls[6].rect : Rect{}, text);
-    } else if (kind == 1) {
+    } else if (kind == kHandOver) {
         const GuildCandidateRow* row = guild ? guild->GetRow(choice) : nullptr;
         if (row) GetTitleText(row->titleGrade, text, sizeof text);
         SetLabel(4, controls ? controls[4].rect : Rect{}, text);
@@ -100,44 +98,24 @@ void MSGBoxOkCencelCombo::ShowChoice() {
 // The index runs from 0 to the count inclusive: at the count the guild data answers its first
 // entry, so the first choice shows twice in one cycle.
 void MSGBoxOkCencelCombo::StepPrevious() {
-    if (kind > 1) return;
+    if (kind > kHandOver) return;
     choice = choice == 0 ? uint8_t(ChoiceCount()) : uint8_t(choice - 1);
     ShowChoice();
 }
 
 void MSGBoxOkCencelCombo::StepNext() {
-    if (kind > 1) return;
+    if (kind > kHandOver) return;
     choice = choice < ChoiceCount() ? uint8_t(choice + 1) : 0;
     ShowChoice();
 }
 
-bool MSGBoxOkCencelCombo::OkAction() {
-    CGuildData* guild = manager ? manager->guildData.get() : nullptr;
-    if (!guild) return false;
-    if (kind == 0) {
-        const uint8_t* code = guild->GetRankCode(choice);
-        if (!code) return false;   // no list to choose from: nothing is sent
-        const char* name = LabelText(4);
-        if (!manager->guildManageMenu.SendSetRank(name, *code)) return false;
-        char rank[81] = {};
-        GetGuildRankText(*code, rank, unsigned(sizeof rank));
-        char notice[256] = {};
-        if (TextScript) TextScript->FormatGuildRankAppointed(notice, sizeof notice, name, rank);
-        ShowNotice(notice);
-        return true;
-    }
-    if (kind == 1) {
-        if (!guild->GetRow(choice) || !LabelText(5)[0]) return false;
-        if (manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(4, LabelText(5));
-    }
-    return false;   // the question box takes over
-}
+bool MSGBoxOkCencelCombo::OkAction() { return manager && manager->ConfirmChoice(*this); }
 
 void MSGBoxOkCencelCombo::CancelAction() {
     CGuildData* guild = manager ? manager->guildData.get() : nullptr;
     if (!guild) return;
-    if (kind == 0) guild->FreeRankCodes();
-    if (kind == 1) guild->FreeRows();
+    if (kind == kAppointRank) guild->FreeRankCodes();
+    if (kind == kHandOver) guild->FreeRows();
 }
 
 void MSGBoxOkCencelCombo::OnMouse(int32_t x, int32_t y, uint32_t flags) {
@@ -172,5 +150,5 @@ void MSGBoxOkCencelCombo::Draw() {
     Blit(0, messageSrc, messagePos.left, messagePos.top);
     DrawLabel(4);
     DrawLabel(5);
-    if (kind == 0) DrawLabel(6);
+    if (kind == kAppointRank) DrawLabel(6);
 }

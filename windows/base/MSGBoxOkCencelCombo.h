@@ -3,11 +3,12 @@
 // handover candidates (kind 1) with two arrow buttons and confirms one.
 #include <cstdint>
 
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 class MSGBoxOkCencelCombo : public CMsgBoxBase {
 public:
     static constexpr int kArtImage = 24;   // game-menu image, sheet 0
+    static constexpr uint8_t kAppointRank = 0, kHandOver = 1;   // the kinds
 
     MSGBoxOkCencelCombo() { controlCount = 7; }
 

@@ -1,4 +1,4 @@
-#include "windows/MSGBoxOkCencelInput.h"
+#include "windows/base/MSGBoxOkCencelInput.h"
 
 #include <cstring>
 #include <string>

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "input/CInputDevice.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 class MSGBoxOkCencelInput : public CMsgBoxBase {
 public:

@@ -1,4 +1,4 @@
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 
 #include <string>
 
@@ -6,10 +6,9 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
-#include "net/CNetClient.h"
-#include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
+#include "windows/base/ItemRules.h"
 
 namespace {
 
@@ -43,9 +42,6 @@ const TextKind kKinds[MSGBoxOkCencelText::kLastKind + 1] = {
     {{33, 235, 301, 254}, 186, 151, {}, {}},
     {{90, 459, 263, 475}, 237, 149, {}, {}},
 };
-
-constexpr int kDisbandedNoticeLine = 382, kItemUsedNoticeLine = 568;
-constexpr uint16_t kUseKindQuestioned = 14;   // the use kind that question 15 asks about
 
 bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -82,8 +78,8 @@ void MSGBoxOkCencelText::Layout(uint8_t boxKind, const char* textA, const char* 
     if (!Empty(k.label2)) SetLabel(2, k.label2, textA);
     if (!Empty(k.label3)) SetLabel(3, k.label3, textB);
     CSceneFlags* flags = manager && manager->scene ? manager->scene->SceneFlags() : nullptr;
-    if (flags && boxKind == 15) flags->questionOpen = 1;
-    if (flags && boxKind == 16) {
+    if (flags && boxKind == kUseAskedItem) flags->questionOpen = 1;
+    if (flags && boxKind == kLeaveRestricted) {
         flags->questionOpen = 1;
         flags->cursorHidden = 0;   // so that the box gets the mouse
     }
@@ -98,12 +94,12 @@ void MSGBoxOkCencelText::Open(uint8_t boxKind, uint32_t slot, ItemSlot* item) {
     subjectSlot = slot;
     subjectItem = item;
     std::string label;
-    if (boxKind == 10 && item && item->itemId)
+    if (boxKind == kUseSkillBook && item && item->itemId)
         if (const ItemRecord* r = TableMgr.FindItem(item->itemId - 1)) label = r->name;
-    if (boxKind == 11) {
+    if (boxKind == kLearnFromExtraBook) {
         // The skill the book teaches is found first: its name is the label, and without one the
         // question is not asked.
-        int32_t skill = manager ? manager->inventoryMenu.FindExtraMoogongForBook(item) : -2;
+        int32_t skill = manager ? FindExtraMoogongForBook(item) : -2;
         const MoogongSkillRecord* r = skill >= 1 ? TableMgr.GetMoogongSkill(skill - 1) : nullptr;
         if (!r) {
             ModalKind = kModalNone;
@@ -131,96 +127,22 @@ void MSGBoxOkCencelText::OnControlClick(uint8_t control) {
     ModalKind = kModalNone;
 }
 
-bool MSGBoxOkCencelText::UseQuestionedItem() {
-    CSceneFlags* flags = manager->scene ? manager->scene->SceneFlags() : nullptr;
-    if (!flags) return false;
-    CInventoryMenu& inventory = manager->inventoryMenu;
-    uint16_t slot = inventory.GetSlotValue(flags->itemQuestionSlot);
-    ItemSlot* item = slot >= 1 && slot <= 0xFF ? inventory.GetSlot(uint8_t(slot - 1), CInventoryMenu::kBag) : nullptr;
-    if (!item || item->itemId == 0) return false;
-    const ItemRecord* record = TableMgr.FindItem(item->itemId - 1);
-    if (!record || record->attributes[0] != kUseKindQuestioned) return false;
-    UseBagItem(&inventory, slot, item);
-    return true;
-}
-
-bool MSGBoxOkCencelText::OkAction() {
-    if (!manager) return false;
-    char notice[256] = {};
-    const char* name = LabelText(2);
-    CGuildManageMenu& guild = manager->guildManageMenu;
-    auto noticeIf = [&](bool sent) {
-        if (sent) ShowNotice(notice);
-        return sent;
-    };
-    bool item = subjectItem && subjectItem->itemId != 0;
-    switch (kind) {
-    case 1:
-        if (TextScript) TextScript->FormatGuildRankRemoved(notice, sizeof notice, name);
-        return noticeIf(guild.SendSetRank(name, 1));
-    case 2:
-        if (TextScript) TextScript->FormatGuildMemberExpelledByYou(notice, sizeof notice, name);
-        return noticeIf(guild.SendRemoveMember(name, 1));
-    case 3: return manager->guildNameMenu.SendApply();
-    case 4:
-        if (TextScript) TextScript->FormatGuildMasterHandedOver(notice, sizeof notice, name);
-        return noticeIf(guild.SendSetRank(name, 13));
-    case 5: Open(6); return false;
-    case 6:
-        if (!guild.SendDisband()) return false;
-        ShowNoticeLine(kDisbandedNoticeLine);
-        return true;
-    case 7:
-        if (TextScript) TextScript->FormatGuildMemberDismissedByYou(notice, sizeof notice, name);
-        return noticeIf(guild.SendRemoveMember(name, 0));
-    case 8: return manager->guildApplicantsMenu.SendAccept(name);
-    case 9: return manager->guildApplicantsMenu.SendRefuse(name);
-    case 10:
-        if (!item) return false;
-        manager->inventoryMenu.UseItemRequiringMoogong(uint8_t(subjectSlot), subjectItem);
-        return true;
-    case 11:
-        if (!item) return false;
-        SendUseItem(uint8_t(subjectSlot), subjectItem);
-        return true;
-    case 12:
-        if (!item) return false;
-        SendUseItem(uint8_t(subjectSlot), subjectItem);
-        ShowNoticeLine(kItemUsedNoticeLine);
-        return true;
-    case 13: Open(14); return false;
-    case 14: guild.SendLeave(); return true;
-    case 15: return UseQuestionedItem();
-    case 16: {
-        ByteWriter request;
-        request.U16(kLeaveRestrictedRequest);
-        NetClient.Send(request.Data().data(), request.Size());
-        return true;
-    }
-    case 17:
-    case 18: return manager->itemUpgradeMenu.SendUpgrade();
-    case 19:
-        manager->npcMenu.SendSell();   // nothing listed: nothing sent, the window closes all the same
-        manager->CloseMenu(CNpcMenu::kId);
-        return true;
-    default: return false;
-    }
-}
+bool MSGBoxOkCencelText::OkAction() { return manager && manager->ConfirmQuestion(*this); }
 
 void MSGBoxOkCencelText::CancelAction() {
     CSceneFlags* flags = manager && manager->scene ? manager->scene->SceneFlags() : nullptr;
-    if (kind == 3 && manager) manager->guildNameMenu.ClickControl(2);
-    if (kind == 15 && flags) flags->questionOpen = 0;
-    if (kind == 16 && flags) {
+    if (kind == kUseAskedItem && flags) flags->questionOpen = 0;
+    if (kind == kLeaveRestricted && flags) {
         flags->questionOpen = 0;
         flags->cursorHidden = 1;
     }
+    if (manager) manager->CancelQuestion(*this);
 }
 
 void MSGBoxOkCencelText::Draw() {
     Blit(0, bodySrc, boxRect.left, boxRect.top);
     DrawControls();
-    Blit(kind == 15 || kind == 16 ? 1 : 0, messageSrc, messagePos.left, messagePos.top);
+    Blit(kind == kUseAskedItem || kind == kLeaveRestricted ? 1 : 0, messageSrc, messagePos.left, messagePos.top);
     DrawLabel(2);
     DrawLabel(3);
 }

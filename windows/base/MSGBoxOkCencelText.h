@@ -4,11 +4,33 @@
 #include <cstdint>
 
 #include "data/ItemSlot.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 class MSGBoxOkCencelText : public CMsgBoxBase {
 public:
-    static constexpr uint8_t kLastKind = 19;
+    // The questions, by what their OK does (the menu manager runs it, ConfirmQuestion).
+    enum Kind : uint8_t {
+        kDismissPost = 1,          // guild management: the named member loses the post in label 3
+        kExpelMember = 2,          // guild management: the named member is expelled
+        kApplyToGuild = 3,         // the guild name window sends the application it checked
+        kHandOverMastership = 4,   // the choice box's candidate becomes the guild's master
+        kDisbandGuild = 5,         // asks once more, as kConfirmDisband
+        kConfirmDisband = 6,       // the guild is disbanded
+        kReleaseMember = 7,        // guild management: the named member is released
+        kAcceptApplicant = 8,      // the guild applicants window admits the named applicant
+        kRefuseApplicant = 9,      // ... or refuses them
+        kUseSkillBook = 10,        // the bag's book is used, if a known martial skill has its type
+        kLearnFromExtraBook = 11,  // the bag's extra book teaches the skill named in label 2
+        kReadStatBook = 12,        // the bag's stat book is used, with a notice
+        kLeaveGuild = 13,          // asks once more, as kConfirmLeave
+        kConfirmLeave = 14,        // the player leaves the guild
+        kUseAskedItem = 15,        // the bag item the scene's flags name is used
+        kLeaveRestricted = 16,     // the game server is asked to end restricted mode
+        kRaiseItemOption = 17,     // the item-upgrade window sends its upgrade
+        kAddItemOption = 18,       // ... likewise
+        kSellToNpc = 19,           // the NPC window sells what it lists, then closes
+    };
+    static constexpr uint8_t kLastKind = kSellToNpc;
     static constexpr int kQuestionImage = 23, kUseImage = 18;   // game-menu images: sheets 0 and 1
     static constexpr uint16_t kLeaveRestrictedRequest = 0x747;
 
@@ -22,7 +44,7 @@ public:
 
     // Kinds with names: label 2 shows textA, kind 1's label 3 textB.
     void Open(uint8_t boxKind, const char* textA = nullptr, const char* textB = nullptr);
-    // Kinds 10 to 12: the bag slot and the item the action is for.
+    // kUseSkillBook to kReadStatBook: the bag slot and the item the action is for.
     void Open(uint8_t boxKind, uint32_t slot, ItemSlot* item);
     bool OkAction();
     void CancelAction();
@@ -32,5 +54,4 @@ public:
 
 private:
     void Layout(uint8_t boxKind, const char* textA, const char* textB);
-    bool UseQuestionedItem();   // kind 15
 };

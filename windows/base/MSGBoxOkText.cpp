@@ -1,10 +1,10 @@
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/MSGBoxOkText.h"
 
 #include "data/CResourceCache.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/FrameTime.h"
-#include "windows/CMenuManager.h"
-#include "windows/items/SaveLastPlayerAndQuit.h"
+#include "windows/base/CMenuBase.h"
+#include "windows/base/SaveLastPlayerAndQuit.h"
 
 namespace {
 

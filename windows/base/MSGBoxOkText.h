@@ -3,7 +3,7 @@
 // 8 and 9 press OK by themselves after 10 s, and their OK saves the last player and quits.
 #include <cstdint>
 
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 class MSGBoxOkText : public CMsgBoxBase {
 public:

@@ -1,10 +1,10 @@
-#include "windows/items/SaveLastPlayerAndQuit.h"
+#include "windows/base/SaveLastPlayerAndQuit.h"
 
 #include <string>
 
 #include "platform/MessageQueue.h"
 #include "platform/RegistryAccess.h"
-#include "windows/CGameSceneLink.h"
+#include "windows/base/CGameSceneLink.h"
 #include "world/CharacterRecord.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
+#include "windows/items/CItemMenus.h"
+#include "windows/base/CMsgBoxBase.h"
 #include "platform/ByteReader.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -74,7 +74,7 @@ void CDeathDialog::OnControlClick(uint8_t control) {
         if (manager) manager->CloseMenu(kId);
     } else if (manager) {
         // The system window's guard: a second press before the answer sends nothing.
-        manager->systemMenu.SendBareRequest(kReturnRequest);
+        ItemMenus(manager)->systemMenu.SendBareRequest(kReturnRequest);
     }
 }
 

@@ -7,12 +7,12 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "ui/CNoticeBox.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/items/CItemMenus.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "world/CCharacter.h"
 #include "world/CSceneLink.h"
 
@@ -165,7 +165,7 @@ void CInventoryMenu::Open() {
 void CInventoryMenu::Close() {
     ResetBagScroll();
     openId = 0;
-    if (manager) manager->infoBoxMenu.Close();
+    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
 }
 
 void CInventoryMenu::BindSlots() {
@@ -243,7 +243,7 @@ void CInventoryMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void CInventoryMenu::OnControlDown(uint8_t control) {
-    if (!manager || manager->itemUpgradeMenu.dropPending) return;
+    if (!manager || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
     if (!IsEquipControl(control) && !IsBagControl(control)) return;
     const ItemSlot* item = SlotOfControl(control);
     if (!item || item->itemId == 0) return;
@@ -288,7 +288,7 @@ void CInventoryMenu::DropInBag(uint8_t control) {
         const uint8_t sourceWindow = manager->dragSourceWindow, source = manager->dragSourceControl;
         const uint8_t target = uint8_t(GetSlotValue(control));
         if (sourceWindow == CQuickSlotBar::kId) {
-            CQuickSlotBar& bar = manager->quickSlotBar;
+            CQuickSlotBar& bar = ItemMenus(manager)->quickSlotBar;
             bar.ClearEntry(bar.EntryFromControl(source));
         } else if (sourceWindow == kId && IsBagControl(source) && source != control) {
             manager->SetDragTarget(kId, control);
@@ -359,7 +359,7 @@ void CInventoryMenu::UpgradeDrop(uint8_t container, uint8_t slotValue) {
         OpenOkBox(kWrongKindBox);
         return;
     }
-    CItemUpgradeMenu& upgrade = manager->itemUpgradeMenu;
+    CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
     if (upgrade.mode == 1) {
         if (CountItemOptions(item) == 4) {
             MouseCaptureId = 0;
@@ -383,7 +383,7 @@ void CInventoryMenu::UpgradeDrop(uint8_t container, uint8_t slotValue) {
 }
 
 void CInventoryMenu::OnControlRightClick(uint8_t control) {
-    if (!manager || !IsBagControl(control) || manager->itemUpgradeMenu.dropPending) return;
+    if (!manager || !IsBagControl(control) || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
     const uint8_t slot = uint8_t(GetSlotValue(control));
     ItemSlot* item = SlotOfControl(control);
     const ItemRecord* record = RecordOf(item);
@@ -432,7 +432,7 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
         manager->CancelUpgradeDrag();
         const uint16_t mode = record->effectValues[0];
         if (mode != 1 && mode != 2) break;
-        CItemUpgradeMenu& upgrade = manager->itemUpgradeMenu;
+        CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
         upgrade.dropPending = 1;
         upgrade.stoneSlot = slot;
         upgrade.mode = mode;
@@ -446,7 +446,7 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
 }
 
 void CInventoryMenu::OnControlDoubleClick(uint8_t control) {
-    if (!manager || manager->itemUpgradeMenu.dropPending) return;
+    if (!manager || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
     manager->CancelDrag();
     if (control == kScrollUp || control == kScrollDown) {
         ClickControl(control);
@@ -480,7 +480,7 @@ void CInventoryMenu::Draw() {
             manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
             ShowHoveredSlotInfo(hovered);
         } else {
-            manager->infoBoxMenu.Close();
+            ItemMenus(manager)->infoBoxMenu.Close();
         }
     }
     DrawSlotIcons(kFirstBagControl, kLastBagControl);
@@ -517,7 +517,7 @@ void CInventoryMenu::DrawSlotIcons(uint8_t first, uint8_t last) {
 
 void CInventoryMenu::ShowHoveredSlotInfo(uint8_t control) {
     if (!manager) return;
-    CInfoBoxMenu& box = manager->infoBoxMenu;
+    CInfoBoxMenu& box = ItemMenus(manager)->infoBoxMenu;
     ItemSlot* item = SlotOfControl(control);
     if (!item || item->itemId == 0) {
         box.Close();   // an empty slot shows nothing, not the last item hovered
@@ -562,13 +562,13 @@ void CInventoryMenu::UpdateDurabilityWarnings() {
 
 void CInventoryMenu::StartSlotAnimation(float stepTime) {
     if (!manager) return;
-    const CItemUpgradeMenu& upgrade = manager->itemUpgradeMenu;
+    const CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
     flashControl = FindControlOfSlot(upgrade.container, upgrade.itemSlot);
     flashStep = kFirstFlash;
     flashStepTime = stepTime;
     flashAccumulator = 0;
     // A slot scrolled out of view has nothing to flash; the result still has to be shown.
-    if (flashControl == 0) manager->itemUpgradeMenu.ShowResult();
+    if (flashControl == 0) ItemMenus(manager)->itemUpgradeMenu.ShowResult();
 }
 
 void CInventoryMenu::StepSlotAnimation() {
@@ -584,7 +584,7 @@ void CInventoryMenu::StepSlotAnimation() {
     flashControl = 0;
     flashStepTime = 0;
     flashStep = kFirstFlash;
-    if (manager) manager->itemUpgradeMenu.ShowResult();
+    if (manager) ItemMenus(manager)->itemUpgradeMenu.ShowResult();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -644,7 +644,7 @@ bool CInventoryMenu::ReadBagSlots(const uint8_t* body, uint32_t length, uint32_t
     after = before;
     for (uint8_t i = 0; i < n; ++i)
         if (listed[i].first >= 1 && listed[i].first <= kBagSlotCount) after[listed[i].first - 1u] = listed[i].second;
-    if (manager) manager->quickSlotBar.FollowBagMoves(after.data(), kBagSlotCount, before.data(), kBagSlotCount);
+    if (manager) ItemMenus(manager)->quickSlotBar.FollowBagMoves(after.data(), kBagSlotCount, before.data(), kBagSlotCount);
     // Written back in place: the shop and the information box keep pointers into the record.
     for (size_t i = 0; i < bag.size(); ++i) *bag[i] = after[i];
     return true;
@@ -672,7 +672,7 @@ bool CInventoryMenu::UpdateBagFromPacket(const uint8_t* body, uint32_t length, u
     if (bagSlot >= 1 && bagSlot <= kBagSlotCount) newBag[bagSlot - 1u] = carried;
     if (manager) {
         manager->ClearSavedDrag();
-        manager->quickSlotBar.FollowEquipSwap(newEquipment.data(), kEquipmentSlots, newBag.data(), kBagSlotCount);
+        ItemMenus(manager)->quickSlotBar.FollowEquipSwap(newEquipment.data(), kEquipmentSlots, newBag.data(), kBagSlotCount);
     }
     for (size_t i = 0; i < equipment.size(); ++i) *equipment[i] = newEquipment[i];
     for (size_t i = 0; i < bag.size(); ++i) *bag[i] = newBag[i];

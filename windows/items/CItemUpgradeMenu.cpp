@@ -7,11 +7,11 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/items/CItemMenus.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
 
@@ -398,7 +398,7 @@ void CItemUpgradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t len
             player->bag[itemSlot - 1u] = upgraded;
     }
     result = answer;
-    if (manager) manager->inventoryMenu.StartSlotAnimation(kFlashStep);
+    if (manager) ItemMenus(manager)->inventoryMenu.StartSlotAnimation(kFlashStep);
 }
 
 void CItemUpgradeMenu::ShowResult() {
@@ -435,7 +435,7 @@ void CItemUpgradeMenu::Draw() {
     if (hovered < kControlCount) {
         if (manager) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
     } else if (manager) {
-        manager->infoBoxMenu.Close();
+        ItemMenus(manager)->infoBoxMenu.Close();
     }
     DrawNumber(controls[kRate].rect, rate, kDigitBase, 1);
 }

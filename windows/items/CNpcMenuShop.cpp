@@ -12,11 +12,11 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/items/CItemMenus.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/CNpcMenu.h"
-#include "windows/items/ItemRules.h"
+#include "windows/base/ItemRules.h"
 #include "world/CCharacter.h"
 
 namespace {
@@ -666,8 +666,8 @@ void CNpcMenu::ShowHoveredItemInfo(uint8_t control) {
     default: break;
     }
     const ItemRecord* r = RecordOf(slot->itemId);
-    if (r && r->kind == kBookKind && r->effectValues[0] != 0) manager->infoBoxMenu.ShowMoogong(x, y, r->effectValues[0], 2);
-    else manager->infoBoxMenu.ShowItem(x, y, slot, price);
+    if (r && r->kind == kBookKind && r->effectValues[0] != 0) ItemMenus(manager)->infoBoxMenu.ShowMoogong(x, y, r->effectValues[0], 2);
+    else ItemMenus(manager)->infoBoxMenu.ShowItem(x, y, slot, price);
 }
 
 void CNpcMenu::DrawCells(uint8_t firstCell, uint8_t list) {
@@ -704,5 +704,5 @@ void CNpcMenu::DrawShop() {
     }
     DrawNumber(controls[kMoney].rect, money, kTotalDigits, 1);
     if (hovered != kNoControl) ShowHoveredItemInfo(hovered);
-    else if (manager) manager->infoBoxMenu.Close();
+    else if (manager) ItemMenus(manager)->infoBoxMenu.Close();
 }

@@ -6,12 +6,12 @@
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/social/CGuildData.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/social/CSocialMenus.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/CGuildData.h"
+#include "windows/base/GuildRankText.h"
 #include "world/CharacterRecord.h"
 
 namespace {

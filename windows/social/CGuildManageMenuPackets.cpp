@@ -8,10 +8,10 @@
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/MSGBoxOkCencelCombo.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/social/CSocialMenus.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
+#include "windows/base/CGuildData.h"
 #include "world/CharacterRecord.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "gfx/BackBufferDraw.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/social/CSocialMenus.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/CGuildData.h"
 #include "windows/social/CGuildManageMenu.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/base/GuildRankText.h"
 #include "world/CharacterRecord.h"
 
 namespace {

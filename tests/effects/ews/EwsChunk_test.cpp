@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "effects/CMemFile.h"
+#include "effects/fx/CMemFile.h"
 #include "effects/ews/CEwsChunk.h"
 
 namespace {

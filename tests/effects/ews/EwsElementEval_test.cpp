@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "effects/CFxRibbon.h"
-#include "effects/CParticleSystem.h"
+#include "effects/fx/CFxRibbon.h"
+#include "effects/fx/CParticleSystem.h"
 #include "effects/EffectRig.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "effects/ews/CEwsDummyElement.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/CMemFile.h"
+#include "effects/fx/CMemFile.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "effects/ews/CEwsBillboardKey.h"
 #include "effects/ews/CEwsChunk.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/CFxCamera.h"
+#include "effects/fx/CFxCamera.h"
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/CEwsTextureRes.h"
 #include "gfx/GraphicsFixture.h"

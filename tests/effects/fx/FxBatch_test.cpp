@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "effects/CFxBatch.h"
-#include "effects/CFxVertexBufferBatch.h"
-#include "effects/CMemFile.h"
+#include "effects/fx/CFxBatch.h"
+#include "effects/fx/CFxVertexBufferBatch.h"
+#include "effects/fx/CMemFile.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "effects/ews/CEwsKeyClipboard.h"
 #include "effects/ews/CEwsModelRes.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "effects/CFxBatch.h"
-#include "effects/CFxRibbon.h"
+#include "effects/fx/CFxBatch.h"
+#include "effects/fx/CFxRibbon.h"
 #include "effects/EffectRig.h"
 
 namespace {

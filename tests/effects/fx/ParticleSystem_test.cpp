@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "effects/CParticleSystem.h"
+#include "effects/fx/CParticleSystem.h"
 #include "effects/EffectRig.h"
 #include "effects/ews/CEwsTextureRes.h"
 

@@ -1,4 +1,4 @@
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGuildData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "data/CTextScript.h"
 #include "platform/ByteReader.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/base/GuildRankText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "gfx/Textures.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "windows/CConfirmDialog.h"
-#include "windows/CLoginMessageDialog.h"
+#include "windows/base/CConfirmDialog.h"
+#include "windows/base/CLoginMessageDialog.h"
 #include "windows/CMenuManager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CInputDevice.h"
 #include "platform/FrameTime.h"
-#include "windows/CMouseCursor.h"
+#include "windows/base/CMouseCursor.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "gfx/PixelFormatCode.h"
 #include "platform/FrameTime.h"
 #include "support/ClientChecks.h"
-#include "windows/MSGBoxOkCencelCombo.h"
-#include "windows/MSGBoxOkCencelInput.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
+#include "windows/base/MSGBoxOkCencelInput.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/ByteReader.h"
 #include "support/MemoryTables.h"
 #include "tools/lib/SampleTables.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/RegistryAccess.h"
 #include "sound/SoundEffects.h"
 #include "support/ScratchDir.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

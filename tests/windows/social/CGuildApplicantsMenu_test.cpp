@@ -9,7 +9,7 @@
 
 #include "data/CTextScript.h"
 #include "platform/ByteReader.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

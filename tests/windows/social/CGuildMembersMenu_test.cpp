@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "tools/lib/SampleCanvas.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/social/CGuildApplicantsMenu.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGuildData.h"
 #include "windows/social/CGuildDirectoryMenu.h"
 #include "windows/social/CGuildManageMenu.h"
 #include "windows/social/CGuildMembersMenu.h"
