@@ -10,8 +10,8 @@
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/social/CSocialMenus.h"
 #include "windows/base/CMsgBoxBase.h"
+#include "windows/social/CSocialMenus.h"
 #include "world/CMyCharacter.h"
 
 using input::DIK_APOSTROPHE, input::DIK_B, input::DIK_L, input::DIK_LBRACKET, input::DIK_LMENU, input::DIK_P,

@@ -5,8 +5,8 @@
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/EwsNames.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "effects/fx/CFxBatch.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

@@ -216,7 +216,8 @@ TEST(Layers, NoFileIncludesARoomAtOrAboveItsOwn) {
     std::vector<std::string> upward;
     ForEachLine([&](const std::string& file, const std::string& line) {
         std::smatch m;
-        if (std::regex_search(line, m, include) && !Allowed(file, m[1].str())) upward.push_back(file + " -> " + m[1].str());
+        if (std::regex_search(line, m, include) && !Allowed(file, m[1].str()))
+            upward.push_back(file + " -> " + m[1].str());
     });
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "input/CInputDevice.h"
-#include "platform/Registry.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
 #include "support/ScratchDir.h"
 #include "windows/WindowsFixture.h"
 

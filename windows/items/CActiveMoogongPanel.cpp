@@ -10,10 +10,10 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "platform/ByteReader.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 

@@ -2,9 +2,9 @@
 
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "platform/ByteReader.h"
+#include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "platform/FrameTime.h"
 #include "ui/CNoticeBox.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"
+#include "windows/items/CItemMenus.h"
 #include "world/CCharacter.h"
 #include "world/CSceneLink.h"
 
@@ -26,7 +26,6 @@ constexpr uint8_t kIdleAction = 1, kAttackAction = 3, kItemActionA = 11, kItemAc
 constexpr uint8_t kStoneKind = 22, kBookKind = 18, kExtraBookKind = 19, kStatBookKind = 20, kUsableKind = 14;
 constexpr uint16_t kQuestionedUseKind = 14;
 constexpr int32_t kStatBookThreshold = 55;
-constexpr uint8_t kUseQuestion = 15, kBookQuestion = 10, kExtraBookQuestion = 11, kStatBookQuestion = 12;
 constexpr uint8_t kWrongKindBox = 10, kOptionsAtMaxBox = 11, kFourOptionsBox = 12, kNothingToRaiseBox = 19;
 
 // Text lines of the refusals.
@@ -402,25 +401,25 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
             Notice(kCombatLine);
         } else if (question) {
             if (CSceneFlags* flags = manager->scene ? manager->scene->SceneFlags() : nullptr) flags->itemQuestionSlot = control;
-            question->Open(kUseQuestion);
+            question->Open(MSGBoxOkCencelText::kUseAskedItem);
         }
         break;
     case kBookKind: {
         const uint8_t code = CanLearnMoogongBook(item);
         if (code != 0) Notice(code < std::size(kBookLine) ? kBookLine[code] : 0);
-        else if (question) question->Open(kBookQuestion, slot, item);
+        else if (question) question->Open(MSGBoxOkCencelText::kUseSkillBook, slot, item);
         break;
     }
     case kExtraBookKind: {
         const int32_t skill = FindExtraMoogongForBook(item);
-        if (skill > 0) { if (question) question->Open(kExtraBookQuestion, slot, item); }
+        if (skill > 0) { if (question) question->Open(MSGBoxOkCencelText::kLearnFromExtraBook, slot, item); }
         else Notice(skill == -1 ? kNoExtraMatchLine : kNoExtraSkillLine);
         break;
     }
     case kStatBookKind: {
         int32_t sum = 0;
         for (int16_t s : player->record.stats) sum += s;
-        if (sum > kStatBookThreshold) { if (question) question->Open(kStatBookQuestion, slot, item); }
+        if (sum > kStatBookThreshold) { if (question) question->Open(MSGBoxOkCencelText::kReadStatBook, slot, item); }
         else Notice(kStatsTooLowLine);
         break;
     }
@@ -644,7 +643,8 @@ bool CInventoryMenu::ReadBagSlots(const uint8_t* body, uint32_t length, uint32_t
     after = before;
     for (uint8_t i = 0; i < n; ++i)
         if (listed[i].first >= 1 && listed[i].first <= kBagSlotCount) after[listed[i].first - 1u] = listed[i].second;
-    if (manager) ItemMenus(manager)->quickSlotBar.FollowBagMoves(after.data(), kBagSlotCount, before.data(), kBagSlotCount);
+    if (manager)
+        ItemMenus(manager)->quickSlotBar.FollowBagMoves(after.data(), kBagSlotCount, before.data(), kBagSlotCount);
     // Written back in place: the shop and the information box keep pointers into the record.
     for (size_t i = 0; i < bag.size(); ++i) *bag[i] = after[i];
     return true;
@@ -672,7 +672,8 @@ bool CInventoryMenu::UpdateBagFromPacket(const uint8_t* body, uint32_t length, u
     if (bagSlot >= 1 && bagSlot <= kBagSlotCount) newBag[bagSlot - 1u] = carried;
     if (manager) {
         manager->ClearSavedDrag();
-        ItemMenus(manager)->quickSlotBar.FollowEquipSwap(newEquipment.data(), kEquipmentSlots, newBag.data(), kBagSlotCount);
+        ItemMenus(manager)->quickSlotBar.FollowEquipSwap(newEquipment.data(), kEquipmentSlots, newBag.data(),
+                                                         kBagSlotCount);
     }
     for (size_t i = 0; i < equipment.size(); ++i) *equipment[i] = newEquipment[i];
     for (size_t i = 0; i < bag.size(); ++i) *bag[i] = newBag[i];

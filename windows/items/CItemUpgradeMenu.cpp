@@ -8,10 +8,10 @@
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr uint16_t kTrackTop = 153, kTrackBottom = 178, kThumbHeight = 20;
 constexpr int kBlockedAddLine = 576, kBlockedRaiseLine = 577;
-constexpr uint8_t kNoSelectionBox = 20, kAddQuestion = 18, kRaiseQuestion = 17;
+constexpr uint8_t kNoSelectionBox = 20;
 constexpr uint8_t kAddedBox = 16, kAddFailedBox = 18, kRaisedBox = 15, kRaiseFailedBox = 17;
 constexpr float kFlashStep = 0.04f;
 constexpr size_t kOptionSlots = 4;
@@ -343,7 +343,8 @@ void CItemUpgradeMenu::OnControlClick(uint8_t control) {
         if (!selected) {
             if (manager->msgBoxes->okText) manager->msgBoxes->okText->Open(kNoSelectionBox, nullptr);
         } else if (manager->msgBoxes->text) {
-            manager->msgBoxes->text->Open(mode == kAddOption ? kAddQuestion : kRaiseQuestion);
+            manager->msgBoxes->text->Open(mode == kAddOption ? MSGBoxOkCencelText::kAddItemOption
+                                                             : MSGBoxOkCencelText::kRaiseItemOption);
         }
         break;
     }

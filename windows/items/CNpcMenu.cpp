@@ -12,10 +12,10 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/items/CSystemMenu.h"
 #include "windows/base/ItemRules.h"
+#include "windows/items/CItemMenus.h"
+#include "windows/items/CSystemMenu.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
+#include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/CActiveMoogongPanel.h"
-#include "windows/base/ItemRules.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
@@ -27,7 +27,6 @@ constexpr int32_t kSlotSize = 29, kSlotTop = 99, kSlotPitch = 30;
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr uint8_t kNpcMenu = 15, kTradeMenu = 20;
 constexpr uint8_t kUseOnConfirmKind = 14;   // use kind asked with the OK/Cancel box first
-constexpr uint8_t kUseQuestionBox = 15;
 constexpr uint8_t kFirstSpecialSlot = 13;    // 0-based martial-skill slot of the first special skill
 constexpr uint8_t kSkillIndexLast = 17;
 constexpr uint8_t kEquipmentIndexLast = 10, kBagIndexLast = 32;
@@ -400,7 +399,8 @@ void CQuickSlotBar::UseBagEntry(uint8_t index) {
         const uint8_t control = inventory.ControlOfSlot(&index, CInventoryMenu::kBag);
         if (manager->scene)
             if (CSceneFlags* flags = manager->scene->SceneFlags()) flags->itemQuestionSlot = control;
-        if (manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(kUseQuestionBox);
+        if (manager->msgBoxes && manager->msgBoxes->text)
+            manager->msgBoxes->text->Open(MSGBoxOkCencelText::kUseAskedItem);
         return;
     }
     UseBagItem(&inventory, index, const_cast<ItemSlot*>(&item));

@@ -12,10 +12,10 @@
 #include "platform/Window.h"
 #include "sound/SoundEffects.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkText.h"
 #include "windows/base/SaveLastPlayerAndQuit.h"
+#include "windows/items/CItemMenus.h"
 
 std::array<uint8_t, kGameOptionCount> GameOptions{};
 

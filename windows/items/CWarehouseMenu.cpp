@@ -11,10 +11,10 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/ItemRules.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
 
@@ -661,7 +661,8 @@ void CWarehouseMenu::ShowHoveredSlotInfo(uint8_t control) {
         if (record->effectValues[0]) ItemMenus(manager)->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
         return;
     }
-    ItemMenus(manager)->infoBoxMenu.ShowItem(x, y, entry, GetItemPrice(position, IsStoreCell(control) ? kStoreList : kBagList));
+    ItemMenus(manager)->infoBoxMenu.ShowItem(x, y, entry,
+                                             GetItemPrice(position, IsStoreCell(control) ? kStoreList : kBagList));
 }
 
 void CWarehouseMenu::DrawCell(uint8_t control, const ItemSlot* entry) {

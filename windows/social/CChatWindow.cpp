@@ -13,8 +13,8 @@
 #include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/social/CSocialMenus.h"
 #include "windows/base/CMsgBoxBase.h"
+#include "windows/social/CSocialMenus.h"
 
 uint8_t FirstEntryFlag = 0;
 

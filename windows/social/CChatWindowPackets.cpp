@@ -14,8 +14,8 @@
 #include "platform/System.h"
 #include "ui/CNoticeBox.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/social/CSocialMenus.h"
 #include "windows/social/CChatWindow.h"
+#include "windows/social/CSocialMenus.h"
 #include "world/CMyCharacter.h"
 #include "world/CSceneLink.h"
 

@@ -12,8 +12,8 @@
 #include "platform/CodePage.h"
 #include "platform/FrameTime.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/social/CSocialMenus.h"
 #include "windows/social/CChatWindow.h"
+#include "windows/social/CSocialMenus.h"
 #include "windows/social/ForbiddenWords.h"
 #include "world/CMyCharacter.h"
 

@@ -13,11 +13,11 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/social/CSocialMenus.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/ItemRules.h"
 #include "windows/items/WindowParts.h"
+#include "windows/social/CSocialMenus.h"
 #include "windows/social/YesAnswer.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"
@@ -711,7 +711,8 @@ void CTradeMenu::ShowHovered() {
     }
     const int32_t x = ScreenWidth - kInfoBoxInset, y = controls[hovered].rect.top;
     const ItemRecord* record = RecordOf(item->itemId);
-    if (record && record->kind == kMartialSkillBook) SocialMenus(manager)->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
+    if (record && record->kind == kMartialSkillBook)
+        SocialMenus(manager)->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
     else SocialMenus(manager)->infoBoxMenu.ShowItem(x, y, item, SocialMenus(manager)->npcMenu.SellUnitPrice(item));
 }
 

@@ -3,9 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "effects/fx/CFxBatch.h"
-#include "effects/fx/CFxVertexBufferBatch.h"
-#include "effects/fx/CMemFile.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "effects/ews/CEwsKeyClipboard.h"
 #include "effects/ews/CEwsModelRes.h"
@@ -14,6 +11,9 @@
 #include "effects/ews/CEwsScript.h"
 #include "effects/ews/CEwsSubMesh.h"
 #include "effects/ews/CEwsTrailElement.h"
+#include "effects/fx/CFxBatch.h"
+#include "effects/fx/CFxVertexBufferBatch.h"
+#include "effects/fx/CMemFile.h"
 #include "gfx/GraphicsFixture.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/RasterVertexBuffer.h"

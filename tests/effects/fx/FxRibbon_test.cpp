@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "effects/EffectRig.h"
 #include "effects/fx/CFxBatch.h"
 #include "effects/fx/CFxRibbon.h"
-#include "effects/EffectRig.h"
 
 namespace {
 

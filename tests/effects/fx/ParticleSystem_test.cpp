@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 
-#include "effects/fx/CParticleSystem.h"
 #include "effects/EffectRig.h"
 #include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CParticleSystem.h"
 
 namespace {
 

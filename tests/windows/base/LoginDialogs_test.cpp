@@ -9,9 +9,9 @@
 #include "gfx/Textures.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
+#include "windows/CMenuManager.h"
 #include "windows/base/CConfirmDialog.h"
 #include "windows/base/CLoginMessageDialog.h"
-#include "windows/CMenuManager.h"
 
 namespace {
 

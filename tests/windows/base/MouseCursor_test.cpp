@@ -5,8 +5,8 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CInputDevice.h"
 #include "platform/FrameTime.h"
-#include "windows/base/CMouseCursor.h"
 #include "windows/WindowsFixture.h"
+#include "windows/base/CMouseCursor.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "gfx/CGraphicsDevice.h"
-#include "input/CEditLine.h"
 #include "gfx/PixelFormatCode.h"
+#include "input/CEditLine.h"
 #include "platform/FrameTime.h"
 #include "support/ClientChecks.h"
+#include "windows/WindowsFixture.h"
 #include "windows/base/MSGBoxOkCencelCombo.h"
 #include "windows/base/MSGBoxOkCencelInput.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"
-#include "windows/WindowsFixture.h"
 
 namespace {
 
