@@ -1,16 +1,10 @@
 #include "windows/CMenuManager.h"
 
-#include <algorithm>
-
-#include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/ImageArchive.h"
 #include "input/CImeInput.h"
-#include "net/CNetClient.h"
-#include "platform/ByteReader.h"
 #include "platform/Input.h"
-#include "platform/Surface.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"

@@ -4,7 +4,6 @@
 
 #include "data/CResourceCache.h"
 #include "data/CTableMgr.h"
-#include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The question box: one of 19 questions drawn as an image of the menu art, with OK and Cancel. OK
-// runs the kind's confirmed action itself; an action that could not send keeps the box open.
+// runs the kind's confirmed action through the menu manager, which owns the windows the actions
+// reach; an action that could not send keeps the box open.
 #include <cstdint>
 
 #include "data/ItemSlot.h"
