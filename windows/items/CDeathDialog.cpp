@@ -2,8 +2,8 @@
 
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
-#include "windows/base/CMsgBoxBase.h"
 #include "platform/ByteReader.h"
+#include "windows/base/CMsgBoxBase.h"
 #include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 

@@ -4,8 +4,8 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "windows/items/CItemMenus.h"
 #include "platform/ByteReader.h"
+#include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 
 namespace {
