@@ -18,8 +18,8 @@
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
 #include "tools/lib/SampleData.h"
-#include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
+#include "windows/base/CGameSceneLink.h"
 #include "world/CharacterRecord.h"
 
 namespace {

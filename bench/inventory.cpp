@@ -5,8 +5,8 @@
 #include "data/CTableMgr.h"
 #include "gfx/CGraphicsDevice.h"
 #include "tools/lib/SampleWorld.h"
-#include "windows/CGameSceneLink.h"
 #include "windows/CMenuManager.h"
+#include "windows/base/CGameSceneLink.h"
 #include "world/CCharacter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "data/CTableMgr.h"
 #include "tools/lib/SampleTables.h"
+#include "windows/base/ItemRules.h"
 #include "windows/items/CNpcMenu.h"
-#include "windows/items/ItemRules.h"
 #include "world/CCharacter.h"
 
 namespace {

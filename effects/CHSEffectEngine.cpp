@@ -1,12 +1,12 @@
 #include "effects/CHSEffectEngine.h"
 
 #include "effects/CEffectWorld.h"
-#include "effects/CFxCamera.h"
 #include "effects/CHSEffectInstance.h"
 #include "effects/ews/CEwsModelElement.h"
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/CEwsScript.h"
 #include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxCamera.h"
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"

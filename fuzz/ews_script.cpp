@@ -7,9 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "effects/CFxCamera.h"
 #include "effects/CHSEffectInstance.h"
-#include "effects/CMemFile.h"
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsEffect.h"
 #include "effects/ews/CEwsElement.h"
@@ -19,10 +17,12 @@
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/CEwsScript.h"
 #include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxCamera.h"
+#include "effects/fx/CMemFile.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
-#include "effects/CFxCamera.h"
 #include "effects/CHSEffectEngine.h"
 #include "effects/HSEffectMgr.h"
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxCamera.h"
 #include "fuzz/FuzzWindowsSetup.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "net/CNetClient.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "ui/CUIWindow.h"
-#include "windows/CLoginMessageDialog.h"
+#include "windows/base/CLoginMessageDialog.h"
 
 struct CharacterRecord;
 class CSelectScene;

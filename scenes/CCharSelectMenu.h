@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "ui/CUIWindow.h"
-#include "windows/CConfirmDialog.h"
-#include "windows/CLoginMessageDialog.h"
-#include "windows/MSGBoxOkCencelInput.h"
+#include "windows/base/CConfirmDialog.h"
+#include "windows/base/CLoginMessageDialog.h"
+#include "windows/base/MSGBoxOkCencelInput.h"
 
 struct CharacterRecord;
 class CSelectScene;

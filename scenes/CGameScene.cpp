@@ -20,18 +20,18 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "platform/raster/Raster.h"
 #include "scenes/CSelectScene.h"
-#include "scenes/GameState.h"
 #include "scenes/CSubProcLoading.h"
+#include "scenes/GameState.h"
 #include "sound/CSoundMgr.h"
-#include "world/CLoadProgress.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/GuildRankText.h"
+#include "windows/base/ItemRules.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/GameOptions.h"
-#include "windows/items/ItemRules.h"
-#include "windows/social/GuildRankText.h"
+#include "world/CLoadProgress.h"
 #include "world/CMyCharacter.h"
 
 CGameScene* GameScene = nullptr;
@@ -46,7 +46,6 @@ constexpr int kClockStepGameSeconds = 12;
 constexpr float kWheelZoom = -0.001f;   // one notch of 120 zooms in by 12 %
 
 // Escape in restricted mode asks whether to leave it; its OK sends 0x747.
-constexpr uint8_t kLeaveRestrictedQuestion = 16;
 
 constexpr text::Colour kHudShadow = 0x334750;   // 0x00BBGGRR
 constexpr text::Colour kHudText = 0xE5F1F8;
@@ -396,7 +395,8 @@ void CGameScene::OnKeyDown(uintptr_t key) {
                             (key >= input::VK_LEFT && key <= input::VK_DOWN) || (key >= '1' && key <= '9');
         if (!passes) return;
         if (key == input::VK_ESCAPE) {
-            if (menus.msgBoxes && menus.msgBoxes->text) menus.msgBoxes->text->Open(kLeaveRestrictedQuestion);
+            if (menus.msgBoxes && menus.msgBoxes->text)
+                menus.msgBoxes->text->Open(MSGBoxOkCencelText::kLeaveRestricted);
             return;
         }
     }

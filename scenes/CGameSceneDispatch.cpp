@@ -14,7 +14,7 @@
 #include "platform/System.h"
 #include "scenes/CGameScene.h"
 #include "sound/SoundEffects.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "windows/items/GameOptions.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"

@@ -12,7 +12,7 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
-class CMenuManager;
+class CMenuBase;
 
 // Control states.
 constexpr uint8_t kControlDisabled = 0, kControlNormal = 1, kControlHovered = 2, kControlPressed = 3,
@@ -62,7 +62,7 @@ public:
     virtual uint8_t HitTest(const InputPoint* p);
     virtual void Close();
 
-    void SetManager(CMenuManager* m) { if (m) manager = m; }
+    void SetManager(CMenuBase* m) { if (m) manager = m; }
     void SetOwner(void* o) { owner = o; }
     uint8_t HitTestControls(int32_t x, int32_t y) const;
     void SetHoverState(uint8_t control, uint32_t flags);
@@ -136,7 +136,7 @@ public:
     std::unique_ptr<Surface> workSurface;
     Surface* digitSheet = nullptr;
     void* owner = nullptr;
-    CMenuManager* manager = nullptr;
+    CMenuBase* manager = nullptr;
     uint8_t openId = 0xFF;
     uint32_t requestPending = 0;
 

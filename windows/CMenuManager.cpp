@@ -1,28 +1,22 @@
 #include "windows/CMenuManager.h"
 
-#include <algorithm>
-
-#include "data/CTableMgr.h"
+#include "data/CTextScript.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/ImageArchive.h"
 #include "input/CImeInput.h"
-#include "net/CNetClient.h"
-#include "platform/ByteReader.h"
 #include "platform/Input.h"
-#include "platform/Surface.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelCombo.h"
-#include "windows/MSGBoxOkCencelInput.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
+#include "windows/base/MSGBoxOkCencelInput.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "windows/items/GameOptions.h"
 
 namespace {
 
 constexpr uint32_t kHelpTextColour = 0xDFF2FF;
-constexpr uint16_t kOptionsAndQuickSlotsRequest = 0x740;
 
 // One pass of the mouse to an open window; true when it lies under the pointer.
 bool Offer(CUIWindow& w, int32_t x, int32_t y, uint32_t flags) {
@@ -211,96 +205,9 @@ void CMenuManager::CloseMenu(uint8_t id) {
     currentMenu = 0;
 }
 
-void CMenuManager::DrawIcon(std::vector<Image16>* bank, uint16_t iconNumber, int32_t x, int32_t y, Surface* surface) {
-    Image16* icon = iconNumber == 0 ? nullptr : Icon(bank, uint16_t(iconNumber - 1));
-    if (!icon || !icon->pixels) return;
-    Image16 target;
-    if (!GetSurfaceImage(&target, surface)) return;
-    // The icon is cut to the surface: a slot near an edge shows the part that fits.
-    int64_t x0 = x < 0 ? -int64_t(x) : 0, y0 = y < 0 ? -int64_t(y) : 0;
-    int64_t x1 = std::min<int64_t>(icon->width, int64_t(target.width) - x);
-    int64_t y1 = std::min<int64_t>(icon->height, int64_t(target.height) - y);
-    if (x0 < x1 && y0 < y1)
-        BlitImage16(icon, uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1), &target, int32_t(x + x0),
-                    int32_t(y + y0), 1);
-    surface->Unlock();
-}
-
-void CMenuManager::DrawSkillIcon(uint16_t moogongId, int32_t x, int32_t y, Surface* surface) {
-    const MoogongSkillRecord* skill = moogongId ? TableMgr.GetMoogongSkill(moogongId - 1) : nullptr;
-    if (skill) DrawIcon(skillIcons.get(), skill->iconNumber, x, y, surface);
-}
-
-void CMenuManager::DrawItemIcon(uint16_t itemId, int32_t x, int32_t y, Surface* surface) {
-    const ItemRecord* item = itemId ? TableMgr.FindItem(itemId - 1) : nullptr;
-    if (item) DrawIcon(itemIcons.get(), item->iconNumber, x, y, surface);
-}
-
-void CMenuManager::DrawItemFullIcon(uint16_t itemId, int32_t x, int32_t y, Surface* surface) {
-    const ItemRecord* item = itemId ? TableMgr.FindItem(itemId - 1) : nullptr;
-    if (item) DrawIcon(itemFullIcons.get(), item->iconNumber, x, y, surface);
-}
-
 void CMenuManager::ShowHelpText(uint16_t x, uint16_t y, const char* text) {
     if (!text || !text[0] || x > ScreenWidth || y > ScreenHeight || GameOptions[0] == 0) return;
     systemMenu.DrawTextToWorkSurface(x, y + ScreenHeight - 480, text, kHelpTextColour);
-}
-
-void CMenuManager::SetPointerOverUi(bool over) {
-    if (cursor) cursor->overWindow = over ? 2 : 1;
-}
-
-void CMenuManager::RequestOptionsAndQuickSlots() {
-    ByteWriter request;
-    request.U16(kOptionsAndQuickSlotsRequest);
-    NetClient.Send(request.Data().data(), request.Size());
-}
-
-void CMenuManager::ToggleSortOrder(uint8_t* order) {
-    if (!order) return;
-    if (*order == 1) *order = 2;
-    else if (*order == 2) *order = 1;
-}
-
-void CMenuManager::CopyItemOptions(ItemSlot* destination, const ItemSlot* source) {
-    if (!destination || !source) return;
-    destination->optionLevel = source->optionLevel;
-    destination->optionType = source->optionType;
-    destination->upgradeCount = source->upgradeCount;
-}
-
-bool CMenuManager::BeginDrag(uint8_t window, uint8_t control) {
-    if (dragActive) return false;
-    dragSourceWindow = window;
-    dragSourceControl = control;
-    dragActive = 1;
-    return true;
-}
-
-void CMenuManager::SetDragTarget(uint8_t window, uint8_t control) {
-    if (!dragActive) return;
-    dragTargetWindow = window;
-    dragTargetControl = control;
-}
-
-void CMenuManager::CancelDrag() {
-    dragActive = 0;
-    dragSourceWindow = dragSourceControl = dragTargetWindow = dragTargetControl = 0;
-    if (cursor) cursor->dragIcon = 0;
-}
-
-bool CMenuManager::BeginUpgradeDrag(uint8_t window, uint8_t control) {
-    if (upgradeDragActive) return false;
-    upgradeSourceWindow = window;
-    upgradeSourceControl = control;
-    upgradeDragActive = 1;
-    return true;
-}
-
-void CMenuManager::SetUpgradeDragTarget(uint8_t window, uint8_t control) {
-    if (!upgradeDragActive) return;
-    upgradeTargetWindow = window;
-    upgradeTargetControl = control;
 }
 
 void CMenuManager::CancelUpgradeDrag() {
@@ -312,11 +219,51 @@ void CMenuManager::CancelUpgradeDrag() {
     MouseCaptureId = 0;
 }
 
-void CMenuManager::SaveDrag() {
-    savedSourceWindow = dragSourceWindow;
-    savedSourceControl = dragSourceControl;
-    savedTargetWindow = dragTargetWindow;
-    savedTargetControl = dragTargetControl;
+void CMenuManager::DropCarried() {
+    const uint8_t source = dragSourceWindow, control = dragSourceControl;
+    if (source == CInventoryMenu::kId && control >= CInventoryMenu::kFirstBagControl &&
+        control <= CInventoryMenu::kLastBagControl) {
+        uint16_t v = inventoryMenu.GetSlotValue(control);
+        ItemSlot* item = v >= 1 && v <= 0xFF ? inventoryMenu.GetSlot(uint8_t(v - 1), CInventoryMenu::kBag) : nullptr;
+        if (item && item->count == 1) {
+            inventoryMenu.DiscardItem(v, 1);
+        } else if (item && item->count >= 2) {
+            // A stack asks for the amount on the chat line; the source stays for the answer.
+            ImeInput.StartWithPrompt(TextScript ? TextScript->GetLine(CMouseCursor::kAmountPromptLine) : nullptr, true,
+                                     CMouseCursor::kAmountPromptLength, nullptr);
+            promptPurpose = 0;
+            rememberedItem = *item;
+            rememberedSlot = uint8_t(v);
+            if (cursor) cursor->dragIcon = 0;
+            dragActive = 0;
+            return;
+        }
+    }
+    if (source == CQuickSlotBar::kId) {
+        const uint8_t entry = quickSlotBar.EntryFromControl(control);
+        if (entry != CQuickSlotBar::kNone) quickSlotBar.ClearEntry(entry);
+    }
+    CancelDrag();
 }
 
-void CMenuManager::ClearSavedDrag() { savedSourceWindow = savedSourceControl = savedTargetWindow = savedTargetControl = 0; }
+CUIWindow* CMenuManager::CarriedFrom(bool* item) {
+    *item = true;
+    switch (dragSourceWindow) {
+    case CQuickSlotBar::kId: *item = cursor && cursor->dragIsItem; return &quickSlotBar;
+    case CActiveMoogongPanel::kId: *item = false; return &activeMoogongPanel;
+    case CInventoryMenu::kId: return &inventoryMenu;
+    case CMoogongMenu::kId: *item = false; return &moogongMenu;
+    case CNpcMenu::kId: return &npcMenu;
+    case CTradeMenu::kId: return &tradeMenu;
+    case CWarehouseMenu::kId: return &warehouseMenu;
+    case CMoogongExMenu::kId: *item = false; return &moogongExMenu;
+    default: return nullptr;
+    }
+}
+
+void CMenuManager::RequestWorldQuit() { systemMenu.SendBareRequest(CSystemMenu::kQuitRequest); }
+
+void CMenuManager::AskGuildName(uint8_t purpose) {
+    guildNameMenu.purpose = purpose;
+    OpenMenu(CGuildNameMenu::kId);
+}

@@ -1,6 +1,7 @@
 // The billboard's evaluation: the quad of its frame, drawn at once through the batch.
-#include "effects/CFxBatch.h"
 #include "effects/ews/CEwsBillboardElement.h"
+#include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxBatch.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"
 

@@ -1,6 +1,6 @@
 #include "effects/ews/CEwsChunk.h"
 
-#include "effects/CMemFile.h"
+#include "effects/fx/CMemFile.h"
 
 CEwsChunk::CEwsChunk(CMemFile& image) : m_image(&image), m_reading(true) {
     ByteReader& in = image.Reader();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "effects/CMemFile.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsDummyElement.h"
@@ -12,6 +11,7 @@
 #include "effects/ews/CEwsSkeletonElement.h"
 #include "effects/ews/CEwsTrailElement.h"
 #include "effects/ews/EwsNames.h"
+#include "effects/fx/CMemFile.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The particle systems and ribbons a container's elements draw with: made after an instance has
 // copied its scene, destroyed when it dies.
-#include "effects/CFxRibbon.h"
-#include "effects/CParticleSystem.h"
 #include "effects/ews/CEwsEffect.h"
 #include "effects/ews/CEwsModelElement.h"
 #include "effects/ews/CEwsParticleElement.h"
 #include "effects/ews/CEwsTrailElement.h"
+#include "effects/fx/CFxRibbon.h"
+#include "effects/fx/CParticleSystem.h"
 
 namespace {
 constexpr int kRibbonSegments = 10;

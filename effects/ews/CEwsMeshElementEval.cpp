@@ -1,7 +1,7 @@
 // The mesh's evaluation: its model drawn in the keyed colour and alpha, depth writes off.
-#include "effects/CFxBatch.h"
 #include "effects/ews/CEwsMeshElement.h"
 #include "effects/ews/CEwsModelRes.h"
+#include "effects/fx/CFxBatch.h"
 #include "platform/raster/Raster.h"
 
 void CEwsMeshElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatrix4*) {

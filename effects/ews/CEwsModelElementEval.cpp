@@ -2,13 +2,13 @@
 // systems and ribbons it keeps for the particle and trail elements of that effect.
 #include <cmath>
 
-#include "effects/CFxRibbon.h"
-#include "effects/CParticleSystem.h"
 #include "effects/ews/CEwsEffect.h"
 #include "effects/ews/CEwsModelElement.h"
 #include "effects/ews/CEwsParticleElement.h"
 #include "effects/ews/CEwsSkeletonElement.h"
 #include "effects/ews/CEwsTrailElement.h"
+#include "effects/fx/CFxRibbon.h"
+#include "effects/fx/CParticleSystem.h"
 #include "gfx/ModelMath.h"
 
 namespace {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/CFxBatch.h"
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsSubMesh.h"
+#include "effects/ews/CEwsTextureRes.h"
 #include "effects/ews/EwsFields.h"
 #include "effects/ews/EwsNames.h"
 #include "effects/ews/EwsPose.h"
+#include "effects/fx/CFxBatch.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/RasterTypes.h"
 

@@ -1,8 +1,9 @@
 // The particle emitter's evaluation: its keys into the particle system it was given, then the
 // system's update and draw.
-#include "effects/CFxBatch.h"
-#include "effects/CParticleSystem.h"
 #include "effects/ews/CEwsParticleElement.h"
+#include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxBatch.h"
+#include "effects/fx/CParticleSystem.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"
 

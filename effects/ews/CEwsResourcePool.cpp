@@ -1,9 +1,9 @@
 #include "effects/ews/CEwsResourcePool.h"
 
-#include "effects/CFxCamera.h"
 #include "effects/ews/CEwsModelRes.h"
 #include "effects/ews/CEwsMotionRes.h"
 #include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxCamera.h"
 
 namespace {
 

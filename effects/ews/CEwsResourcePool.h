@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/CFxBatch.h"
+#include "effects/fx/CFxBatch.h"
 
 class CEwsModelRes;
 class CEwsMotionRes;

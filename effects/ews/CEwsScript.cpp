@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "effects/CMemFile.h"
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsEffect.h"
 #include "effects/ews/CEwsModelRes.h"
@@ -11,6 +10,7 @@
 #include "effects/ews/CEwsScene.h"
 #include "effects/ews/CEwsSubMesh.h"
 #include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CMemFile.h"
 #include "platform/System.h"
 
 CEwsScript::CEwsScript() = default;

@@ -5,8 +5,8 @@
 #include "effects/ews/CEwsChunk.h"
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/EwsNames.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
+#include "platform/raster/Raster.h"
 
 namespace {
 
@@ -126,6 +126,11 @@ void CEwsTextureRes::Update(Raster* target) {
         SetStage0(target, kIdentityMatrix, raster::kTtffDisable, raster::kTciPassThru);
         break;
     }
+}
+
+void CEwsTextureRes::Bind(Raster* device) {
+    Update(device);
+    device->SetTexture(0, GetTexture(0));
 }
 
 Surface* CEwsTextureRes::GetTexture(uint8_t own) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/fx/CFxTexture.h"
 #include "gfx/CMatrix4.h"
 #include "gfx/Textures.h"
 
@@ -15,12 +16,12 @@ class Raster;
 
 enum EwsPlayMode : uint8_t { kEwsPlayNone = 0, kEwsPlayEnvironment = 1, kEwsPlayScroll = 2, kEwsPlayFrames = 3 };
 
-class CEwsTextureRes {
+class CEwsTextureRes : public CFxTexture {
 public:
     static constexpr float kMinFrameTime = 0.05f;
 
     CEwsTextureRes();
-    ~CEwsTextureRes();
+    ~CEwsTextureRes() override;
     CEwsTextureRes(const CEwsTextureRes&) = delete;
     CEwsTextureRes& operator=(const CEwsTextureRes&) = delete;
 
@@ -34,6 +35,7 @@ public:
     // Frame i becomes the pool's texture named by frame name i; the names are then dropped.
     void ResolveFrames(const CEwsResourcePool& pool);
     void Update(Raster* device);      // advances the animation and sets stage 0's transform
+    void Bind(Raster* device) override;   // Update, then this texture on stage 0
     Surface* GetTexture(uint8_t own) const;
 
     std::string name;

@@ -1,8 +1,9 @@
 // The trail's evaluation: the ribbon it was given, configured from the key, advanced once per new
 // frame and drawn; and the matrix history nothing plays from.
-#include "effects/CFxBatch.h"
-#include "effects/CFxRibbon.h"
+#include "effects/ews/CEwsTextureRes.h"
 #include "effects/ews/CEwsTrailElement.h"
+#include "effects/fx/CFxBatch.h"
+#include "effects/fx/CFxRibbon.h"
 #include "gfx/ModelMath.h"
 
 void CEwsTrailElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatrix4* parent) {

@@ -14,8 +14,8 @@
 #include "scenes/CGameScene.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 
 namespace {
 

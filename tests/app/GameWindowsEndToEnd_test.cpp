@@ -11,8 +11,8 @@
 #include "scenes/GameState.h"
 #include "support/ClientChecks.h"
 #include "support/GameHarness.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "support/GameHarness.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/GuildAnswers.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "world/CMyCharacter.h"
 #include "world/CObjectManager.h"
 

@@ -9,8 +9,8 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "world/CMyCharacter.h"
 
 namespace {

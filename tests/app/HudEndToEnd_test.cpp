@@ -7,7 +7,7 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -5,33 +5,88 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/RowName.h"
 
-// The game folders from the ground up: a folder includes only folders of a lower rank and its own.
-// Folders of one rank (sound and net, data and input) include neither each other. Only the platform
-// layer includes the system's libraries.
+// The rooms of the code from the ground up: the platform's modules, then the game's folders, each
+// subfolder a room of its own. A file includes only headers of its own room and of rooms of a lower
+// rank; rooms of one rank include neither each other. Only the platform includes the system's
+// libraries.
 namespace {
 
 namespace fs = std::filesystem;
 
-// A subfolder ranks with its folder and belongs to it: they may include each other.
-const std::map<std::string, int> kRank = {
-    {"platform", 0}, {"mpeg", 1},  {"sound", 2},   {"net", 2},           {"gfx", 3},
-    {"data", 4},     {"input", 4}, {"ui", 5},      {"world", 6},         {"effects", 7},
-    {"effects/ews", 7},            {"windows", 8}, {"windows/items", 8}, {"windows/social", 8},
-    {"scenes", 9},   {"app", 10},
+// One line a rank. A file of platform/ itself belongs to the module of its name; a file anywhere
+// else to its folder.
+const std::vector<std::vector<std::string>> kLayers = {
+    {"platform/Surface"},
+    // the raster room stands on surfaces alone
+    {"platform/raster", "platform/System", "platform/ByteReader", "platform/Checksum", "platform/CodePage",
+     "platform/Settings", "platform/ImageFile", "platform/InputMethod"},
+    {"platform/Text", "platform/Files", "platform/FrameTime", "platform/Audio", "platform/MessageQueue"},
+    // the window, the keys and the sockets post into the queue
+    {"platform/Registry", "platform/Window", "platform/Input", "platform/Net"},
+    // the pump drives them
+    {"platform/RegistryAccess", "platform/MessagePump"},
+    {"mpeg"},
+    {"sound", "net"},
+    {"gfx"},
+    {"data", "input"},
+    {"ui"},
+    {"world"},
+    {"effects/fx"},    // what the effect scripts draw with
+    {"effects/ews"},   // the effect scripts
+    {"effects"},       // their front end and the scene effects
+    {"windows/base"},  // the boxes, the cursor and what the windows share
+    {"windows/items"},
+    {"windows/social"},
+    {"windows"},       // the menu manager and the menu bar, which reach into every window
+    {"scenes"},
+    {"app"},
 };
 
-std::string TopFolder(const std::string& folder) { return folder.substr(0, folder.find('/')); }
+// The font cache is the text module's other half: it makes the fonts Text.h hands out, and Text.cpp
+// lays text out with them.
+const std::map<std::string, std::string> kModuleOf = {{"platform/FontCache", "platform/Text"}};
 
-// The row of a folder: its own, else its top folder's (the platform's own subfolders), else none.
-const int* RankOf(const std::string& folder) {
-    auto row = kRank.find(folder);
-    if (row == kRank.end()) row = kRank.find(TopFolder(folder));
-    return row == kRank.end() ? nullptr : &row->second;
+const std::map<std::string, int>& Ranks() {
+    static const std::map<std::string, int> ranks = [] {
+        std::map<std::string, int> r;
+        for (size_t i = 0; i < kLayers.size(); ++i)
+            for (const std::string& room : kLayers[i]) r[room] = int(i);
+        return r;
+    }();
+    return ranks;
+}
+
+std::string TopFolder(const std::string& path) { return path.substr(0, path.find('/')); }
+
+// The room of a file or header named by its path from the top of the tree.
+std::string RoomOf(const std::string& path) {
+    const fs::path p(path);
+    const std::string folder = p.parent_path().string();
+    if (folder != "platform") return folder;
+    const std::string module = "platform/" + p.stem().string();
+    auto part = kModuleOf.find(module);
+    return part == kModuleOf.end() ? module : part->second;
+}
+
+const int* RankOf(const std::string& room) {
+    auto row = Ranks().find(room);
+    return row == Ranks().end() ? nullptr : &row->second;
+}
+
+// Whether a file of the tree may include a header of the tree. A header outside every room (the
+// standard library's, the tests') is not the rule's.
+bool Allowed(const std::string& file, const std::string& header) {
+    const std::string from = RoomOf(file), to = RoomOf(header);
+    const int* toRank = RankOf(to);
+    if (!toRank || from == to) return true;
+    const int* fromRank = RankOf(from);
+    return fromRank && *toRank < *fromRank;
 }
 
 // Every folder the build takes game sources from, as CMakeLists.txt reads them from the tree.
@@ -47,23 +102,29 @@ std::vector<std::string> GameFolders() {
     return folders;
 }
 
-// Every line of every header and source under the ranked top folders, with the file's path from the
-// top and its folder.
-using LineVisitor = std::function<void(const std::string& file, const std::string& folder, const std::string& line)>;
-void ForEachLine(const LineVisitor& f) {
-    for (const auto& [top, rank] : kRank) {
-        if (top.find('/') != std::string::npos) continue;   // walked with its top folder
-        fs::path dir = fs::path(ORVEN_SOURCE_DIR) / top;
+// Every header and source under the top folders of the rooms, by its path from the top.
+std::vector<std::string> TreeFiles() {
+    std::set<std::string> tops;
+    for (const auto& [room, rank] : Ranks()) tops.insert(TopFolder(room));
+    std::vector<std::string> files;
+    for (const std::string& top : tops) {
+        const fs::path dir = fs::path(ORVEN_SOURCE_DIR) / top;
         if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            std::string ext = entry.path().extension().string();
-            if (ext != ".h" && ext != ".cpp") continue;
-            const fs::path relative = fs::relative(entry.path(), ORVEN_SOURCE_DIR);
-            const std::string file = relative.string(), folder = relative.parent_path().string();
-            std::ifstream in(entry.path());
-            std::string line;
-            while (std::getline(in, line)) f(file, folder, line);
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".h" || ext == ".cpp") files.push_back(fs::relative(entry.path(), ORVEN_SOURCE_DIR).string());
         }
+    }
+    return files;
+}
+
+// Every line of every file of the tree, with the file's path from the top.
+using LineVisitor = std::function<void(const std::string& file, const std::string& line)>;
+void ForEachLine(const LineVisitor& f) {
+    for (const std::string& file : TreeFiles()) {
+        std::ifstream in(fs::path(ORVEN_SOURCE_DIR) / file);
+        std::string line;
+        while (std::getline(in, line)) f(file, line);
     }
 }
 
@@ -87,22 +148,76 @@ bool IsSystemLibraryHeader(const std::string& header) {
 TEST(Layers, EveryGameFolderHasARank) {
     std::vector<std::string> unranked;
     for (const std::string& folder : GameFolders())
-        if (!kRank.count(folder)) unranked.push_back(folder);
+        if (!RankOf(folder)) unranked.push_back(folder);
     EXPECT_FALSE(GameFolders().empty()) << "the build named no game folder";
     EXPECT_TRUE(unranked.empty()) << ::testing::PrintToString(unranked);
 }
 
-TEST(Layers, NoFolderIncludesAFolderAtOrAboveIt) {
-    const std::regex include(R"re(#include\s+"((?:[a-z]+/)+)[^/"]+")re");
+TEST(Layers, EveryPlatformFileHasARank) {
+    std::vector<std::string> unranked;
+    for (const std::string& file : TreeFiles())
+        if (TopFolder(file) == "platform" && !RankOf(RoomOf(file))) unranked.push_back(file);
+    EXPECT_TRUE(unranked.empty()) << ::testing::PrintToString(unranked);
+}
+
+struct IncludeCase {
+    const char* name;
+    const char* file;
+    const char* header;
+    bool allowed;
+};
+
+const IncludeCase kIncludeCases[] = {
+    {"a surface knows no rasterizer", "platform/Surface.cpp", "platform/raster/RasterTypes.h", false},
+    {"the rasterizer draws into surfaces", "platform/raster/Raster.h", "platform/Surface.h", true},
+    {"the rasterizer stands on surfaces alone", "platform/raster/RasterPipeline.cpp", "platform/System.h", false},
+    {"the rasterizer includes its own room", "platform/raster/RasterSpan.h", "platform/raster/RasterPipeline.h", true},
+    {"the system services know no queue", "platform/System.cpp", "platform/MessageQueue.h", false},
+    {"text includes its font half", "platform/Text.cpp", "platform/FontCache.h", true},
+    {"the font half includes text", "platform/FontCache.h", "platform/Text.h", true},
+    {"the queue posts for no window", "platform/MessageQueue.cpp", "platform/Window.h", false},
+    {"the window posts into the queue", "platform/Window.h", "platform/MessageQueue.h", true},
+    {"the keys and the sockets share a rank", "platform/Input.cpp", "platform/Net.h", false},
+    {"the sockets know no pump", "platform/Net.cpp", "platform/MessagePump.h", false},
+    {"the pump drives the sockets", "platform/MessagePump.cpp", "platform/Net.h", true},
+    {"the platform includes no game header", "platform/MessagePump.cpp", "mpeg/MpegDecoder.h", false},
+    {"the game stands on the platform", "gfx/CGraphicsDevice.cpp", "platform/raster/Raster.h", true},
+    {"sound and the connection share a rank", "sound/CSoundManager.cpp", "net/CNetClient.h", false},
+    {"a folder includes its own", "world/CWorldMap.cpp", "world/CWorldMap.h", true},
+    {"the world starts no effect by include", "world/CCharacter.cpp", "effects/fx/CFxBatch.h", false},
+    {"the effect pieces take no script class", "effects/fx/CFxBatch.cpp", "effects/ews/CEwsTextureRes.h", false},
+    {"the scripts draw with the effect pieces", "effects/ews/CEwsModelRes.cpp", "effects/fx/CFxBatch.h", true},
+    {"the scripts know no front end", "effects/ews/CEwsEffect.cpp", "effects/CHSEffectInstance.h", false},
+    {"the front end runs the scripts", "effects/CHSEffectInstance.h", "effects/ews/CEwsEffect.h", true},
+    {"the effects know no window", "effects/HSEffectMgr.cpp", "windows/base/CMenuBase.h", false},
+    {"the boxes reach no item window", "windows/base/MSGBoxOkCencelText.cpp", "windows/items/CInventoryMenu.h", false},
+    {"an item window opens a box", "windows/items/CInventoryMenu.cpp", "windows/base/MSGBoxOkCencelText.h", true},
+    {"an item window reaches no social window", "windows/items/CNpcMenu.cpp", "windows/social/CGuildNameMenu.h", false},
+    {"a social window reaches the item windows", "windows/social/CTradeMenu.cpp", "windows/items/CItemMenus.h", true},
+    {"no window includes the menu manager", "windows/social/CChatWindow.cpp", "windows/CMenuManager.h", false},
+    {"the menu manager owns every window", "windows/CMenuManager.h", "windows/social/CSocialMenus.h", true},
+    {"the windows reach no scene", "windows/CMenuManager.cpp", "scenes/CGameScene.h", false},
+    {"nothing includes the start-up", "scenes/CGameScene.cpp", "app/WinMain.h", false},
+    {"a header outside the rooms is not the rule's", "scenes/CGameScene.cpp", "vector", true},
+};
+
+class Includes : public ::testing::TestWithParam<IncludeCase> {};
+
+TEST_P(Includes, AreAllowedOnlyDownward) {
+    const IncludeCase& c = GetParam();
+    EXPECT_EQ(Allowed(c.file, c.header), c.allowed) << c.file << " -> " << c.header;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, Includes, ::testing::ValuesIn(kIncludeCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+TEST(Layers, NoFileIncludesARoomAtOrAboveItsOwn) {
+    const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
     std::vector<std::string> upward;
-    ForEachLine([&](const std::string& file, const std::string& folder, const std::string& line) {
+    ForEachLine([&](const std::string& file, const std::string& line) {
         std::smatch m;
-        if (!std::regex_search(line, m, include)) return;
-        std::string target = m[1].str();
-        target.pop_back();   // the last slash
-        const int* targetRank = RankOf(target);
-        if (!targetRank || TopFolder(target) == TopFolder(folder)) return;
-        if (*targetRank >= *RankOf(folder)) upward.push_back(file + " -> " + target);
+        if (std::regex_search(line, m, include) && !Allowed(file, m[1].str()))
+            upward.push_back(file + " -> " + m[1].str());
     });
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
 }
@@ -152,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Layers, SystemHeaders, ::testing::ValuesIn(kHeaderCases
 
 TEST(Layers, NoGameFolderIncludesASystemLibrary) {
     std::vector<std::string> found;
-    ForEachLine([&](const std::string& file, const std::string& folder, const std::string& line) {
-        if (TopFolder(folder) == "platform") return;
+    ForEachLine([&](const std::string& file, const std::string& line) {
+        if (TopFolder(file) == "platform") return;
         const std::string header = IncludedHeader(line);
         if (!header.empty() && IsSystemLibraryHeader(header)) found.push_back(file + " -> " + header);
     });

@@ -7,9 +7,9 @@
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
-#include "windows/CMsgBoxBase.h"
 #include "support/ClientChecks.h"
 #include "support/GameHarness.h"
+#include "windows/base/CMsgBoxBase.h"
 #include "world/CMyCharacter.h"
 
 namespace {

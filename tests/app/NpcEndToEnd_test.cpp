@@ -6,7 +6,7 @@
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
 #include "tools/lib/GameWorld.h"
-#include "windows/items/ItemRules.h"
+#include "windows/base/ItemRules.h"
 #include "world/CMyCharacter.h"
 #include "world/CObjectManager.h"
 

@@ -20,9 +20,9 @@
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelInput.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelInput.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 
 namespace {
 

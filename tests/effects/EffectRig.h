@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "effects/CFxBatch.h"
+#include "effects/fx/CFxBatch.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
 #include "gfx/ModelMath.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
+#include "platform/raster/Raster.h"
 
 // The tick count and the generator answer what the test sets, until the object goes.
 class HeldClock {

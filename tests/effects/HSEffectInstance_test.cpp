@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "effects/CHSEffectInstance.h"
-#include "effects/CMemFile.h"
-#include "effects/CParticleSystem.h"
 #include "effects/EffectRig.h"
 #include "effects/ews/CEwsEffect.h"
 #include "effects/ews/CEwsModelElement.h"
@@ -17,6 +15,8 @@
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/CEwsScene.h"
 #include "effects/ews/CEwsScript.h"
+#include "effects/fx/CMemFile.h"
+#include "effects/fx/CParticleSystem.h"
 #include "gfx/MatrixUtil.h"
 #include "support/MessageBoxes.h"
 #include "tools/lib/EwsWriter.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "effects/CEffectWorld.h"
-#include "effects/CFxCamera.h"
 #include "effects/CHSEffectEngine.h"
 #include "effects/CHSEffectInstance.h"
 #include "effects/EffectRig.h"
 #include "effects/HSEffectMgr.h"
 #include "effects/ews/CEwsModelElement.h"
 #include "effects/ews/CEwsResourcePool.h"
+#include "effects/fx/CFxCamera.h"
 #include "gfx/CCamera.h"
 #include "gfx/MatrixUtil.h"
 #include "net/CNetClient.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scenes/GameSceneFixture.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/base/GuildRankText.h"
 #include "world/CCharacter.h"
 
 namespace {

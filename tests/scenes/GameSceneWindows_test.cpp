@@ -20,9 +20,9 @@
 #include "support/MemoryTables.h"
 #include "support/MessageBoxes.h"
 #include "tools/lib/WorldPackets.h"
-#include "windows/MSGBoxOkCencelCombo.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 #include "windows/social/CGuildManageMenu.h"
 #include "world/CMyCharacter.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scenes/GameSceneFixture.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGuildData.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "scenes/GameState.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleTables.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 class SelectWindows : public GraphicsFixture {
 protected:

@@ -20,7 +20,7 @@
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGuildData.h"
 #include "windows/social/CGuildDirectoryMenu.h"
 
 namespace {

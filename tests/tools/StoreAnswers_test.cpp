@@ -9,7 +9,7 @@
 #include "support/MemoryTables.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/WindowsFixture.h"
-#include "windows/items/ItemRules.h"
+#include "windows/base/ItemRules.h"
 #include "world/CCharacter.h"
 
 namespace {

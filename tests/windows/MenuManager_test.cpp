@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gfx/CGraphicsDevice.h"
-#include "windows/MSGBoxOkText.h"
 #include "windows/WindowsFixture.h"
+#include "windows/base/MSGBoxOkText.h"
 
 namespace {
 

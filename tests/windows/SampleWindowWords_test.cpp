@@ -11,9 +11,9 @@
 #include "platform/CodePage.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleWindowArt.h"
-#include "windows/CConfirmDialog.h"
-#include "windows/items/CMoogongExMenu.h"
 #include "windows/SampleArtFixture.h"
+#include "windows/base/CConfirmDialog.h"
+#include "windows/items/CMoogongExMenu.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "tools/lib/SampleSheetFile.h"
 #include "tools/lib/SampleWindowArt.h"
 #include "tools/lib/TargaWriter.h"
+#include "windows/CMenuBar.h"
 #include "windows/items/CCompass.h"
 #include "windows/items/CDeathDialog.h"
 #include "windows/items/CHelpMenu.h"
 #include "windows/items/CMapMenu.h"
-#include "windows/items/CMenuBar.h"
 #include "windows/items/CStatusMenu.h"
 
 namespace {

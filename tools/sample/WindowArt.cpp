@@ -17,11 +17,11 @@
 #include "tools/lib/SampleMenuArt.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/MSGBoxOkCencelCombo.h"
-#include "windows/MSGBoxOkCencelInput.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
+#include "windows/base/MSGBoxOkCencelInput.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 
 namespace {
 

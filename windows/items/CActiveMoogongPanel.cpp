@@ -10,10 +10,10 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
@@ -245,10 +245,10 @@ void CActiveMoogongPanel::DropOnSlot(uint8_t activeSlot) {
     if (!manager || !manager->dragActive) return;
     const uint8_t window = manager->dragSourceWindow, control = manager->dragSourceControl;
     if (window == CMoogongMenu::kId) {
-        const uint16_t v = manager->moogongMenu.GetSlotValue(control);
+        const uint16_t v = ItemMenus(manager)->moogongMenu.GetSlotValue(control);
         if (v >= 1 && v < kFirstSpecialPosition) PutActiveMoogong(uint8_t(v), activeSlot, false);
     } else if (window == CMoogongExMenu::kId) {
-        const uint16_t v = manager->moogongExMenu.GetSlotValue(control);
+        const uint16_t v = ItemMenus(manager)->moogongExMenu.GetSlotValue(control);
         if (v >= 1 && v <= 4) PutActiveMoogong(uint8_t(kFirstSpecialPosition - 1 + v), activeSlot, true);
     }
     manager->CancelDrag();   // refused or not
@@ -259,7 +259,7 @@ void CActiveMoogongPanel::OnControlClick(uint8_t control) {
     switch (control) {
     case kHideControl:
         openId = 0;
-        if (manager) manager->gaugePanel.openId = CGaugePanel::kId;
+        if (manager) ItemMenus(manager)->gaugePanel.openId = CGaugePanel::kId;
         break;
     case kAttackSlotControl: DropOnSlot(0); break;
     case kStanceSlotControl: DropOnSlot(1); break;
@@ -289,7 +289,7 @@ void CActiveMoogongPanel::OnControlDoubleClick(uint8_t control) {
         ClearActiveMoogong(1);
         SendClearActiveMoogong(1);
     } else if (control == kAttackSlotControl && !IsMoogongSwitchBlocked()) {
-        manager->menuBar.OnKeyDown(kKeyG);   // the key's own rule empties the attack slot
+        manager->MenuBar()->OnKeyDown(kKeyG);   // the key's own rule empties the attack slot
     }
 }
 

@@ -3,8 +3,8 @@
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -74,7 +74,7 @@ void CDeathDialog::OnControlClick(uint8_t control) {
         if (manager) manager->CloseMenu(kId);
     } else if (manager) {
         // The system window's guard: a second press before the answer sends nothing.
-        manager->systemMenu.SendBareRequest(kReturnRequest);
+        ItemMenus(manager)->systemMenu.SendBareRequest(kReturnRequest);
     }
 }
 

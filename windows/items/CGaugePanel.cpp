@@ -1,7 +1,7 @@
 #include "windows/items/CGaugePanel.h"
 
 #include "gfx/BackBufferDraw.h"
-#include "windows/CMenuManager.h"
+#include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -55,11 +55,11 @@ text::Font CGaugePanel::Create() {
 
 void CGaugePanel::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
-    if (manager) manager->activeMoogongPanel.UpdateDurabilityWarnings();
+    if (manager) ItemMenus(manager)->activeMoogongPanel.UpdateDurabilityWarnings();
 }
 
 void CGaugePanel::OnKeyDown(uint32_t virtualKey) {
-    if (manager) manager->activeMoogongPanel.OnKeyDown(virtualKey);
+    if (manager) ItemMenus(manager)->activeMoogongPanel.OnKeyDown(virtualKey);
 }
 
 void CGaugePanel::Draw() {

@@ -2,7 +2,7 @@
 
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxBase.h"
 
 CHelpMenu::CHelpMenu() {
     openId = 0;

@@ -9,7 +9,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
-#include "windows/CMenuManager.h"
+#include "windows/items/CItemMenus.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ text::Font CInfoBoxMenu::Create() {
 
 void CInfoBoxMenu::SetDrawPosition() {
     if (manager && manager->currentMenu == kWarehouseId) {
-        drawX = manager->warehouseMenu.rect.left - PieceWidth(0);
+        drawX = ItemMenus(manager)->warehouseMenu.rect.left - PieceWidth(0);
         drawY = 0;
     } else {
         drawX = kDefaultX;
@@ -320,8 +320,8 @@ void CInfoBoxMenu::DrawMoogongView() {
     const int32_t x = drawX, y = drawY;
     DrawBackdrop();
     Piece(0, x, y);
-    if (manager && kind == 1) manager->moogongMenu.DrawNamePlate(skill, x + 41, y + 28);
-    else if (manager && kind == 2) manager->moogongExMenu.DrawNamePlate(skill, x + 41, y + 28);
+    if (manager && kind == 1) ItemMenus(manager)->moogongMenu.DrawNamePlate(skill, x + 41, y + 28);
+    else if (manager && kind == 2) ItemMenus(manager)->moogongExMenu.DrawNamePlate(skill, x + 41, y + 28);
     Piece(56, x + 8, y + 67);
     if (manager) manager->DrawSkillIcon(skill, x + 16, y + 74, BackBuffer);
     // A skill the table does not hold shows only its header.

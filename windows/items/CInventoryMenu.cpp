@@ -7,12 +7,12 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "ui/CNoticeBox.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
+#include "windows/items/CItemMenus.h"
 #include "world/CCharacter.h"
 #include "world/CSceneLink.h"
 
@@ -26,7 +26,6 @@ constexpr uint8_t kIdleAction = 1, kAttackAction = 3, kItemActionA = 11, kItemAc
 constexpr uint8_t kStoneKind = 22, kBookKind = 18, kExtraBookKind = 19, kStatBookKind = 20, kUsableKind = 14;
 constexpr uint16_t kQuestionedUseKind = 14;
 constexpr int32_t kStatBookThreshold = 55;
-constexpr uint8_t kUseQuestion = 15, kBookQuestion = 10, kExtraBookQuestion = 11, kStatBookQuestion = 12;
 constexpr uint8_t kWrongKindBox = 10, kOptionsAtMaxBox = 11, kFourOptionsBox = 12, kNothingToRaiseBox = 19;
 
 // Text lines of the refusals.
@@ -165,7 +164,7 @@ void CInventoryMenu::Open() {
 void CInventoryMenu::Close() {
     ResetBagScroll();
     openId = 0;
-    if (manager) manager->infoBoxMenu.Close();
+    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
 }
 
 void CInventoryMenu::BindSlots() {
@@ -243,7 +242,7 @@ void CInventoryMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void CInventoryMenu::OnControlDown(uint8_t control) {
-    if (!manager || manager->itemUpgradeMenu.dropPending) return;
+    if (!manager || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
     if (!IsEquipControl(control) && !IsBagControl(control)) return;
     const ItemSlot* item = SlotOfControl(control);
     if (!item || item->itemId == 0) return;
@@ -288,7 +287,7 @@ void CInventoryMenu::DropInBag(uint8_t control) {
         const uint8_t sourceWindow = manager->dragSourceWindow, source = manager->dragSourceControl;
         const uint8_t target = uint8_t(GetSlotValue(control));
         if (sourceWindow == CQuickSlotBar::kId) {
-            CQuickSlotBar& bar = manager->quickSlotBar;
+            CQuickSlotBar& bar = ItemMenus(manager)->quickSlotBar;
             bar.ClearEntry(bar.EntryFromControl(source));
         } else if (sourceWindow == kId && IsBagControl(source) && source != control) {
             manager->SetDragTarget(kId, control);
@@ -359,7 +358,7 @@ void CInventoryMenu::UpgradeDrop(uint8_t container, uint8_t slotValue) {
         OpenOkBox(kWrongKindBox);
         return;
     }
-    CItemUpgradeMenu& upgrade = manager->itemUpgradeMenu;
+    CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
     if (upgrade.mode == 1) {
         if (CountItemOptions(item) == 4) {
             MouseCaptureId = 0;
@@ -383,7 +382,7 @@ void CInventoryMenu::UpgradeDrop(uint8_t container, uint8_t slotValue) {
 }
 
 void CInventoryMenu::OnControlRightClick(uint8_t control) {
-    if (!manager || !IsBagControl(control) || manager->itemUpgradeMenu.dropPending) return;
+    if (!manager || !IsBagControl(control) || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
     const uint8_t slot = uint8_t(GetSlotValue(control));
     ItemSlot* item = SlotOfControl(control);
     const ItemRecord* record = RecordOf(item);
@@ -402,25 +401,25 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
             Notice(kCombatLine);
         } else if (question) {
             if (CSceneFlags* flags = manager->scene ? manager->scene->SceneFlags() : nullptr) flags->itemQuestionSlot = control;
-            question->Open(kUseQuestion);
+            question->Open(MSGBoxOkCencelText::kUseAskedItem);
         }
         break;
     case kBookKind: {
         const uint8_t code = CanLearnMoogongBook(item);
         if (code != 0) Notice(code < std::size(kBookLine) ? kBookLine[code] : 0);
-        else if (question) question->Open(kBookQuestion, slot, item);
+        else if (question) question->Open(MSGBoxOkCencelText::kUseSkillBook, slot, item);
         break;
     }
     case kExtraBookKind: {
         const int32_t skill = FindExtraMoogongForBook(item);
-        if (skill > 0) { if (question) question->Open(kExtraBookQuestion, slot, item); }
+        if (skill > 0) { if (question) question->Open(MSGBoxOkCencelText::kLearnFromExtraBook, slot, item); }
         else Notice(skill == -1 ? kNoExtraMatchLine : kNoExtraSkillLine);
         break;
     }
     case kStatBookKind: {
         int32_t sum = 0;
         for (int16_t s : player->record.stats) sum += s;
-        if (sum > kStatBookThreshold) { if (question) question->Open(kStatBookQuestion, slot, item); }
+        if (sum > kStatBookThreshold) { if (question) question->Open(MSGBoxOkCencelText::kReadStatBook, slot, item); }
         else Notice(kStatsTooLowLine);
         break;
     }
@@ -432,7 +431,7 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
         manager->CancelUpgradeDrag();
         const uint16_t mode = record->effectValues[0];
         if (mode != 1 && mode != 2) break;
-        CItemUpgradeMenu& upgrade = manager->itemUpgradeMenu;
+        CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
         upgrade.dropPending = 1;
         upgrade.stoneSlot = slot;
         upgrade.mode = mode;
@@ -446,7 +445,7 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
 }
 
 void CInventoryMenu::OnControlDoubleClick(uint8_t control) {
-    if (!manager || manager->itemUpgradeMenu.dropPending) return;
+    if (!manager || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
     manager->CancelDrag();
     if (control == kScrollUp || control == kScrollDown) {
         ClickControl(control);
@@ -480,7 +479,7 @@ void CInventoryMenu::Draw() {
             manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
             ShowHoveredSlotInfo(hovered);
         } else {
-            manager->infoBoxMenu.Close();
+            ItemMenus(manager)->infoBoxMenu.Close();
         }
     }
     DrawSlotIcons(kFirstBagControl, kLastBagControl);
@@ -517,7 +516,7 @@ void CInventoryMenu::DrawSlotIcons(uint8_t first, uint8_t last) {
 
 void CInventoryMenu::ShowHoveredSlotInfo(uint8_t control) {
     if (!manager) return;
-    CInfoBoxMenu& box = manager->infoBoxMenu;
+    CInfoBoxMenu& box = ItemMenus(manager)->infoBoxMenu;
     ItemSlot* item = SlotOfControl(control);
     if (!item || item->itemId == 0) {
         box.Close();   // an empty slot shows nothing, not the last item hovered
@@ -562,13 +561,13 @@ void CInventoryMenu::UpdateDurabilityWarnings() {
 
 void CInventoryMenu::StartSlotAnimation(float stepTime) {
     if (!manager) return;
-    const CItemUpgradeMenu& upgrade = manager->itemUpgradeMenu;
+    const CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
     flashControl = FindControlOfSlot(upgrade.container, upgrade.itemSlot);
     flashStep = kFirstFlash;
     flashStepTime = stepTime;
     flashAccumulator = 0;
     // A slot scrolled out of view has nothing to flash; the result still has to be shown.
-    if (flashControl == 0) manager->itemUpgradeMenu.ShowResult();
+    if (flashControl == 0) ItemMenus(manager)->itemUpgradeMenu.ShowResult();
 }
 
 void CInventoryMenu::StepSlotAnimation() {
@@ -584,7 +583,7 @@ void CInventoryMenu::StepSlotAnimation() {
     flashControl = 0;
     flashStepTime = 0;
     flashStep = kFirstFlash;
-    if (manager) manager->itemUpgradeMenu.ShowResult();
+    if (manager) ItemMenus(manager)->itemUpgradeMenu.ShowResult();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -644,7 +643,8 @@ bool CInventoryMenu::ReadBagSlots(const uint8_t* body, uint32_t length, uint32_t
     after = before;
     for (uint8_t i = 0; i < n; ++i)
         if (listed[i].first >= 1 && listed[i].first <= kBagSlotCount) after[listed[i].first - 1u] = listed[i].second;
-    if (manager) manager->quickSlotBar.FollowBagMoves(after.data(), kBagSlotCount, before.data(), kBagSlotCount);
+    if (manager)
+        ItemMenus(manager)->quickSlotBar.FollowBagMoves(after.data(), kBagSlotCount, before.data(), kBagSlotCount);
     // Written back in place: the shop and the information box keep pointers into the record.
     for (size_t i = 0; i < bag.size(); ++i) *bag[i] = after[i];
     return true;
@@ -672,7 +672,8 @@ bool CInventoryMenu::UpdateBagFromPacket(const uint8_t* body, uint32_t length, u
     if (bagSlot >= 1 && bagSlot <= kBagSlotCount) newBag[bagSlot - 1u] = carried;
     if (manager) {
         manager->ClearSavedDrag();
-        manager->quickSlotBar.FollowEquipSwap(newEquipment.data(), kEquipmentSlots, newBag.data(), kBagSlotCount);
+        ItemMenus(manager)->quickSlotBar.FollowEquipSwap(newEquipment.data(), kEquipmentSlots, newBag.data(),
+                                                         kBagSlotCount);
     }
     for (size_t i = 0; i < equipment.size(); ++i) *equipment[i] = newEquipment[i];
     for (size_t i = 0; i < bag.size(); ++i) *bag[i] = newBag[i];

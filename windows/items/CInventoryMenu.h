@@ -7,7 +7,7 @@
 
 #include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
-#include "windows/items/ItemRules.h"
+#include "windows/base/ItemRules.h"
 
 class CCharacter;
 

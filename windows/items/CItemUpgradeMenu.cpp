@@ -7,11 +7,11 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr uint16_t kTrackTop = 153, kTrackBottom = 178, kThumbHeight = 20;
 constexpr int kBlockedAddLine = 576, kBlockedRaiseLine = 577;
-constexpr uint8_t kNoSelectionBox = 20, kAddQuestion = 18, kRaiseQuestion = 17;
+constexpr uint8_t kNoSelectionBox = 20;
 constexpr uint8_t kAddedBox = 16, kAddFailedBox = 18, kRaisedBox = 15, kRaiseFailedBox = 17;
 constexpr float kFlashStep = 0.04f;
 constexpr size_t kOptionSlots = 4;
@@ -343,7 +343,8 @@ void CItemUpgradeMenu::OnControlClick(uint8_t control) {
         if (!selected) {
             if (manager->msgBoxes->okText) manager->msgBoxes->okText->Open(kNoSelectionBox, nullptr);
         } else if (manager->msgBoxes->text) {
-            manager->msgBoxes->text->Open(mode == kAddOption ? kAddQuestion : kRaiseQuestion);
+            manager->msgBoxes->text->Open(mode == kAddOption ? MSGBoxOkCencelText::kAddItemOption
+                                                             : MSGBoxOkCencelText::kRaiseItemOption);
         }
         break;
     }
@@ -398,7 +399,7 @@ void CItemUpgradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t len
             player->bag[itemSlot - 1u] = upgraded;
     }
     result = answer;
-    if (manager) manager->inventoryMenu.StartSlotAnimation(kFlashStep);
+    if (manager) ItemMenus(manager)->inventoryMenu.StartSlotAnimation(kFlashStep);
 }
 
 void CItemUpgradeMenu::ShowResult() {
@@ -435,7 +436,7 @@ void CItemUpgradeMenu::Draw() {
     if (hovered < kControlCount) {
         if (manager) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
     } else if (manager) {
-        manager->infoBoxMenu.Close();
+        ItemMenus(manager)->infoBoxMenu.Close();
     }
     DrawNumber(controls[kRate].rect, rate, kDigitBase, 1);
 }

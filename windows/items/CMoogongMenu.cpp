@@ -5,7 +5,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CMenuManager.h"
+#include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -66,7 +66,7 @@ void SendClearActiveMoogong(uint8_t slot) {
     NetClient.Send(payload.Data().data(), payload.Size());
 }
 
-void DropOnMoogongRow(CMenuManager& m) {
+void DropOnMoogongRow(CItemMenus& m) {
     if (!m.dragActive) return m.CancelDrag();
     if (m.dragSourceWindow == CActiveMoogongPanel::kId) {
         if (IsMoogongSwitchBlocked()) return;   // the release ends the drag; the skill stays
@@ -125,7 +125,7 @@ void CMoogongMenu::Close() {
         controls[kThumb].rect.bottom = ControlRects()[kThumb].bottom;
     }
     scrollOffset = 0;
-    if (manager) manager->infoBoxMenu.Close();
+    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
     openId = 0;
 }
 
@@ -161,7 +161,7 @@ void CMoogongMenu::OnControlDoubleClick(uint8_t control) {
     const MoogongSkillRecord* r = BeginActivation(control);
     if (!r) return;
     const bool stance = r->type == 8 || r->type == 9;
-    manager->activeMoogongPanel.ClickControl(stance ? CActiveMoogongPanel::kStanceSlotControl
+    ItemMenus(manager)->activeMoogongPanel.ClickControl(stance ? CActiveMoogongPanel::kStanceSlotControl
                                                     : CActiveMoogongPanel::kAttackSlotControl);
 }
 
@@ -169,7 +169,7 @@ void CMoogongMenu::OnControlClick(uint8_t control) {
     if (!manager || !controls || control >= kThumb || controls[control].state != kControlClicked) return;
     if (control == kClose) manager->CloseMenu(kId);
     else if (control == kSpecialTab) manager->OpenMenu(CMoogongExMenu::kId);
-    else if (IsIconControl(control)) DropOnMoogongRow(*manager);
+    else if (IsIconControl(control)) DropOnMoogongRow(*ItemMenus(manager));
     else if (control == kScrollUp) Scroll(-1);
     else if (control == kScrollDown) Scroll(1);
 }
@@ -182,5 +182,5 @@ void CMoogongMenu::DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) {
         return;
     }
     const MoogongSkillRecord* r = skillId ? TableMgr.GetMoogongSkill(int(skillId) - 1) : nullptr;
-    if (r && r->type == 9 && manager) manager->moogongExMenu.DrawNamePlate(skillId, x, y);
+    if (r && r->type == 9 && manager) ItemMenus(manager)->moogongExMenu.DrawNamePlate(skillId, x, y);
 }

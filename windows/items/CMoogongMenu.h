@@ -8,7 +8,7 @@
 
 #include "windows/items/CMoogongRowsMenu.h"
 
-class CMenuManager;
+class CItemMenus;
 
 class CMoogongMenu : public CMoogongRowsMenu {
 public:
@@ -52,4 +52,4 @@ void ClearActiveMoogong(uint8_t slot);
 void SendClearActiveMoogong(uint8_t slot);
 // A drag released on a row of either martial-skill window: an active skill leaves its slot unless
 // the switch is blocked, a quick-slot entry is cleared; the drag ends (not on a blocked switch).
-void DropOnMoogongRow(CMenuManager& manager);
+void DropOnMoogongRow(CItemMenus& manager);

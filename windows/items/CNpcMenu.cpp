@@ -11,11 +11,11 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/ItemRules.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/CSystemMenu.h"
-#include "windows/items/ItemRules.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -28,6 +28,7 @@ constexpr uint16_t kServiceBMode = 0x104, kServiceAMode = 0x101;
 constexpr uint16_t kServiceBRequest = 0x792, kServiceARequest = 0x791, kDirectoryRequest = 0x77E,
                    kWarehouseRequest = 0x78F;
 constexpr uint8_t kApplyPurpose = 0xF8, kCreatePurpose = 0xF6;
+constexpr uint8_t kGuildDirectoryMenuId = 27, kGuildNameMenuId = 26;   // the social windows it opens
 constexpr uint8_t kDefaultRate = 100;
 constexpr int kPkNoticeRecord = 236, kFineNoticeRecord = 238;   // the texts of dialog ids 237 and 239
 
@@ -87,7 +88,7 @@ void CNpcMenu::ResetLists() {
     dialogId = 0;
     ClearLists();
     view = kNoView;
-    if (manager) manager->infoBoxMenu.Close();
+    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
     if (ImeInput.mode != kNoTextField) ImeInput.SetActive(false, 0xFF, nullptr);
 }
 
@@ -166,15 +167,15 @@ void CNpcMenu::RunDialog() {
     case kServiceB:
     case kServiceA:
         if (manager && current != CNpcServiceDialog::kId) {
-            manager->npcServiceDialog.service = dialogId == kServiceB ? kServiceBMode : kServiceAMode;
+            ItemMenus(manager)->npcServiceDialog.service = dialogId == kServiceB ? kServiceBMode : kServiceAMode;
             manager->CloseMenu(kId);
-            SendBareRequest(&manager->npcServiceDialog, dialogId == kServiceB ? kServiceBRequest : kServiceARequest,
+            SendBareRequest(&ItemMenus(manager)->npcServiceDialog, dialogId == kServiceB ? kServiceBRequest : kServiceARequest,
                             nullptr);
         }
         view = kShopView;
         break;
     case kGuildDirectory:
-        if (manager && current != CGuildDirectoryMenu::kId) {
+        if (manager && current != kGuildDirectoryMenuId) {
             ByteWriter request;
             request.U16(kDirectoryRequest);
             NetClient.Send(request.Data().data(), request.Size());
@@ -183,18 +184,16 @@ void CNpcMenu::RunDialog() {
         break;
     case kGuildApply:
     case kGuildCreate:
-        if (manager && current != CGuildNameMenu::kId) {
-            manager->guildNameMenu.purpose = dialogId == kGuildApply ? kApplyPurpose : kCreatePurpose;
-            manager->OpenMenu(CGuildNameMenu::kId);
-        }
+        if (manager && current != kGuildNameMenuId)
+            manager->AskGuildName(dialogId == kGuildApply ? kApplyPurpose : kCreatePurpose);
         view = kShopView;
         break;
     case kDeposit:
     case kWithdraw:
         if (manager && current != CWarehouseMenu::kId) {
-            manager->warehouseMenu.mode = dialogId == kDeposit ? 1 : 2;
+            ItemMenus(manager)->warehouseMenu.mode = dialogId == kDeposit ? 1 : 2;
             manager->CloseMenu(kId);
-            SendBareRequest(&manager->warehouseMenu, kWarehouseRequest, nullptr);
+            SendBareRequest(&ItemMenus(manager)->warehouseMenu, kWarehouseRequest, nullptr);
         }
         view = kShopView;
         break;

@@ -5,10 +5,10 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "input/CImeInput.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/ItemRules.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/CNpcMenu.h"
-#include "windows/items/ItemRules.h"
 #include "world/CCharacter.h"
 
 namespace {

@@ -12,18 +12,17 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/ItemRules.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/CNpcMenu.h"
-#include "windows/items/ItemRules.h"
 #include "world/CCharacter.h"
 
 namespace {
 
 constexpr uint8_t kShopBackground = 0;
 constexpr uint8_t kMoneyIconPiece = 6, kBlockedPiece = 11, kGlowPiece = 14, kCountDigits = 23, kTotalDigits = 33;
-constexpr uint8_t kSellQuestion = 19;
 constexpr uint32_t kCaptionColour = 0xE0F0F8;   // 0x00BBGGRR
 constexpr uint32_t kStoreFeeEach = 30;
 constexpr int kScrollStep = 4, kLastScrollTop = 48, kScrollSteps = 12, kThumbHeight = 7;
@@ -601,7 +600,8 @@ void CNpcMenu::OnOk() {
     case kStoreOut: if (affordable) SendStoreOut(); break;
     case kStoreIn: SendStoreIn(); break;
     case kSell:
-        if (manager && manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(kSellQuestion);
+        if (manager && manager->msgBoxes && manager->msgBoxes->text)
+            manager->msgBoxes->text->Open(MSGBoxOkCencelText::kSellToNpc);
         return;   // the box's OK sends and closes
     default: break;
     }
@@ -666,8 +666,9 @@ void CNpcMenu::ShowHoveredItemInfo(uint8_t control) {
     default: break;
     }
     const ItemRecord* r = RecordOf(slot->itemId);
-    if (r && r->kind == kBookKind && r->effectValues[0] != 0) manager->infoBoxMenu.ShowMoogong(x, y, r->effectValues[0], 2);
-    else manager->infoBoxMenu.ShowItem(x, y, slot, price);
+    if (r && r->kind == kBookKind && r->effectValues[0] != 0)
+        ItemMenus(manager)->infoBoxMenu.ShowMoogong(x, y, r->effectValues[0], 2);
+    else ItemMenus(manager)->infoBoxMenu.ShowItem(x, y, slot, price);
 }
 
 void CNpcMenu::DrawCells(uint8_t firstCell, uint8_t list) {
@@ -704,5 +705,5 @@ void CNpcMenu::DrawShop() {
     }
     DrawNumber(controls[kMoney].rect, money, kTotalDigits, 1);
     if (hovered != kNoControl) ShowHoveredItemInfo(hovered);
-    else if (manager) manager->infoBoxMenu.Close();
+    else if (manager) ItemMenus(manager)->infoBoxMenu.Close();
 }

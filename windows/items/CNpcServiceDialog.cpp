@@ -6,9 +6,9 @@
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/PieceShelf.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::array<ImagePiece, CNpcServiceDialog::kPieceCount> BuildPieces() {
     return table;
 }
 
-void Notice(CMenuManager* manager, int line) {
+void Notice(CMenuBase* manager, int line) {
     if (manager && manager->scene) manager->scene->ShowNoticeLine(line);
 }
 

@@ -10,13 +10,13 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/ItemRules.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/CActiveMoogongPanel.h"
-#include "windows/items/ItemRules.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
 
@@ -27,7 +27,6 @@ constexpr int32_t kSlotSize = 29, kSlotTop = 99, kSlotPitch = 30;
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr uint8_t kNpcMenu = 15, kTradeMenu = 20;
 constexpr uint8_t kUseOnConfirmKind = 14;   // use kind asked with the OK/Cancel box first
-constexpr uint8_t kUseQuestionBox = 15;
 constexpr uint8_t kFirstSpecialSlot = 13;    // 0-based martial-skill slot of the first special skill
 constexpr uint8_t kSkillIndexLast = 17;
 constexpr uint8_t kEquipmentIndexLast = 10, kBagIndexLast = 32;
@@ -245,11 +244,11 @@ uint8_t CQuickSlotBar::IndexFromDragSource(uint8_t window, uint8_t control) cons
     switch (window) {
     case CInventoryMenu::kId:
         return control >= 1 && control <= CInventoryMenu::kLastBagControl
-                   ? uint8_t(manager->inventoryMenu.GetSlotValue(control)) : 0;
-    case CMoogongMenu::kId: return uint8_t(manager->moogongMenu.GetSlotValue(control));
+                   ? uint8_t(ItemMenus(manager)->inventoryMenu.GetSlotValue(control)) : 0;
+    case CMoogongMenu::kId: return uint8_t(ItemMenus(manager)->moogongMenu.GetSlotValue(control));
     case kId: return EntryFromControl(control);
     case CMoogongExMenu::kId:
-        return control >= 3 && control <= 9 ? uint8_t(manager->moogongExMenu.GetSlotValue(control)) : 0;
+        return control >= 3 && control <= 9 ? uint8_t(ItemMenus(manager)->moogongExMenu.GetSlotValue(control)) : 0;
     default: return 0;
     }
 }
@@ -367,7 +366,7 @@ void CQuickSlotBar::UseEntry(uint8_t n) {
 }
 
 void CQuickSlotBar::UseEquippedEntry(uint8_t index) {
-    CInventoryMenu& inventory = manager->inventoryMenu;
+    CInventoryMenu& inventory = ItemMenus(manager)->inventoryMenu;
     const CharacterRecord* player = PlayerRecord();
     if (!player || inventory.requestPending || index < 1 || index > kEquipmentIndexLast) return;
     const ItemSlot& item = player->equipment[index - 1];
@@ -386,7 +385,7 @@ void CQuickSlotBar::UseEquippedEntry(uint8_t index) {
 }
 
 void CQuickSlotBar::UseBagEntry(uint8_t index) {
-    CInventoryMenu& inventory = manager->inventoryMenu;
+    CInventoryMenu& inventory = ItemMenus(manager)->inventoryMenu;
     const CharacterRecord* player = PlayerRecord();
     if (!player || inventory.requestPending || index < 1 || index > kBagIndexLast) return;
     const ItemSlot& item = player->bag[index - 1];
@@ -400,7 +399,8 @@ void CQuickSlotBar::UseBagEntry(uint8_t index) {
         const uint8_t control = inventory.ControlOfSlot(&index, CInventoryMenu::kBag);
         if (manager->scene)
             if (CSceneFlags* flags = manager->scene->SceneFlags()) flags->itemQuestionSlot = control;
-        if (manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(kUseQuestionBox);
+        if (manager->msgBoxes && manager->msgBoxes->text)
+            manager->msgBoxes->text->Open(MSGBoxOkCencelText::kUseAskedItem);
         return;
     }
     UseBagItem(&inventory, index, const_cast<ItemSlot*>(&item));
@@ -413,7 +413,7 @@ void CQuickSlotBar::EquipBagEntry(uint8_t bagIndex, uint8_t itemKind) {
     uint8_t control = kEquipControlOfKind[itemKind - 2];
     if (itemKind == 9 && player->equipment[kSecondRingSlot].itemId != 0) control = 9;
     manager->BeginDrag(CInventoryMenu::kId, kBagDragControl);
-    manager->inventoryMenu.EquipFromBag(bagIndex, control);
+    ItemMenus(manager)->inventoryMenu.EquipFromBag(bagIndex, control);
 }
 
 void CQuickSlotBar::UseMoogongEntry(uint8_t index, bool special) {
@@ -436,7 +436,7 @@ void CQuickSlotBar::Draw() {
     if (manager && hovered < controlCount && controls) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
     const CharacterRecord* player = PlayerRecord();
     if (!manager || !player || !controls) return;
-    CInventoryMenu& inventory = manager->inventoryMenu;
+    CInventoryMenu& inventory = ItemMenus(manager)->inventoryMenu;
     for (uint8_t k = 0; k < kPageSize; ++k) {
         const uint8_t n = uint8_t(page * kPageSize + k);
         if (n >= entries.size()) break;

@@ -11,11 +11,11 @@
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "sound/SoundEffects.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkText.h"
-#include "windows/items/SaveLastPlayerAndQuit.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkText.h"
+#include "windows/base/SaveLastPlayerAndQuit.h"
+#include "windows/items/CItemMenus.h"
 
 std::array<uint8_t, kGameOptionCount> GameOptions{};
 
@@ -242,7 +242,7 @@ void CSystemMenu::OnControlClick(uint8_t control) {
     case 3: if (manager) manager->OpenMenu(kHelpMenuId); break;
     case 4:
         if (manager) {
-            manager->inventoryMenu.requestPending = 1;   // nothing more may leave the inventory
+            ItemMenus(manager)->inventoryMenu.requestPending = 1;   // nothing more may leave the inventory
             manager->CancelDrag();
             manager->ClearSavedDrag();
         }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ui/CUIWindow.h"
-#include "windows/CConfirmDialog.h"
+#include "windows/base/CConfirmDialog.h"
 #include "windows/items/CSystemMenuLink.h"
 #include "windows/items/GameOptions.h"
 

@@ -10,11 +10,11 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/items/ItemRules.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/ItemRules.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
 
@@ -622,7 +622,7 @@ void CWarehouseMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
 void CWarehouseMenu::Close() {
     openId = 0;
     // The information box may show an entry of the lists about to be freed.
-    if (manager) manager->infoBoxMenu.Close();
+    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
     if (controls) {
         for (uint8_t c = kFirstBagCell; c <= kLastBagCell; ++c)
             controls[c].pieceNormal = uint16_t(controls[c].pieceNormal - bagScroll);
@@ -658,16 +658,17 @@ void CWarehouseMenu::ShowHoveredSlotInfo(uint8_t control) {
     if (!entry || entry->itemId == 0) return;
     const ItemRecord* record = RecordOf(entry->itemId);
     if (record && record->kind == kBookKind) {
-        if (record->effectValues[0]) manager->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
+        if (record->effectValues[0]) ItemMenus(manager)->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
         return;
     }
-    manager->infoBoxMenu.ShowItem(x, y, entry, GetItemPrice(position, IsStoreCell(control) ? kStoreList : kBagList));
+    ItemMenus(manager)->infoBoxMenu.ShowItem(x, y, entry,
+                                             GetItemPrice(position, IsStoreCell(control) ? kStoreList : kBagList));
 }
 
 void CWarehouseMenu::DrawCell(uint8_t control, const ItemSlot* entry) {
     if (!entry || entry->itemId == 0 || entry->count == 0 || !manager) return;
     const Rect& cell = controls[control].rect;
-    CInventoryMenu& inventory = manager->inventoryMenu;
+    CInventoryMenu& inventory = ItemMenus(manager)->inventoryMenu;
     auto tint = [&](uint8_t piece) {
         const Rect* src = inventory.GetPieceRect(piece);
         Surface* sheet = inventory.GetPieceSheet(piece);
@@ -688,7 +689,7 @@ void CWarehouseMenu::Draw() {
         if (manager) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
         ShowHoveredSlotInfo(hovered);
     } else if (manager) {
-        manager->infoBoxMenu.Close();
+        ItemMenus(manager)->infoBoxMenu.Close();
     }
     if (ListsReady()) {
         for (uint8_t c = kFirstStoreCell; c <= kLastStoreCell; c += 2) DrawCell(c, StoreEntry(GetSlotValue(c)));

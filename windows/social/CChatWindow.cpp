@@ -12,9 +12,9 @@
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/social/CSocialMenus.h"
 
 uint8_t FirstEntryFlag = 0;
 
@@ -356,7 +356,7 @@ void CChatWindow::OnControlClick(uint8_t control) {
     case kHide: {
         openId = 0;
         ImeInput.SetActive(false, 0xFF, nullptr);
-        if (manager) manager->menuBar.SetControlState(6, kControlNormal);
+        if (manager) manager->MenuBar()->SetControlState(6, kControlNormal);
         ByteWriter request;
         request.U16(kHideRequest);
         NetClient.Send(request.Data().data(), request.Size());

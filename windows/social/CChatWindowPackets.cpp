@@ -13,9 +13,9 @@
 #include "platform/CodePage.h"
 #include "platform/System.h"
 #include "ui/CNoticeBox.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
+#include "windows/base/CGameSceneLink.h"
 #include "windows/social/CChatWindow.h"
+#include "windows/social/CSocialMenus.h"
 #include "world/CMyCharacter.h"
 #include "world/CSceneLink.h"
 
@@ -194,7 +194,7 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
 
 void CChatWindow::AmountInputDone(const char* text) {
     if (!manager) return;
-    CMenuManager& m = *manager;
+    CSocialMenus& m = *SocialMenus(manager);
     if (!text) text = "";
     if (ImeInput.maxLength == kYesNoLength) {
         if (m.promptPurpose == kPurposeTradeAnswer) m.tradeMenu.OnTradeAnswerTyped(text);

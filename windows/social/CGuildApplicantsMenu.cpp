@@ -11,13 +11,13 @@
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CGuildData.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/GuildRankText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/social/CGuildManageMenu.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/social/CSocialMenus.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -244,7 +244,8 @@ void CGuildApplicantsMenu::OnControlClick(uint8_t control) {
     if (part < 3) return;
     if (!RowHasApplicant(k) || !manager->msgBoxes || !manager->msgBoxes->text) return;
     const std::string name = CGuildManageMenu::ShownName(*guild->applicants[RowIndex(k)]);
-    manager->msgBoxes->text->Open(part == 3 ? kAcceptQuestion : kRefuseQuestion, name.c_str());
+    manager->msgBoxes->text->Open(part == 3 ? MSGBoxOkCencelText::kAcceptApplicant : MSGBoxOkCencelText::kRefuseApplicant,
+                                  name.c_str());
 }
 
 void CGuildApplicantsMenu::OnAdmission(const uint8_t (&record)[20]) {

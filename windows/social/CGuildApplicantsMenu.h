@@ -17,7 +17,6 @@ public:
     static constexpr int kRows = 10;
     static constexpr int32_t kRowTop = 111, kRowHeight = 20, kTrackTop = 136, kTrackBottom = 298, kThumbHeight = 7;
     static constexpr uint16_t kAdmission = 0x772, kRefusal = 0x773, kAcceptance = 0x77B;
-    static constexpr uint8_t kAcceptQuestion = 8, kRefuseQuestion = 9;
     static constexpr int kHeaderTooltip = 80, kAdmitPendingLine = 83;
     static constexpr uint32_t kTextColour = 0x6C8A9C;
 

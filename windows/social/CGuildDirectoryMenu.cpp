@@ -7,10 +7,10 @@
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/social/CGuildData.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/base/CGuildData.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/GuildRankText.h"
+#include "windows/social/CSocialMenus.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/social/CGuildData.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CGuildData.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/GuildRankText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/social/CSocialMenus.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -293,7 +293,8 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
             SendRequestOnce(ask.Data().data(), uint32_t(ask.Size()));
         }
     } else if (control == kDisband) {
-        if (master && manager && manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(5);
+        if (master && manager && manager->msgBoxes && manager->msgBoxes->text)
+            manager->msgBoxes->text->Open(MSGBoxOkCencelText::kDisbandGuild);
     } else if (control == kScrollUp) {
         Scroll(-1);
     } else if (control == kScrollDown) {
@@ -311,7 +312,10 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
             ask.U16(kRankCodes);
             SendRequestOnce(ask.Data().data(), uint32_t(ask.Size()));
         } else if (box) {
-            box->Open(offset == kDismiss ? 1 : offset == kRelease ? 7 : 2, name.c_str());
+            box->Open(offset == kDismiss   ? MSGBoxOkCencelText::kDismissPost
+                      : offset == kRelease ? MSGBoxOkCencelText::kReleaseMember
+                                           : MSGBoxOkCencelText::kExpelMember,
+                  name.c_str());
         }
     }
 }

@@ -8,10 +8,10 @@
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/MSGBoxOkCencelCombo.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CGuildData.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
+#include "windows/social/CSocialMenus.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -175,7 +175,8 @@ void CGuildManageMenu::OnRankCodes(ByteReader& in) {
     if (!in.Ok() || n == 0 || !guild || in.Remaining() < n) return;
     guild->AllocRankCodes(n);
     for (uint8_t i = 0; i < n; ++i) guild->SetRankCode(i, in.U8());
-    if (manager && manager->msgBoxes && manager->msgBoxes->combo) manager->msgBoxes->combo->Open(0, 0, subject);
+    if (manager && manager->msgBoxes && manager->msgBoxes->combo)
+        manager->msgBoxes->combo->Open(MSGBoxOkCencelCombo::kAppointRank, 0, subject);
     subject[0] = '\0';
 }
 
@@ -196,5 +197,6 @@ void CGuildManageMenu::OnCandidates(ByteReader& in) {
         in.Bytes(reinterpret_cast<uint8_t*>(row.name), sizeof row.name);
         guild->SetRow(i, &row);
     }
-    if (manager && manager->msgBoxes && manager->msgBoxes->combo) manager->msgBoxes->combo->Open(1, 0, nullptr);
+    if (manager && manager->msgBoxes && manager->msgBoxes->combo)
+        manager->msgBoxes->combo->Open(MSGBoxOkCencelCombo::kHandOver, 0, nullptr);
 }

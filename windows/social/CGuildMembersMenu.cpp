@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "gfx/BackBufferDraw.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CGuildData.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/GuildRankText.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/social/CGuildManageMenu.h"
-#include "windows/social/GuildRankText.h"
+#include "windows/social/CSocialMenus.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -261,7 +261,8 @@ void CGuildMembersMenu::OnControlClick(uint8_t control) {
     case kLeave: {
         const CharacterRecord* player = manager && manager->scene ? manager->scene->PlayerRecord() : nullptr;
         if (!player || player->guildRank >= kGuildViceMaster) return;   // officers leave by other ways
-        if (manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(kLeaveQuestion);
+        if (manager->msgBoxes && manager->msgBoxes->text)
+            manager->msgBoxes->text->Open(MSGBoxOkCencelText::kLeaveGuild);
         return;
     }
     default: return;

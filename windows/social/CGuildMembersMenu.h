@@ -30,7 +30,6 @@ public:
     static constexpr int32_t kRowHeight = 20, kThumbHeight = 7;
     static constexpr int32_t kOfficersTrackTop = 180, kOfficersTrackBottom = 256;
     static constexpr int32_t kMembersTrackTop = 196, kMembersTrackBottom = 300;
-    static constexpr uint8_t kLeaveQuestion = 13;
     static constexpr uint32_t kTextColour = 0x6C8A9C;
 
     // Where each piece lies on its sheet and the control rectangles; shared with the sample art.

@@ -13,13 +13,13 @@
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
 #include "ui/CNoticeBox.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/CMsgBoxManager.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CGuildData.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/CMsgBoxManager.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
+#include "windows/social/CSocialMenus.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -27,7 +27,6 @@ namespace {
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr int kCreateInstruction = 245, kApplyInstruction = 247;
 constexpr int kApplicantLeftLine = 103;
-constexpr uint8_t kApplyQuestion = 3;
 
 // Left of the menu bar (x 610) and above the skill panel (y 331), which are drawn over the window.
 constexpr std::array<Rect, CGuildNameMenu::kControlCount> kRects = {{
@@ -252,7 +251,8 @@ void CGuildNameMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
         const uint8_t result = in.U8();
         if (!in.Ok()) return;
         if (result == 0) {
-            if (manager && manager->msgBoxes && manager->msgBoxes->text) manager->msgBoxes->text->Open(kApplyQuestion);
+            if (manager && manager->msgBoxes && manager->msgBoxes->text)
+                manager->msgBoxes->text->Open(MSGBoxOkCencelText::kApplyToGuild);
         } else if (result == 1) {
             ShowBox(3, nullptr);
             ClearEntry();

@@ -9,9 +9,9 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "sound/SoundEffects.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMsgBoxBase.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/social/CSocialMenus.h"
 #include "windows/social/YesAnswer.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"
@@ -363,7 +363,7 @@ void CPartyMenu::OnControlClick(uint8_t control) {
         const CharacterRecord* r = manager && manager->scene ? manager->scene->PlayerRecord() : nullptr;
         if (!r || r->GuildName().empty()) return;
         manager->OpenMenu(kGuildMembersMenuId);
-        manager->guildMembersMenu.SetViewerRank(r->guildRank);
+        SocialMenus(manager)->guildMembersMenu.SetViewerRank(r->guildRank);
         return;
     }
     case kInviteButton: if (inParty && !leads) return; break;

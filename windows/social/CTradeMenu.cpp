@@ -12,12 +12,12 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
-#include "windows/CGameSceneLink.h"
-#include "windows/CMenuManager.h"
-#include "windows/CMouseCursor.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/items/ItemRules.h"
+#include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMouseCursor.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/ItemRules.h"
 #include "windows/items/WindowParts.h"
+#include "windows/social/CSocialMenus.h"
 #include "windows/social/YesAnswer.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"
@@ -334,7 +334,7 @@ void CTradeMenu::ResetTrade() {
 void CTradeMenu::Close() {
     Clear();
     openId = 0;
-    if (manager) manager->infoBoxMenu.Close();
+    if (manager) SocialMenus(manager)->infoBoxMenu.Close();
     if (ImeInput.mode != kNoTextField) ImeInput.SetActive(false, 0, nullptr);
     SendTradeStep(kStepCancel);
 }
@@ -706,13 +706,14 @@ void CTradeMenu::ShowHovered() {
         else if (v >= 1 && v <= kEntries) item = &tradeSlots[v];
     }
     if (!item || item->itemId == 0) {
-        manager->infoBoxMenu.Close();
+        SocialMenus(manager)->infoBoxMenu.Close();
         return;
     }
     const int32_t x = ScreenWidth - kInfoBoxInset, y = controls[hovered].rect.top;
     const ItemRecord* record = RecordOf(item->itemId);
-    if (record && record->kind == kMartialSkillBook) manager->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
-    else manager->infoBoxMenu.ShowItem(x, y, item, manager->npcMenu.SellUnitPrice(item));
+    if (record && record->kind == kMartialSkillBook)
+        SocialMenus(manager)->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
+    else SocialMenus(manager)->infoBoxMenu.ShowItem(x, y, item, SocialMenus(manager)->npcMenu.SellUnitPrice(item));
 }
 
 void CTradeMenu::Draw() {
@@ -729,7 +730,7 @@ void CTradeMenu::Draw() {
         if (!item || item->itemId == 0) continue;
         const int32_t x = controls[c].rect.left, y = controls[c].rect.top;
         // The inventory's marks: a requirement the player fails, an item of the third option's top level.
-        CUIWindow& inventory = manager->inventoryMenu;
+        CUIWindow& inventory = SocialMenus(manager)->inventoryMenu;
         for (uint8_t piece : {kUnusableMark, kTopOptionMark}) {
             if (piece == kUnusableMark ? CanUseItem(item) == 0 : !ItemHasOption3Level20(*item)) continue;
             const Rect* src = inventory.GetPieceRect(piece);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "effects/CMemFile.h"
 #include "effects/ews/CEwsChunk.h"
+#include "effects/fx/CMemFile.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "effects/CFxRibbon.h"
-#include "effects/CParticleSystem.h"
 #include "effects/EffectRig.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "effects/ews/CEwsDummyElement.h"
@@ -19,6 +17,8 @@
 #include "effects/ews/CEwsSkeletonElement.h"
 #include "effects/ews/CEwsTextureRes.h"
 #include "effects/ews/CEwsTrailElement.h"
+#include "effects/fx/CFxRibbon.h"
+#include "effects/fx/CParticleSystem.h"
 #include "gfx/ModelMath.h"
 
 namespace {

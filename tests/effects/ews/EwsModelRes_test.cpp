@@ -3,13 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "effects/CFxBatch.h"
-#include "effects/CMemFile.h"
 #include "effects/ews/CEwsModelRes.h"
 #include "effects/ews/CEwsMotionRes.h"
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/CEwsScript.h"
 #include "effects/ews/CEwsSubMesh.h"
+#include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxBatch.h"
+#include "effects/fx/CMemFile.h"
 #include "gfx/ModelMath.h"
 #include "support/MessageBoxes.h"
 #include "tools/lib/SampleEffects.h"

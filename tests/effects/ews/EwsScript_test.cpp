@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/CMemFile.h"
 #include "effects/ews/CEwsBillboardElement.h"
 #include "effects/ews/CEwsBillboardKey.h"
 #include "effects/ews/CEwsChunk.h"
@@ -20,6 +19,7 @@
 #include "effects/ews/CEwsSubMesh.h"
 #include "effects/ews/CEwsTextureRes.h"
 #include "effects/ews/CEwsTrailElement.h"
+#include "effects/fx/CMemFile.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/EwsWriter.h"

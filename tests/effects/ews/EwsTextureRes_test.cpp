@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "effects/CFxCamera.h"
 #include "effects/ews/CEwsResourcePool.h"
 #include "effects/ews/CEwsTextureRes.h"
+#include "effects/fx/CFxCamera.h"
 #include "gfx/GraphicsFixture.h"
 #include "platform/Files.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
+#include "platform/raster/Raster.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/TargaWriter.h"

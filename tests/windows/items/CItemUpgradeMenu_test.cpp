@@ -10,9 +10,9 @@
 #include "platform/ByteReader.h"
 #include "support/MemoryTables.h"
 #include "tools/lib/SampleTables.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
 #include "windows/WindowsFixture.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "gfx/Textures.h"
 #include "support/MemoryTables.h"
 #include "tools/lib/SampleTables.h"
-#include "windows/MSGBoxOkCencelText.h"
 #include "windows/WindowsFixture.h"
-#include "windows/items/ItemRules.h"
+#include "windows/base/ItemRules.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/RegistryAccess.h"
 #include "sound/SoundEffects.h"
 #include "support/ScratchDir.h"
-#include "windows/CMsgBoxBase.h"
-#include "windows/MSGBoxOkText.h"
 #include "windows/WindowsFixture.h"
+#include "windows/base/CMsgBoxBase.h"
+#include "windows/base/MSGBoxOkText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "data/CTextScript.h"
 #include "platform/ByteReader.h"
-#include "windows/MSGBoxOkCencelText.h"
 #include "windows/WindowsFixture.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 
 namespace {
 
@@ -151,8 +151,8 @@ TEST_F(Applicants, AnswersNoticeAndRemoveByTheirResult) {
 TEST_F(Applicants, AcceptAndRefuseAskFirstAndSendTheNameOnce) {
     struct SendCase { const char* name; bool accept; uint16_t type; uint8_t kind; };
     const SendCase cases[] = {
-        {"accept", true, A::kAdmission, A::kAcceptQuestion},
-        {"refuse", false, A::kRefusal, A::kRefuseQuestion},
+        {"accept", true, A::kAdmission, MSGBoxOkCencelText::kAcceptApplicant},
+        {"refuse", false, A::kRefusal, MSGBoxOkCencelText::kRefuseApplicant},
     };
     guild().AddApplicant(Make("Seolhwa", 1, 2, 30));
     for (const SendCase& c : cases) {
@@ -187,7 +187,7 @@ TEST_F(Applicants, OnlyRowsWithAnApplicantHaveButtons) {
     EXPECT_EQ(ModalKind, kModalNone) << "row 1 is empty";
     Press(Refuse(0));
     ASSERT_EQ(ModalKind, kModalText);
-    EXPECT_EQ(menus.msgBoxes->text->kind, A::kRefuseQuestion);
+    EXPECT_EQ(menus.msgBoxes->text->kind, MSGBoxOkCencelText::kRefuseApplicant);
     ModalKind = kModalNone;
 }
 

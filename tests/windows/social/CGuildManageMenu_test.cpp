@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
-#include "windows/CMsgBoxManager.h"
-#include "windows/MSGBoxOkCencelCombo.h"
-#include "windows/MSGBoxOkCencelText.h"
 #include "windows/WindowsFixture.h"
-#include "windows/social/CGuildData.h"
+#include "windows/base/CGuildData.h"
+#include "windows/base/CMsgBoxManager.h"
+#include "windows/base/MSGBoxOkCencelCombo.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 
 namespace {
 

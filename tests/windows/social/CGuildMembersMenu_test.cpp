@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "windows/MSGBoxOkCencelText.h"
 #include "windows/WindowsFixture.h"
+#include "windows/base/MSGBoxOkCencelText.h"
 
 namespace {
 

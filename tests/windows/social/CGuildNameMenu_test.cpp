@@ -10,10 +10,10 @@
 #include "input/EditBox.h"
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
-#include "windows/CMsgBoxManager.h"
-#include "windows/MSGBoxOkCencelText.h"
-#include "windows/MSGBoxOkText.h"
 #include "windows/WindowsFixture.h"
+#include "windows/base/CMsgBoxManager.h"
+#include "windows/base/MSGBoxOkCencelText.h"
+#include "windows/base/MSGBoxOkText.h"
 
 namespace {
 
