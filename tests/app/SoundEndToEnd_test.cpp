@@ -23,6 +23,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr uintmax_t kBytesPerSecond = 44100 * 4;   // 16-bit stereo at the device's rate
 
 // Bytes the driver has written so far: 16-bit stereo frames.
 uintmax_t Written(const std::string& path) {
@@ -60,35 +61,55 @@ TEST(SoundEndToEnd, AFightIsHeardAndStandingStillIsQuiet) {
         ASSERT_TRUE(h.Await("the monsters to appear",
                             [&] { return scene.objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }));
         h.HoldFrameClock();
-        // Frames of the held clock until both the client's clock and the device have played `seconds`.
+        h.PointAt(320, 240);   // the pointer rests on the world: at the screen's edge it turns the camera
+        // Frames of the held clock until both the client's clock and the device have played `seconds`
+        // (the device plays in real time, however fast or slow the frames come).
         auto play = [&](double seconds) {
-            const auto start = Clock::now();
-            for (int frame = 0; frame < int(seconds * 30) || Clock::now() - start < std::chrono::duration<double>(seconds);
-                 ++frame)
+            const uintmax_t from = Written(path), bytes = uintmax_t(seconds * kBytesPerSecond);
+            const auto deadline = Clock::now() + std::chrono::seconds(60);
+            for (int frame = 0; frame < int(seconds * 30) || Written(path) - from < bytes; ++frame) {
+                if (Clock::now() > deadline) return false;
                 h.HeldFrame();
+            }
+            return true;
         };
-        play(1.0);   // the select music's last buffers out of the device
+        ASSERT_TRUE(play(1.0)) << "the select music's last buffers out of the device";
 
         // Five seconds of standing still, the world going on around the player.
         stillFrom = Written(path);
-        play(5.0);
+        ASSERT_TRUE(play(5.0)) << "five seconds played";
         stillTo = Written(path);
         EXPECT_EQ(LocalPlayer->action, 1u) << "the player stood";
 
-        // A fight to a monster's death, and its last sounds played out.
+        // A fight with a monster two tiles off, to its death, and its last sounds played out.
+        h.StillGameSide();   // from here the monsters stay where they stand
+        auto monster = [&] { return scene.objects.FindMonster(GameWorld::kFirstMonsterId); };
+        ASSERT_TRUE(h.Await("the monster standing", [&] {
+            const CMonster* m = monster();
+            return m && (m->action == kMonsterIdle || m->action == kMonsterIdle2) && m->steps.Pending() == 0;
+        }));
+        const auto [fromX, fromZ] = GameHarness::TileTwoOff(monster()->tilePos);
+        ASSERT_GE(fromX, 0) << "a tile two off the monster";
+        auto standsThere = [&, fromX = fromX, fromZ = fromZ] {
+            return int(LocalPlayer->tilePos.x) == fromX && int(LocalPlayer->tilePos.z) == fromZ &&
+                   GameHarness::Standing(*LocalPlayer);
+        };
+        if (!standsThere()) {
+            ASSERT_EQ(LocalPlayer->WalkTo({float(fromX), 0, float(fromZ)}), 1);
+        }
+        ASSERT_TRUE(h.Await("the player two tiles off the monster", standsThere));
         scene.menus.activeMoogongPanel.openId = 0;   // the panels over the bottom right take the pointer
         scene.menus.gaugePanel.openId = 0;
         LocalPlayer->ToggleCombatMode();
-        h.HeldFrame();
-        ASSERT_EQ(LocalPlayer->combatMode, 1);
+        ASSERT_TRUE(h.Await("combat mode with the player standing",
+                            [&] { return LocalPlayer->combatMode == 1 && LocalPlayer->action == 1; }));
         fightFrom = Written(path);
         EXPECT_TRUE(h.ClickMonsterToDeath(GameWorld::kFirstMonsterId));
         EXPECT_GE(h.GameFrames(0x45A).size(), 3u) << "three hits";
         EXPECT_TRUE(h.Await("the attack ends with its target", [&] { return LocalPlayer->action == 1; }));
-        play(0.5);
+        EXPECT_TRUE(play(0.5)) << "the last blow played out";
         fightTo = Written(path);
     }
-    ASSERT_GT(stillTo, stillFrom + 5 * 176400 * 9 / 10) << "the device played the five seconds";
     EXPECT_LE(Peak(path, stillFrom, stillTo), 50) << "standing still";
     EXPECT_GE(Peak(path, fightFrom, fightTo), 2000) << "the fight";
     std::filesystem::remove(path);
