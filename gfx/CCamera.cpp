@@ -21,6 +21,8 @@ constexpr float kDegreesPerRadian = 57.295776f;
 constexpr float kZoomMax = 6900.0f;
 constexpr float kZoomMaxRestricted = 11200.0f;
 constexpr float kZoomMin = 2916.0f;
+constexpr float kSoundHeight = 2916.0f;
+constexpr float kSoundScale = 0.002f;
 
 }  // namespace
 
@@ -111,4 +113,10 @@ ScreenPoint ProjectToScreen(float x, float y, float z) {
     D3DDevice->GetTransform(raster::kTransformProjection, &projection);
     raster::Viewport vp = D3DDevice->GetViewport();
     return ProjectPoint(FromRasterMatrix(view), FromRasterMatrix(projection), int(vp.width), int(vp.height), x, y, z);
+}
+
+Vector3 WorldToRender(const Vector3& world, int32_t originX, int32_t originZ) {
+    const float x0 = float(originX), z0 = float(originZ);
+    return Vector3{(world.x - x0 - Camera.eye.x) * kSoundScale, (kSoundHeight - Camera.eye.y) * kSoundScale,
+                   (-(world.z - z0) - Camera.eye.z) * kSoundScale};
 }

@@ -2,6 +2,8 @@
 // The one 3D camera: eye, target and up, with the derived yaw, pitch and distance that billboards,
 // the compass and the effects read. Fields are public: other code reads them directly, and code that
 // writes eye or target calls UpdateAngles afterwards.
+#include <cstdint>
+
 #include "gfx/CMatrix4.h"
 #include "gfx/Vector3.h"
 
@@ -39,5 +41,10 @@ ScreenPoint ProjectPoint(const CMatrix4& view, const CMatrix4& projection, int v
                          int viewportHeight, float x, float y, float z);
 // The same with the device's current view, projection and viewport.
 ScreenPoint ProjectToScreen(float x, float y, float z);
+
+// Where a positioned sound of a world point plays: relative to Camera's eye in render space (the
+// region's integer origin taken off, z mirrored) and scaled by 0.002, so that the listener at the
+// origin is the camera. The point's own height is not used: every sound sits at the height 2916.
+Vector3 WorldToRender(const Vector3& world, int32_t originX, int32_t originZ);
 
 extern CCamera Camera;

@@ -326,6 +326,11 @@ void Voice::SetPosition(const Vec3& position, bool deferred) {
     m_hasPending = false;
 }
 
+Vec3 Voice::Position() const {
+    std::lock_guard<std::mutex> g(D().lock);
+    return m_state.position;
+}
+
 void Voice::SetStopNotice(StopNotice* notice) {
     std::lock_guard<std::mutex> g(D().lock);
     m_state.stopNotice = notice;

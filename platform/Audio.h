@@ -110,6 +110,7 @@ public:
     bool Has3D() const;               // the buffer has 3D control
     void Set3DEnabled(bool enabled);  // off: plays unpositioned
     void SetPosition(const Vec3& position, bool deferred);
+    Vec3 Position() const;            // where the mix places it (a deferred one once committed)
     void SetStopNotice(StopNotice* notice);   // signalled whenever the voice stops
 
 private:

@@ -70,9 +70,7 @@ void CGameScene::ChangeMap(uint8_t mapNumber) {
 void CGameScene::SaveScreenshot() { ::SaveScreenshot(notices); }
 
 Vector3 CGameScene::WorldToRender(const Vector3& world) const {
-    const float x0 = float(map.OriginX()), z0 = float(map.OriginZ());
-    return Vector3{(world.x - x0 - Camera.eye.x) * 0.002f, (2916.0f - Camera.eye.y) * 0.002f,
-                   (-(world.z - z0) - Camera.eye.z) * 0.002f};
+    return ::WorldToRender(world, map.OriginX(), map.OriginZ());
 }
 
 void CGameScene::PickUpItemsHere() {

@@ -37,6 +37,8 @@ void CSfxVoice::SetPosition(float x, float y, float z, uint32_t apply) {
     if (m_3d) m_buffer->SetPosition({x, y, z}, apply != 0);
 }
 
+audio::Vec3 CSfxVoice::GetPosition() const { return m_buffer ? m_buffer->Position() : audio::Vec3{}; }
+
 void CSfxVoice::SetVolume(int32_t volume) {
     if (m_buffer) m_buffer->SetVolume(volume);
 }

@@ -15,6 +15,7 @@
 #include "sound/SoundEffects.h"
 #include "world/CCharacter.h"
 #include "world/CSceneLink.h"
+#include "world/TilePlacement.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ void CCharacter::PlayFrameSound() {
     for (size_t i = 0; i < ani->soundFrames.size() && ani->soundFrames[i] != 0; ++i) {
         if (ani->soundFrames[i] != shownFrame + 1) continue;
         if (ani->soundNumbers[i] == 0) return;
-        const Vector3 at = RenderPosition();
+        const Vector3 at = SoundPositionOf(worldPos);
         PlaySoundEffectAt(ani->soundNumbers[i], at.x, at.y, at.z);
         return;
     }

@@ -15,6 +15,7 @@
 #include "world/CMyCharacter.h"
 #include "world/CObjectManager.h"
 #include "world/CSceneLink.h"
+#include "world/TilePlacement.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ void CCharacter::PlayWeaponSound(uint16_t defaultSound, int k) const {
     if (const ItemRecord* weapon = WeaponItem(record); weapon && k >= 0 && size_t(k) < weapon->sounds.size())
         sound = weapon->sounds[size_t(k)];
     if (sound == 0) return;   // a weapon whose entry is 0 is silent
-    const Vector3 at = RenderPosition();
+    const Vector3 at = SoundPositionOf(worldPos);
     PlaySoundEffectAt(sound, at.x, at.y, at.z);
 }
 

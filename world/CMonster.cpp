@@ -264,7 +264,7 @@ void CMonster::SoundTriggers() {
     for (size_t i = 0; i < ani->soundFrames.size() && ani->soundFrames[i] != 0; ++i) {
         if (ani->soundFrames[i] != wholeFrame + 1) continue;
         if (ani->soundNumbers[i] > 0) {
-            const Vector3 at = RenderPosition();
+            const Vector3 at = SoundPositionOf(worldPos);
             PlaySoundEffectAt(ani->soundNumbers[i], at.x, at.y, at.z);
         }
         return;

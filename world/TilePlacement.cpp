@@ -1,12 +1,29 @@
 #include "world/TilePlacement.h"
 
+#include "gfx/CCamera.h"
 #include "world/CSceneLink.h"
 #include "world/CWorldMap.h"
 
-Vector3 RenderPositionOf(const Vector3& world) {
+namespace {
+
+struct Origin {
+    int32_t x = 0, z = 0;
+};
+Origin ShownOrigin() {
     const CWorldMap* map = SceneLink().Map();
-    const float ox = map ? float(map->OriginX()) : 0.0f, oz = map ? float(map->OriginZ()) : 0.0f;
-    return Vector3{world.x - ox, world.y, -(world.z - oz)};
+    return map ? Origin{map->OriginX(), map->OriginZ()} : Origin{};
+}
+
+}  // namespace
+
+Vector3 RenderPositionOf(const Vector3& world) {
+    const Origin o = ShownOrigin();
+    return Vector3{world.x - float(o.x), world.y, -(world.z - float(o.z))};
+}
+
+Vector3 SoundPositionOf(const Vector3& world) {
+    const Origin o = ShownOrigin();
+    return WorldToRender(world, o.x, o.z);
 }
 
 uint8_t DirectionToward(const Vector3& from, const Vector3& to) {

@@ -22,6 +22,8 @@ inline void PlaceBetween(Vector3& world, const Vector3& from, const Vector3& to,
 // A world point relative to the shown region's camera origin, z mirrored; the origin is (0, 0)
 // while no region is shown.
 Vector3 RenderPositionOf(const Vector3& world);
+// Where a sound of an object at a world point plays: WorldToRender with the shown region's origin.
+Vector3 SoundPositionOf(const Vector3& world);
 // The direction 1..8 from a tile toward another: 8, 7, 6 toward larger x; 1 (or 5 toward smaller z)
 // at equal x; 2, 3, 4 toward smaller x; 1 for the tile itself.
 uint8_t DirectionToward(const Vector3& from, const Vector3& to);

@@ -414,11 +414,7 @@ protected:
         }
     }
 
-    // The scene link a render needs: the region and the label font.
-    struct Scene : SceneRecorder {
-        const CWorldMap* map = nullptr;
-        const CWorldMap* Map() override { return map; }
-    } scene;
+    SceneRecorder scene;   // the region and the label font a render needs
     CCharacter hong, baek;
 };
 

@@ -10,29 +10,13 @@
 #include "gfx/GraphicsFixture.h"
 #include "gfx/MatrixUtil.h"
 #include "support/RowName.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/MapFileWriter.h"
 #include "world/CWorldMap.h"
+#include "world/MapWithOrigin.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kNear = 100.0f, kFar = 200000.0f;
-
-// A map that holds only its ground tiles: enough for a camera origin anywhere in a 40 x 40 region.
-class MapWithOrigin {
-public:
-    MapWithOrigin(int32_t originX, int32_t originZ) {
-        const MapHeader header = RegionHeader(40, 40);
-        dir.Write("save/pick.ma1", WriteMa1(header, std::vector<MapCell>(header.TileCount())));
-        ok = map.ReadMa1("save\\pick.ma1");
-        // The origin trails the followed position by half the drawn area.
-        map.SetCamera(originX + CWorldMap::kViewUnits / 2, originZ + CWorldMap::kViewUnits / 2);
-    }
-    ScratchDir dir;
-    CWorldMap map;
-    bool ok = false;
-};
 
 struct ConversionCase {
     const char* name;

@@ -94,6 +94,7 @@ public:
         *out = Vector3{float(int(double(x) * double(0.0025f))), 0.0f, float(int(double(-z) * double(0.0025f)))};
         return out;
     }
+    const CWorldMap* Map() override { return map; }
     Surface* BarImage() override { return barImage; }
     Surface* MarkImage() override { return markImage; }
     text::Font LabelFont() override { return font; }
@@ -116,6 +117,7 @@ public:
     uint16_t partyId = 0;
     int32_t partyHp = 0, partyHpMax = 0;
     Vector3 underCursor;
+    const CWorldMap* map = nullptr;   // the shown region: none, origin (0, 0)
     Surface* barImage = nullptr;
     Surface* markImage = nullptr;
     text::Font font = text::kNoFont;

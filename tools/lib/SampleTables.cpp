@@ -17,14 +17,15 @@ constexpr int kNpcKinds = 4, kMobKinds = 5;
 constexpr int kCharAni = kSampleCharMotions, kNpcAni = kNpcKinds * kSampleNpcMotionsPerKind,
               kMobAni = kMobKinds * kSampleMobMotionsPerKind, kWeapons = 24, kButtons = 6;
 
+// Motions are silent but a monster's attack (a character's strike sounds its weapon instead).
 AniRecord Motion(int index) {
     AniRecord r;
     r.lastFrame = uint16_t(12 + index % 9);
     r.hitFrames[0] = uint16_t(6 + index % 4);
-    r.soundFrames[0] = 3;
-    r.soundNumbers[0] = 69;
     return r;
 }
+
+constexpr uint16_t kGrowlSound = 162;   // mb026_sd01 under wav3, which the sample's sounds hold
 
 std::vector<AniRecord> Motions(int count) {
     std::vector<AniRecord> v;
@@ -136,8 +137,14 @@ SampleTables MakeSampleTables(int scale) {
         t.mob.push_back(r);
     }
     t.mobAni = Motions(kMobAni);
-    for (int i = 0; i < kMobAni; ++i)
-        t.mobAni[size_t(i)].lastFrame = uint16_t(SampleMotionFrames(SampleMobSlotMotion(2 + i % kSampleMobMotionsPerKind)));
+    for (int i = 0; i < kMobAni; ++i) {
+        AniRecord& a = t.mobAni[size_t(i)];
+        const SampleMotion shown = SampleMobSlotMotion(2 + i % kSampleMobMotionsPerKind);
+        a.lastFrame = uint16_t(SampleMotionFrames(shown));
+        if (shown != SampleMotion::kAttack) continue;
+        a.soundFrames[0] = a.hitFrames[0];   // the growl as the blow lands
+        a.soundNumbers[0] = kGrowlSound;
+    }
 
     // Items: equipment of every kind, a potion, the two return scrolls, a book, a stone, money and
     // one fixed item above 20000.
