@@ -156,7 +156,8 @@ TEST(InputKeyTable, KeypadKeysFollowNumLockAndShift) {
     for (const Case& c : kCases) {
         EXPECT_EQ(input::KeyCodeFromScancode(c.sc), c.code) << c.name << ": the keypad's own code";
         for (const State& st : kStates)
-            EXPECT_EQ(input::VirtualKeyFromScancode(c.sc, st.mod), st.digit ? c.digit : c.printed) << c.name << ", " << st.name;
+            EXPECT_EQ(input::VirtualKeyFromScancode(c.sc, st.mod), st.digit ? c.digit : c.printed)
+                << c.name << ", " << st.name;
     }
     EXPECT_EQ(input::VirtualKeyFromScancode(SDL_SCANCODE_LEFT, KMOD_NUM), 0x25u) << "the arrow is no keypad key";
 }
