@@ -24,13 +24,6 @@
 
 namespace {
 
-bool Keys(const std::vector<std::string>& keys) {
-    if (keys.empty()) return true;
-    std::vector<std::string> args = {"xdotool", "key", "--delay", "40"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    return RunToEnd(args);
-}
-
 std::vector<uint8_t> ChatFrame(const std::string& line) {
     std::vector<uint8_t> frame = {0xED, 0x03, uint8_t(line.size())};
     frame.insert(frame.end(), line.begin(), line.end());
@@ -64,36 +57,36 @@ TEST_P(FieldKeysOnX, AltCombinationsAndTheKeypadInTheChatLine) {
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         window::ShowWindow(MainWindow, 1);
         ASSERT_TRUE(h.EnterWorld(0));
-        ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "windowfocus",
-                              "--sync"}));
+        ASSERT_TRUE(FocusWindow("Orven Client"));
         auto seen = [] {
             return "the line holds \"" + codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949) + "\", caret " +
                    std::to_string(EditBox_Line().Caret());
         };
-        ASSERT_TRUE(Keys({"Return"}));
+        ASSERT_TRUE(PressKeys({"Return"}));
         ASSERT_TRUE(h.Await("Enter to open the chat line", [] { return ImeInput.mode != kNoTextField; }));
-        ASSERT_TRUE(Keys(c.toLatin));
+        ASSERT_EQ(SDL_IsTextInputActive() == SDL_TRUE, !c.ibus) << "SDL's text entry runs only where ibus does not";
+        ASSERT_TRUE(PressKeys(c.toLatin));
         // NumLock is off on a new X server: the keypad's 4 is Left
-        ASSERT_TRUE(Keys({"a", "b", "c", "KP_Left", "x"}));
+        ASSERT_TRUE(PressKeys({"a", "b", "c", "KP_Left", "x"}));
         ASSERT_TRUE(h.Await("four letters", [] { return EditBox_Line().Text().size() >= 4; })) << seen();
         EXPECT_EQ(EditBox_Line().Text(), "abxc") << "x goes in before c, where the keypad's Left put the caret";
         EXPECT_EQ(EditBox_Line().Caret(), 3u);
         // End is the mark that the Alt keys before it have all come through.
-        ASSERT_TRUE(Keys({"alt+a", "alt+Return", "End"}));
+        ASSERT_TRUE(PressKeys({"alt+a", "alt+Return", "End"}));
         ASSERT_TRUE(h.Await("End after the Alt keys", [&] {
             return EditBox_Line().Caret() >= 4 || ImeInput.mode == kNoTextField || !h.SentFrames(0x3ED).empty();
         })) << seen();
         ASSERT_TRUE(h.SentFrames(0x3ED).empty()) << "Alt+Enter sent the line";
         ASSERT_NE(ImeInput.mode, kNoTextField) << "Alt+Enter closed the line";
         EXPECT_EQ(EditBox_Line().Text(), "abxc") << "Alt+a typed its letter";
-        ASSERT_TRUE(Keys({"Return"}));
+        ASSERT_TRUE(PressKeys({"Return"}));
         ASSERT_TRUE(h.Await("Enter to send the line", [&] { return !h.SentFrames(0x3ED).empty(); })) << seen();
         EXPECT_EQ(h.SentFrames(0x3ED).at(0), ChatFrame("abxc"));
         ASSERT_TRUE(h.Await("the line to close", [] { return ImeInput.mode == kNoTextField; }));
 
-        ASSERT_TRUE(Keys({"Num_Lock", "Return"}));
+        ASSERT_TRUE(PressKeys({"Num_Lock", "Return"}));
         ASSERT_TRUE(h.Await("Enter to open the next line", [] { return ImeInput.mode != kNoTextField; }));
-        ASSERT_TRUE(Keys({"KP_Left", "Return"}));
+        ASSERT_TRUE(PressKeys({"KP_Left", "Return"}));
         ASSERT_TRUE(h.Await("the second line to go out", [&] { return h.SentFrames(0x3ED).size() >= 2; })) << seen();
         EXPECT_EQ(h.SentFrames(0x3ED).at(1), ChatFrame("4")) << "with NumLock on the keypad types its digit";
     }

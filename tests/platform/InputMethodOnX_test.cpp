@@ -38,7 +38,7 @@ protected:
         handle = window::CreateWindow("InputMethodOnX", kTitle, 0, 0, 640, 480);
         if (!handle || window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         window::ShowWindow(handle, 1);
-        ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", kTitle, "windowfocus", "--sync"}));
+        ASSERT_TRUE(FocusWindow(kTitle));
         // SDL's own input context takes the engine when the window's focus reaches SDL; the field's
         // takes it after that, as in the client, whose window has the focus long before a field opens.
         ASSERT_TRUE(Eventually([] {
@@ -69,12 +69,7 @@ protected:
                 line.erase(line.size() - (line.size() >= 2 && uint8_t(line[line.size() - 2]) >= 0x80 ? 2 : 1));
         }
     }
-    void Keys(const std::vector<std::string>& keys) {
-        if (keys.empty()) return;
-        std::vector<std::string> args = {"xdotool", "key", "--delay", "40"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        ASSERT_TRUE(RunToEnd(args));
-    }
+    void Keys(const std::vector<std::string>& keys) { ASSERT_TRUE(PressKeys(keys)); }
     // The line and the composition as they stand once the keys sent have all come through.
     bool Shows(const std::string& lineUtf8, const std::string& composingUtf8) {
         const std::string want = codepage::FromUtf8(lineUtf8, codepage::kCp949);
