@@ -88,7 +88,7 @@ int ScancodeOf(unsigned long keysym) {
     case XK_BackSpace: key = SDLK_BACKSPACE; break;
     case XK_Tab: key = SDLK_TAB; break;
     case XK_Escape: key = SDLK_ESCAPE; break;
-    // the keypad's with NumLock off as the keys they stand for
+    // the keypad's keys with NumLock off as the keys they stand for
     case XK_Delete: case XK_KP_Delete: key = SDLK_DELETE; break;
     case XK_Insert: case XK_KP_Insert: key = SDLK_INSERT; break;
     case XK_Home: case XK_KP_Home: key = SDLK_HOME; break;

@@ -26,7 +26,7 @@ namespace {
 
 std::vector<uint8_t> ChatFrame(const std::string& line) {
     std::vector<uint8_t> frame = {0xED, 0x03, uint8_t(line.size())};
-    frame.insert(frame.end(), line.begin(), line.end());
+    for (char ch : line) frame.push_back(uint8_t(ch));
     return frame;
 }
 
