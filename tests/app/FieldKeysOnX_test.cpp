@@ -55,7 +55,6 @@ TEST_P(FieldKeysOnX, AltCombinationsAndTheKeypadInTheChatLine) {
     {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(MainWindow, 1);
         ASSERT_TRUE(h.EnterWorld(0));
         ASSERT_TRUE(FocusWindow("Orven Client"));
         auto seen = [] {
