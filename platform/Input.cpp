@@ -17,6 +17,7 @@ struct KeyRow {
     SDL_Scancode scancode;
     uint8_t keyCode;       // DirectInput: the set-1 scan code, 0x80 added for the E0-prefixed keys
     uint32_t virtualKey;
+    uint32_t withoutNumLock = 0;   // the keypad's digits and point: the key printed under them
 };
 
 // Every key of the PC keyboards (US, ISO, Korean, Japanese, Brazilian) and the media keys
@@ -54,15 +55,16 @@ constexpr KeyRow kKeys[] = {
     {SDL_SCANCODE_F7, DIK_F7, VK_F7}, {SDL_SCANCODE_F8, DIK_F8, VK_F8}, {SDL_SCANCODE_F9, DIK_F9, VK_F9},
     {SDL_SCANCODE_F10, DIK_F10, VK_F10},
     {SDL_SCANCODE_NUMLOCKCLEAR, DIK_NUMLOCK, VK_NUMLOCK}, {SDL_SCANCODE_SCROLLLOCK, DIK_SCROLL, VK_SCROLL},
-    {SDL_SCANCODE_KP_7, DIK_NUMPAD7, VK_NUMPAD7}, {SDL_SCANCODE_KP_8, DIK_NUMPAD8, VK_NUMPAD8},
-    {SDL_SCANCODE_KP_9, DIK_NUMPAD9, VK_NUMPAD9},
+    {SDL_SCANCODE_KP_7, DIK_NUMPAD7, VK_NUMPAD7, VK_HOME}, {SDL_SCANCODE_KP_8, DIK_NUMPAD8, VK_NUMPAD8, VK_UP},
+    {SDL_SCANCODE_KP_9, DIK_NUMPAD9, VK_NUMPAD9, VK_PRIOR},
     {SDL_SCANCODE_KP_MINUS, DIK_SUBTRACT, VK_SUBTRACT},
-    {SDL_SCANCODE_KP_4, DIK_NUMPAD4, VK_NUMPAD4}, {SDL_SCANCODE_KP_5, DIK_NUMPAD5, VK_NUMPAD5},
-    {SDL_SCANCODE_KP_6, DIK_NUMPAD6, VK_NUMPAD6},
+    {SDL_SCANCODE_KP_4, DIK_NUMPAD4, VK_NUMPAD4, VK_LEFT}, {SDL_SCANCODE_KP_5, DIK_NUMPAD5, VK_NUMPAD5, VK_CLEAR},
+    {SDL_SCANCODE_KP_6, DIK_NUMPAD6, VK_NUMPAD6, VK_RIGHT},
     {SDL_SCANCODE_KP_PLUS, DIK_ADD, VK_ADD},
-    {SDL_SCANCODE_KP_1, DIK_NUMPAD1, VK_NUMPAD1}, {SDL_SCANCODE_KP_2, DIK_NUMPAD2, VK_NUMPAD2},
-    {SDL_SCANCODE_KP_3, DIK_NUMPAD3, VK_NUMPAD3},
-    {SDL_SCANCODE_KP_0, DIK_NUMPAD0, VK_NUMPAD0}, {SDL_SCANCODE_KP_PERIOD, DIK_DECIMAL, VK_DECIMAL},
+    {SDL_SCANCODE_KP_1, DIK_NUMPAD1, VK_NUMPAD1, VK_END}, {SDL_SCANCODE_KP_2, DIK_NUMPAD2, VK_NUMPAD2, VK_DOWN},
+    {SDL_SCANCODE_KP_3, DIK_NUMPAD3, VK_NUMPAD3, VK_NEXT},
+    {SDL_SCANCODE_KP_0, DIK_NUMPAD0, VK_NUMPAD0, VK_INSERT},
+    {SDL_SCANCODE_KP_PERIOD, DIK_DECIMAL, VK_DECIMAL, VK_DELETE},
     {SDL_SCANCODE_NONUSBACKSLASH, DIK_OEM_102, VK_OEM_102},
     {SDL_SCANCODE_F11, DIK_F11, VK_F11}, {SDL_SCANCODE_F12, DIK_F12, VK_F12},
     {SDL_SCANCODE_F13, DIK_F13, VK_F13}, {SDL_SCANCODE_F14, DIK_F14, VK_F14},
@@ -115,16 +117,25 @@ constexpr KeyRow kKeys[] = {
 struct Tables {
     std::array<uint8_t, SDL_NUM_SCANCODES> keyCode{};
     std::array<uint32_t, SDL_NUM_SCANCODES> virtualKey{};
+    std::array<uint32_t, SDL_NUM_SCANCODES> withoutNumLock{};
     Tables() {
         for (const KeyRow& k : kKeys) {
             keyCode[k.scancode] = k.keyCode;
             virtualKey[k.scancode] = k.virtualKey;
+            withoutNumLock[k.scancode] = k.withoutNumLock;
         }
     }
 };
 const Tables& T() {
     static const Tables tables;
     return tables;
+}
+
+// Shift turns NumLock off for the keypad while it is held, as Windows has it.
+uint32_t VirtualKeyOf(size_t scancode, uint16_t mod) {
+    const Tables& t = T();
+    if (t.withoutNumLock[scancode] && (!(mod & KMOD_NUM) || (mod & KMOD_SHIFT))) return t.withoutNumLock[scancode];
+    return t.virtualKey[scancode];
 }
 
 // A key or button as the game samples it once a frame. Changes between two reads queue up and each
@@ -164,6 +175,9 @@ struct State {
     bool rectToPlace = false;   // changed since the pump last placed it
     std::vector<FieldEvent> field;
     std::string composition;
+    // The key that went down last was an Alt combination, whose letter SDL types too. SDL reports
+    // AltGr as the right Alt, so only the left Alt's letters go.
+    bool altText = false;
     // While ibus serves the field, each key-down follows the window system's event for the same
     // key, which has said whether the input method kept it and what it types otherwise.
     bool imeField = false;
@@ -208,24 +222,27 @@ void OnKey(const SDL_KeyboardEvent& e) {
     if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
     uint8_t code = T().keyCode[size_t(sc)];
     bool down = e.type == SDL_KEYDOWN;
-    if (code) st.keys[code].Set(down);
-    uint32_t vk = T().virtualKey[size_t(sc)];
+    if (code) st.keys[code].Set(down);   // whoever takes the key-down: the polled keys see every key
+    uint32_t vk = VirtualKeyOf(size_t(sc), e.keysym.mod);
+    // SDL's text for a key comes just after its key-down.
+    st.altText = down && (e.keysym.mod & KMOD_LALT) && !(e.keysym.mod & KMOD_CTRL);
     if (!down) return;
+    // Alt held (not AltGr, which arrives with Ctrl) makes it a system key, as Windows reports it.
+    // A text field's edit control takes no system keys: they edit nothing and go nowhere.
+    bool alt = ((e.keysym.mod & KMOD_ALT) && !(e.keysym.mod & KMOD_CTRL)) || vk == VK_MENU;
     if (st.textInput && st.imeField) {
         State::Next next = std::exchange(st.nextKey, State::Next::kUnknown);
         if (next == State::Next::kTaken) return;
-        if (vk) st.field.push_back({FieldEvent::kKey, std::string(), vk});
+        if (vk && !alt) st.field.push_back({FieldEvent::kKey, std::string(), vk});
+        // ibus read the text from the window system's event, where AltGr is no Alt
         if (next == State::Next::kField && !st.nextText.empty()) st.field.push_back({FieldEvent::kText, st.nextText, 0});
         return;
     }
     if (!vk) return;
     if (st.textInput) {
-        st.field.push_back({FieldEvent::kKey, std::string(), vk});
+        if (!alt) st.field.push_back({FieldEvent::kKey, std::string(), vk});
         return;
     }
-    // Alt held (not AltGr, which arrives with Ctrl) makes it a system key, as Windows reports it.
-    bool alt = (e.keysym.mod & KMOD_ALT) && !(e.keysym.mod & KMOD_CTRL);
-    if (vk == VK_MENU) alt = true;
     intptr_t lParam = 1 | intptr_t(code & 0x7F) << 16 | intptr_t(code & 0x80 ? 1 : 0) << 24 |
                       intptr_t(alt ? 1 : 0) << 29 | intptr_t(e.repeat ? 1 : 0) << 30;
     window::PostMessage(window::GetFocus(), alt ? window::WM_SYSKEYDOWN : window::WM_KEYDOWN, vk, lParam);
@@ -289,7 +306,7 @@ void HandleSdlEvent(const SDL_Event& e) {
         break;
     }
     case SDL_TEXTINPUT:
-        if (!st.textInput) break;
+        if (!st.textInput || st.altText) break;
         st.composition.clear();
         if (std::string text = ToGameText(e.text.text); !text.empty())
             st.field.push_back({FieldEvent::kText, std::move(text), 0});
@@ -431,8 +448,8 @@ uint8_t KeyCodeFromScancode(int sdlScancode) {
     return sdlScancode >= 0 && sdlScancode < SDL_NUM_SCANCODES ? T().keyCode[size_t(sdlScancode)] : 0;
 }
 
-uint32_t VirtualKeyFromScancode(int sdlScancode) {
-    return sdlScancode >= 0 && sdlScancode < SDL_NUM_SCANCODES ? T().virtualKey[size_t(sdlScancode)] : 0;
+uint32_t VirtualKeyFromScancode(int sdlScancode, uint16_t sdlKeyMod) {
+    return sdlScancode >= 0 && sdlScancode < SDL_NUM_SCANCODES ? VirtualKeyOf(size_t(sdlScancode), sdlKeyMod) : 0;
 }
 
 void ResetForTests() {

@@ -3,7 +3,8 @@
 // DirectInput key code (scan-code positions, 0..255); key-downs become WM_KEYDOWN messages with
 // virtual-key codes on the message queue (WM_SYSKEYDOWN while Alt is held, with the plain key). The
 // pointer is in 640x480 picture coordinates. Typed text and the input method's composition arrive
-// converted to the game's code page, and only while a text field has the keyboard.
+// converted to the game's code page, and only while a text field has the keyboard; an Alt
+// combination is then nobody's (an edit control takes no system keys), though the key state sees it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@ namespace input {
 // Virtual-key codes of the key-down messages, by their Windows names; a letter's or a digit's is its
 // capital's or digit's ASCII code ('A', '1').
 constexpr uint32_t
-    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
-    VK_PAUSE = 0x13, VK_CAPITAL = 0x14, VK_KANA = 0x15, VK_HANGUL = 0x15, VK_HANJA = 0x19, VK_ESCAPE = 0x1B,
-    VK_CONVERT = 0x1C, VK_NONCONVERT = 0x1D, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
+    VK_BACK = 0x08, VK_TAB = 0x09, VK_CLEAR = 0x0C, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+    VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14, VK_KANA = 0x15, VK_HANGUL = 0x15, VK_HANJA = 0x19,
+    VK_ESCAPE = 0x1B, VK_CONVERT = 0x1C, VK_NONCONVERT = 0x1D, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
     VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
     VK_SNAPSHOT = 0x2C, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_LWIN = 0x5B, VK_RWIN = 0x5C,
     VK_APPS = 0x5D, VK_SLEEP = 0x5F, VK_NUMPAD0 = 0x60, VK_NUMPAD1 = 0x61, VK_NUMPAD2 = 0x62,
@@ -121,9 +122,11 @@ std::vector<FieldEvent> TakeFieldEvents();
 void PumpInputMethod();
 const std::string& Composition();   // the composition being typed, "" when none
 
-// The tables behind the key codes (0 where a key has none).
+// The tables behind the key codes (0 where a key has none). The keypad's digits and point give the
+// virtual keys of the keys printed under them (VK_HOME .. VK_DELETE, VK_CLEAR for 5) with NumLock off
+// or Shift held, by SDL's key modifiers (SDL_Keymod); their DirectInput codes stay the keypad's.
 uint8_t KeyCodeFromScancode(int sdlScancode);
-uint32_t VirtualKeyFromScancode(int sdlScancode);
+uint32_t VirtualKeyFromScancode(int sdlScancode, uint16_t sdlKeyMod);
 
 // Forgets every key, button, pending event and the text field (tests).
 void ResetForTests();

@@ -88,15 +88,17 @@ int ScancodeOf(unsigned long keysym) {
     case XK_BackSpace: key = SDLK_BACKSPACE; break;
     case XK_Tab: key = SDLK_TAB; break;
     case XK_Escape: key = SDLK_ESCAPE; break;
-    case XK_Delete: key = SDLK_DELETE; break;
-    case XK_Home: key = SDLK_HOME; break;
-    case XK_End: key = SDLK_END; break;
-    case XK_Left: key = SDLK_LEFT; break;
-    case XK_Right: key = SDLK_RIGHT; break;
-    case XK_Up: key = SDLK_UP; break;
-    case XK_Down: key = SDLK_DOWN; break;
-    case XK_Prior: key = SDLK_PAGEUP; break;
-    case XK_Next: key = SDLK_PAGEDOWN; break;
+    // the keypad's keys with NumLock off as the keys they stand for
+    case XK_Delete: case XK_KP_Delete: key = SDLK_DELETE; break;
+    case XK_Insert: case XK_KP_Insert: key = SDLK_INSERT; break;
+    case XK_Home: case XK_KP_Home: key = SDLK_HOME; break;
+    case XK_End: case XK_KP_End: key = SDLK_END; break;
+    case XK_Left: case XK_KP_Left: key = SDLK_LEFT; break;
+    case XK_Right: case XK_KP_Right: key = SDLK_RIGHT; break;
+    case XK_Up: case XK_KP_Up: key = SDLK_UP; break;
+    case XK_Down: case XK_KP_Down: key = SDLK_DOWN; break;
+    case XK_Prior: case XK_KP_Prior: key = SDLK_PAGEUP; break;
+    case XK_Next: case XK_KP_Next: key = SDLK_PAGEDOWN; break;
     default:
         // SDL names a typing key by what it types unshifted
         if (keysym >= 0x20 && keysym <= 0x7E) key = SDL_Keycode(keysym >= 'A' && keysym <= 'Z' ? keysym + 32 : keysym);
@@ -119,6 +121,7 @@ void OnHidePreedit(IBusInputContext*, gpointer) { Send({Event::kPreedit, std::st
 // key then is the field's, after that commit.
 void OnForwardKey(IBusInputContext*, guint keyval, guint, guint state, gpointer) {
     if (state & IBUS_RELEASE_MASK) return;
+    if ((state & Mod1Mask) && !(state & ControlMask)) return;   // Alt's keys are no field's
     Send({Event::kKey, TypedBy(keyval, state), ScancodeOf(keyval)});
 }
 

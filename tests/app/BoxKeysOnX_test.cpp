@@ -19,12 +19,6 @@
 
 namespace {
 
-bool Keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> args = {"xdotool", "key", "--delay", "40"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    return RunToEnd(args);
-}
-
 // The keys that would send or open the chat line.
 struct EnterCase {
     const char* name;
@@ -44,15 +38,14 @@ TEST(BoxKeysOnX, EnterUnderAnOpenQuestionLeavesTheChatLineClosed) {
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();
-        ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "windowfocus",
-                              "--sync"}));
+        ASSERT_TRUE(FocusWindow("Orven Client"));
         ASSERT_TRUE(h.Await("restricted mode", [] { return GameScene->flags.restrictedMode == 1; }));
         MSGBoxOkCencelText& box = *GameScene->menus.msgBoxes->text;
         for (const EnterCase& c : kEnters) {
-            ASSERT_TRUE(Keys({"Escape"})) << c.name;
+            ASSERT_TRUE(PressKeys({"Escape"})) << c.name;
             ASSERT_TRUE(h.Await("Escape asks question 16", [] { return ModalKind == kModalText; })) << c.name;
             EXPECT_EQ(box.kind, 16) << c.name;
-            ASSERT_TRUE(Keys({c.key})) << c.name;
+            ASSERT_TRUE(PressKeys({c.key})) << c.name;
             // The key went to the server before the click, so the client has taken it once the box is gone.
             const Rect& cancel = box.controls[1].rect;
             h.ClickAt((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
@@ -60,18 +53,18 @@ TEST(BoxKeysOnX, EnterUnderAnOpenQuestionLeavesTheChatLineClosed) {
             EXPECT_EQ(ImeInput.mode, kNoTextField) << c.name;
             EXPECT_EQ(GameScene->flags.restrictedMode, 1) << c.name << ": Cancel stays restricted";
             if (ImeInput.mode != kNoTextField) {   // a line opened by mistake is closed for the next row
-                ASSERT_TRUE(Keys({"Return"}));
+                ASSERT_TRUE(PressKeys({"Return"}));
                 ASSERT_TRUE(h.Await("Enter to close the chat line", [] { return ImeInput.mode == kNoTextField; }));
             }
         }
         // The question's OK leaves restricted mode (the game side waits for it); with the box gone
         // Enter opens the chat line.
-        ASSERT_TRUE(Keys({"Escape"}));
+        ASSERT_TRUE(PressKeys({"Escape"}));
         ASSERT_TRUE(h.Await("Escape asks question 16", [] { return ModalKind == kModalText; }));
         const Rect& ok = box.controls[0].rect;
         h.ClickAt((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
         ASSERT_TRUE(h.Await("the game side ends restricted mode", [] { return GameScene->flags.restrictedMode == 0; }));
-        ASSERT_TRUE(Keys({"Return"}));
+        ASSERT_TRUE(PressKeys({"Return"}));
         EXPECT_TRUE(h.Await("Enter to open the chat line", [] { return ImeInput.mode != kNoTextField; }));
     }
     // SDL's video stays up: quitting it unloads X libraries that still hold the renderer's blocks,

@@ -24,12 +24,6 @@
 
 namespace {
 
-bool Keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> args = {"xdotool", "key", "--delay", "40"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    return RunToEnd(args);
-}
-
 TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
     XServer x;
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
@@ -39,15 +33,14 @@ TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
         GameHarness h;
         if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         ASSERT_TRUE(h.EnterWorld(0));
-        ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "windowfocus",
-                              "--sync"}));
+        ASSERT_TRUE(FocusWindow("Orven Client"));
         ASSERT_EQ(ime.Mode(), 0) << "the engine starts in Latin";
-        ASSERT_TRUE(Keys({"Return"}));
+        ASSERT_TRUE(PressKeys({"Return"}));
         ASSERT_TRUE(h.Await("Enter to open the chat line", [] { return ImeInput.mode != kNoTextField; }));
         // a jamo taken back; space and digits after a syllable; a digit deleted; the last syllable
         // still composing when Enter goes down
-        ASSERT_TRUE(Keys({"d", "k", "s", "s", "u", "d", "BackSpace", "d", "space", "1", "2", "BackSpace", "g", "k", "s",
-                          "Return"}));
+        ASSERT_TRUE(PressKeys({"d", "k", "s", "s", "u", "d", "BackSpace", "d", "space", "1", "2", "BackSpace", "g", "k",
+                               "s", "Return"}));
         ASSERT_TRUE(h.Await("the line to go out", [&] { return !h.GameFrames(0x3ED).empty(); }))
             << "the line holds " << codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949) << " mode " << int(ImeInput.mode);
         const std::string line = codepage::FromUtf8("안녕 1한", codepage::kCp949);
@@ -56,9 +49,9 @@ TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
         EXPECT_EQ(h.GameFrames(0x3ED).at(0), want);
         ASSERT_TRUE(h.Await("the line to close", [] { return ImeInput.mode == kNoTextField; }));
         EXPECT_EQ(ime.Mode(), 0) << "the world's keys find the engine in Latin";
-        ASSERT_TRUE(Keys({"Return"}));
+        ASSERT_TRUE(PressKeys({"Return"}));
         ASSERT_TRUE(h.Await("Enter to open the next line", [] { return ImeInput.mode != kNoTextField; }));
-        ASSERT_TRUE(Keys({"r", "k", "Return"}));
+        ASSERT_TRUE(PressKeys({"r", "k", "Return"}));
         ASSERT_TRUE(h.Await("a second line to go out", [&] { return h.GameFrames(0x3ED).size() >= 2; }))
             << "the line holds " << codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949);
         const std::string second = codepage::FromUtf8("가", codepage::kCp949);

@@ -38,7 +38,7 @@ protected:
         handle = window::CreateWindow("InputMethodOnX", kTitle, 0, 0, 640, 480);
         if (!handle || window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         window::ShowWindow(handle, 1);
-        ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", kTitle, "windowfocus", "--sync"}));
+        ASSERT_TRUE(FocusWindow(kTitle));
         // SDL's own input context takes the engine when the window's focus reaches SDL; the field's
         // takes it after that, as in the client, whose window has the focus long before a field opens.
         ASSERT_TRUE(Eventually([] {
@@ -55,7 +55,8 @@ protected:
         SDL_Quit();   // no link to a server that is about to go
     }
     // The window's events through the pump; the field's events applied to a line as an edit line
-    // does (Backspace takes the last character, of one or two bytes), Enter marked as "<Enter>".
+    // does (Backspace takes the last character, of one or two bytes), Enter marked as "<Enter>" and
+    // Left as "<Left>".
     void Pump() {
         window::Message m;
         while (window::PeekMessage(m)) {
@@ -63,16 +64,12 @@ protected:
         for (const input::FieldEvent& e : input::TakeFieldEvents()) {
             if (e.kind == input::FieldEvent::kText) line += e.text;
             else if (e.virtualKey == input::VK_RETURN) line += "<Enter>";
+            else if (e.virtualKey == input::VK_LEFT) line += "<Left>";
             else if (e.virtualKey == input::VK_BACK && !line.empty())
                 line.erase(line.size() - (line.size() >= 2 && uint8_t(line[line.size() - 2]) >= 0x80 ? 2 : 1));
         }
     }
-    void Keys(const std::vector<std::string>& keys) {
-        if (keys.empty()) return;
-        std::vector<std::string> args = {"xdotool", "key", "--delay", "40"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        ASSERT_TRUE(RunToEnd(args));
-    }
+    void Keys(const std::vector<std::string>& keys) { ASSERT_TRUE(PressKeys(keys)); }
     // The line and the composition as they stand once the keys sent have all come through.
     bool Shows(const std::string& lineUtf8, const std::string& composingUtf8) {
         const std::string want = codepage::FromUtf8(lineUtf8, codepage::kCp949);
@@ -109,6 +106,22 @@ TEST_P(InputMethodOnX, HangulLineIsCorrectedAndEndsWhole) {
 TEST_P(InputMethodOnX, LatinModeTypesAsItIs) {
     Keys({"h", "i", "space", "1", "2", "BackSpace", "Return"});
     EXPECT_TRUE(Shows("hi 1<Enter>", "")) << Seen();
+}
+
+// Alt's keys are nobody's in a field, a syllable composing or not: Alt+Enter is no Enter and Alt+a
+// types nothing, in Hangul and in Latin.
+TEST_P(InputMethodOnX, AltCombinationsNeitherEnterNorType) {
+    Keys({"shift+space", "g", "k", "s", "alt+Return", "alt+a", "Return"});
+    ASSERT_TRUE(Shows("한<Enter>", "")) << Seen();
+    Keys({"shift+space", "h", "i", "alt+Return", "alt+a", "Return"});
+    EXPECT_TRUE(Shows("한<Enter>hi<Enter>", "")) << Seen();
+}
+
+// NumLock is off on a new X server: the keypad's 4 is Left, after the syllable it ends, whether
+// the engine hands it back or lets it through.
+TEST_P(InputMethodOnX, TheKeypadWithoutNumLockEndsTheSyllableAndMoves) {
+    Keys({"shift+space", "g", "k", "s", "KP_Left"});
+    EXPECT_TRUE(Shows("한<Left>", "")) << Seen();
 }
 
 TEST_P(InputMethodOnX, ASyllableComposingStaysWithItsField) {

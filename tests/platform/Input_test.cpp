@@ -105,7 +105,7 @@ TEST(InputKeyTable, KeysHaveTheirDirectInputAndVirtualCodes) {
         {"keypad enter is extended, still Return", SDL_SCANCODE_KP_ENTER, 0x9C, 0x0D},
         {"right control is extended", SDL_SCANCODE_RCTRL, 0x9D, 0x11},
         {"arrow up is extended, not keypad 8", SDL_SCANCODE_UP, 0xC8, 0x26},
-        {"keypad 8 keeps its own code", SDL_SCANCODE_KP_8, 0x48, 0x68},
+        {"keypad 8 keeps its own code with NumLock on", SDL_SCANCODE_KP_8, 0x48, 0x68},
         {"page up", SDL_SCANCODE_PAGEUP, 0xC9, 0x21},
         {"page down", SDL_SCANCODE_PAGEDOWN, 0xD1, 0x22},
         {"end", SDL_SCANCODE_END, 0xCF, 0x23},
@@ -117,10 +117,49 @@ TEST(InputKeyTable, KeysHaveTheirDirectInputAndVirtualCodes) {
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(input::KeyCodeFromScancode(c.sc), c.code) << c.name;
-        EXPECT_EQ(input::VirtualKeyFromScancode(c.sc), c.vk) << c.name;
+        EXPECT_EQ(input::VirtualKeyFromScancode(c.sc, KMOD_NUM), c.vk) << c.name;
     }
     EXPECT_EQ(input::KeyCodeFromScancode(-1), 0);
     EXPECT_EQ(input::KeyCodeFromScancode(SDL_NUM_SCANCODES), 0);
+    EXPECT_EQ(input::VirtualKeyFromScancode(-1, KMOD_NONE), 0u);
+    EXPECT_EQ(input::VirtualKeyFromScancode(SDL_NUM_SCANCODES, KMOD_NONE), 0u);
+}
+
+// The keypad's digits and point by NumLock and Shift: the key printed under each with NumLock off
+// or Shift held, the digit otherwise; the DirectInput code is the keypad's whatever the state.
+TEST(InputKeyTable, KeypadKeysFollowNumLockAndShift) {
+    struct Case { const char* name; SDL_Scancode sc; uint8_t code; uint32_t digit, printed; };
+    const Case kCases[] = {
+        {"keypad 7 is Home", SDL_SCANCODE_KP_7, 0x47, 0x67, 0x24},
+        {"keypad 8 is Up", SDL_SCANCODE_KP_8, 0x48, 0x68, 0x26},
+        {"keypad 9 is Page Up", SDL_SCANCODE_KP_9, 0x49, 0x69, 0x21},
+        {"keypad 4 is Left", SDL_SCANCODE_KP_4, 0x4B, 0x64, 0x25},
+        {"keypad 5 is Clear", SDL_SCANCODE_KP_5, 0x4C, 0x65, 0x0C},
+        {"keypad 6 is Right", SDL_SCANCODE_KP_6, 0x4D, 0x66, 0x27},
+        {"keypad 1 is End", SDL_SCANCODE_KP_1, 0x4F, 0x61, 0x23},
+        {"keypad 2 is Down", SDL_SCANCODE_KP_2, 0x50, 0x62, 0x28},
+        {"keypad 3 is Page Down", SDL_SCANCODE_KP_3, 0x51, 0x63, 0x22},
+        {"keypad 0 is Insert", SDL_SCANCODE_KP_0, 0x52, 0x60, 0x2D},
+        {"keypad point is Delete", SDL_SCANCODE_KP_PERIOD, 0x53, 0x6E, 0x2E},
+        {"keypad minus has nothing under it", SDL_SCANCODE_KP_MINUS, 0x4A, 0x6D, 0x6D},
+        {"keypad Enter is Return either way", SDL_SCANCODE_KP_ENTER, 0x9C, 0x0D, 0x0D},
+    };
+    struct State { const char* name; uint16_t mod; bool digit; };
+    const State kStates[] = {
+        {"NumLock off", KMOD_NONE, false},
+        {"NumLock on", KMOD_NUM, true},
+        {"NumLock on with the left Shift", KMOD_NUM | KMOD_LSHIFT, false},
+        {"NumLock on with the right Shift", KMOD_NUM | KMOD_RSHIFT, false},
+        {"NumLock off with Shift", KMOD_LSHIFT, false},
+        {"NumLock on with Ctrl, which is no Shift", KMOD_NUM | KMOD_LCTRL, true},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(input::KeyCodeFromScancode(c.sc), c.code) << c.name << ": the keypad's own code";
+        for (const State& st : kStates)
+            EXPECT_EQ(input::VirtualKeyFromScancode(c.sc, st.mod), st.digit ? c.digit : c.printed)
+                << c.name << ", " << st.name;
+    }
+    EXPECT_EQ(input::VirtualKeyFromScancode(SDL_SCANCODE_LEFT, KMOD_NUM), 0x25u) << "the arrow is no keypad key";
 }
 
 TEST(InputKeyTable, EveryKeyOfAFullKeyboardHasItsOwnCode) {
@@ -132,7 +171,7 @@ TEST(InputKeyTable, EveryKeyOfAFullKeyboardHasItsOwnCode) {
     for (int sc : keys) {
         uint8_t code = input::KeyCodeFromScancode(sc);
         EXPECT_NE(code, 0) << SDL_GetScancodeName(SDL_Scancode(sc));
-        EXPECT_NE(input::VirtualKeyFromScancode(sc), 0u) << SDL_GetScancodeName(SDL_Scancode(sc));
+        EXPECT_NE(input::VirtualKeyFromScancode(sc, KMOD_NUM), 0u) << SDL_GetScancodeName(SDL_Scancode(sc));
         auto [it, fresh] = owner.emplace(code, sc);
         EXPECT_TRUE(fresh) << SDL_GetScancodeName(SDL_Scancode(sc)) << " shares code " << int(code) << " with "
                            << SDL_GetScancodeName(SDL_Scancode(it->second));
@@ -175,6 +214,10 @@ TEST_F(InputTest, KeyDownsBecomeWindowMessages) {
          window::WM_KEYDOWN, input::VK_RETURN, 0x401C0001},
         {"extended key sets bit 24", Key(SDL_SCANCODE_PAGEDOWN, true), 1, window::WM_KEYDOWN, input::VK_NEXT,
          0x01510001},
+        {"keypad 4 without NumLock is Left, by the keypad's scan code", Key(SDL_SCANCODE_KP_4, true), 1,
+         window::WM_KEYDOWN, input::VK_LEFT, 0x004B0001},
+        {"keypad 4 with NumLock is its digit", Key(SDL_SCANCODE_KP_4, true, KMOD_NUM), 1, window::WM_KEYDOWN,
+         input::VK_NUMPAD4, 0x004B0001},
         {"key-up posts nothing", Key(SDL_SCANCODE_A, false), 0, 0, 0, 0},
         {"a key without a virtual key posts nothing", Key(SDL_SCANCODE_LANG3, true), 0, 0, 0, 0},
     };
@@ -299,6 +342,26 @@ TEST_F(InputTest, TextEntryStateMachine) {
          {}, "", 0},
         {"Chinese is typed in GBK", true, codepage::kGbk, {Typed("中")}, {"\xD6\xD0"}, "", 0},
         {"key-ups are no field events", true, codepage::kCp949, {Key(SDL_SCANCODE_LEFT, false)}, {}, "", 0},
+        {"Alt with Enter neither reaches the field nor the window", true, codepage::kCp949,
+         {Key(SDL_SCANCODE_LALT, true, KMOD_LALT), Key(SDL_SCANCODE_RETURN, true, KMOD_LALT)}, {}, "", 0},
+        {"Alt with the editing keys edits nothing", true, codepage::kCp949,
+         {Key(SDL_SCANCODE_LEFT, true, KMOD_LALT), Key(SDL_SCANCODE_HOME, true, KMOD_RALT),
+          Key(SDL_SCANCODE_DELETE, true, KMOD_LALT), Key(SDL_SCANCODE_BACKSPACE, true, KMOD_LALT)},
+         {}, "", 0},
+        {"Alt with a letter types nothing", true, codepage::kCp949,
+         {Key(SDL_SCANCODE_A, true, KMOD_LALT), Typed("a")}, {}, "", 0},
+        {"a letter after Alt is let go types again", true, codepage::kCp949,
+         {Key(SDL_SCANCODE_A, true, KMOD_LALT), Typed("a"), Key(SDL_SCANCODE_A, false, KMOD_LALT),
+          Key(SDL_SCANCODE_LALT, false), Key(SDL_SCANCODE_B, true), Typed("b")},
+         {"#66", "b"}, "", 0},
+        {"AltGr as Ctrl and Alt types what it types", true, codepage::kCp949,
+         {Key(SDL_SCANCODE_Q, true, KMOD_LCTRL | KMOD_RALT), Typed("@")}, {"#81", "@"}, "", 0},
+        {"AltGr as the right Alt types what it types, and its key is no field's", true, codepage::kCp949,
+         {Key(SDL_SCANCODE_Q, true, KMOD_RALT), Typed("@")}, {"@"}, "", 0},
+        {"the keypad without NumLock is an editing key", true, codepage::kCp949,
+         {Typed("ab"), Key(SDL_SCANCODE_KP_4, true), Typed("x")}, {"ab", "#37", "x"}, "", 0},
+        {"the keypad with NumLock types its digit", true, codepage::kCp949,
+         {Key(SDL_SCANCODE_KP_4, true, KMOD_NUM), Typed("4")}, {"#100", "4"}, "", 0},
     };
     for (const Case& c : kCases) {
         input::ResetForTests();
@@ -313,6 +376,26 @@ TEST_F(InputTest, TextEntryStateMachine) {
         EXPECT_EQ(messages, c.windowMessages) << c.name;
         EXPECT_TRUE(input::TakeFieldEvents().empty()) << c.name << ": taking empties the queue";
     }
+}
+
+// The polled keys read the key state whoever takes the key-downs: Alt with R or X while a field
+// has the keyboard, and the keypad by its own code whatever NumLock makes of its virtual key.
+TEST_F(InputTest, TheKeyStateSeesWhatTheFieldDoesNotTake) {
+    input::StartTextInput();
+    size_t messages = Feed({Key(SDL_SCANCODE_LALT, true, KMOD_LALT), Key(SDL_SCANCODE_R, true, KMOD_LALT),
+                            Key(SDL_SCANCODE_X, true, KMOD_LALT), Key(SDL_SCANCODE_KP_4, true)})
+                          .size();
+    uint8_t state[256];
+    input::ReadKeyboard(state);
+    EXPECT_EQ(state[input::DIK_LMENU], 0x80);
+    EXPECT_EQ(state[input::DIK_R], 0x80);
+    EXPECT_EQ(state[input::DIK_X], 0x80);
+    EXPECT_EQ(state[input::DIK_NUMPAD4], 0x80);
+    EXPECT_EQ(state[input::DIK_LEFT], 0x00) << "the keypad's 4 is no arrow key for the camera";
+    std::vector<input::FieldEvent> field = input::TakeFieldEvents();
+    ASSERT_EQ(field.size(), 1u) << "only the keypad's key is the field's";
+    EXPECT_EQ(field[0].virtualKey, input::VK_LEFT);
+    EXPECT_EQ(messages, 0u);
 }
 
 TEST_F(InputTest, StoppingDropsWhatTheFieldHadNotTaken) {

@@ -42,6 +42,17 @@ bool RunToEnd(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool PressKeys(const std::vector<std::string>& keys) {
+    if (keys.empty()) return true;
+    std::vector<std::string> args = {"xdotool", "key", "--delay", "40"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    return RunToEnd(args);
+}
+
+bool FocusWindow(const std::string& title) {
+    return RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync"});
+}
+
 void Stop(pid_t pid) {
     if (pid <= 0) return;   // never a signal to a group or to everything
     kill(pid, SIGTERM);

@@ -17,6 +17,11 @@ pid_t Spawn(const std::vector<std::string>& args);
 bool RunToEnd(const std::vector<std::string>& args);
 // Ends a process this test started and reaps it; nothing for a pid of 0 or less.
 void Stop(pid_t pid);
+// Keys pressed and let go one after another through the X server that DISPLAY names, by xdotool's
+// key names ("Return", "alt+a"), 40 ms apart; whether xdotool sent them all. None is nothing to send.
+bool PressKeys(const std::vector<std::string>& keys);
+// Gives the keyboard to the shown window of this title once it is mapped; whether xdotool did.
+bool FocusWindow(const std::string& title);
 // Retries a step that needs a started process for up to about 20 s; the wait is for the process,
 // not a measure of speed.
 bool Eventually(const std::function<bool()>& step);
