@@ -23,5 +23,5 @@ SampleCanvas OpenSampleSheet(const std::string& gameDir, const std::string& game
 }
 
 bool SaveSampleSheet(const std::string& gameDir, const std::string& gamePath, const SampleCanvas& sheet) {
-    return WriteGameFile(gameDir, gamePath, WriteBmp24(sheet.Width(), sheet.Height(), sheet.Pixels()));
+    return sheet.WordsFit(gamePath) && WriteGameFile(gameDir, gamePath, WriteBmp24(sheet.Width(), sheet.Height(), sheet.Pixels()));
 }
