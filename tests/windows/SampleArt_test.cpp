@@ -300,9 +300,13 @@ TEST_F(SampleArt, TheCursorSheetHoldsEveryShape) {
     cursor.SetManager(&menus);
     cursor.Init();
     ASSERT_NE(cursor.sheet, nullptr);
+    // The game scene shows the still shape over a monster, animation A over the npc and B over a ground
+    // item: each its own picture, its tip on the pointer as the arrow's is.
     struct Case { const char* name; uint8_t shape; };
-    const Case cases[] = {{"arrow", 0}, {"still shape", CMouseCursor::kShapeStatic},
-                          {"animation A", CMouseCursor::kShapeAnimationA}, {"animation B", CMouseCursor::kShapeAnimationB}};
+    const Case cases[] = {{"arrow", 0}, {"still shape: attack", CMouseCursor::kShapeStatic},
+                          {"animation A: talk", CMouseCursor::kShapeAnimationA},
+                          {"animation B: pick up", CMouseCursor::kShapeAnimationB}};
+    std::vector<std::vector<uint32_t>> pictures;
     for (const auto& c : cases) {
         Fill(BackBuffer, 0);
         menus.OnMouse(300, 300, 0);
@@ -310,7 +314,12 @@ TEST_F(SampleArt, TheCursorSheetHoldsEveryShape) {
         cursor.SetShape(c.shape);
         cursor.Draw();
         EXPECT_GT(Drawn({300, 300, 344, 335}), 20) << c.name;
+        EXPECT_NE(Px(BackBuffer, 300, 300), 0u) << c.name << ": the tip on the pointer";
+        pictures.push_back(PixelsOf(BackBuffer, {300, 300, 344, 335}));
     }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << cases[a].name << " and " << cases[b].name << " look alike";
     cursor.Release();
 }
 
