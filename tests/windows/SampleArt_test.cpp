@@ -264,7 +264,7 @@ TEST_F(SampleArt, IconsCarryTheNamesOfTheirThings) {
                 if (r.iconNumber) check(r.name, r.iconNumber);
         } else {
             for (const MoogongSkillRecord& r : tables.moogongSkills)
-                if (r.iconNumber) check(r.name.substr(0, r.name.find(' ')), r.iconNumber);
+                if (r.iconNumber) check(r.name, r.iconNumber);
         }
         // Every icon of the bank side by side, to look at.
         std::vector<uint16_t> sheet;
@@ -486,7 +486,8 @@ Rect Differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
 }
 
 bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 std::string Show(const Rect& r) {

@@ -188,7 +188,8 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
             for (int32_t y = c.words.top; y < c.words.bottom; ++y)
                 for (int32_t x = c.words.left; x < c.words.right; ++x)
                     if (Px(BackBuffer, x, y) != body) left = std::min(left, x), right = std::max(right, x + 1);
-            EXPECT_NEAR(left - box.left, box.right - right, 3) << "the question centred, from " << left << " to " << right;
+            EXPECT_NEAR(left - box.left, box.right - right, 3)
+                << "the question centred, from " << left << " to " << right;
         }
         for (uint8_t b = 0; b < 2; ++b) {
             const Rect& r = dialog.controls[b].rect;

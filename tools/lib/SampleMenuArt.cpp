@@ -115,7 +115,8 @@ void SelectSheet(SampleCanvas& c) {
     for (int t = 0; t < 14; ++t) {
         const Box strip{220, 318 + 11 * t, 274, 328 + 11 * t};
         c.Fill(strip.left, strip.top, strip.right, strip.bottom, t % 2 ? 0x302010 : 0x281C0C);
-        c.Text(strip.left, strip.top, strip.right, strip.bottom, SampleFameTitle(t), 0xF0D890, SampleAlign::kCentre, 10);
+        c.Text(strip.left, strip.top, strip.right, strip.bottom, SampleFameTitle(t), 0xF0D890, SampleAlign::kCentre,
+               10);
     }
     // The creation window's appearance buttons (their normal look is part of its panel).
     Button(c, {kNone, {383, 21, 412, 50}, {567, 21, 596, 50}}, "머리");
@@ -204,8 +205,9 @@ void DigitSheet(SampleCanvas& c) {
 }  // namespace
 
 const char* SampleFameTitle(int grade) {
-    static const char* const kTitles[14] = {"무명소졸", "강호초출", "후기지수", "일류고수", "절정고수", "초절정", "화경고수",
-                                            "현경고수", "생사경", "무림명숙", "일대종사", "천하제일", "무신", "무황"};
+    static const char* const kTitles[14] = {"무명소졸", "강호초출", "후기지수", "일류고수", "절정고수",
+                                            "초절정",   "화경고수", "현경고수", "생사경",   "무림명숙",
+                                            "일대종사", "천하제일", "무신",     "무황"};
     return grade >= 0 && grade < 14 ? kTitles[grade] : "";
 }
 

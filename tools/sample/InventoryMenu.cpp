@@ -54,8 +54,9 @@ void InventoryPieces(SampleCanvas& own, SampleCanvas& flash) {
     const auto& controls = CInventoryMenu::ControlRects();
     Background(own, pieces[CInventoryMenu::kBackground].rect);
     for (int look = 0; look < 3; ++look) {
-        SampleArrowLook(own, pieces[size_t(1 + look)].rect, controls[CInventoryMenu::kScrollUp], true, kThreeLooks[look]);
-        SampleArrowLook(own, pieces[size_t(4 + look)].rect, controls[CInventoryMenu::kScrollDown], false, kThreeLooks[look]);
+        const Look l = kThreeLooks[look];
+        SampleArrowLook(own, pieces[size_t(1 + look)].rect, controls[CInventoryMenu::kScrollUp], true, l);
+        SampleArrowLook(own, pieces[size_t(4 + look)].rect, controls[CInventoryMenu::kScrollDown], false, l);
         SampleLook(own, pieces[size_t(8 + look)].rect, controls[CInventoryMenu::kClose], "×", kThreeLooks[look]);
     }
     const Rect& thumb = pieces[CInventoryMenu::kThumbPiece].rect;

@@ -218,7 +218,8 @@ bool DirectoryArt(const std::string& gameDir) {
 
 bool WriteSocialWindows(const std::string& gameDir) {
     const SampleCanvas sheet = PartySheet();
-    return SaveSampleSheet(gameDir, DefaultResourcePaths().gameMenuImages[size_t(CPartyMenu::kSheetImages[0])], sheet) &&
+    const std::string& party = DefaultResourcePaths().gameMenuImages[size_t(CPartyMenu::kSheetImages[0])];
+    return SaveSampleSheet(gameDir, party, sheet) &&
            TradeArt(gameDir) && GuildNameArt(gameDir) && DirectoryArt(gameDir);
 }
 
@@ -241,7 +242,8 @@ bool GuildMemberListArt(const std::string& gameDir) {
         if (view == M::kNoView) continue;
         SampleLabel(c, bg, kWindowLeft, 0, {463, 86, 518, 102}, "문주", SampleAlign::kLeft);
         SampleLabel(c, bg, kWindowLeft, 0, {463, 106, 518, 122}, "부문주", SampleAlign::kLeft);
-        if (view == M::kMembersView) SampleLabel(c, bg, kWindowLeft, 0, {463, 126, 518, 142}, "내 직위", SampleAlign::kLeft);
+        if (view == M::kMembersView)
+            SampleLabel(c, bg, kWindowLeft, 0, {463, 126, 518, 142}, "내 직위", SampleAlign::kLeft);
         // The window writes each row's words from the top of its place, a line of the face high: the
         // list's ground reaches a few pixels above the first row's words and below the last's.
         const uint8_t names = view == M::kOfficersView ? M::kOfficersNames : M::kMembersNames;

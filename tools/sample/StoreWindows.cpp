@@ -58,7 +58,8 @@ SampleCanvas WarehouseSheet() {
     const Rect& bg = t[0].rect;
     const int32_t left = 281, top = 0;
     c.Panel(bg.left, bg.top, bg.right, bg.bottom, kBackground, kEdge);
-    for (uint8_t k = W::kFirstStoreCell; k <= W::kLastBagCell; k += 2) SampleSlotWell(c, SampleOnBackground(bg, left, top, rects[k]));
+    for (uint8_t k = W::kFirstStoreCell; k <= W::kLastBagCell; k += 2)
+        SampleSlotWell(c, SampleOnBackground(bg, left, top, rects[k]));
     const Rect& firstBag = rects[W::kFirstBagCell];
     SampleLabel(c, bg, left, top, {289, 2, 560, 15}, "창고", SampleAlign::kLeft, kTitle);
     SampleLabel(c, bg, left, top, {firstBag.left, firstBag.top - 15, firstBag.left + 100, firstBag.top - 2}, "가방",

@@ -4,7 +4,6 @@
 // martial skill showing its name.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,9 @@
 #include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleIcons.h"
 #include "tools/lib/SampleMenuArt.h"
 #include "tools/lib/SampleTables.h"
-#include "tools/lib/SampleWindowArt.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/MSGBoxOkCencelCombo.h"
@@ -172,7 +171,7 @@ void SmallArrow(SampleCanvas& c, int left, int top) { Arrow(c, {left, top, left 
 // Over a monster (the still shape): a sword, its point at the pointer's tip, to attack.
 void SwordShape(SampleCanvas& c, const Rect& r) {
     const int x = r.left, y = r.top;
-    Stroke(c, x, y, 1, 1, 14, 14, 4, 0x202830);      // the blade's dark edge
+    Stroke(c, x, y, 2, 2, 14, 14, 4, 0x202830);      // the blade's dark edge
     Stroke(c, x, y, 1, 1, 14, 14, 2, 0xE8F0F8);      // the blade
     c.Put(x, y, 0xE8F0F8);
     Stroke(c, x, y, 10, 18, 18, 10, 3, 0xD0A030);    // the guard across the blade
@@ -187,10 +186,15 @@ void TalkFrame(SampleCanvas& c, const Rect& r, int frame) {
     SmallArrow(c, r.left, r.top);
     const Rect balloon{r.left + 14, r.top + 1, r.right - 1, r.top + 15};
     c.Panel(balloon.left, balloon.top, balloon.right, balloon.bottom, 0xF8F8F0, 0x202020);
-    for (int k = 0; k < 4; ++k)   // the tail, towards the arrow
-        c.Fill(balloon.left + 2 + k, balloon.bottom - 1 + k, balloon.left + 5, balloon.bottom + k, k == 3 ? 0x202020 : 0xF8F8F0);
+    for (int k = 0; k < 4; ++k) {   // the tail, towards the arrow
+        const uint32_t colour = k == 3 ? 0x202020 : 0xF8F8F0;
+        c.Fill(balloon.left + 2 + k, balloon.bottom - 1 + k, balloon.left + 5, balloon.bottom + k, colour);
+    }
     const int dots = 1 + frame * 3 / CMouseCursor::kFramesA;
-    for (int d = 0; d < dots; ++d) c.Fill(balloon.left + 6 + 7 * d, balloon.top + 6, balloon.left + 9 + 7 * d, balloon.top + 9, 0x304060);
+    for (int d = 0; d < dots; ++d) {
+        const int left = balloon.left + 6 + 7 * d;
+        c.Fill(left, balloon.top + 6, left + 3, balloon.top + 9, 0x304060);
+    }
 }
 
 // Over a ground item (animation B, 18 frames drawn): the arrow and a pouch that a gold coin drops
@@ -358,99 +362,9 @@ void InputSheets(SampleCanvas& first, SampleCanvas& check) {
 
 std::vector<uint8_t> Bmp(const SampleCanvas& c) { return WriteBmp24(c.Width(), c.Height(), c.Pixels()); }
 
-// One character of UTF-8 at `at`: its length in bytes.
-size_t CharLength(const std::string& s, size_t at) {
-    const uint8_t lead = uint8_t(s[at]);
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
-// The words broken into lines no wider than `width` in the face: at spaces, and inside a word that is
-// wider alone.
-std::vector<std::string> Wrapped(const std::string& words, int width, int face) {
-    std::vector<std::string> lines;
-    std::string line;
-    auto put = [&](const std::string& piece, bool spaced) {
-        const std::string joined = line.empty() ? piece : line + (spaced ? " " : "") + piece;
-        if (line.empty() || SampleCanvas::TextWidth(joined, face) <= width) line = joined;
-        else lines.push_back(line), line = piece;
-    };
-    size_t at = 0;
-    while (at < words.size()) {
-        size_t end = words.find(' ', at);
-        if (end == std::string::npos) end = words.size();
-        const std::string word = words.substr(at, end - at);
-        at = end + 1;
-        if (word.empty()) continue;
-        if (SampleCanvas::TextWidth(word, face) <= width) {
-            put(word, true);
-            continue;
-        }
-        for (size_t i = 0, first = 1; i < word.size(); first = 0) {
-            const size_t n = CharLength(word, i);
-            put(word.substr(i, n), first);
-            i += n;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-// A name as an icon shows it: its lines and their face.
-struct IconWords {
-    std::vector<std::string> lines;
-    int face = 12;
-};
-
-// The client's face in its usual size, else in the smallest size that still reads (smaller sizes of
-// it blur the Hangul); a line takes the face's height.
-constexpr int kIconFaces[] = {12, 10};
-
-std::optional<IconWords> Laid(const std::string& name, int width, int height) {
-    for (int face : kIconFaces) {
-        std::vector<std::string> lines = Wrapped(name, width, face);
-        const bool fits = std::all_of(lines.begin(), lines.end(),
-                                      [&](const std::string& l) { return SampleCanvas::TextWidth(l, face) <= width; });
-        if (fits && int(lines.size()) * face <= height) return IconWords{std::move(lines), face};
-    }
-    return std::nullopt;
-}
-
-// Any name the tables give, fitted to a box of the icon: in the largest face whose lines fit, wrapped
-// at spaces and else between syllables. A name too long for the smallest face loses its leading words
-// while it has more than one (the last word names the thing), then its last syllables.
-IconWords FitName(std::string name, int width, int height) {
-    for (;;) {
-        if (std::optional<IconWords> laid = Laid(name, width, height)) return *laid;
-        if (const size_t space = name.find(' '); space != std::string::npos) {
-            name.erase(0, space + 1);
-            continue;
-        }
-        size_t last = 0;
-        for (size_t i = 0; i < name.size(); i += CharLength(name, i)) last = i;
-        if (last == 0) return {{name}, kIconFaces[std::size(kIconFaces) - 1]};
-        name.erase(last);
-    }
-}
-
-// The icons: a tile in the colour of its kind with the thing's name on it. A small icon fills its
-// 29-pixel slot but for the slot's lit edge, which its keyed outer ring leaves to show; its name keeps
-// a pixel clear of that edge and above the lower rows, where the slots write their counts. A full icon
-// is the 48 pixels between the information box's icon ground and its requirement labels.
-constexpr int kIconSize = kSampleSlotSize, kFullIconSize = 48;
-constexpr int kCountRows = 7;   // the lowest count of a slot starts 22 rows down its 29
-
+// An icon of the bank, as a block of the image archive.
 std::vector<uint8_t> Icon(int size, const std::string& name, uint32_t hue, bool& fit) {
-    SampleCanvas c(size, size);
-    const bool small = size < kFullIconSize;
-    const int ring = small ? 1 : 0;
-    c.Fill(ring, ring, size - ring, size - ring, hue);
-    // The words' box: two pixels in, and above the count's rows on a small icon.
-    const Rect box{2, 2, size - 2, small ? size - kCountRows : size - 2};
-    const IconWords words = FitName(name, box.right - box.left, box.bottom - box.top);
-    const int n = int(words.lines.size()), top = box.top + (box.bottom - box.top - n * words.face) / 2;
-    for (int i = 0; i < n; ++i)
-        c.Text(box.left, top + i * words.face, box.right, top + (i + 1) * words.face, words.lines[size_t(i)], 0xFFFFFF,
-               SampleAlign::kCentre, words.face);
+    const SampleCanvas c = SampleIcon(size, name, hue);
     fit &= c.WordsFit("icon of " + name);
     std::vector<uint16_t> pixels(c.Pixels().size());
     std::transform(c.Pixels().begin(), c.Pixels().end(), pixels.begin(), [](uint32_t rgb) {
@@ -498,9 +412,7 @@ std::vector<IconOwner> ItemIcons(const SampleTables& tables) {
 
 std::vector<IconOwner> SkillIcons(const SampleTables& tables) {
     return IconOwners(tables.moogongSkills, [](const MoogongSkillRecord& r) {
-        // The skill's name without its grade ("나한권 2" shows 나한권).
-        const std::string name = codepage::ToUtf8(r.name, codepage::kCp949);
-        return IconOwner{name.substr(0, name.find(' ')), HueOfKind(r.type) ^ 0x102030};
+        return IconOwner{codepage::ToUtf8(r.name, codepage::kCp949), HueOfKind(r.type) ^ 0x102030};
     });
 }
 
@@ -518,9 +430,9 @@ bool WriteWindowArt(const std::string& gameDir) {
     const std::vector<IconOwner> itemIcons = ItemIcons(tables), skillIcons = SkillIcons(tables);
     const auto& menu = paths.gameMenuImages;
     bool iconsFit = true;
-    const std::vector<uint8_t> items = Bank(kIconSize, itemIcons, iconsFit),
-                               fullItems = Bank(kFullIconSize, itemIcons, iconsFit),
-                               skills = Bank(kIconSize, skillIcons, iconsFit);
+    const std::vector<uint8_t> items = Bank(kSampleIconSize, itemIcons, iconsFit),
+                               fullItems = Bank(kSampleFullIconSize, itemIcons, iconsFit),
+                               skills = Bank(kSampleIconSize, skillIcons, iconsFit);
     const bool fit = iconsFit && okFirst.WordsFit("message box, sheet 0") && okSecond.WordsFit("message box, sheet 1") &&
                      textFirst.WordsFit("question box, sheet 0") && textSecond.WordsFit("question box, sheet 1") &&
                      inputFirst.WordsFit("input box") && check.WordsFit("delete check") &&

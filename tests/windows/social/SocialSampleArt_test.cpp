@@ -129,7 +129,8 @@ TEST_F(SocialSampleArt, TheMemberListShowsTheBackgroundOfItsViewAndOneRowPerOnli
         // The window writes a row's words from the top of its place: the list's ground, not its
         // edge, lies on the two pixel rows above the first row, so the words stand whole on it.
         const Rect above{first.left + 2, first.top - 2, first.right - 2, first.top};
-        EXPECT_EQ(Count(above, Rgb565(0x141C24)), 2 * (above.right - above.left)) << c.name << ": ground above the first row";
+        EXPECT_EQ(Count(above, Rgb565(0x141C24)), 2 * (above.right - above.left))
+            << c.name << ": ground above the first row";
     }
 }
 
