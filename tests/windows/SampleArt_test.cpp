@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleTables.h"
+#include "tools/lib/SampleWindowArt.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxManager.h"
@@ -25,7 +27,10 @@
 #include "windows/base/MSGBoxOkCencelInput.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"
+#include "windows/items/CActiveMoogongPanel.h"
 #include "windows/items/CCompass.h"
+#include "windows/items/CInventoryMenu.h"
+#include "windows/items/CQuickSlotBar.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -75,7 +80,7 @@ TEST_F(SampleArt, EveryItemAndSkillHasItsIcon) {
         EXPECT_NE(menus.GetItemIcon(uint16_t(r.iconNumber - 1)), nullptr) << r.name;
     }
     for (const MoogongSkillRecord& r : tables.moogongSkills) {
-        if (r.iconNumber == 0) continue;
+        ASSERT_NE(r.iconNumber, 0) << r.name << ": every skill shows an icon";
         EXPECT_NE(menus.GetSkillIcon(uint16_t(r.iconNumber - 1)), nullptr) << r.name;
     }
 }
@@ -91,12 +96,19 @@ TEST_F(SampleArt, IconsAreDrawnCutToTheTargetAndSkippedWithoutARecordOrIcon) {
     const Image16* icon = menus.GetItemIcon(uint16_t(TableMgr.FindItem(withIcon - 1)->iconNumber - 1));
     ASSERT_NE(icon, nullptr);
     const int w = icon->width, h = icon->height;
+    // The icon's pixels that a keyed copy draws (not 0), in its columns and rows from (x0, y0) to (x1, y1).
+    auto opaque = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += icon->pixels[size_t(y) * icon->pitch / 2 + size_t(x)] != 0;
+        return n;
+    };
     struct Case { const char* name; uint16_t id; int32_t x, y; Rect where; int want; };
     const Case cases[] = {
-        {"whole", withIcon, 100, 100, {100, 100, 100 + w, 100 + h}, w * h},
+        {"whole", withIcon, 100, 100, {100, 100, 100 + w, 100 + h}, opaque(0, 0, w, h)},
         {"cut at the right and bottom", withIcon, 640 - w / 2, 480 - h / 2, {640 - w / 2, 480 - h / 2, 640, 480},
-         (w - w / 2) * (h - h / 2)},
-        {"cut at the left and top", withIcon, -w / 2, -h / 2, {0, 0, w - w / 2, h - h / 2}, (w - w / 2) * (h - h / 2)},
+         opaque(0, 0, w / 2, h / 2)},
+        {"cut at the left and top", withIcon, -w / 2, -h / 2, {0, 0, w - w / 2, h - h / 2}, opaque(w / 2, h / 2, w, h)},
         {"id 0", 0, 100, 100, {0, 0, 640, 480}, 0},
         {"an id without a record", 60000, 100, 100, {0, 0, 640, 480}, 0},
         {"an item whose icon is 0", withoutIcon, 100, 100, {0, 0, 640, 480}, 0},
@@ -213,26 +225,37 @@ int WordsIn(const Image16& icon, const Rect& r) {
     return n;
 }
 
-// Each icon bank shows every thing's name on its tile: words on each, and no two things that differ
-// in name look alike.
+// Each icon bank shows every thing's name on its tile, inside the place the windows draw the icon in:
+// words on each, and no two things that differ in name look alike. A small icon is drawn from the
+// corner of a 29-pixel slot whose outer ring is the slot's lit edge: its own ring is keyed, its words
+// keep a pixel clear of the edge and above row 22, where the slots write their counts (the lowest from
+// row 22 of the shop's cells). A full icon stands between the information box's x + 11 and its
+// requirement labels at x + 62 on a ground two pixels wider: 48 pixels at most.
 TEST_F(SampleArt, IconsCarryTheNamesOfTheirThings) {
     const SampleTables tables = MakeSampleTables();
-    // A slot's count stands over the lower left of its 29-pixel cell: a small icon's name leaves it bare.
-    constexpr Rect kCountCorner{0, 24, 10, 29};
-    struct Bank { const char* name; Image16* (*icon)(CMenuManager&, uint16_t); bool items, counted; };
+    struct Bank { const char* name; Image16* (*icon)(CMenuManager&, uint16_t); bool items; int size; Rect words; };
     const Bank banks[] = {
-        {"item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemIcon(i); }, true, true},
-        {"full item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemFullIcon(i); }, true, false},
-        {"skill icons", [](CMenuManager& m, uint16_t i) { return m.GetSkillIcon(i); }, false, true},
+        {"item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemIcon(i); }, true, 29, {2, 2, 27, 22}},
+        {"full item icons", [](CMenuManager& m, uint16_t i) { return m.GetItemFullIcon(i); }, true, 48, {2, 2, 46, 46}},
+        {"skill icons", [](CMenuManager& m, uint16_t i) { return m.GetSkillIcon(i); }, false, 29, {2, 2, 27, 22}},
     };
     for (const Bank& b : banks) {
         std::map<std::string, std::vector<uint16_t>> byName;   // the first icon of each name
         auto check = [&](const std::string& name, unsigned number) {
             const Image16* icon = b.icon(menus, uint16_t(number - 1));
             ASSERT_NE(icon, nullptr) << b.name << " " << number;
-            EXPECT_GT(Words(*icon), 15) << b.name << " " << number << ": the name on the tile";
-            if (b.counted) {
-                EXPECT_EQ(WordsIn(*icon, kCountCorner), 0) << b.name << " " << number << ": the name under the count";
+            EXPECT_EQ(icon->width, b.size) << b.name << " " << number;
+            EXPECT_EQ(icon->height, b.size) << b.name << " " << number;
+            const int words = Words(*icon);
+            EXPECT_GT(words, 15) << b.name << " " << number << ": the name on the tile";
+            EXPECT_EQ(WordsIn(*icon, b.words), words) << b.name << " " << number << ": words outside their box";
+            if (b.size < 48) {
+                int ring = 0;
+                for (int i = 0; i < icon->width; ++i)
+                    for (const auto& [x, y] : {std::pair{i, 0}, std::pair{i, icon->height - 1}, std::pair{0, i},
+                                              std::pair{icon->width - 1, i}})
+                        ring += icon->pixels[size_t(y) * icon->pitch / 2 + size_t(x)] != 0;
+                EXPECT_EQ(ring, 0) << b.name << " " << number << ": the ring over the slot's lit edge is keyed";
             }
             byName.emplace(name, IconPixels(*icon));
         };
@@ -241,7 +264,7 @@ TEST_F(SampleArt, IconsCarryTheNamesOfTheirThings) {
                 if (r.iconNumber) check(r.name, r.iconNumber);
         } else {
             for (const MoogongSkillRecord& r : tables.moogongSkills)
-                if (r.iconNumber) check(r.name.substr(0, r.name.find(' ')), r.iconNumber);
+                if (r.iconNumber) check(r.name, r.iconNumber);
         }
         // Every icon of the bank side by side, to look at.
         std::vector<uint16_t> sheet;
@@ -277,9 +300,13 @@ TEST_F(SampleArt, TheCursorSheetHoldsEveryShape) {
     cursor.SetManager(&menus);
     cursor.Init();
     ASSERT_NE(cursor.sheet, nullptr);
+    // The game scene shows the still shape over a monster, animation A over the npc and B over a ground
+    // item: each its own picture, its tip on the pointer as the arrow's is.
     struct Case { const char* name; uint8_t shape; };
-    const Case cases[] = {{"arrow", 0}, {"still shape", CMouseCursor::kShapeStatic},
-                          {"animation A", CMouseCursor::kShapeAnimationA}, {"animation B", CMouseCursor::kShapeAnimationB}};
+    const Case cases[] = {{"arrow", 0}, {"still shape: attack", CMouseCursor::kShapeStatic},
+                          {"animation A: talk", CMouseCursor::kShapeAnimationA},
+                          {"animation B: pick up", CMouseCursor::kShapeAnimationB}};
+    std::vector<std::vector<uint32_t>> pictures;
     for (const auto& c : cases) {
         Fill(BackBuffer, 0);
         menus.OnMouse(300, 300, 0);
@@ -287,7 +314,12 @@ TEST_F(SampleArt, TheCursorSheetHoldsEveryShape) {
         cursor.SetShape(c.shape);
         cursor.Draw();
         EXPECT_GT(Drawn({300, 300, 344, 335}), 20) << c.name;
+        EXPECT_NE(Px(BackBuffer, 300, 300), 0u) << c.name << ": the tip on the pointer";
+        pictures.push_back(PixelsOf(BackBuffer, {300, 300, 344, 335}));
     }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << cases[a].name << " and " << cases[b].name << " look alike";
     cursor.Release();
 }
 
@@ -434,6 +466,119 @@ TEST_F(SampleArt, TheInventoryPiecesLieOnTheirSheetsAndTheTintsDiffer) {
     menus.OpenMenu(CInventoryMenu::kId);
     menus.Draw();
     EXPECT_NE(Px(BackBuffer, 454, 1), 0u) << "the background fills the window";
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Rgb565Of(uint32_t rgb) { return ((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F); }
+
+// The smallest rectangle holding every pixel in which two pictures of the screen differ; empty when
+// none does.
+Rect Differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    Rect r{640, 480, 0, 0};
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (a[size_t(y) * 640 + size_t(x)] != b[size_t(y) * 640 + size_t(x)])
+                r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+    return r;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string Show(const Rect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// Every icon stays inside the place its window draws it in: the screen drawn with the icon banks and
+// without them differs only there. The information box's full icon lies between x + 11 and the
+// requirement labels at x + 62, 48 pixels at most; a small icon lies in the 27 pixels inside the lit
+// edge of its 29-pixel slot, leaving the edge, the slot's neighbours and the quick-slot bar's key
+// labels beside it as they are.
+TEST_F(SampleHudArt, EveryIconStaysInsideThePlaceItIsDrawnIn) {
+    const SampleTables tables = MakeSampleTables();
+    // An item whose box shows requirement lines: kinds 2 to 7 show the school's, and its first number.
+    uint16_t id = 0;
+    for (const ItemRecord& r : tables.items)
+        if (r.kind >= 2 && r.kind <= 7 && r.iconNumber && r.requirements[0] && !id) id = r.id;
+    ASSERT_NE(id, 0);
+    for (CharacterRecord* record : {&scene.record, &LocalPlayer->record}) {
+        record->bag[0] = {};
+        record->bag[0].itemId = id;
+        record->bag[0].count = 1;
+        record->bag[0].durability = 1;
+        record->moogong[1] = 1;   // slot 0: the first skill
+    }
+    const int32_t box = 287;   // the information box's left edge, at y 0, beside every window but the warehouse
+    const Rect& bagSlot = CInventoryMenu::ControlRects()[CInventoryMenu::kFirstBagControl];
+    auto inLitEdge = [](const Rect& slot) { return Rect{slot.left + 1, slot.top + 1, slot.left + 28, slot.top + 28}; };
+    struct Case {
+        const char* name;
+        std::unique_ptr<std::vector<Image16>> CMenuManager::*bank;
+        std::function<void()> draw;
+        Rect place;
+    };
+    const Case cases[] = {
+        {"the information box's full icon", &CMenuManager::itemFullIcons,
+         [&] {
+             menus.infoBoxMenu.Close();
+             menus.infoBoxMenu.ShowItem(box, 0, &scene.record.bag[0], 10);
+             menus.infoBoxMenu.Draw();
+         },
+         {box + 11, 58, box + 59, 106}},
+        {"the information box's skill icon", &CMenuManager::skillIcons,
+         [&] {
+             menus.infoBoxMenu.Close();
+             menus.infoBoxMenu.ShowMoogong(box, 0, 1, 1);
+             menus.infoBoxMenu.Draw();
+         },
+         {box + 17, 75, box + 44, 102}},
+        {"an icon in the inventory's first bag slot", &CMenuManager::itemIcons,
+         [&] {
+             menus.OpenMenu(CInventoryMenu::kId);
+             menus.inventoryMenu.Draw();
+         },
+         inLitEdge(menus.inventoryMenu.controls[CInventoryMenu::kFirstBagControl].rect)},
+        {"an icon in the quick-slot bar's first slot", &CMenuManager::itemIcons,
+         [&] {
+             menus.quickSlotBar.SetEntry(0, kQuickSlotBag, 1);
+             menus.quickSlotBar.Draw();
+         },
+         inLitEdge(menus.quickSlotBar.controls[2].rect)},
+        {"a skill icon in the active panel's first slot", &CMenuManager::skillIcons,
+         [&] {
+             LocalPlayer->record.activeMoogongSlot = 1;
+             menus.activeMoogongPanel.Draw();
+         },
+         inLitEdge(menus.activeMoogongPanel.controls[CActiveMoogongPanel::kAttackSlotControl].rect)},
+    };
+    ASSERT_EQ(bagSlot.right - bagSlot.left, 29);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(BackBuffer, 0);
+        c.draw();
+        const std::vector<uint16_t> with = Screen();
+        std::unique_ptr<std::vector<Image16>> bank = std::move(menus.*c.bank);   // no icons to draw
+        Fill(BackBuffer, 0);
+        c.draw();
+        const std::vector<uint16_t> without = Screen();
+        menus.*c.bank = std::move(bank);
+        const Rect drawn = Differing(with, without);
+        ASSERT_LT(drawn.left, drawn.right) << "the icon is drawn";
+        EXPECT_TRUE(Inside(drawn, c.place)) << "drawn at " << Show(drawn) << ", its place " << Show(c.place);
+    }
+    // Beside the full icon the box writes the item's requirements: the school's label and the number's.
+    Fill(BackBuffer, 0);
+    cases[0].draw();
+    int labels = 0;
+    for (int y = 56; y < 84; ++y)
+        for (int x = box + 62; x < box + 110; ++x) labels += Px(BackBuffer, x, y) == Rgb565Of(kSampleLabelColour);
+    EXPECT_GT(labels, 20) << "the requirement labels beside the icon";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // writer placed it in, whatever glyphs the system's face gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -141,21 +142,21 @@ TEST_F(SampleWindowWords, SkillPlatesShowTheNamesTheTablesGiveTheSkills) {
     }
 }
 
-// The confirm dialog's questions on the sample sheets: words where the question stands, nothing of
-// another piece where a piece shares its place on the sheet, and buttons with words that look
-// otherwise under the pointer. The in-world quit body and delete question 3 share a corner of their
-// sheet, so each row also names a part of its box that must stay bare.
-TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtonsAndNothingOfTheirNeighbours) {
+// The confirm dialog's questions on the sample sheets: words where the question stands, and buttons
+// with words that look otherwise under the pointer. The in-world quit question is a dialog of its
+// body alone (its question and its buttons at rest are the body's art): the question stands centred
+// above the buttons inside an unbroken border. Delete question 3 shares the body's right part on the
+// sheet, so its own words keep right of it.
+TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
     struct Case {
         const char* name;
         uint8_t kind;
-        Rect words, bare;
+        Rect words;
     };
     const Case cases[] = {
-        {"the world's quit question", CConfirmDialog::kWorldQuitKind, {209, 150, 314, 177}, {316, 150, 432, 176}},
-        {"the select window's quit question", CConfirmDialog::kQuitKind, {172, 199, 445, 216}, {}},
-        {"the delete question after the check word", CConfirmDialog::kDeleteKind, {278, 186, 463, 232},
-         {157, 192, 276, 232}},
+        {"the world's quit question", CConfirmDialog::kWorldQuitKind, {207, 149, 433, 178}},
+        {"the select window's quit question", CConfirmDialog::kQuitKind, {172, 199, 445, 216}},
+        {"the delete question after the check word", CConfirmDialog::kDeleteKind, {278, 186, 463, 232}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +173,24 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtonsAndNothingOfTh
             return n;
         };
         EXPECT_GT(inkOf(c.words), 40) << "the question's words";
-        EXPECT_EQ(inkOf(c.bare), 0) << "marks of the piece that shares the sheet";
+        if (c.kind == CConfirmDialog::kWorldQuitKind) {
+            const Rect& box = dialog.boxRect;
+            const uint32_t edge = Px(BackBuffer, box.left, box.top);
+            int gaps = 0;
+            for (int32_t x = box.left; x < box.right; ++x)
+                gaps += (Px(BackBuffer, x, box.top) != edge) + (Px(BackBuffer, x, box.bottom - 1) != edge);
+            for (int32_t y = box.top; y < box.bottom; ++y)
+                gaps += (Px(BackBuffer, box.left, y) != edge) + (Px(BackBuffer, box.right - 1, y) != edge);
+            EXPECT_NE(edge, body) << "a border";
+            EXPECT_EQ(gaps, 0) << "gaps in the border";
+            // The question's ink, left and right: as far from the box's left edge as from its right.
+            int32_t left = box.right, right = box.left;
+            for (int32_t y = c.words.top; y < c.words.bottom; ++y)
+                for (int32_t x = c.words.left; x < c.words.right; ++x)
+                    if (Px(BackBuffer, x, y) != body) left = std::min(left, x), right = std::max(right, x + 1);
+            EXPECT_NEAR(left - box.left, box.right - right, 3)
+                << "the question centred, from " << left << " to " << right;
+        }
         for (uint8_t b = 0; b < 2; ++b) {
             const Rect& r = dialog.controls[b].rect;
             EXPECT_GT(inkOf({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}), 8) << "button " << int(b) << "'s word";

@@ -86,9 +86,9 @@ void SampleCanvas::Number(int left, int top, int right, int bottom, unsigned val
     }
 }
 
-int SampleCanvas::TextWidth(const std::string& utf8) {
+int SampleCanvas::TextWidth(const std::string& utf8, int faceHeight) {
     const std::string bytes = codepage::FromUtf8(utf8, kSampleCodePage);
-    return text::GetTextExtent(SampleFont(), bytes.data(), bytes.size()).cx;
+    return text::GetTextExtent(SampleFont(faceHeight), bytes.data(), bytes.size()).cx;
 }
 
 bool SampleCanvas::Text(int left, int top, int right, int bottom, const std::string& utf8, uint32_t colour,

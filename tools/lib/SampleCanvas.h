@@ -57,8 +57,8 @@ public:
     // standard error under `what` (a picture drawn without any face has no words to cut).
     bool WordsFit(const std::string& what) const;
 
-    // Width in pixels of the words in the client's face (0 where no face is found).
-    static int TextWidth(const std::string& utf8);
+    // Width in pixels of the words in the client's face at the given size (0 where no face is found).
+    static int TextWidth(const std::string& utf8, int faceHeight = 12);
 
 private:
     struct Face {

@@ -77,10 +77,6 @@ constexpr PanelRow kPanelRows[] = {{115, "이름"}, {130, "체형"}, {145, "문�
                                    {190, "생명"}, {205, "내력"}, {246, "힘"},   {261, "내공"}, {276, "민첩"},
                                    {291, "체력"}, {306, "지혜"}};
 
-// Fame titles of tiers 0..13, as short as their 54-pixel strips need.
-const char* const kFameTitles[14] = {"무명소졸", "강호초출", "후기지수", "일류고수", "절정고수", "초절정", "화경고수",
-                                     "현경고수", "생사경", "무림명숙", "일대종사", "천하제일", "무신", "무황"};
-
 // The schools, short and whole.
 const char* const kSchoolShort[3] = {"소림", "무당", "화산"};
 const char* const kSchoolNames[3] = {"소림사", "무당산", "화산"};
@@ -119,7 +115,8 @@ void SelectSheet(SampleCanvas& c) {
     for (int t = 0; t < 14; ++t) {
         const Box strip{220, 318 + 11 * t, 274, 328 + 11 * t};
         c.Fill(strip.left, strip.top, strip.right, strip.bottom, t % 2 ? 0x302010 : 0x281C0C);
-        c.Text(strip.left, strip.top, strip.right, strip.bottom, kFameTitles[t], 0xF0D890, SampleAlign::kCentre, 10);
+        c.Text(strip.left, strip.top, strip.right, strip.bottom, SampleFameTitle(t), 0xF0D890, SampleAlign::kCentre,
+               10);
     }
     // The creation window's appearance buttons (their normal look is part of its panel).
     Button(c, {kNone, {383, 21, 412, 50}, {567, 21, 596, 50}}, "머리");
@@ -160,25 +157,20 @@ void CreateSheet(SampleCanvas& c) {
     Button(c, {{112, 343, 162, 367}, {480, 64, 530, 88}, {480, 89, 530, 113}}, "뒤로");
 }
 
-// The in-world quit question's body (24, 375)-(254, 438) and delete question 3 (133, 369)-(441, 415)
-// share a corner of image 2. The body keeps its words and buttons out of that corner, which it leaves
-// plain dialog colour: under the message it looks as the character screens' body it is drawn on. The
-// message keeps its lines right of the body.
+// The in-world quit question's body (24, 375)-(254, 438) carries its question and its buttons at rest
+// (OK at +67, Cancel at +120, 31 down, 43 by 18), a whole dialog: the question centred above the
+// buttons, the border all round. Delete question 3 (133, 369)-(441, 415) shares the body's right part
+// (x 133 to 254 from y 375), so its own lines keep right of the body, where nothing else lies.
 void WorldQuitAndDeleteQuestion(SampleCanvas& c) {
-    constexpr Box body{24, 375, 254, 438};
-    constexpr int shared = 133, sharedBottom = 415;   // the corner the message covers too
-    c.Fill(133, 369, 441, 415, kStrip);
-    c.Fill(body.left, body.top, body.right, body.bottom, kStrip);
-    c.Fill(body.left, body.top, body.left + 1, body.bottom, kEdge);
-    c.Fill(body.left, body.bottom - 1, body.right, body.bottom, kEdge);
-    c.Fill(body.left, body.top, shared, body.top + 1, kEdge);
-    c.Fill(body.right - 1, sharedBottom, body.right, body.bottom, kEdge);
-    c.Lines(body.left + 4, body.top + 3, shared - 2, body.top + 30, {"게임을", "종료할까요?"}, kMessageText);
-    // The buttons at rest (OK at +67, Cancel at +120, 31 down, 18 high) are their words, at the foot
-    // of their places: Cancel's lies below the corner.
+    constexpr Box body{24, 375, 254, 438}, question{133, 369, 441, 415};
+    c.Fill(question.left, question.top, question.right, question.bottom, kStrip);
+    Piece(c, body, kStrip, kEdge);
+    Words(c, {body.left + 4, body.top + 5, body.right - 4, body.top + 28}, "게임을 종료하시겠습니까?", kMessageText,
+          SampleAlign::kCentre);
     for (const auto& [at, word] : {std::pair{67, "확인"}, std::pair{120, "취소"}})
-        c.Text(body.left + at + 1, sharedBottom, body.left + at + 42, body.top + 49, word, kWhite, SampleAlign::kCentre, 9);
-    c.Lines(body.right + 2, 369, 441, 415, {"정말 삭제할까요?", "되돌릴 수 없습니다."}, kMessageText);
+        c.Button(body.left + at, body.top + 31, body.left + at + 43, body.top + 49, word, SampleButtonLook::kNormal);
+    c.Lines(body.right + 2, question.top, question.right, question.bottom, {"정말 삭제할까요?", "되돌릴 수 없습니다."},
+            kMessageText);
 }
 
 // Image 2: the dialogs' body, backdrop, OK and Cancel and delete question 3. The delete check's
@@ -211,6 +203,13 @@ void DigitSheet(SampleCanvas& c) {
 }
 
 }  // namespace
+
+const char* SampleFameTitle(int grade) {
+    static const char* const kTitles[14] = {"무명소졸", "강호초출", "후기지수", "일류고수", "절정고수",
+                                            "초절정",   "화경고수", "현경고수", "생사경",   "무림명숙",
+                                            "일대종사", "천하제일", "무신",     "무황"};
+    return grade >= 0 && grade < 14 ? kTitles[grade] : "";
+}
 
 SampleCanvas SampleExternMenuArt(int image) {
     SampleCanvas c(kW, kH);

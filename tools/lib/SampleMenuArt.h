@@ -8,6 +8,9 @@
 
 #include "tools/lib/SampleCanvas.h"
 
+// The fame title of grade 0..13, as the select panel and the status window write it; "" for others.
+const char* SampleFameTitle(int grade);
+
 // Image 0, 2, 3, 4 or 5; an empty picture for any other.
 SampleCanvas SampleExternMenuArt(int image);
 

@@ -23,5 +23,7 @@ SampleCanvas OpenSampleSheet(const std::string& gameDir, const std::string& game
 }
 
 bool SaveSampleSheet(const std::string& gameDir, const std::string& gamePath, const SampleCanvas& sheet) {
-    return WriteGameFile(gameDir, gamePath, WriteBmp24(sheet.Width(), sheet.Height(), sheet.Pixels()));
+    // A word cut by its piece fails the writer, so a sample folder never shows one.
+    return sheet.WordsFit(gamePath) &&
+           WriteGameFile(gameDir, gamePath, WriteBmp24(sheet.Width(), sheet.Height(), sheet.Pixels()));
 }

@@ -223,18 +223,50 @@ SampleTables MakeSampleTables(int scale) {
     }
     for (uint32_t level = 0; level < 120; ++level) t.levels.push_back(level * level * level * 10 + level * 100);
 
-    const char* kSkillNames[] = {"나한권", "금강장", "달마검", "태극검", "양의검", "매화검", "무영각",
-                                 "유운보", "천근추", "용조수", "사자후", "일양지", "항룡장", "타구봉",
-                                 "벽력장", "청풍검", "낙화검", "철포삼", "금종조", "능파보"};
-    // Ids 1..117 cover every plate of the martial-skill windows and the types their rules test.
+    // Ids 1..117 cover every plate of the martial-skill windows and the types their rules test. The id
+    // decides a skill's school, sub-school and category plate (eight ids a category: seven of its art,
+    // then the school's inner method or light-foot art): 1..24 Shaolin (fist, staff, palm arts), 25..48
+    // Wudang (sword, kicks, fingers), 49..72 Mount Hua (sabre, spear, hidden weapons); 73..117 are the
+    // three schools' special arts, school by school. Types 1..6 and 7 are the grades of an attack art,
+    // 8 an inner method (breath restores energy), 9 a light-foot art; the special list's 10..14 are
+    // stances and its 15 and above attacks.
+    struct SkillRow {
+        const char* name;
+        uint8_t type;
+    };
+    const SkillRow kSkills[117] = {
+        {"나한권", 7}, {"나한심법", 8}, {"나한보", 9}, {"복호권", 3}, {"대력권", 4}, {"백보신권", 5}, {"금강권", 6},
+        {"역근경", 8}, {"나한봉", 7}, {"달마봉", 1}, {"풍마곤", 2}, {"항마봉", 3}, {"오호봉", 4}, {"반야봉", 5},
+        {"여래봉", 6}, {"일위도강", 9}, {"금강장", 7}, {"반야장", 1}, {"나한장", 2}, {"대수인", 3},
+        {"대력금강 반야신장", 4}, {"천수여래장", 5}, {"여래신장", 6}, {"세수경", 8}, {"태극검", 7}, {"양의검", 1},
+        {"칠성검", 2}, {"태청검", 3}, {"유운검", 4}, {"진무검", 5}, {"무당검", 6}, {"태극심법", 8}, {"무영각", 7},
+        {"연환퇴", 1}, {"선풍각", 2}, {"추혼퇴", 3}, {"원앙각", 4}, {"비연각", 5}, {"태극각", 6}, {"제운종", 9},
+        {"일양지", 7}, {"탄지공", 1}, {"무상지", 2}, {"태을지", 3}, {"금강지", 4}, {"난화지", 5}, {"청운지", 6},
+        {"순양공", 8}, {"낙화도", 7}, {"광풍도", 1}, {"매화도", 2}, {"혈우도", 3}, {"분광도", 4}, {"비천도", 5},
+        {"화산도", 6}, {"자하신공", 8}, {"이화창", 7}, {"매화창", 1}, {"낙엽창", 2}, {"폭풍창", 3}, {"화룡창", 4},
+        {"유성창", 5}, {"천화창", 6}, {"암향표", 9}, {"매화표", 7}, {"비도술", 1}, {"철질려", 2}, {"유성추", 3},
+        {"천녀산화", 4}, {"화우비", 5}, {"낙화비", 6}, {"매화심법", 8}, {"복마세", 10}, {"태극세", 10},
+        {"매화세", 10}, {"항마신권", 14}, {"태극혜검", 14}, {"매화난무", 14}, {"천수관음", 15}, {"양의검강", 15},
+        {"낙영신검", 15}, {"금강불괴", 11}, {"태청강기", 11}, {"자하강기", 11}, {"나한십팔수", 16}, {"칠절검", 16},
+        {"매화칠검", 16}, {"소림신권", 14}, {"무당검결", 14}, {"화산검결", 14}, {"반탄신공", 12}, {"나한진", 13},
+        {"사자후", 17}, {"태극강기", 12}, {"양의진", 13}, {"태극권풍", 17}, {"자하강막", 12}, {"매화진", 13},
+        {"만천화우", 17}, {"금강항마", 18}, {"나한격", 19}, {"달마신장", 20}, {"태극천강", 18}, {"무극검", 19},
+        {"무당신검", 20}, {"매화검우", 18}, {"낙화천검", 19}, {"화산일검", 20}, {"대력항마장", 15},
+        {"나한연환각", 16}, {"초상비", 9}, {"태극일검", 15}, {"연환태극권", 16}, {"능공허도", 9}, {"일검파천", 15},
+        {"매화연환검", 16}, {"비연신법", 9},
+    };
     for (int i = 0; i < std::max(117, 20 * scale); ++i) {
+        const SkillRow& row = kSkills[i % std::size(kSkills)];
         MoogongSkillRecord r;
-        r.name = Named(kSkillNames[i % std::size(kSkillNames)], i / int(std::size(kSkillNames)));
-        r.type = uint8_t(7 + i % 10);
+        r.name = Named(row.name, i / int(std::size(kSkills)));
+        r.type = row.type;
         r.minLevel = uint8_t(1 + i % 60);
-        r.iconNumber = uint8_t(i % 100);
+        r.iconNumber = uint8_t(1 + i % std::size(kSkills));   // a skill's icon shows its name
         r.weaponType = uint8_t(i % 3 == 0 ? 0 : 1 + i % 5);
         r.energyCost = uint16_t(5 + i % 40);
+        // An attack's gain in attack power, in per cent (the stances' views show no values).
+        if (r.type <= 7) r.infoValue1 = uint16_t(10 + 5 * r.type);
+        if (r.type >= 15) r.infoValue1 = uint16_t(30 + 5 * (r.type - 15));
         // Caster effects among the cast scripts (skill 4 flies), hits among the hit scripts.
         r.casterEffect = uint8_t(i == 3 ? 16 : 1 + i % 15);
         r.targetEffect = uint8_t(25 + i % 8);

@@ -9,6 +9,10 @@ Rect SampleShownPart(const Rect& piece, const Rect& control) {
     return {piece.left, piece.top, std::min(piece.right, piece.left + w), std::min(piece.bottom, piece.top + h)};
 }
 
+void SampleSlotWell(SampleCanvas& c, const Rect& slot) {
+    c.Panel(slot.left, slot.top, slot.right, slot.bottom, kSampleWell, kSampleSlotEdge);
+}
+
 bool SampleLook(SampleCanvas& c, const Rect& piece, const Rect& control, const std::string& label,
                 SampleButtonLook look) {
     const Rect r = SampleShownPart(piece, control);

@@ -9,6 +9,12 @@
 
 constexpr uint32_t kSampleLabelColour = 0xF0E8C0, kSampleValueColour = 0xFFFFFF;
 
+// Item and skill slots are 29 pixels square (a few cells 30 or 32); a slot's well lights its own outer
+// ring, and a small icon stands in the 27 pixels inside it from the slot's corner.
+constexpr int kSampleSlotSize = 29;
+constexpr uint32_t kSampleWell = 0x101820, kSampleSlotEdge = 0xB0B8C8;
+void SampleSlotWell(SampleCanvas& c, const Rect& slot);
+
 // The part of a piece that a control of the given rectangle shows: the window blits the whole piece
 // from the control's corner, so what lies beyond the control would spill over its neighbours.
 Rect SampleShownPart(const Rect& piece, const Rect& control);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/BmpWriter.h"
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleMenuArt.h"
 #include "tools/lib/SampleSheetFile.h"
 #include "tools/lib/SampleWindowArt.h"
 #include "tools/lib/TargaWriter.h"
@@ -86,9 +86,6 @@ constexpr Label kStatusLabels[] = {
     {"명중", {462, 316, 504, 330}, SampleAlign::kRight},
     {"회피", {462, 330, 504, 344}, SampleAlign::kRight},
 };
-// The title emblems by grade, shortened to what their 46 pixels hold.
-const char* const kTitleWords[14] = {"무명졸", "초출", "후기수", "일류", "절정", "초절정", "화경",
-                                     "현경", "생사경", "명숙", "종사", "제일", "무신", "무황"};
 const char* const kSchoolWords[3] = {"소림", "무당", "화산"};
 const char* const kMarkWords[2] = {"여", "남"};   // pieces 4 and 5: the mark of values 2 and 1
 
@@ -119,10 +116,13 @@ void Status(Sheets& s) {
         const Rect& r = rectOf(32 + i);
         sheetOf(32 + i).Text(r.left, r.top, r.right, r.bottom, kSchoolWords[i], kMark);
     }
+    // The title emblems by grade, whole: in the smaller face where the 46 pixels do not hold the usual.
     for (int grade = 0; grade < 14; ++grade) {
         const int p = grade <= 8 ? 35 + grade : 56 + grade - 9;
         const Rect& r = rectOf(p);
-        sheetOf(p).Text(r.left, r.top, r.right, r.bottom, kTitleWords[grade], kMark);
+        const char* title = SampleFameTitle(grade);
+        const int face = SampleCanvas::TextWidth(title) <= r.right - r.left ? 12 : 10;
+        sheetOf(p).Text(r.left, r.top, r.right, r.bottom, title, kMark, SampleAlign::kCentre, face);
     }
     const Rect& frame = rectOf(CStatusMenu::kFramePiece);
     sheetOf(CStatusMenu::kFramePiece).Frame(frame.left, frame.top + 1, frame.right - 1, frame.bottom - 1, 0x8090A0);
@@ -176,8 +176,7 @@ void HelpPages(Sheets& s) {
         for (size_t i = 0; i < h.lines.size(); ++i)
             c.Text(120, 100 + int(i) * 28, 600, 124 + int(i) * 28, h.lines[i], 0xE0E8F0, SampleAlign::kLeft);
         c.Text(0, 440, 640, 460, "← →  쪽 넘기기     Esc  닫기", 0xA0B0C0);
-        s.ok &= WriteGameFile(s.gameDir, s.paths[size_t(CHelpMenu::kFirstImage + page)],
-                              WriteBmp24(640, 480, c.Pixels()));
+        s.Save(CHelpMenu::kFirstImage + page, c);
     }
 }
 

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleSheetFile.h"
 #include "tools/lib/SampleWindowArt.h"
 #include "windows/items/CInfoBoxMenu.h"
 #include "windows/items/CItemUpgradeMenu.h"
@@ -23,13 +22,16 @@ const char* const kLabels[13] = {"문파", "체형", "레벨", "힘", "체력", 
                                  "공격력", "방어력", "내구도", "가격", "개수"};
 const char* const kSchoolMarks[4] = {"공", "소", "무", "화"};
 const char* const kClassMarks[2] = {"남", "여"};
-const char* const kSubSchoolMarks[3] = {"상", "중", "하"};
-// Category plates 59..68 and the labels of the record values 69..72.
-const char* const kPlates[10] = {"검법", "도법", "권법", "창법", "봉법", "장법", "궁법", "암기", "지법", "비기"};
+// A school's three arts in order (the sub-school); 0, its common arts, is the school mark's "공".
+const char* const kSubSchoolMarks[3] = {"갑", "을", "병"};
+// Category plates 59..67 by skill id: the arts of Shaolin, Wudang and Mount Hua, three each, as the
+// sample's skills are named. Plate 68 also follows an attack art's grade (its type), so it is the word
+// for the grade: "권법 7 단".
+const char* const kPlates[10] = {"권법", "봉법", "장법", "검법", "퇴법", "지법", "도법", "창법", "암기", "단"};
 const char* const kValueLabels[4] = {"내력", "공격력", "방어력", "적중"};
 // Panels 77..86: the types 15, 16, 17, then 9, 14, 12, 13, 8, 10, 11.
-const char* const kTypePanels[10] = {"필살 일격", "연속 공격", "광역 공격", "방어 자세", "특수 자세",
-                                     "신속 자세", "명중 자세", "호신 자세", "공격 자세", "회복 자세"};
+const char* const kTypePanels[10] = {"필살 일격", "연속 공격", "광역 공격", "경공",      "절기",
+                                     "반탄 강기", "진법",      "운기 조식", "공격 자세", "호신 강기"};
 
 void Words(SampleCanvas& c, const Rect& r, const std::string& words, uint32_t colour = kSampleLabelColour,
            SampleAlign align = SampleAlign::kLeft) {
@@ -65,6 +67,8 @@ void Sheet1(SampleCanvas& c) {
     const Rect& icon = t[56].rect;
     c.Frame(icon.left, icon.top, icon.right, icon.bottom, kEdge);
     c.Frame(icon.left + 1, icon.top + 1, icon.right - 1, icon.bottom - 1, kRule);
+    // The skill icon is drawn 8 right of and 7 below the frame's corner, in a slot's well.
+    SampleSlotWell(c, {icon.left + 8, icon.top + 7, icon.left + 8 + kSampleSlotSize, icon.top + 7 + kSampleSlotSize});
     Words(c, t[57].rect, "레벨");
     const Rect& rows = t[58].rect;
     c.Panel(rows.left, rows.top, rows.right, rows.bottom, kPanel, kRule);
@@ -84,9 +88,8 @@ bool WriteInfoBoxArt(const std::string& gameDir) {
     Sheet0(first);
     Sheet1(second);
     const auto& menu = DefaultResourcePaths().gameMenuImages;
-    return WriteGameFile(gameDir, menu[CInfoBoxMenu::kSheet0Image], WriteBmp24(first.Width(), first.Height(), first.Pixels())) &&
-           WriteGameFile(gameDir, menu[CInfoBoxMenu::kSheet1Image],
-                         WriteBmp24(second.Width(), second.Height(), second.Pixels()));
+    return SaveSampleSheet(gameDir, menu[CInfoBoxMenu::kSheet0Image], first) &&
+           SaveSampleSheet(gameDir, menu[CInfoBoxMenu::kSheet1Image], second);
 }
 
 // After "models", whose plain frames it replaces for these two images.

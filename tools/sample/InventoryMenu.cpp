@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleMenuArt.h"
@@ -30,11 +28,8 @@ constexpr Look kThreeLooks[3] = {Look::kNormal, Look::kHover, Look::kPressed};
 void Background(SampleCanvas& c, const Rect& r) {
     c.Panel(r.left, r.top, r.right, r.bottom, kBody, kEdge);
     const auto& controls = CInventoryMenu::ControlRects();
-    for (uint8_t k = CInventoryMenu::kFirstEquipControl; k <= CInventoryMenu::kLastBagControl; ++k) {
-        const Rect& s = controls[k];
-        c.Panel(r.left + s.left - kWindowLeft - 1, r.top + s.top - 1, r.left + s.right - kWindowLeft + 1,
-                r.top + s.bottom + 1, kWell, kEdge);
-    }
+    for (uint8_t k = CInventoryMenu::kFirstEquipControl; k <= CInventoryMenu::kLastBagControl; ++k)
+        SampleSlotWell(c, SampleOnBackground(r, kWindowLeft, 0, controls[k]));
     const Rect& thumb = controls[CInventoryMenu::kThumb];
     c.Fill(r.left + thumb.left - kWindowLeft + 4, r.top + CInventoryMenu::kTrackTop - CInventoryMenu::kThumbHeight,
            r.left + thumb.left - kWindowLeft + 7, r.top + CInventoryMenu::kTrackBottom, kWell);
@@ -59,8 +54,9 @@ void InventoryPieces(SampleCanvas& own, SampleCanvas& flash) {
     const auto& controls = CInventoryMenu::ControlRects();
     Background(own, pieces[CInventoryMenu::kBackground].rect);
     for (int look = 0; look < 3; ++look) {
-        SampleLook(own, pieces[size_t(1 + look)].rect, controls[CInventoryMenu::kScrollUp], "▲", kThreeLooks[look]);
-        SampleLook(own, pieces[size_t(4 + look)].rect, controls[CInventoryMenu::kScrollDown], "▼", kThreeLooks[look]);
+        const Look l = kThreeLooks[look];
+        SampleArrowLook(own, pieces[size_t(1 + look)].rect, controls[CInventoryMenu::kScrollUp], true, l);
+        SampleArrowLook(own, pieces[size_t(4 + look)].rect, controls[CInventoryMenu::kScrollDown], false, l);
         SampleLook(own, pieces[size_t(8 + look)].rect, controls[CInventoryMenu::kClose], "×", kThreeLooks[look]);
     }
     const Rect& thumb = pieces[CInventoryMenu::kThumbPiece].rect;
@@ -166,10 +162,8 @@ bool WriteInventoryArt(const std::string& gameDir) {
     // The system window's first page lies on the flash's sheet (its sheet 0 is game-menu image 8).
     SystemPage(flash, CSystemMenu::PieceTable()[0].rect, 1);
     const auto& menu = DefaultResourcePaths().gameMenuImages;
-    return WriteGameFile(gameDir, menu[size_t(CInventoryMenu::kSheetImages[0])],
-                         WriteBmp24(own.Width(), own.Height(), own.Pixels())) &&
-           WriteGameFile(gameDir, menu[size_t(CInventoryMenu::kSheetImages[3])],
-                         WriteBmp24(flash.Width(), flash.Height(), flash.Pixels()));
+    return SaveSampleSheet(gameDir, menu[size_t(CInventoryMenu::kSheetImages[0])], own) &&
+           SaveSampleSheet(gameDir, menu[size_t(CInventoryMenu::kSheetImages[3])], flash);
 }
 
 bool WriteSystemArt(const std::string& gameDir) {

@@ -2,6 +2,7 @@
 // over what earlier writers put there (the world labels share image 5): the dialog and shop
 // backgrounds with their wells and labels, the buttons in their looks with their words, the mode
 // titles naming their trade and the digit pieces showing their digit.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,10 +11,9 @@
 
 #include "data/ResourcePaths.h"
 #include "platform/ImageFile.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleSheetFile.h"
 #include "tools/lib/SampleWindowArt.h"
 #include "windows/items/CNpcMenu.h"
 
@@ -61,8 +61,7 @@ void ShopBackground(SampleCanvas& c, const Rect& bg) {
     c.Panel(bg.left, bg.top, bg.right, bg.bottom, kBack, kEdge);
     for (uint8_t k = CNpcMenu::kFirstCell1; k <= CNpcMenu::kLastCell2; k += 2) {
         if (k > CNpcMenu::kFirstCell1 + 30 && k < CNpcMenu::kFirstCell2) continue;   // the controls between the grids
-        const Rect r = SampleOnBackground(bg, kWindowLeft, 0, rects[k]);
-        c.Panel(r.left, r.top, r.right, r.bottom, kWell, 0x505868);
+        SampleSlotWell(c, SampleOnBackground(bg, kWindowLeft, 0, rects[k]));
     }
     for (uint8_t thumb : {CNpcMenu::kThumb1, CNpcMenu::kThumb2}) {
         const Rect t = SampleOnBackground(bg, kWindowLeft, 0, rects[thumb]);
@@ -98,18 +97,25 @@ bool WriteNpcMenuArt(const std::string& gameDir) {
         sheet(p).Fill(r.left, r.top, r.right, r.bottom, 0);
         sheet(p).Text(r.left, r.top, r.right, r.bottom, words, kTitle);
     }
+    // The money's mark: a round coin with its square hole.
     const Rect& coin = rect(6);
-    sheet(6).Fill(coin.left, coin.top, coin.right, coin.bottom, 0);
-    sheet(6).Panel(coin.left + 1, coin.top, coin.right - 1, coin.bottom, 0xD0A030, 0xFFE080);
-    sheet(6).Text(coin.left, coin.top, coin.right, coin.bottom, "$", 0x604000);
+    SampleCanvas& money = sheet(6);
+    money.Fill(coin.left, coin.top, coin.right, coin.bottom, 0);
+    const int cx2 = coin.left + coin.right - 1, cy2 = coin.top + coin.bottom - 1;   // twice the middle
+    const int radius = std::min(coin.right - coin.left, coin.bottom - coin.top);     // twice the radius
+    for (int y = coin.top; y < coin.bottom; ++y)
+        for (int x = coin.left; x < coin.right; ++x) {
+            const int dx = 2 * x - cx2, dy = 2 * y - cy2, d = dx * dx + dy * dy;
+            if (d <= radius * radius) money.Put(x, y, d >= (radius - 3) * (radius - 3) ? 0x906010 : 0xE8B830);
+        }
+    money.Fill(cx2 / 2 - 1, cy2 / 2 - 1, cx2 / 2 + 2, cy2 / 2 + 2, 0x483008);
     const Rect& thumb = rect(22);
     sheet(22).Panel(thumb.left, thumb.top, thumb.right, thumb.bottom, 0xA0A8B0, 0xF0F0F0);
     SampleDigits(sheet(23), &pieces[23]);   // counts
     SampleDigits(sheet(33), &pieces[33]);   // the total and the money
     bool ok = true;
     for (size_t s = 0; s < sheets.size(); ++s)
-        ok = ok && WriteGameFile(gameDir, menu[size_t(CNpcMenu::kSheetImages[s])],
-                                 WriteBmp24(kWidth, kHeight, sheets[s].Pixels()));
+        ok = ok && SaveSampleSheet(gameDir, menu[size_t(CNpcMenu::kSheetImages[s])], sheets[s]);
     return ok;
 }
 

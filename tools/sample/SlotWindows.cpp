@@ -42,8 +42,7 @@ void QuickSlotArt(SampleCanvas& own, SampleCanvas& small) {
     const char* const keys[8] = {"A", "S", "D", "F", "Z", "X", "C", "V"};
     for (int k = 0; k < 8; ++k) {
         const Rect& slot = rects[size_t(2 + 2 * k)];
-        const Rect well = SampleOnBackground(bg, left, top, slot);
-        own.Panel(well.left, well.top - 1, well.right + 1, well.bottom + 1, kWell, kEdge);
+        SampleSlotWell(own, SampleOnBackground(bg, left, top, slot));
         SampleLabel(own, bg, left, top, {slot.right + 1, slot.top, 41, slot.bottom}, keys[k]);
     }
     // Between the page number (to 84) and the first slot's well (from 98), clear of both.
@@ -72,20 +71,23 @@ void ActivePanelArt(SampleCanvas& c) {
     const Rect& bg = t[0].rect;
     const int32_t left = 458, top = 331;
     Panel(c, bg, kBack);
-    for (int k : {1, 2}) {
-        const Rect w = SampleOnBackground(bg, left, top, rects[size_t(k)]);
-        c.Panel(w.left - 1, w.top - 1, w.right + 1, w.bottom + 1, kWell, kEdge);
-    }
+    for (int k : {1, 2}) SampleSlotWell(c, SampleOnBackground(bg, left, top, rects[size_t(k)]));
     for (int k : {6, 8, 9, 10}) {
         const Rect w = SampleOnBackground(bg, left, top, rects[size_t(k)]);
         c.Fill(w.left, w.top, w.right, w.bottom, kWell);
     }
-    // The three gauges lie 11 pixels apart, closer than the face's 12: one syllable each, the middle
-    // one set off to the right so that no two touch.
-    const std::pair<const char*, Rect> labels[] = {{"경험", {462, 359, 511, 371}}, {"생", {466, 370, 478, 382}},
-                                                  {"내", {480, 381, 492, 393}},   {"지", {466, 392, 478, 404}},
-                                                  {"레벨", {560, 372, 592, 384}}};
+    const std::pair<const char*, Rect> labels[] = {{"경험", {462, 359, 511, 371}}, {"레벨", {560, 372, 592, 384}}};
     for (const auto& [words, at] : labels) SampleLabel(c, bg, left, top, at, words, SampleAlign::kRight);
+    // The health, energy and stamina gauges lie 11 pixels apart, closer than the face's 12: their words
+    // in its 10-pixel size, one column ending left of the gauges, each word's middle on its gauge's.
+    const uint8_t gauges[3] = {8, 9, 10};
+    const char* const gaugeWords[3] = {"생명", "내력", "지구력"};
+    for (int g = 0; g < 3; ++g) {
+        const Rect& gauge = rects[gauges[g]];
+        const int32_t middle = (gauge.top + gauge.bottom) / 2;
+        const Rect r = SampleOnBackground(bg, left, top, {462, middle - 4, gauge.left - 2, middle + 6});
+        c.Text(r.left, r.top, r.right, r.bottom, gaugeWords[g], kSampleLabelColour, SampleAlign::kRight, 10);
+    }
     SampleLabel(c, bg, left, top, {462, 336, 620, 349}, "초식", SampleAlign::kLeft, kTitle);
     const Rect hide = SampleOnBackground(bg, left, top, rects[0]);
     c.Button(hide.left, hide.top, hide.right, hide.bottom, "-", Look::kNormal);
@@ -140,6 +142,7 @@ void MoogongBackground(SampleCanvas& c, const Rect& bg) {
         const Rect icon = SampleOnBackground(bg, 453, 0, rects[size_t(3 + 2 * r)]);
         const Rect name = SampleOnBackground(bg, 453, 0, rects[size_t(4 + 2 * r)]);
         c.Panel(icon.left - 1, icon.top - 1, name.right + 1, icon.bottom + 1, kWell, 0x505868);
+        SampleSlotWell(c, icon);
     }
     SampleLabel(c, bg, 453, 0, {463, 5, 612, 22}, "무공창", SampleAlign::kCentre, kTitle);
     const Rect track = SampleOnBackground(bg, 453, 0, {601, 57, 606, 298});

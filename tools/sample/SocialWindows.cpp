@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleSheetFile.h"
@@ -129,13 +127,17 @@ bool TradeArt(const std::string& gameDir) {
     const auto& rects = T::ControlRects();
     const Rect& bg = pieces[0].rect;
     SampleCanvas& body = s.Of(pieces[0]);
-    Background(body, bg, kTradeBody, kWindowLeft, 0, rects,
-               {3, 5, 7, 9, 11, 12, 14, 16, 18, 20, 23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53});
+    Background(body, bg, kTradeBody, kWindowLeft, 0, rects, {T::kOwnMoney, T::kPartnerMoney});
+    for (int k : {3, 5, 7, 9, 12, 14, 16, 18, 23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53})
+        SampleSlotWell(body, SampleOnBackground(bg, kWindowLeft, 0, rects[size_t(k)]));
     SampleLabel(body, bg, kWindowLeft, 0, {466, 4, 586, 20}, "교환", SampleAlign::kCentre, kTitle);
     Faces(body, bg, kWindowLeft, 0, rects, {{T::kOwnState, "나"}, {T::kPartnerState, "상대"}, {T::kConfirm, "확인"},
                                             {T::kCancel, "취소"}}, Look::kNormal);
-    SampleLabel(body, bg, kWindowLeft, 0, rects[T::kOwnMoney], "돈", SampleAlign::kLeft);
-    SampleLabel(body, bg, kWindowLeft, 0, rects[T::kPartnerMoney], "돈", SampleAlign::kLeft);
+    // The money fields are 11 pixels high: their word in the face's smaller size, clear of the field's edge.
+    for (uint8_t money : {T::kOwnMoney, T::kPartnerMoney}) {
+        const Rect r = SampleOnBackground(bg, kWindowLeft, 0, rects[money]);
+        body.Text(r.left + 2, r.top, r.right, r.bottom, "돈", kSampleLabelColour, SampleAlign::kLeft, 10);
+    }
     SampleLabel(body, bg, kWindowLeft, 0, {458, 174, 590, 188}, "가방", SampleAlign::kLeft);
     auto piece = [&](int p) -> const ImagePiece& { return pieces[size_t(p)]; };
     StateLook(s.Of(piece(1)), piece(1).rect, kReady);
@@ -216,8 +218,8 @@ bool DirectoryArt(const std::string& gameDir) {
 
 bool WriteSocialWindows(const std::string& gameDir) {
     const SampleCanvas sheet = PartySheet();
-    return WriteGameFile(gameDir, DefaultResourcePaths().gameMenuImages[size_t(CPartyMenu::kSheetImages[0])],
-                         WriteBmp24(sheet.Width(), sheet.Height(), sheet.Pixels())) &&
+    const std::string& party = DefaultResourcePaths().gameMenuImages[size_t(CPartyMenu::kSheetImages[0])];
+    return SaveSampleSheet(gameDir, party, sheet) &&
            TradeArt(gameDir) && GuildNameArt(gameDir) && DirectoryArt(gameDir);
 }
 
@@ -240,12 +242,17 @@ bool GuildMemberListArt(const std::string& gameDir) {
         if (view == M::kNoView) continue;
         SampleLabel(c, bg, kWindowLeft, 0, {463, 86, 518, 102}, "문주", SampleAlign::kLeft);
         SampleLabel(c, bg, kWindowLeft, 0, {463, 106, 518, 122}, "부문주", SampleAlign::kLeft);
-        SampleLabel(c, bg, kWindowLeft, 0, {463, 126, 518, 142}, "내 직위", SampleAlign::kLeft);
+        if (view == M::kMembersView)
+            SampleLabel(c, bg, kWindowLeft, 0, {463, 126, 518, 142}, "내 직위", SampleAlign::kLeft);
+        // The window writes each row's words from the top of its place, a line of the face high: the
+        // list's ground reaches a few pixels above the first row's words and below the last's.
         const uint8_t names = view == M::kOfficersView ? M::kOfficersNames : M::kMembersNames;
         const int shown = view == M::kOfficersView ? M::kOfficersRows : M::kMembersRows;
         const Rect& first = rects[names];
-        c.Panel(bg.left + first.left - kWindowLeft, bg.top + first.top, bg.left + rects[size_t(names + 1)].right - kWindowLeft,
-                bg.top + first.top + shown * M::kRowHeight, kList, kEdge);
+        constexpr int32_t kMargin = 4, kLine = 12;
+        c.Panel(bg.left + first.left - kWindowLeft, bg.top + first.top - kMargin,
+                bg.left + rects[size_t(names + 1)].right - kWindowLeft,
+                bg.top + first.top + (shown - 1) * M::kRowHeight + kLine + kMargin, kList, kEdge);
     }
     auto piece = [&](int p) -> const ImagePiece& { return pieces[size_t(p)]; };
     for (int l = 0; l < 3; ++l) SampleLook(s.Of(piece(3 + l)), piece(3 + l).rect, rects[M::kClose], "×", kThreeLooks[l]);

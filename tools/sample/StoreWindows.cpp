@@ -8,10 +8,9 @@
 #include <utility>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleSheetFile.h"
 #include "tools/lib/SampleWindowArt.h"
 #include "windows/items/CItemUpgradeMenu.h"
 #include "windows/items/CNpcServiceDialog.h"
@@ -59,10 +58,8 @@ SampleCanvas WarehouseSheet() {
     const Rect& bg = t[0].rect;
     const int32_t left = 281, top = 0;
     c.Panel(bg.left, bg.top, bg.right, bg.bottom, kBackground, kEdge);
-    for (uint8_t k = W::kFirstStoreCell; k <= W::kLastBagCell; k += 2) {
-        const Rect r = SampleOnBackground(bg, left, top, rects[k]);
-        c.Panel(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, kWell, 0x505868);
-    }
+    for (uint8_t k = W::kFirstStoreCell; k <= W::kLastBagCell; k += 2)
+        SampleSlotWell(c, SampleOnBackground(bg, left, top, rects[k]));
     const Rect& firstBag = rects[W::kFirstBagCell];
     SampleLabel(c, bg, left, top, {289, 2, 560, 15}, "창고", SampleAlign::kLeft, kTitle);
     SampleLabel(c, bg, left, top, {firstBag.left, firstBag.top - 15, firstBag.left + 100, firstBag.top - 2}, "가방",
@@ -156,9 +153,7 @@ SampleCanvas UpgradeSheet() {
 
 bool WriteStoreWindows(const std::string& gameDir) {
     const auto& menu = DefaultResourcePaths().gameMenuImages;
-    auto put = [&](int image, const SampleCanvas& c) {
-        return WriteGameFile(gameDir, menu[size_t(image)], WriteBmp24(c.Width(), c.Height(), c.Pixels()));
-    };
+    auto put = [&](int image, const SampleCanvas& c) { return SaveSampleSheet(gameDir, menu[size_t(image)], c); };
     return put(CWarehouseMenu::kSheetImages[0], WarehouseSheet()) && put(CNpcServiceDialog::kSheetImages[0], ServiceSheet()) &&
            put(CItemUpgradeMenu::kSheetImages[2], UpgradeSheet());
 }

@@ -3,6 +3,7 @@
 // words of every kind's message, and the three icon banks with an icon for every sample item and
 // martial skill showing its name.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/SampleCanvas.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleIcons.h"
 #include "tools/lib/SampleMenuArt.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/CMenuManager.h"
@@ -153,23 +155,77 @@ void Arrow(SampleCanvas& c, const Rect& r, uint32_t fill, uint32_t edge) {
         }
 }
 
+// A stroke from (x0, y0) to (x1, y1), `width` pixels across.
+void Stroke(SampleCanvas& c, int left, int top, float x0, float y0, float x1, float y1, int width, uint32_t colour) {
+    const int steps = int(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        const int x = int(x0 + (x1 - x0) * t + 0.5f) - width / 2, y = int(y0 + (y1 - y0) * t + 0.5f) - width / 2;
+        c.Fill(left + x, top + y, left + x + width, top + y + width, colour);
+    }
+}
+
+// The pointer's arrow, small, at a frame's corner: the shapes point where the plain arrow does.
+void SmallArrow(SampleCanvas& c, int left, int top) { Arrow(c, {left, top, left + 12, top + 20}, 0xF8F8F0, 0x202020); }
+
+// Over a monster (the still shape): a sword, its point at the pointer's tip, to attack.
+void SwordShape(SampleCanvas& c, const Rect& r) {
+    const int x = r.left, y = r.top;
+    Stroke(c, x, y, 2, 2, 14, 14, 4, 0x202830);      // the blade's dark edge
+    Stroke(c, x, y, 1, 1, 14, 14, 2, 0xE8F0F8);      // the blade
+    c.Put(x, y, 0xE8F0F8);
+    Stroke(c, x, y, 10, 18, 18, 10, 3, 0xD0A030);    // the guard across the blade
+    Stroke(c, x, y, 15, 15, 19, 19, 3, 0x804020);    // the grip
+    c.Fill(x + 19, y + 19, x + 22, y + 22, 0xD0A030);   // the pommel
+    Stroke(c, x, y, 3, 3, 11, 11, 1, 0xC02020);      // a red edge along the blade: a blow
+}
+
+// Over the npc (animation A, 10 frames): the arrow and a speech balloon whose dots come one by one,
+// to talk.
+void TalkFrame(SampleCanvas& c, const Rect& r, int frame) {
+    SmallArrow(c, r.left, r.top);
+    const Rect balloon{r.left + 14, r.top + 1, r.right - 1, r.top + 15};
+    c.Panel(balloon.left, balloon.top, balloon.right, balloon.bottom, 0xF8F8F0, 0x202020);
+    for (int k = 0; k < 4; ++k) {   // the tail, towards the arrow
+        const uint32_t colour = k == 3 ? 0x202020 : 0xF8F8F0;
+        c.Fill(balloon.left + 2 + k, balloon.bottom - 1 + k, balloon.left + 5, balloon.bottom + k, colour);
+    }
+    const int dots = 1 + frame * 3 / CMouseCursor::kFramesA;
+    for (int d = 0; d < dots; ++d) {
+        const int left = balloon.left + 6 + 7 * d;
+        c.Fill(left, balloon.top + 6, left + 3, balloon.top + 9, 0x304060);
+    }
+}
+
+// Over a ground item (animation B, 18 frames drawn): the arrow and a pouch that a gold coin drops
+// into, to pick up.
+void PickUpFrame(SampleCanvas& c, const Rect& r, int frame) {
+    SmallArrow(c, r.left, r.top);
+    const int x = r.left, y = r.top;
+    const int coinTop = 2 + frame * 14 / 17;   // falls from the top into the pouch's mouth
+    if (coinTop < 16) {
+        c.Panel(x + 20, y + coinTop, x + 27, y + coinTop + 7, 0xF0C030, 0x806010);
+        c.Put(x + 23, y + coinTop + 3, 0x806010);
+    }
+    // The pouch: a gathered neck over a round belly, tied with a gold cord.
+    for (int row = 0; row < 16; ++row) {
+        const int half = row < 4 ? 3 : std::min(8, 4 + row - 3) - std::max(0, row - 12);
+        const bool edge = row == 0 || row == 15;
+        c.Fill(x + 24 - half - 1, y + 18 + row, x + 24 + half + 1, y + 19 + row, 0x402810);
+        if (!edge) c.Fill(x + 24 - half, y + 18 + row, x + 24 + half, y + 19 + row, row < 4 ? 0x7A4A20 : 0x9A6A3A);
+    }
+    c.Fill(x + 19, y + 21, x + 29, y + 23, 0xD0A030);
+}
+
 SampleCanvas CursorSheet() {
     CMouseCursor cursor;
     cursor.LayOutShapes();
     SampleCanvas c(640, 480);
     Arrow(c, cursor.defaultRect, 0xF8F8F0, 0x202020);
-    Arrow(c, cursor.staticRect, 0xF8D040, 0x402000);
-    // Each animation frame is a numbered ring whose colour turns with the frame.
-    for (int k = 0; k < CMouseCursor::kFramesA; ++k) {
-        const Rect& r = cursor.framesA[k];
-        c.Frame(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, 0xF04040 + uint32_t(k) * 0x1000);
-        c.Number(r.left, r.top, r.right, r.bottom, unsigned(k), 0xF0F0F0, 1);
-    }
-    for (int k = 0; k < 18; ++k) {
-        const Rect& r = cursor.framesB[k];
-        c.Frame(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, 0x40C0F0 + uint32_t(k) * 0x0100);
-        c.Number(r.left, r.top, r.right, r.bottom, unsigned(k), 0xF0F0F0, 1);
-    }
+    // The game scene's three shapes over the world, each with its tip where the arrow has it.
+    SwordShape(c, cursor.staticRect);
+    for (int k = 0; k < CMouseCursor::kFramesA; ++k) TalkFrame(c, cursor.framesA[k], k);
+    for (int k = 0; k < 18; ++k) PickUpFrame(c, cursor.framesB[k], k);
     const Rect& d = cursor.dragFrameRect;
     c.Frame(d.left, d.top, d.right, d.bottom, 0xF0E060);
     const Rect& u = cursor.upgradeFrameRect;
@@ -306,58 +362,9 @@ void InputSheets(SampleCanvas& first, SampleCanvas& check) {
 
 std::vector<uint8_t> Bmp(const SampleCanvas& c) { return WriteBmp24(c.Width(), c.Height(), c.Pixels()); }
 
-// The words broken into lines no wider than `width`: at spaces, and inside a word that is wider alone.
-std::vector<std::string> Wrapped(const std::string& words, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    auto put = [&](const std::string& piece, bool spaced) {
-        const std::string joined = line.empty() ? piece : line + (spaced ? " " : "") + piece;
-        if (line.empty() || SampleCanvas::TextWidth(joined) <= width) line = joined;
-        else lines.push_back(line), line = piece;
-    };
-    size_t at = 0;
-    while (at < words.size()) {
-        size_t end = words.find(' ', at);
-        if (end == std::string::npos) end = words.size();
-        const std::string word = words.substr(at, end - at);
-        at = end + 1;
-        if (word.empty()) continue;
-        if (SampleCanvas::TextWidth(word) <= width) {
-            put(word, true);
-            continue;
-        }
-        for (size_t i = 0, first = 1; i < word.size(); first = 0) {   // character by character (UTF-8)
-            size_t n = 1;
-            const uint8_t lead = uint8_t(word[i]);
-            if (lead >= 0xF0) n = 4;
-            else if (lead >= 0xE0) n = 3;
-            else if (lead >= 0xC0) n = 2;
-            put(word.substr(i, n), first);
-            i += n;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-// An icon: a tile in the colour of its kind with the thing's name on it, broken into lines.
-constexpr int kIconSize = 32, kFullIconSize = 64;
-
+// An icon of the bank, as a block of the image archive.
 std::vector<uint8_t> Icon(int size, const std::string& name, uint32_t hue, bool& fit) {
-    SampleCanvas c(size, size);
-    c.Panel(0, 0, size, size, hue, 0xE0E0E0);
-    c.Fill(1, 1, size - 1, 2, hue | 0x404040);   // a lit top edge
-    const std::vector<std::string> lines = Wrapped(name, size - 2);
-    // A slot writes its count over the lower left of a small icon: a name of more lines keeps above it,
-    // in the face's smaller size under the lit edge.
-    const bool stacked = lines.size() > 1 && size < kFullIconSize;
-    const int face = stacked ? 10 : 12, lineHeight = face + (stacked ? 1 : 0);
-    const int height = std::min(size - 2, int(lines.size()) * lineHeight);
-    const int top = stacked ? 2 : (size - height) / 2;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int y = top + int(i) * lineHeight;
-        c.Text(1, y, size - 1, y + face, lines[i], 0xFFFFFF, SampleAlign::kCentre, face);
-    }
+    const SampleCanvas c = SampleIcon(size, name, hue);
     fit &= c.WordsFit("icon of " + name);
     std::vector<uint16_t> pixels(c.Pixels().size());
     std::transform(c.Pixels().begin(), c.Pixels().end(), pixels.begin(), [](uint32_t rgb) {
@@ -405,9 +412,7 @@ std::vector<IconOwner> ItemIcons(const SampleTables& tables) {
 
 std::vector<IconOwner> SkillIcons(const SampleTables& tables) {
     return IconOwners(tables.moogongSkills, [](const MoogongSkillRecord& r) {
-        // The skill's name without its grade ("나한권 2" shows 나한권).
-        const std::string name = codepage::ToUtf8(r.name, codepage::kCp949);
-        return IconOwner{name.substr(0, name.find(' ')), HueOfKind(r.type) ^ 0x102030};
+        return IconOwner{codepage::ToUtf8(r.name, codepage::kCp949), HueOfKind(r.type) ^ 0x102030};
     });
 }
 
@@ -425,9 +430,9 @@ bool WriteWindowArt(const std::string& gameDir) {
     const std::vector<IconOwner> itemIcons = ItemIcons(tables), skillIcons = SkillIcons(tables);
     const auto& menu = paths.gameMenuImages;
     bool iconsFit = true;
-    const std::vector<uint8_t> items = Bank(kIconSize, itemIcons, iconsFit),
-                               fullItems = Bank(kFullIconSize, itemIcons, iconsFit),
-                               skills = Bank(kIconSize, skillIcons, iconsFit);
+    const std::vector<uint8_t> items = Bank(kSampleIconSize, itemIcons, iconsFit),
+                               fullItems = Bank(kSampleFullIconSize, itemIcons, iconsFit),
+                               skills = Bank(kSampleIconSize, skillIcons, iconsFit);
     const bool fit = iconsFit && okFirst.WordsFit("message box, sheet 0") && okSecond.WordsFit("message box, sheet 1") &&
                      textFirst.WordsFit("question box, sheet 0") && textSecond.WordsFit("question box, sheet 1") &&
                      inputFirst.WordsFit("input box") && check.WordsFit("delete check") &&

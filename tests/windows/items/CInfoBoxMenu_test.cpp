@@ -211,4 +211,24 @@ TEST(MoogongCategory, PlatesSchoolsAndSubSchools) {
     for (const PlateCase& c : cases) EXPECT_EQ(MoogongCategory(c.id), c.plate) << "id " << c.id;
 }
 
+// The skill box's first row shows an attack art's (types 1..7) category plate, its grade and piece 68
+// after the grade. The sample's skills make that row read: every attack art has an id whose plate is
+// a category (59..67; 68 is the word after the grade, 69 and above the box's other labels), the
+// ordinary list (ids 1..72) holds attack arts, inner methods (8) and light-foot arts (9), and the
+// special list (73..117) its stances (9..14) and attacks (15 and above).
+TEST(SampleSkills, EachIdHoldsATypeItsCategoryShows) {
+    const SampleTables t = MakeSampleTables();
+    ASSERT_GE(t.moogongSkills.size(), 117u);
+    for (uint16_t id = 1; id <= 117; ++id) {
+        const uint8_t type = t.moogongSkills[id - 1u].type;
+        const uint8_t plate = MoogongCategory(id).piece;
+        if (type >= 1 && type <= 7) {
+            EXPECT_GE(plate, 59) << "id " << id << " of type " << int(type);
+            EXPECT_LE(plate, 67) << "id " << id << " of type " << int(type);
+        }
+        if (id <= 72) EXPECT_LE(type, 9) << "id " << id << " in the ordinary list";
+        else EXPECT_GE(type, 9) << "id " << id << " in the special list";
+    }
+}
+
 }  // namespace

@@ -76,17 +76,19 @@ TEST_F(SocialSampleArt, TheTradeWindowDrawsTheVisibleEntriesIcons) {
     scene.record.bag[4].count = 1;
     trade.StartTrade();
     ASSERT_EQ(trade.bagCopy[2].itemId, 39);
-    // Pixels of the slot that are not its empty well.
-    auto drawnIn = [&](uint8_t control) {
+    // Pixels inside the slot's lit edge (or, with `icon`, inside the 27 pixels a small icon covers from
+    // the slot's corner) that are not its empty well.
+    auto drawnIn = [&](uint8_t control, bool icon = false) {
         const Rect& r = trade.controls[control].rect;
+        const int32_t right = icon ? r.left + 28 : r.right - 1, bottom = icon ? r.top + 28 : r.bottom - 1;
         int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += Px(BackBuffer, x, y) != Rgb565(0x101820);
+        for (int y = r.top + 1; y < bottom; ++y)
+            for (int x = r.left + 1; x < right; ++x) n += Px(BackBuffer, x, y) != Rgb565(0x101820);
         return n;
     };
     Fill(BackBuffer, 0);
     trade.Draw();
-    EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 2), 32 * 32) << "entry 2's icon fills its slot";
+    EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 2, true), 27 * 27) << "entry 2's icon in its slot";
     EXPECT_EQ(drawnIn(CTradeMenu::kFirstBagControl + 4), 0) << "an empty entry shows its well";
     trade.Scroll(1);
     Fill(BackBuffer, 0);
@@ -124,6 +126,11 @@ TEST_F(SocialSampleArt, TheMemberListShowsTheBackgroundOfItsViewAndOneRowPerOnli
         EXPECT_GT(Count(first, Rgb565(0x9C8A6C)), 0) << c.name << ": the member's name in the list colour";
         EXPECT_EQ(Count(second, Rgb565(0x9C8A6C)), 0) << c.name << ": one member, one row";
         EXPECT_GT(Count(second, Rgb565(0x141C24)), 0) << c.name << ": the list's ground under the empty row";
+        // The window writes a row's words from the top of its place: the list's ground, not its
+        // edge, lies on the two pixel rows above the first row, so the words stand whole on it.
+        const Rect above{first.left + 2, first.top - 2, first.right - 2, first.top};
+        EXPECT_EQ(Count(above, Rgb565(0x141C24)), 2 * (above.right - above.left))
+            << c.name << ": ground above the first row";
     }
 }
 
@@ -191,7 +198,7 @@ TEST_F(SocialSampleArt, TheMemberListsHeaderNamesOnlyWhoExists) {
     }
 }
 
-constexpr uint32_t kEdge = 0xB0B8C8, kWell = 0x101820, kThumb = 0xA0A8B0;
+constexpr uint32_t kEdge = 0xB0B8C8, kWell = 0x101820, kSlotEdge = 0xB0B8C8, kThumb = 0xA0A8B0;
 const uint32_t kLook = LookFill(SampleButtonLook::kNormal), kInactive = LookFill(SampleButtonLook::kDisabled);
 
 struct Point { const char* what; int x, y; uint32_t rgb; };
@@ -208,8 +215,8 @@ const FrameCase kFrames[] = {
      {{"top-left border", 453, 0, kEdge}, {"body", 456, 366, 0x2C3E50}, {"own side empty", 467, 25, kInactive},
       {"partner side empty", 531, 25, kInactive}, {"confirm inactive", 467, 151, kInactive},
       {"cancel", 531, 151, kLook}, {"close left of the menu bar", 591, 5, kLook}, {"scroll down", 595, 207, kLook},
-      {"thumb at the track's top", 595, 223, kThumb}, {"well of an own slot", 466, 48, kWell},
-      {"well of the last bag copy slot", 560, 294, kWell}}},
+      {"thumb at the track's top", 595, 223, kThumb}, {"well of an own slot", 467, 49, kWell},
+      {"lit edge of an own slot", 466, 48, kSlotEdge}, {"well of the last bag copy slot", 561, 295, kWell}}},
     {"guild name", CGuildNameMenu::kId,
      {{"top-left border", 453, 0, kEdge}, {"body", 456, 390, 0x34304C}, {"name field", 477, 221, kWell},
       {"close", 591, 5, kLook}, {"send", 464, 301, kLook}, {"close button", 538, 301, kLook}}},
