@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "data/CResourceCache.h"
@@ -23,6 +24,7 @@
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
 #include "support/MessageBoxes.h"
+#include "support/LookedAtScreens.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
@@ -237,8 +239,9 @@ TEST_F(SelectSample, ACharacterDeletedWithTheCheckWordIsGoneAtTheNextVisit) {
 }
 
 // The selected character plays the gesture of the slot in front; over its frames it keeps standing on
-// its pedestal. Its silhouette is what its body adds to the stage: the stage drawn with the body and
-// with the body shrunk to a point, the ring held at the same turn in both.
+// its pedestal, a person as wide as one and not a line. Its silhouette is what its body adds to the
+// stage: the stage drawn with the body and with the body shrunk to a point, the ring held at the
+// same turn in both.
 struct GestureFrameCase {
     const char* name;
     uint8_t frame;
@@ -286,10 +289,15 @@ TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
         scene.Draw();
         return Screen();
     };
-    auto silhouette = [&](uint8_t frame) { return Difference(draw(frame, 1.0f), draw(frame, 0.0f)); };
+    auto silhouette = [&](uint8_t frame) {
+        const std::vector<uint16_t> with = draw(frame, 1.0f);
+        SaveForLooking(with, 640, 480, "select-stage-gesture-" + std::to_string(frame));
+        return Difference(with, draw(frame, 0.0f));
+    };
     const Box start = silhouette(0);
     ASSERT_GT(start.Tall(), 2 * start.Wide()) << "standing at the start: " << start.Wide() << " x " << start.Tall();
     const int slack = start.Tall() / 10;
+    int widest = start.Wide();
     for (const GestureFrameCase& c : kGestureFrames) {
         const Box body = silhouette(c.frame);
         ASSERT_GE(body.right, body.left) << c.name << ": the body is drawn";
@@ -297,7 +305,10 @@ TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
         // On its feet where it stood, its head as high as before.
         EXPECT_NEAR(body.bottom, start.bottom, slack) << c.name;
         EXPECT_NEAR(body.top, start.top, slack) << c.name;
+        widest = std::max(widest, body.Wide());
     }
+    // A person, not a line: seen from the front at least a quarter as wide as it stands tall.
+    EXPECT_GE(widest * 4, start.Tall()) << "at its widest " << widest << " x " << start.Tall() << " pixels";
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 
