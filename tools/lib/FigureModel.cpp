@@ -240,6 +240,11 @@ Vector3 FigureSkeleton::At(const std::string& name) const {
     return i < 0 ? Vector3{} : bones[size_t(i)].at;
 }
 
+Vector3 FigureSkeleton::Offset(size_t bone) const {
+    const FigureBone& b = bones[bone];
+    return b.parent < 0 ? b.at : Sub(b.at, bones[size_t(b.parent)].at);
+}
+
 bool FigureSkeleton::FourLegged() const {
     return std::any_of(bones.begin(), bones.end(), [](const FigureBone& b) { return b.limb == Limb::kFrontLeg; });
 }
@@ -266,7 +271,7 @@ NxdFile FigureNxd(const FigureSkeleton& skeleton, const std::vector<FigureBlock>
         NxdBone bone;
         bone.parent = b.parent;
         bone.name = b.name;
-        bone.position = b.parent < 0 ? b.at : Sub(b.at, skeleton.bones[size_t(b.parent)].at);
+        bone.position = skeleton.Offset(f.bones.size());
         f.bones.push_back(bone);
     }
     std::map<std::pair<int, int>, int32_t> patches;   // (colour, shade) -> its texture coordinate
@@ -331,7 +336,7 @@ NxaFile FigureMotionNxa(const FigureSkeleton& skeleton, SampleMotion motion) {
         a.nodes.push_back(n);
         NxaTrack position, rotation;
         rotation.order = 1;   // about x, then y, then z
-        const Vector3 bind = b.parent < 0 ? b.at : Sub(b.at, skeleton.bones[size_t(b.parent)].at);
+        const Vector3 bind = skeleton.Offset(i);
         for (uint32_t k = 0; k < a.frameCount; ++k) {
             const float t = a.frameCount > 1 ? float(k) / float(a.frameCount - 1) : 0.0f;
             const Pose p = fourLegged ? FourLegged(skeleton, b, motion, t) : TwoLegged(skeleton, b, motion, t);

@@ -36,6 +36,7 @@ struct FigureSkeleton {
     int Add(const std::string& name, const std::string& parent, Vector3 at, Limb limb = Limb::kNone, int side = 0);
     int Find(const std::string& name) const;        // -1 when there is none
     Vector3 At(const std::string& name) const;      // the named bone's bind position
+    Vector3 Offset(size_t bone) const;              // its bind position from its parent's
     bool FourLegged() const;
 };
 

@@ -1,7 +1,6 @@
 #include "tools/lib/SampleFigures.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "data/ItemRecord.h"
 #include "data/ItemSlot.h"
@@ -70,7 +69,7 @@ FigureSkeleton TwoLeggedSkeleton(float tall, float broad) {
         s.Add(n + "knee", n + "Thigh", at(14 * x, 0, 80), Limb::kKnee, side);
         s.Add(n + "Ankle", n + "knee", at(14 * x, 0, 16), Limb::kAnkle, side);
     }
-    s.lieHeight = 16 * broad;
+    s.lieHeight = 20 * broad;   // its back on the ground
     s.sitHeight = 48 * tall;
     return s;
 }
@@ -614,10 +613,11 @@ Figure GroundFigure(GroundShape shape) {
     }
     // Larger than life, so that a player spots it on the path.
     constexpr float kLarger = 1.5f;
-    for (FigureBlock& k : f.blocks) {
-        k.from = Plus(o, {(k.from.x - o.x) * kLarger, (k.from.y - o.y) * kLarger, k.from.z * kLarger});
-        k.to = Plus(o, {(k.to.x - o.x) * kLarger, (k.to.y - o.y) * kLarger, k.to.z * kLarger});
-        k.w0 *= kLarger, k.d0 *= kLarger, k.w1 *= kLarger, k.d1 *= kLarger;
+    auto larger = [&](Vector3 p) { return Plus(o, {(p.x - o.x) * kLarger, (p.y - o.y) * kLarger, p.z * kLarger}); };
+    for (FigureBlock& block : f.blocks) {
+        block.from = larger(block.from);
+        block.to = larger(block.to);
+        block.w0 *= kLarger, block.d0 *= kLarger, block.w1 *= kLarger, block.d1 *= kLarger;
     }
     return f;
 }
@@ -634,7 +634,6 @@ Figure SampleBody(int mesh) {
     Head(b, kSkin, kEye, kMouth, k);
     Hands(b, kSkin, k);
     b.Block("Spine", Plus(b.At("Head"), {0, 0, -12}), Plus(b.At("Head"), {0, 0, -6}), 10, 10, kUndershirt);
-    f.palette = SampleBodyPalette(mesh == 2 ? 4 : 1);
     return f;
 }
 

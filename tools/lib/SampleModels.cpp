@@ -1,9 +1,7 @@
 #include "tools/lib/SampleModels.h"
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
-#include <numbers>
+#include <iterator>
 #include <string>
 
 namespace {
