@@ -15,6 +15,7 @@
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
+#include "support/Silhouette.h"
 #include "tools/lib/GameWorld.h"
 #include "windows/items/GameOptions.h"
 #include "world/CMonster.h"
@@ -25,34 +26,17 @@ namespace {
 
 using Screen = std::vector<uint16_t>;
 
-struct Box {
-    int left = 640, right = -1, top = 480, bottom = -1;
-    int Wide() const { return right - left + 1; }
-    int Tall() const { return bottom - top + 1; }
-};
-
-Box Difference(const Screen& a, const Screen& b) {
-    Box box;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            if (a[size_t(y) * 640 + x] == b[size_t(y) * 640 + x]) continue;
-            box.left = std::min(box.left, x), box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
-        }
-    return box;
-}
-
 // A figure's silhouettes over the eight directions it can face.
 struct Silhouettes {
-    std::vector<Box> facing;
+    std::vector<Silhouette> facing;
     int Tallest() const {
         int t = 0;
-        for (const Box& b : facing) t = std::max(t, b.Tall());
+        for (const Silhouette& b : facing) t = std::max(t, b.Tall());
         return t;
     }
     int Widest() const {
         int w = 0;
-        for (const Box& b : facing) w = std::max(w, b.Wide());
+        for (const Silhouette& b : facing) w = std::max(w, b.Wide());
         return w;
     }
 };
@@ -139,7 +123,7 @@ TEST(SampleFigures, InTheWorldAPersonIsWiderThanALineAndTheMonsterKindsDiffer) {
     std::vector<Silhouettes> seen;
     for (const Figure& f : figures) {
         seen.push_back(Measure(h, f, spot, aside));
-        for (const Box& b : seen.back().facing) ASSERT_GE(b.right, b.left) << f.name << " is drawn";
+        for (const Silhouette& b : seen.back().facing) ASSERT_TRUE(b.Drawn()) << f.name << " is drawn";
     }
     auto of = [&](const std::string& name) -> const Silhouettes& {
         for (size_t i = 0; i < figures.size(); ++i)
@@ -161,7 +145,7 @@ TEST(SampleFigures, InTheWorldAPersonIsWiderThanALineAndTheMonsterKindsDiffer) {
         const Silhouettes& s = of(shape.name);
         bool longer = false;
         for (size_t d = 0; d < s.facing.size(); ++d) {
-            const Box& b = s.facing[d];
+            const Silhouette& b = s.facing[d];
             if (!shape.fourLegged) {
                 EXPECT_GT(b.Tall() * 2, b.Wide() * 3) << shape.name << " facing " << d + 1 << ": " << b.Wide() << " x " << b.Tall();
             }

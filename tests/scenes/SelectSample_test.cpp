@@ -24,6 +24,7 @@
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
 #include "support/MessageBoxes.h"
+#include "support/Silhouette.h"
 #include "support/LookedAtScreens.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoginResponder.h"
@@ -253,24 +254,6 @@ const GestureFrameCase kGestureFrames[] = {
     {"an eighth of a turn leans it over", 4},
 };
 
-struct Box {
-    int left = 640, right = -1, top = 480, bottom = -1;
-    int Wide() const { return right - left + 1; }
-    int Tall() const { return bottom - top + 1; }
-};
-
-// The pixels where two pictures differ.
-Box Difference(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
-    Box box;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            if (a[size_t(y) * 640 + x] == b[size_t(y) * 640 + x]) continue;
-            box.left = std::min(box.left, x), box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
-        }
-    return box;
-}
-
 TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
     CSelectScene scene;
     scene.Init();
@@ -294,12 +277,12 @@ TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
         SaveForLooking(with, 640, 480, "select-stage-gesture-" + std::to_string(frame));
         return Difference(with, draw(frame, 0.0f));
     };
-    const Box start = silhouette(0);
+    const Silhouette start = silhouette(0);
     ASSERT_GT(start.Tall(), 2 * start.Wide()) << "standing at the start: " << start.Wide() << " x " << start.Tall();
     const int slack = start.Tall() / 10;
     int widest = start.Wide();
     for (const GestureFrameCase& c : kGestureFrames) {
-        const Box body = silhouette(c.frame);
+        const Silhouette body = silhouette(c.frame);
         ASSERT_GE(body.right, body.left) << c.name << ": the body is drawn";
         EXPECT_GT(body.Tall(), 2 * body.Wide()) << c.name << ": " << body.Wide() << " x " << body.Tall() << " pixels";
         // On its feet where it stood, its head as high as before.

@@ -47,6 +47,26 @@ Vector3 Plus(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 // "FrontRightLeg" -> "FrontRightPaw".
 std::string PawOf(std::string leg) { return leg.replace(leg.find("Leg"), 3, "Paw"); }
 
+// The legs of a four-legged figure: each leg from `top` above its joint down to the paw joint,
+// widening `upper0` to `upper1` across, the lower leg from there to the ground (`lower0` to
+// `lower1`), with a foot along the ground `foot` wide when it has one.
+struct FourLegs {
+    float top, upper0, upper1, lower0, lower1;
+    uint8_t colour, lowerColour;
+    float foot = 0;
+    uint8_t footColour = 0;
+
+    void Add(Build& b) const {
+        for (const char* leg : {"FrontRightLeg", "BackRightLeg"}) {
+            const std::string paw = PawOf(leg);
+            const Vector3 l = b.At(leg), p = b.At(paw);
+            b.WithEnds(0, [&] { b.Pair(leg, Plus(l, {0, 0, top}), p, upper0, upper0 + 1, upper1, upper1 + 0.5f, colour); });
+            b.WithEnds(FigureBlock::kToEnd, [&] { b.Pair(paw, p, {p.x, p.y - 2, 2}, lower0, lower0, lower1, lower1, lowerColour); });
+            if (foot > 0) b.Pair(paw, {p.x, p.y + 0.4f * foot, 0.7f * foot}, {p.x, p.y - 2 * foot, 0.7f * foot}, foot, 0.7f * foot, footColour);
+        }
+    }
+};
+
 // A two-legged skeleton with the character bodies' bone names, `tall` times a man's height and
 // `broad` times his breadth.
 FigureSkeleton TwoLeggedSkeleton(float tall, float broad) {
@@ -351,13 +371,7 @@ Figure Wolf() {
     b.Pair("Head", Plus(hd, {6, -8, 14}), Plus(hd, {6, -8, 30}), 3.5f, 2.5f, 1, 1, kFur);            // the ears
     b.Pair("Head", Plus(hd, {6.5f, -24.6f, 10}), Plus(hd, {6.5f, -24.6f, 13}), 2, 1, kEye);
     b.Block("Tail", tl, Plus(tl, {0, 50, -30}), 5, 6, 3, 4, kFur);
-    for (const char* leg : {"FrontRightLeg", "BackRightLeg"}) {
-        const std::string paw = PawOf(leg);
-        const Vector3 l = b.At(leg), p = b.At(paw);
-        b.WithEnds(0, [&] { b.Pair(leg, Plus(l, {0, 0, 6}), p, 5, 6, 4, 4.5f, kFur); });
-        b.WithEnds(FigureBlock::kToEnd, [&] { b.Pair(paw, p, {p.x, p.y - 2, 2}, 4, 4, 3.5f, 3.5f, kFur); });
-        b.Pair(paw, {p.x, p.y + 2, 3}, {p.x, p.y - 9, 3}, 4.5f, 3, kDark);
-    }
+    FourLegs{6, 5, 4, 4, 3.5f, kFur, kFur, 4.5f, kDark}.Add(b);
     f.palette = {0x78787D, 0xB9B6AF, 0x232328, 0xC8962A};
     return f;
 }
@@ -377,12 +391,7 @@ Figure Boar() {
     b.Pair("Head", Plus(hd, {10, 4, -6}), Plus(hd, {13, 8, 6}), 4, 2, 2, 1, kBristle);       // the ears
     b.Pair("Head", Plus(hd, {11.5f, -18, -12}), Plus(hd, {11.5f, -18, -9}), 1.2f, 2, kHoof);   // the eyes
     b.Block("Tail", tl, Plus(tl, {0, 10, -14}), 2, 2, 1, 1, kBristle);
-    for (const char* leg : {"FrontRightLeg", "BackRightLeg"}) {
-        const std::string paw = PawOf(leg);
-        const Vector3 l = b.At(leg), p = b.At(paw);
-        b.WithEnds(0, [&] { b.Pair(leg, Plus(l, {0, 0, 4}), p, 6.5f, 7.5f, 5, 5.5f, kHide); });
-        b.WithEnds(FigureBlock::kToEnd, [&] { b.Pair(paw, p, {p.x, p.y, 0}, 4.5f, 4.5f, 4, 4, kHoof); });
-    }
+    FourLegs{4, 6.5f, 5, 4.5f, 4, kHide, kHoof}.Add(b);
     f.palette = {0x694830, 0x3A281C, 0xA0786E, 0xE6DEC4, 0x28201C};
     return f;
 }
@@ -467,13 +476,7 @@ Figure Tiger() {
     b.Pair("Head", Plus(hd, {8, -29.5f, 6}), Plus(hd, {8, -29.5f, 9}), 3, 1.2f, kEye);
     b.Block("Tail", tl, Plus(tl, {0, 40, -24}), 4, 4, 3.5f, 3.5f, kFur);
     b.Block("Tail", Plus(tl, {0, 40, -24}), Plus(tl, {0, 76, -10}), 3.5f, 3.5f, 2.5f, 2.5f, kStripe);
-    for (const char* leg : {"FrontRightLeg", "BackRightLeg"}) {
-        const std::string paw = PawOf(leg);
-        const Vector3 l = b.At(leg), p = b.At(paw);
-        b.WithEnds(0, [&] { b.Pair(leg, Plus(l, {0, 0, 8}), p, 7, 8, 6, 6.5f, kFur); });
-        b.WithEnds(FigureBlock::kToEnd, [&] { b.Pair(paw, p, {p.x, p.y - 2, 3}, 5.5f, 5.5f, 5, 5, kFur); });
-        b.Pair(paw, {p.x, p.y + 3, 4}, {p.x, p.y - 10, 4}, 6, 4, kStripe);
-    }
+    FourLegs{8, 7, 6, 5.5f, 5, kFur, kFur, 6, kStripe}.Add(b);
     f.palette = {0x1E1E22, 0x50505A, 0x46464C, 0xDCC828, 0x503C3C};
     return f;
 }
