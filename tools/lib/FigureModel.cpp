@@ -6,6 +6,8 @@
 #include <numbers>
 #include <utility>
 
+#include "tools/lib/ImageBlockWriter.h"
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -262,6 +264,11 @@ std::vector<uint16_t> FigurePalettePixels(const FigurePalette& palette, int widt
             pixels[size_t(y) * size_t(width) + size_t(x)] = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
         }
     return pixels;
+}
+
+TexBlock FigurePaletteTexture(const FigurePalette& palette, int width, int height) {
+    return {0, EncodeImageBlock(uint16_t(width), uint16_t(height), FigurePalettePixels(palette, width, height),
+                                BlockEncoding::kRunLength)};
 }
 
 NxdFile FigureNxd(const FigureSkeleton& skeleton, const std::vector<FigureBlock>& blocks,

@@ -11,6 +11,7 @@
 #include "tools/lib/NxaWriter.h"
 #include "tools/lib/NxdWriter.h"
 #include "tools/lib/SampleModels.h"
+#include "tools/lib/TexFileWriter.h"
 
 // What a bone does in the motions.
 enum class Limb : uint8_t {
@@ -58,8 +59,10 @@ struct FigureBlock {
 // sideways, down); a grey stays a grey the palette rows of the colour tables recolour.
 using FigurePalette = std::array<uint32_t, 16>;
 constexpr int kFigureShades = 4;
-// RGB565 pixels, row by row, of a palette texture of any size from 8 x 8 up.
+// RGB565 pixels, row by row, of a palette texture of any size from 8 x 8 up, and the same as a
+// texture archive's block.
 std::vector<uint16_t> FigurePalettePixels(const FigurePalette& palette, int width, int height);
+TexBlock FigurePaletteTexture(const FigurePalette& palette, int width, int height);
 
 // The mesh of the blocks: the skeleton's bones, one material a name, the faces of each material
 // together; each face one flat shade of its block's colour.

@@ -10,18 +10,12 @@
 #include "data/ResourcePaths.h"
 #include "tools/lib/GameFileWriter.h"
 #include "tools/lib/GlwWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleFigures.h"
 #include "tools/lib/SampleTables.h"
 #include "tools/lib/TexFileWriter.h"
 
 namespace {
-
-TexBlock PaletteTexture(const FigurePalette& palette, int width, int height) {
-    return {0, EncodeImageBlock(uint16_t(width), uint16_t(height), FigurePalettePixels(palette, width, height),
-                                BlockEncoding::kRunLength)};
-}
 
 bool WriteCharacterArt(const std::string& gameDir) {
     const SampleTables tables = MakeSampleTables();
@@ -30,7 +24,7 @@ bool WriteCharacterArt(const std::string& gameDir) {
     int bodyTextures = 0;
     for (const CharRecord& c : tables.chars) bodyTextures = std::max(bodyTextures, int(c.bodyTexture));
     std::vector<TexBlock> bodies;
-    for (int n = 1; n <= bodyTextures; ++n) bodies.push_back(PaletteTexture(SampleBodyPalette(n), 64, 64));
+    for (int n = 1; n <= bodyTextures; ++n) bodies.push_back(FigurePaletteTexture(SampleBodyPalette(n), 64, 64));
 
     // Each model's texture as large as the part texture it is copied into.
     std::vector<TexBlock> weapons;
@@ -39,7 +33,7 @@ bool WriteCharacterArt(const std::string& gameDir) {
         if (number < 1) continue;
         if (weapons.size() < size_t(number)) weapons.resize(size_t(number));
         const WornModel worn = SampleWornModel(model);
-        weapons[size_t(number - 1)] = PaletteTexture(SampleWornFigure(model).palette, worn.width, worn.height);
+        weapons[size_t(number - 1)] = FigurePaletteTexture(SampleWornFigure(model).palette, worn.width, worn.height);
     }
     bool ok = WriteGameFile(gameDir, "save\\character\\character.tex", WriteTexFile(bodies, uint16_t(bodies.size())));
     ok &= WriteGameFile(gameDir, "save\\weapon\\weapon.tex", WriteTexFile(weapons, uint16_t(weapons.size())));

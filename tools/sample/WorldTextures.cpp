@@ -1,13 +1,11 @@
 // The sample folder's world textures: the non-player character, monster and item archives with
 // every texture number the sample tables give, each the palette its figure's blocks take their
 // colours from.
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tools/lib/GameFileWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/SampleData.h"
 #include "tools/lib/SampleFigures.h"
 #include "tools/lib/SampleTables.h"
@@ -26,7 +24,7 @@ std::vector<uint8_t> Archive(const std::map<int, FigurePalette>& palettes) {
     for (int n = 1; n <= highest; ++n) {
         const auto it = palettes.find(n);
         const FigurePalette& p = it != palettes.end() ? it->second : palettes.begin()->second;
-        blocks.push_back({0, EncodeImageBlock(kSide, kSide, FigurePalettePixels(p, kSide, kSide), BlockEncoding::kRunLength)});
+        blocks.push_back(FigurePaletteTexture(p, kSide, kSide));
     }
     return WriteTexFile(blocks, uint16_t(blocks.size()));
 }
