@@ -172,9 +172,11 @@ TEST(SampleFolder, EverythingTheCacheNamesForTheFirstScenesLoads) {
     CResourceCache cache;
     CNxdMesh* body = cache.GetCharMesh(0);
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->Bones().size(), 12u);
-    EXPECT_EQ(body->TrailBone(), 4);
-    EXPECT_EQ(cache.GetWeaponMesh(0)->Glows().size(), 1u);
+    // Hips, spine and head, then shoulder, elbow and hand of each arm, thigh, knee and ankle of each leg.
+    EXPECT_EQ(body->Bones().size(), 15u);
+    EXPECT_EQ(body->TrailBone(), 5) << "the right hand";
+    EXPECT_EQ(cache.GetWeaponMesh(10)->Glows().size(), 1u) << "the sword, weapon.tbl model 11, glows at its tip";
+    EXPECT_TRUE(cache.GetWeaponMesh(0)->Glows().empty()) << "the first kind's hair does not";
     EXPECT_EQ(cache.GetCharAnim(0)->FrameCount(), 20u);
     EXPECT_FALSE(cache.GetItemMesh(0)->Bones().empty());
     ASSERT_NE(cache.GetExternMenuImage(7), nullptr);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "data/CResourceCache.h"
@@ -23,6 +24,8 @@
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
 #include "support/MessageBoxes.h"
+#include "support/Silhouette.h"
+#include "support/LookedAtScreens.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
@@ -237,8 +240,9 @@ TEST_F(SelectSample, ACharacterDeletedWithTheCheckWordIsGoneAtTheNextVisit) {
 }
 
 // The selected character plays the gesture of the slot in front; over its frames it keeps standing on
-// its pedestal. Its silhouette is what its body adds to the stage: the stage drawn with the body and
-// with the body shrunk to a point, the ring held at the same turn in both.
+// its pedestal, a person as wide as one and not a line. Its silhouette is what its body adds to the
+// stage: the stage drawn with the body and with the body shrunk to a point, the ring held at the
+// same turn in both.
 struct GestureFrameCase {
     const char* name;
     uint8_t frame;
@@ -249,24 +253,6 @@ const GestureFrameCase kGestureFrames[] = {
     {"three quarters lay it on its other side", 24},
     {"an eighth of a turn leans it over", 4},
 };
-
-struct Box {
-    int left = 640, right = -1, top = 480, bottom = -1;
-    int Wide() const { return right - left + 1; }
-    int Tall() const { return bottom - top + 1; }
-};
-
-// The pixels where two pictures differ.
-Box Difference(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
-    Box box;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            if (a[size_t(y) * 640 + x] == b[size_t(y) * 640 + x]) continue;
-            box.left = std::min(box.left, x), box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
-        }
-    return box;
-}
 
 TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
     CSelectScene scene;
@@ -286,18 +272,26 @@ TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
         scene.Draw();
         return Screen();
     };
-    auto silhouette = [&](uint8_t frame) { return Difference(draw(frame, 1.0f), draw(frame, 0.0f)); };
-    const Box start = silhouette(0);
+    auto silhouette = [&](uint8_t frame) {
+        const std::vector<uint16_t> with = draw(frame, 1.0f);
+        SaveForLooking(with, 640, 480, "select-stage-gesture-" + std::to_string(frame));
+        return Difference(with, draw(frame, 0.0f));
+    };
+    const Silhouette start = silhouette(0);
     ASSERT_GT(start.Tall(), 2 * start.Wide()) << "standing at the start: " << start.Wide() << " x " << start.Tall();
     const int slack = start.Tall() / 10;
+    int widest = start.Wide();
     for (const GestureFrameCase& c : kGestureFrames) {
-        const Box body = silhouette(c.frame);
+        const Silhouette body = silhouette(c.frame);
         ASSERT_GE(body.right, body.left) << c.name << ": the body is drawn";
         EXPECT_GT(body.Tall(), 2 * body.Wide()) << c.name << ": " << body.Wide() << " x " << body.Tall() << " pixels";
         // On its feet where it stood, its head as high as before.
         EXPECT_NEAR(body.bottom, start.bottom, slack) << c.name;
         EXPECT_NEAR(body.top, start.top, slack) << c.name;
+        widest = std::max(widest, body.Wide());
     }
+    // A person, not a line: seen from the front at least a quarter as wide as it stands tall.
+    EXPECT_GE(widest * 4, start.Tall()) << "at its widest " << widest << " x " << start.Tall() << " pixels";
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 

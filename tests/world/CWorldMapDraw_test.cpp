@@ -15,6 +15,7 @@
 #include "gfx/CCamera.h"
 #include "gfx/CMatrix4.h"
 #include "gfx/CTexArchive.h"
+#include "gfx/ModelMath.h"
 #include "tools/lib/MapFileWriter.h"
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/SampleView.h"
@@ -440,7 +441,9 @@ TEST_F(SampleRegionWithCharacters, BodiesStandOnTheirCellsWithTheirNamesAbove) {
         EXPECT_GT(body, 50) << c->record.Name() << ": the body stands on its cell";
         EXPECT_EQ(below, 0) << c->record.Name() << ": the ground below its feet is untouched";
         if (text::FontCellHeight(scene.font) == 0) continue;
-        const ScreenPoint anchor = ProjectToScreen(feet.x, feet.y + 100.0f + float(c->kindRecord->labelHeight), feet.z);
+        // The label anchor: the body's root (its hips) raised by 100 and by the kind's label height.
+        const Vector3 root = AffinePoint(c->worldMatrix, c->body.RootPosition());
+        const ScreenPoint anchor = ProjectToScreen(root.x, root.y + 100.0f + float(c->kindRecord->labelHeight), root.z);
         int white = 0;
         for (int y = std::max(0, int(anchor.y) - 14); y < std::min(kH, int(anchor.y)); ++y)
             for (int x = std::max(0, int(anchor.x) - 60); x < std::min(kW, int(anchor.x) + 60); ++x)

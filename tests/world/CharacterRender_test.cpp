@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/CTableMgr.h"
+#include "data/ItemRecord.h"
 #include "gfx/CCamera.h"
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"
+#include "support/LookedAtScreens.h"
 #include "tools/lib/NxaWriter.h"
 #include "tools/lib/SampleModels.h"
 #include "world/CCharacter.h"
@@ -68,8 +71,11 @@ TEST_F(CharacterRender, TwoCharactersStandWhereTheirTilesAreWithTheirNamesAbove)
         EXPECT_GT(body, 50) << c->record.Name() << ": the body stands on its tile";
         EXPECT_EQ(CountIn(x - 60, int(base.y) + 40, x + 60, int(base.y) + 80, sky, false), 0)
             << c->record.Name() << ": and nothing below its feet";
-        // The name line: white text above the label anchor, which is above the head.
-        const ScreenPoint anchor = ProjectToScreen(feet.x, feet.y + 100.0f + float(c->kindRecord->labelHeight), feet.z);
+        // The name line: white text above the label anchor, the body's root (its hips) raised by 100
+        // and by the kind's label height, which is above the head.
+        const Vector3 root = AffinePoint(c->worldMatrix, c->body.RootPosition());
+        const ScreenPoint anchor = ProjectToScreen(root.x, root.y + 100.0f + float(c->kindRecord->labelHeight), root.z);
+        EXPECT_LT(anchor.y, head.y) << c->record.Name() << ": the name above the head";
         if (text::FontCellHeight(scene.font) == 0) continue;
         const int white = CountIn(int(anchor.x) - 60, int(anchor.y) - 14, int(anchor.x) + 60, int(anchor.y), 0xFFFF, true);
         EXPECT_GT(white, 10) << c->record.Name() << ": its name above it";
@@ -77,6 +83,60 @@ TEST_F(CharacterRender, TwoCharactersStandWhereTheirTilesAreWithTheirNamesAbove)
     EXPECT_LT(ProjectToScreen(a.RenderPosition().x, 0, a.RenderPosition().z).x,
               ProjectToScreen(b.RenderPosition().x, 0, b.RenderPosition().z).x)
         << "the first stands left of the second, as their tiles do";
+}
+
+// What a character wears changes its figure where the piece sits: the clothes, the legs, a hat or
+// a helmet for the hair, and a weapon in the hand change its outline; wrist guards and boots are the
+// colours of the forearms and the feet.
+struct WornCase {
+    const char* name;
+    uint8_t itemKind;   // worn on equipment slot n, body part n - 1
+    bool outline;
+};
+const WornCase kWorn[] = {
+    {"clothes over the jacket", 2, true}, {"trousers or greaves", 3, true}, {"wrist guards", 4, false},
+    {"boots", 5, false},                  {"a hat or a helmet", 6, true},    {"a weapon in the hand", 7, true},
+};
+
+TEST_F(CharacterRender, EachWornPieceChangesTheFigure) {
+    auto drawn = [](CCharacter& c) {
+        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, kSky, 1.0f);
+        D3DDevice->BeginScene();
+        c.Draw3D();
+        D3DDevice->EndScene();
+        std::vector<uint16_t> p;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) p.push_back(uint16_t(Px(BackBuffer, x, y)));
+        return p;
+    };
+    CCharacter bare;
+    MakeSampleCharacter(bare, 1, "Hong", 5, 5);
+    const std::vector<uint16_t> plain = drawn(bare);
+    const uint16_t sky = plain[0];
+    SaveForLooking(plain, 640, 480, "worn-nothing");
+    for (const WornCase& row : kWorn) {
+        uint16_t id = 0;
+        for (int n = 0; n < 200 && !id; ++n)
+            if (const ItemRecord* item = TableMgr.FindItem(n); item && item->kind == row.itemKind) id = item->id;
+        ASSERT_NE(id, 0) << row.name << ": the sample tables hold one";
+        CCharacter c;
+        MakeSampleCharacter(c, 1, "Hong", 5, 5);
+        c.record.equipment[row.itemKind - 1u].itemId = id;
+        c.ChangePart(row.itemKind - 1);
+        const std::vector<uint16_t> dressed = drawn(c);
+        SaveForLooking(dressed, 640, 480, std::string("worn-") + row.name);
+        int changed = 0, outline = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            changed += plain[i] != dressed[i];
+            outline += (plain[i] == sky) != (dressed[i] == sky);
+        }
+        EXPECT_GT(changed, 20) << row.name;
+        if (row.outline) {
+            EXPECT_GT(outline, 10) << row.name << ": the outline changes";
+        } else {
+            EXPECT_EQ(outline, 0) << row.name << ": the outline stays";
+        }
+    }
 }
 
 // The shell pass draws the body again at its frame, under the shells' blend: with nothing else

@@ -1,9 +1,7 @@
 #include "tools/lib/SampleModels.h"
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
-#include <numbers>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -102,20 +100,6 @@ NxdFile MakeFigureNxd(int boneCount, int boxesPerBone, float half, float step) {
     return f;
 }
 
-NxdFile MakeGroundItemNxd(float half) {
-    // The file's x and y run against the world's x and z (the client turns and mirrors its models);
-    // z is the height.
-    constexpr float kHalfTile = 200.0f;
-    NxdFile f;
-    NxdBone b;
-    b.parent = -1;
-    b.name = FigureBoneNames(1)[0];
-    f.bones.push_back(b);
-    for (float side : {-1.0f, 1.0f}) AddBox(f, 0, {-kHalfTile + side * 1.25f * half, -kHalfTile, half}, half);
-    OneMaterial(f, "body");
-    return f;
-}
-
 NxdFile MakeBladeNxd() {
     NxdFile f;
     NxdBone grip;
@@ -197,24 +181,4 @@ uint16_t SampleMotionOfSlot(int slot) {
     if (slot >= 32 && slot <= 58) return uint16_t(15 + (slot - 32) % 10);   // gestures
     if (slot == 7 || slot == 18 || (slot >= 23 && slot <= 30)) return 7;     // attacks
     return 1;
-}
-
-NxaFile MakeMotionNxa(const std::vector<std::string>& boneNames, SampleMotion motion, float step) {
-    const float pi = std::numbers::pi_v<float>;
-    return FigureMotion(boneNames, SampleMotionFrames(motion), step, [motion, pi](size_t i, float t) {
-        const bool arm = i >= 2 && i <= 7;
-        Vector3 r{0, 0, 0};
-        switch (motion) {
-        case SampleMotion::kIdle: r.z = 0.05f * std::sin(2 * pi * t); break;
-        case SampleMotion::kWalk: r.x = i == 1 ? 0.25f * std::sin(2 * pi * t) : 0.0f; break;
-        case SampleMotion::kRun: r.x = i == 1 ? 0.5f * std::sin(4 * pi * t) : 0.0f; break;
-        case SampleMotion::kAttack: r.z = arm ? 1.2f * std::sin(pi * t) : 0.0f; break;
-        case SampleMotion::kHit: r.x = i == 1 ? -0.4f * std::sin(pi * t) : 0.0f; break;
-        case SampleMotion::kDying: r.x = i == 0 ? 0.5f * pi * std::min(1.0f, 1.5f * t) : 0.0f; break;
-        case SampleMotion::kRest: r.x = i == 1 ? 0.8f : i == 8 || i == 10 ? -1.2f : 0.0f; break;
-        // The figure stands along the file's z: a turn about z spins it on its feet.
-        case SampleMotion::kGesture: r.z = i == 0 ? 2 * pi * t : arm ? 0.6f : 0.0f; break;
-        }
-        return r;
-    });
 }

@@ -9,13 +9,14 @@
 #include "platform/CodePage.h"
 #include "tools/lib/CurseListWriter.h"
 #include "tools/lib/NpcShopAnswers.h"
+#include "tools/lib/SampleFigures.h"
 #include "tools/lib/SampleModels.h"
 
 namespace {
 
 constexpr int kNpcKinds = 4, kMobKinds = 5;
 constexpr int kCharAni = kSampleCharMotions, kNpcAni = kNpcKinds * kSampleNpcMotionsPerKind,
-              kMobAni = kMobKinds * kSampleMobMotionsPerKind, kWeapons = 24, kButtons = 6;
+              kMobAni = kMobKinds * kSampleMobMotionsPerKind, kWeapons = kSampleWornModels, kButtons = 6;
 
 // Motions are silent but a monster's attack (a character's strike sounds its weapon instead).
 AniRecord Motion(int index) {
@@ -45,7 +46,6 @@ ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name) {
     ItemRecord r;
     r.id = id;
     r.kind = kind;
-    r.groundModel = uint16_t(1 + id % 8);
     r.textureNumber = uint16_t(1 + id % 8);
     r.iconNumber = uint16_t(id % 64);
     r.name = name;
@@ -53,7 +53,6 @@ ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name) {
     r.prices = {uint32_t(50 * id), uint32_t(10 * id)};
     r.stackLimit = kind >= 2 && kind <= 9 ? 1 : 50;
     if (kind >= 2 && kind <= 9) {
-        for (size_t k = 0; k < 6; ++k) r.weaponModels[k] = uint16_t(1 + (id + k) % kWeapons);
         r.sounds[0] = 69;
         r.weaponType = uint8_t(1 + id % 5);
         r.requirements = {uint16_t(1 + id % 30), uint16_t(id % 20), 0, uint16_t(id % 10), 0, 0};
@@ -100,11 +99,11 @@ SampleTables MakeSampleTables(int scale) {
 
     for (int kind = 1; kind <= 6; ++kind) {
         CharRecord r;
-        r.meshNumber = uint8_t(1 + (kind + 1) % 2);
-        r.defaultPart5 = uint16_t(kind);
-        r.labelHeight = 190;
+        r.meshNumber = uint8_t(kind <= 3 ? 1 : 2);   // the body of its body type
+        r.defaultPart5 = SampleHairModel(kind);
+        r.labelHeight = kSampleCharLabelHeight;
         r.bodyTexture = uint16_t(kind);
-        for (size_t p = 0; p < 4; ++p) r.defaultParts[p] = uint16_t(7 + p);
+        r.defaultParts = SampleDefaultParts();
         for (size_t m = 0; m < r.motions.size(); ++m) r.motions[m] = SampleMotionOfSlot(int(m % 100));
         t.chars.push_back(r);
     }
@@ -116,7 +115,7 @@ SampleTables MakeSampleTables(int scale) {
         // Each kind its own motions, one per slot, in slot order.
         for (size_t s = 0; s < 4; ++s) r.motions[s] = uint16_t(1 + (kind - 1) * kSampleNpcMotionsPerKind + int(s));
         r.textureNumber = uint16_t(kind);
-        r.labelHeight = 180;
+        r.labelHeight = kSampleNpcLabelHeight;
         t.npc.push_back(r);
     }
     t.npcAni = Motions(kNpcAni);
@@ -133,7 +132,7 @@ SampleTables MakeSampleTables(int scale) {
         r.textureNumber = uint16_t(1 + i % 5);
         r.walkSpeed = 20;   // a second a tile walking, half that running
         r.runSpeed = 40;
-        r.labelHeight = uint16_t(150 + 10 * (i % 5));
+        r.labelHeight = SampleMobLabelHeight(r.meshNumber - 1);
         t.mob.push_back(r);
     }
     t.mobAni = Motions(kMobAni);
@@ -186,6 +185,11 @@ SampleTables MakeSampleTables(int scale) {
     ItemRecord fixed = Item(20001, 5, Korean("천잠보갑"));
     fixed.attributes = {0, 12, 8, 0, 0, 0, 20};
     t.items.push_back(fixed);
+    // What each item looks like lying on the ground and worn.
+    for (ItemRecord& r : t.items) {
+        r.groundModel = SampleGroundModelOf(r);
+        if (r.kind >= 2 && r.kind <= 9) r.weaponModels.fill(SampleWornModelOf(r));
+    }
 
     // Option names by type, short enough for "name+level" in the record's 10 bytes.
     const char* kOptionNames[18] = {"공격", "방어", "무공", "무방", "저항", "명중", "치명", "힘",   "내공",

@@ -1,25 +1,18 @@
-// The sample folder's models and the images the resource cache names: two character bodies with
-// their skeleton, a few worn parts, a weapon with its glow, every motion the kinds name, every
-// start-screen and game-window image (the logo among them) and the glow images.
+// The sample folder's character bodies and the images the resource cache names: every start-screen
+// and game-window image (the logo among them) and the weapon glow images.
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "data/ResourcePaths.h"
-#include "gfx/ModelMath.h"
 #include "scenes/CGameScene.h"
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/GameFileWriter.h"
-#include "tools/lib/GlwWriter.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleFigures.h"
 #include "tools/lib/SampleMenuArt.h"
-#include "tools/lib/SampleModels.h"
-#include "tools/lib/SampleTables.h"
 
 namespace {
-
-constexpr int kBodyBones = kSampleBodyBones;
 
 bool Put(const std::string& gameDir, std::string path, const std::vector<uint8_t>& bytes) {
     return WriteGameFile(gameDir, std::move(path), bytes);
@@ -68,18 +61,11 @@ std::vector<uint8_t> Glow(uint32_t colour) {
 bool WriteModels(const std::string& gameDir) {
     const ResourcePaths& paths = DefaultResourcePaths();
     bool ok = true;
-    const std::vector<uint8_t> body = WriteNxd(MakeFigureNxd(kBodyBones, 1, 8.0f, 30.0f));
-    for (const std::string& p : paths.charMeshes) ok &= Put(gameDir, p, body);
-    // The motions the kinds name come with the character art (tools/sample/Characters.cpp).
-
-    // Weapon slot 0 glows from its tip; the worn parts share the body's skeleton names.
-    const std::string& weapon = paths.weaponMeshes[0];
-    ok &= Put(gameDir, weapon, WriteNxd(MakeBladeNxd()));
-    ok &= Put(gameDir, GlowPathOf(weapon), WriteGlw({{"Tip", 12, 12, 0, 40, 0}}));
-    for (const std::string& p : paths.weaponMeshes)
-        if (p.find("ch01_upper_01") != std::string::npos || p.find("ch01_lower_01") != std::string::npos)
-            ok &= Put(gameDir, p, WriteNxd(MakeFigureNxd(4, 1, 6.0f, 30.0f)));
-    // The ground models of the items come with the world objects (tools/sample/WorldObjects.cpp).
+    for (size_t i = 0; i < paths.charMeshes.size(); ++i)
+        ok &= Put(gameDir, paths.charMeshes[i], WriteNxd(SampleBody(int(i) + 1).Mesh()));
+    // What the bodies wear and the motions the kinds name come with the character art
+    // (tools/sample/Characters.cpp), the ground models of the items with the world objects
+    // (tools/sample/WorldObjects.cpp).
 
     // The character screens' art: images 0, 3 and 4 here, 2 with the message boxes'
     // (tools/sample/WindowArt.cpp), 5 with the loading bar; the loading screen's two images come with

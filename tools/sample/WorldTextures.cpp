@@ -1,43 +1,46 @@
 // The sample folder's world textures: the non-player character, monster and item archives with
-// every texture number the sample tables give, each a small check of its own colour.
-#include <algorithm>
+// every texture number the sample tables give, each the palette its figure's blocks take their
+// colours from.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tools/lib/GameFileWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
 #include "tools/lib/SampleData.h"
+#include "tools/lib/SampleFigures.h"
 #include "tools/lib/SampleTables.h"
 #include "tools/lib/TexFileWriter.h"
 
 namespace {
 
 constexpr uint16_t kNumberMask = 0x7FFF;   // bit 15 of an item's number is a drawing flag
-constexpr uint16_t kSide = 32;
+constexpr int kSide = 64;
 
-TexBlock CheckTexture(int number) {
-    const uint16_t colour = uint16_t(((number * 7) % 32) << 11 | ((number * 13) % 64) << 5 | ((number * 5) % 32));
-    std::vector<uint16_t> pixels(size_t(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) pixels[size_t(y) * kSide + size_t(x)] = (x / 8 + y / 8) % 2 ? colour : 0x8410;
-    return {0, EncodeImageBlock(kSide, kSide, pixels, BlockEncoding::kRunLength)};
-}
-
-// Textures 1..the highest number named.
-std::vector<uint8_t> Archive(const std::vector<uint16_t>& numbers) {
-    int highest = 0;
-    for (uint16_t n : numbers) highest = std::max(highest, int(n & kNumberMask));
+// Textures 1..the highest number given, each the palette given for its number (the first one
+// given wins; a number none names gets the first palette).
+std::vector<uint8_t> Archive(const std::map<int, FigurePalette>& palettes) {
+    const int highest = palettes.empty() ? 0 : palettes.rbegin()->first;
     std::vector<TexBlock> blocks;
-    for (int n = 1; n <= highest; ++n) blocks.push_back(CheckTexture(n));
+    for (int n = 1; n <= highest; ++n) {
+        const auto it = palettes.find(n);
+        const FigurePalette& p = it != palettes.end() ? it->second : palettes.begin()->second;
+        blocks.push_back(FigurePaletteTexture(p, kSide, kSide));
+    }
     return WriteTexFile(blocks, uint16_t(blocks.size()));
 }
 
 bool WriteWorldTextures(const std::string& gameDir) {
     const SampleTables tables = MakeSampleTables();
-    std::vector<uint16_t> npcs, mobs, items;
-    for (const NpcRecord& r : tables.npc) npcs.push_back(r.textureNumber);
-    for (const MobRecord& r : tables.mob) mobs.push_back(r.textureNumber);
-    for (const ItemRecord& r : tables.items) items.push_back(r.textureNumber);
+    std::map<int, FigurePalette> npcs, mobs, items;
+    for (const NpcRecord& r : tables.npc)
+        if (r.meshNumber) npcs.try_emplace(r.textureNumber, SampleNpcFigure(r.meshNumber - 1).palette);
+    for (const MobRecord& r : tables.mob)
+        if (r.meshNumber) mobs.try_emplace(r.textureNumber, SampleMobFigure(r.meshNumber - 1).palette);
+    for (const ItemRecord& r : tables.items) {
+        const int n = r.textureNumber & kNumberMask;
+        items.try_emplace(n, SampleItemPalette(n));
+    }
+    npcs.erase(0), mobs.erase(0), items.erase(0);
     return WriteGameFile(gameDir, "save\\npc\\npc.tex", Archive(npcs)) &&
            WriteGameFile(gameDir, "save\\mob\\mob.tex", Archive(mobs)) &&
            WriteGameFile(gameDir, "save\\item\\item.tex", Archive(items));
