@@ -93,11 +93,21 @@ TEST_F(Character, TheWeaponHangsByItsTypeAndComesOffAgain) {
         {"type 1 is held in the hand", 1, CCharacter::kHandWeaponChannel, CCharacter::kShoulderWeaponChannel},
         {"type 3 is held in the hand", 3, CCharacter::kHandWeaponChannel, CCharacter::kShoulderWeaponChannel},
     };
+    // The sample sword again under weapon types of this test's own.
+    constexpr uint16_t kOwnWeapons = 7300;
+    SampleTables tables = MakeSampleTables();
+    for (const Row& row : kRows) {
+        ItemRecord weapon = tables.items[kSampleSword - 1];
+        weapon.id = uint16_t(kOwnWeapons + row.weaponType);
+        weapon.weaponType = uint8_t(row.weaponType);
+        tables.items.push_back(weapon);
+    }
+    ASSERT_TRUE(WriteSampleTables(world->Folder(), tables));
+    ASSERT_TRUE(TableMgr.LoadAll());
     for (const Row& row : kRows) {
         CCharacter c;
         CharacterRecord r = Record(1);
-        r.equipment[6].itemId = ItemOf(0, row.weaponType);
-        ASSERT_NE(r.equipment[6].itemId, 0) << row.name;
+        r.equipment[6].itemId = uint16_t(kOwnWeapons + row.weaponType);
         c.LoadAppearance(&r);
         ASSERT_NE(c.weaponMesh, nullptr) << row.name;
         EXPECT_EQ(c.body.Channel(row.channel).part, c.weaponMesh) << row.name;
