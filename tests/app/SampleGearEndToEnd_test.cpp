@@ -4,8 +4,6 @@
 // panel shows is the one the world shows, before and after a revival.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -119,19 +117,7 @@ TEST(SampleGearEndToEnd, TheRestingArtCastOnOneselfDrawsItsGlow) {
     // A right click on the ground the player stands on casts the stance slot's art on itself.
     const auto [x, y] = GameHarness::PixelOnTile(LocalPlayer->tilePos.x, LocalPlayer->tilePos.z);
     ASSERT_GE(x, 0) << "the player's tile shows";
-    h.PointAt(x, y);
-    h.Frame();
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_RIGHT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-    h.Frame();
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    h.RightClickAt(x, y);
     ASSERT_TRUE(h.Await("the player resting", [] { return LocalPlayer->action == 8 || LocalPlayer->action == 13; }));
     EXPECT_FALSE(h.SentFrames(0x458).empty()) << "the rest is told to the server";
     for (int i = 0; i < 5; ++i) h.Frame();
