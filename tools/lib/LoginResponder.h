@@ -63,9 +63,9 @@ public:
     // A record with the fields the character screens show, its maxima derived and its current values
     // full; the rest zero.
     static CharacterRecord MakeRecord(uint8_t bodyType, uint8_t school, const std::string& name, uint8_t level);
-    // The maximum life, inner energy and stamina the select window derives from the stats and the
-    // options of the worn pieces, so that both show what the world does; current values are kept
-    // within them.
+    // Sets the maximum life, inner energy and stamina as the select window derives them from the
+    // stats and the options of the worn pieces, so that the server's values and the select panel's
+    // agree; the current values are cut to them.
     static void DeriveMaxima(CharacterRecord& record);
     // The list answer's body for these entries (count byte first), slots in order.
     static std::vector<uint8_t> ListBody(const std::vector<Entry>& entries, uint16_t gamePort);
