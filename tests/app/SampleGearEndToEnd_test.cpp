@@ -73,7 +73,7 @@ void EnterStill(GameHarness& h) {
 
 TEST(SampleGearEndToEnd, TheSwordArtsAttackDrawsTheWeaponTrail) {
     GameHarness h;
-    EnterStill(h);
+    ASSERT_NO_FATAL_FAILURE(EnterStill(h));
     ASSERT_NE(LocalPlayer->record.equipment[6].itemId, 0) << "the first sample character holds a weapon";
     ASSERT_NE(LocalPlayer->record.activeMoogongSlot, 0) << "and attacks with a skill";
     LocalPlayer->ToggleCombatMode();
@@ -110,7 +110,7 @@ TEST(SampleGearEndToEnd, TheSwordArtsAttackDrawsTheWeaponTrail) {
 
 TEST(SampleGearEndToEnd, TheRestingArtCastOnOneselfDrawsItsGlow) {
     GameHarness h;
-    EnterStill(h);
+    ASSERT_NO_FATAL_FAILURE(EnterStill(h));
     ASSERT_LT(LocalPlayer->record.energy, LocalPlayer->record.energyMax) << "the inner energy is short";
     ASSERT_NE(LocalPlayer->record.stanceMoogongSlot, 0) << "a resting art in the stance slot";
 
