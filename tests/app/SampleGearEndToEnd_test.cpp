@@ -1,4 +1,4 @@
-// The first sample character's gear in the running client against the loopback server: its sword
+// The first sample character's gear in the running client against the loopback server: its staff
 // art's attack draws the weapon trail, its resting art cast on itself draws the martial-skill glow,
 // each seen on the drawn frame against the same frame without it; and the maximum life the select
 // panel shows is the one the world shows, before and after a revival.
@@ -71,7 +71,7 @@ void EnterStill(GameHarness& h) {
     GameScene->menus.gaugePanel.openId = 0;
 }
 
-TEST(SampleGearEndToEnd, TheSwordArtsAttackDrawsTheWeaponTrail) {
+TEST(SampleGearEndToEnd, TheStaffArtsAttackDrawsTheWeaponTrail) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(EnterStill(h));
     ASSERT_NE(LocalPlayer->record.equipment[6].itemId, 0) << "the first sample character holds a weapon";
@@ -103,7 +103,7 @@ TEST(SampleGearEndToEnd, TheSwordArtsAttackDrawsTheWeaponTrail) {
     }));
     EXPECT_EQ(h.SentFrames(0x44F).back().at(4), 1) << "the attack names the active skill's slot";
 
-    const Added trail = AddedBy(h, "sword-trail", [] { LocalPlayer->body.SetTrailVisible(false); });
+    const Added trail = AddedBy(h, "staff-trail", [] { LocalPlayer->body.SetTrailVisible(false); });
     EXPECT_GT(trail.count, 40) << "the trail's pixels";
     ExpectNearThePlayer(trail, "the trail");
 }
@@ -127,7 +127,7 @@ TEST(SampleGearEndToEnd, TheRestingArtCastOnOneselfDrawsItsGlow) {
     ExpectNearThePlayer(glow, "the glow");
 }
 
-// Worked out by hand from the select window's rule for school 1: 18 + the sword's life option (level
+// Worked out by hand from the select window's rule for school 1: 18 + the staff's life option (level
 // 2: 6) + 2.5 x stat 3 (18) = 69; the second character, school 2: 18 + 3 x stat 3 (29) = 105.
 TEST(SampleGearEndToEnd, TheSelectPanelAndTheWorldShowOneMaximumLife) {
     GameHarness h;

@@ -138,11 +138,13 @@ CharacterRecord LoginResponder::MakeRecord(uint8_t bodyType, uint8_t school, con
 namespace {
 
 // Puts a piece on in the equipment slot of its kind, unworn.
-void Wear(CharacterRecord& r, uint8_t kind, uint8_t lifeOption = 0) {
-    ItemSlot& s = r.equipment[kind - 1u];
-    s.itemId = SampleEquipmentId(kind);
+void Wear(CharacterRecord& r, uint16_t itemId, uint8_t lifeOption = 0) {
+    const ItemRecord* item = ItemAnswers::Record(itemId);
+    if (!item || item->kind < 2 || item->kind > 9) return;
+    ItemSlot& s = r.equipment[item->kind - 1u];
+    s.itemId = itemId;
     s.count = 1;
-    if (const ItemRecord* item = ItemAnswers::Record(s.itemId)) s.durability = item->maxDurability;
+    s.durability = item->maxDurability;
     if (lifeOption == 0) return;
     s.optionType[0] = 13;
     s.optionLevel[0] = lifeOption;
@@ -172,13 +174,13 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     first.record.fame = 50000;
     first.record.SetGuildName(InSampleCodePage(GuildAnswers::kSampleGuild));   // its master: members, posts and applicants
     first.record.guildRank = GuildAnswers::kMaster;
-    // Armed with a sword of a life option, a sword art to attack with and a resting art in the
-    // stance slot (cast on oneself it rests, with its glow, while the inner energy is short); then
+    // Armed with a staff of a life option, its school's staff art to attack with and a resting art in
+    // the stance slot (cast on oneself it rests, with its glow, while the inner energy is short); then
     // skills the martial-skill windows treat apart: a stance of type 9, special skills of types 15 and 14.
-    Wear(first.record, 7, 2);
-    Wear(first.record, 2);
-    const uint8_t swordType = ItemAnswers::Record(kSampleSword)->weaponType;
-    const uint16_t skills[] = {FirstSkill(1, 7, 12, swordType), FirstSkill(8, 8, 12), FirstSkill(9, 9, 12)};
+    Wear(first.record, kSampleStaff, 2);
+    Wear(first.record, SampleEquipmentId(2));
+    const uint8_t staffType = ItemAnswers::Record(kSampleStaff)->weaponType;
+    const uint16_t skills[] = {FirstSkill(1, 7, 12, staffType), FirstSkill(8, 8, 12), FirstSkill(9, 9, 12)};
     for (size_t k = 0; k < std::size(skills); ++k) first.record.moogong[k + 1] = skills[k];
     first.record.moogong[14] = 79;
     first.record.moogong[15] = 78;
@@ -191,7 +193,7 @@ std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     second.slot = 2;
     second.map = 2;
     second.record = MakeRecord(2, 2, InSampleCodePage(kSecondSampleName), 35);
-    for (uint8_t kind : {2, 3, 5}) Wear(second.record, kind);
+    for (uint8_t kind : {2, 3, 5}) Wear(second.record, SampleEquipmentId(kind));
     for (Entry* e : {&first, &second}) GiveSampleInventory(e->record);
     return {first, second};
 }

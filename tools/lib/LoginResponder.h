@@ -50,7 +50,7 @@ public:
     void SetEntries(std::vector<Entry> entries) { m_entries = std::move(entries); }
 
     // The account a fresh game folder starts with: slot 0 a level-12 character of body type 1, a game
-    // master leading the sample guild, with a sword, a sword art as its active skill and a resting
+    // master leading the sample guild, with a staff, a staff art as its active skill and a resting
     // art in its stance slot, its inner energy short of its maximum; slot 2 a level-35 one of body
     // type 2 (high enough for the warp gates) without a guild. Both wear clothes.
     static std::vector<Entry> SampleCharacters();

@@ -47,7 +47,17 @@ constexpr uint8_t kWeaponKind = 7;
 bool IsEquipment(uint8_t kind) { return kind >= 2 && kind <= 9; }
 bool WearsDown(uint8_t kind) { return kind == 2 || kind == 3 || kind == 6 || kind == kWeaponKind; }
 constexpr uint16_t kMaxDurability = 100;
-constexpr uint8_t kSwordType = 1;   // the weapon type of every sample sword
+// The sample's weapon types; the client hangs type 2, the long weapons, on the shoulder.
+constexpr uint8_t kSwordType = 1, kPoleType = 2, kSabreType = 3, kThrownType = 4, kFistType = 5;
+
+// The weapon a skill asks for: each category of ids 1..72 its own (the Shaolin fists, staffs and
+// palms, the Wudang swords, kicks and fingers, the Mount Hua sabres, spears and thrown weapons).
+uint8_t SkillWeaponType(int index, int skills) {
+    static constexpr uint8_t kCategoryWeapons[9] = {kFistType, kPoleType,  kFistType,  kSwordType, kFistType,
+                                                    kFistType, kSabreType, kPoleType, kThrownType};
+    const int i = index % skills;
+    return i < 72 ? kCategoryWeapons[i / 8] : uint8_t(i % 3 == 0 ? 0 : 1 + i % 5);
+}
 
 // price: what the shop asks before its rate; it pays and mends against half of it.
 ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name, uint32_t price) {
@@ -61,18 +71,18 @@ ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name, uint32_t pri
     r.stackLimit = IsEquipment(kind) ? 1 : 50;
     if (IsEquipment(kind)) r.sounds[0] = 69;
     if (WearsDown(kind)) r.maxDurability = kMaxDurability;
-    if (kind == kWeaponKind) r.weaponType = kSwordType;
     return r;
 }
 
 // A piece of equipment: its requirements (level, then the second to the sixth; the second only on a
-// weapon), and its damage range (a weapon) or its defence (the others that have one).
+// weapon), its damage range (a weapon) or its defence (the others that have one), a weapon's type.
 struct Piece {
     uint8_t kind;
     const char* name;
     uint32_t price;
     std::array<uint16_t, 6> requirements;
     uint16_t low, high;
+    uint8_t weaponType = 0;
 };
 
 ItemRecord Equipment(uint16_t id, const Piece& p, int round) {
@@ -80,6 +90,7 @@ ItemRecord Equipment(uint16_t id, const Piece& p, int round) {
     r.requirements = p.requirements;
     r.requirements[0] = uint16_t(r.requirements[0] + 10 * round);
     if (p.kind == kWeaponKind) {
+        r.weaponType = p.weaponType;
         r.effectValues[0] = uint16_t(p.low * (round + 1));
         r.effectValues[1] = uint16_t(p.high * (round + 1));
     } else {
@@ -180,7 +191,7 @@ SampleTables MakeSampleTables(int scale) {
     const Piece kEquipment[] = {
         {2, "무명옷", 600, {1, 0, 0, 0, 0, 0}, 6, 0},    {3, "무명바지", 500, {1, 0, 0, 0, 0, 0}, 5, 0},
         {4, "호완", 400, {5, 0, 0, 12, 0, 0}, 3, 0},        {5, "짚신", 200, {1, 0, 0, 0, 0, 0}, 2, 0},
-        {6, "두건", 300, {3, 0, 0, 0, 0, 0}, 3, 0},         {7, "철검", 1500, {5, 14, 0, 0, 0, 0}, 12, 20},
+        {6, "두건", 300, {3, 0, 0, 0, 0, 0}, 3, 0},         {7, "철검", 1500, {5, 14, 0, 0, 0, 0}, 12, 20, kSwordType},
         {8, "옥패", 2000, {10, 0, 0, 0, 0, 15}, 0, 0},      {9, "은반지", 1800, {8, 0, 0, 0, 15, 0}, 2, 0},
     };
     uint16_t id = 1;
@@ -198,15 +209,18 @@ SampleTables MakeSampleTables(int scale) {
         ItemRecord back = Item(id++, 14, Named("귀환부적", round), 300);
         back.attributes[0] = 12;
         t.items.push_back(back);
-        ItemRecord book = Item(id++, 18, Named("검법비급", round), 5000);
-        book.effectValues[0] = 1;   // teaches skill 1
+        ItemRecord book = Item(id++, 18, Named("권법비급", round), 5000);
+        book.effectValues[0] = 1;   // teaches skill 1, a fist art
         t.items.push_back(book);
         ItemRecord stone = Item(id++, 22, Named("강화석", round), 3000);
         stone.effectValues[0] = 1;
         t.items.push_back(stone);
     }
-    // What a new character finds in the bag besides the first garment: a wooden sword and trousers.
-    if (id <= kSampleWoodenSword) t.items.push_back(Equipment(kSampleWoodenSword, {7, "목검", 400, {1, 8, 0, 0, 0, 0}, 4, 9}, 0));
+    // What a new character finds in the bag besides the first garment: a wooden sword and trousers;
+    // between them the first sample character's staff.
+    if (id <= kSampleWoodenSword)
+        t.items.push_back(Equipment(kSampleWoodenSword, {7, "목검", 400, {1, 8, 0, 0, 0, 0}, 4, 9, kSwordType}, 0));
+    if (id <= kSampleStaff) t.items.push_back(Equipment(kSampleStaff, {7, "철곤", 1200, {5, 12, 0, 0, 0, 0}, 10, 18, kPoleType}, 0));
     if (id <= kSampleTrousers) t.items.push_back(Equipment(kSampleTrousers, {3, "베바지", 300, {1, 0, 0, 0, 0, 0}, 4, 0}, 0));
     ItemRecord money = Item(ItemSlot::kMoneyId, 1, InSampleCodePage("은자"), 0);
     money.stackLimit = 2000000000;
@@ -303,7 +317,7 @@ SampleTables MakeSampleTables(int scale) {
         r.type = row.type;
         r.minLevel = uint8_t(1 + i % 60);
         r.iconNumber = uint8_t(1 + i % std::size(kSkills));   // a skill's icon shows its name
-        r.weaponType = uint8_t(i % 3 == 0 ? 0 : 1 + i % 5);
+        r.weaponType = SkillWeaponType(i, int(std::size(kSkills)));
         r.energyCost = uint16_t(5 + i % 40);
         // An attack's gain in attack power, in per cent (the stances' views show no values).
         if (r.type <= 7) r.infoValue1 = uint16_t(10 + 5 * r.type);
