@@ -265,6 +265,9 @@ TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
     CCharPreview* front = scene.previews[0].get();
     ASSERT_NE(front, nullptr);
     ASSERT_EQ(SampleCharMotion(front->motion - 1), SampleMotion::kGesture) << "motion " << front->motion;
+    // The body's own silhouette: the staff the first character holds reaches far out in the gesture.
+    front->look.record.equipment[6] = ItemSlot{};
+    front->look.ChangePart(6);
     auto draw = [&](uint8_t frame, float scale) {
         RingAngle = 0;
         RingFrame = 0;
