@@ -91,6 +91,14 @@ CNxdMesh* CResourceCache::GetEffectMesh(int slot) {
 Surface* CResourceCache::GetExternMenuImage(int slot) { return Image(m_externImages, m_paths.externMenuImages, slot); }
 Surface* CResourceCache::GetGameMenuImage(int slot) { return Image(m_gameImages, m_paths.gameMenuImages, slot); }
 
+void CResourceCache::ForgetTexture(const Surface* texture) {
+    if (!texture) return;
+    for (const auto& mesh : m_weaponMeshes)
+        if (mesh)
+            for (NxdMaterial& m : mesh->Materials())
+                if (m.texture == texture) m.texture = nullptr;
+}
+
 void CResourceCache::FreeMenuImages() {
     for (auto* slots : {&m_externImages, &m_gameImages})
         for (ImageSlot& image : *slots) {

@@ -31,6 +31,10 @@ public:
     Surface* GetGameMenuImage(int slot);
     // Releases the image surfaces and forgets which images were missing.
     void FreeMenuImages();
+    // Takes a texture about to be freed off every weapon and worn-part mesh: a character dresses
+    // these shared meshes in its own textures, and a mesh may serve another character in another
+    // role (a part of one is the weapon of the next), which sets fewer of its materials.
+    void ForgetTexture(const Surface* texture);
 
     // Replaces the path table and empties every slot (tests, other asset sets).
     void SetPaths(const ResourcePaths& paths);

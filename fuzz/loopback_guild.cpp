@@ -11,6 +11,7 @@
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GuildAnswers.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/SampleCodePage.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     GuildAnswers guilds;
     ChatAnswers chat;
-    CharacterRecord master = LoginResponder::MakeRecord(1, 1, "Hwarang", 12);
-    master.SetGuildName(GuildAnswers::kSampleGuild);
+    CharacterRecord master = LoginResponder::MakeRecord(1, 1, InSampleCodePage(LoginResponder::kFirstSampleName), 12);
+    master.SetGuildName(InSampleCodePage(GuildAnswers::kSampleGuild));
     master.guildRank = GuildAnswers::kMaster;
     guilds.Seat(master);
-    CharacterRecord player = data[0] & 1 ? master : LoginResponder::MakeRecord(2, 2, "Seolhwa", 35);
+    CharacterRecord player = data[0] & 1 ? master : LoginResponder::MakeRecord(2, 2, InSampleCodePage(LoginResponder::kSecondSampleName), 35);
     chat.SetHashLineTargets({&player, &guilds});
     TrapUncatalogued(guilds.Place(player));
     size_t at = 1;

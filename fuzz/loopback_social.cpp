@@ -12,6 +12,7 @@
 #include "platform/ByteReader.h"
 #include "tools/lib/ChatAnswers.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SocialAnswers.h"
 #include "world/CharacterRecord.h"
 
@@ -29,6 +30,7 @@ constexpr int kMap = 1;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CharacterRecord player;
     player.SetName("me01");
+    const std::string other = InSampleCodePage(GameWorld::kOtherPlayerName);
     for (size_t i = 0; i < player.bag.size(); ++i) {
         player.bag[i].itemId = i == 0 ? ItemSlot::kMoneyId : uint16_t(1 + i % 12);
         player.bag[i].count = uint32_t(1 + i % 3) * (i == 0 ? 1000 : 1);
@@ -59,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request.insert(request.end(), body.begin(), body.end());
         const uint16_t type = uint16_t(request[0] | request[1] << 8);
         if (SocialAnswers::Handles(type)) {
-            TrapUncatalogued(social.Answer(request, &player, kPlayerId, GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName));
+            TrapUncatalogued(social.Answer(request, &player, kPlayerId, GameWorld::kOtherPlayerId, other));
         } else if (auto answers = chat.Answer(request, player.Name(), kPlayerId)) {
             TrapUncatalogued(*answers);
         }

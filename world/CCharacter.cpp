@@ -44,7 +44,10 @@ bool IsKnownKind(uint8_t kind) { return kind >= 1 && kind <= 6; }
 CCharacter::CCharacter() = default;
 
 CCharacter::~CCharacter() {
-    for (Texture& t : partTexture) t.reset();
+    for (Texture& t : partTexture) {
+        ResourceCache.ForgetTexture(t.get());
+        t.reset();
+    }
     waypoints.reset();
     balloonText.clear();
     ReleaseGridCell();

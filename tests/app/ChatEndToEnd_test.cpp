@@ -10,6 +10,7 @@
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/SampleCodePage.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -39,9 +40,9 @@ TEST_F(ChatEndToEnd, TypedHangulComesBackAsTheSayLine) {
 
 TEST_F(ChatEndToEnd, WhispersAreAnsweredOrRefused) {
     Say(std::string("/w ") + GameWorld::kOtherPlayerName + " hi");
-    ASSERT_TRUE(h.Await("the whisper's answer in the log", [&] { return Logged(kChatWhisper, "I hear you: hi"); }));
+    ASSERT_TRUE(h.Await("the whisper's answer in the log", [&] { return Logged(kChatWhisper, InSampleCodePage("잘 들리오: hi")); }));
     EXPECT_TRUE(Logged(kChatWhisper, "hi"));
-    EXPECT_STREQ(Chat().whisperTargets[0].data(), GameWorld::kOtherPlayerName);
+    EXPECT_EQ(std::string(Chat().whisperTargets[0].data()), InSampleCodePage(GameWorld::kOtherPlayerName));
     Say("/w nobody01 hi");
     const std::string nobody = TextScript->GetLine(0x38);
     ASSERT_TRUE(h.Await("the refusal of a whisper to nobody on the notice line", [&] { return GameScene->notices.timedLine[0].text == nobody; }));

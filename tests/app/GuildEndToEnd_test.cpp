@@ -14,6 +14,7 @@
 #include "support/GameHarness.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/GuildAnswers.h"
+#include "tools/lib/SampleCodePage.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"
@@ -21,6 +22,9 @@
 #include "world/CObjectManager.h"
 
 namespace {
+
+// A name of the sample in its code page, as the client holds it.
+std::string Named(const std::string& utf8) { return InSampleCodePage(utf8); }
 
 // A click on a control as the window's mouse handling delivers it.
 void Click(CUIWindow& window, uint8_t control) {
@@ -44,13 +48,13 @@ protected:
 TEST_F(GuildEndToEnd, TheMasterSeesItsGuildTakesAnApplicantAndReadsTheDirectory) {
     const std::string me = LocalPlayer->record.Name();
     ASSERT_TRUE(h.Await("the guild roster", [&] { return Guild().MemberCount() > 1; }));
-    EXPECT_EQ(LocalPlayer->record.GuildName(), GuildAnswers::kSampleGuild);
+    EXPECT_EQ(LocalPlayer->record.GuildName(), Named(GuildAnswers::kSampleGuild));
     EXPECT_EQ(Guild().FindMemberByRank(13), Guild().FindMember(me.c_str()));
     EXPECT_NE(Guild().FindMemberByRank(12), nullptr);
-    EXPECT_NE(Guild().FindApplicant("Yeonhwa"), nullptr) << "an officer gets the applicants";
+    EXPECT_NE(Guild().FindApplicant(Named(GuildAnswers::kYeonhwa).c_str()), nullptr) << "an officer gets the applicants";
 
     h.TypeChatLine("#apply");
-    ASSERT_TRUE(h.Await("the other player among the applicants", [&] { return Guild().FindApplicant(GameWorld::kOtherPlayerName) != nullptr; }));
+    ASSERT_TRUE(h.Await("the other player among the applicants", [&] { return Guild().FindApplicant(Named(GameWorld::kOtherPlayerName).c_str()) != nullptr; }));
     EXPECT_EQ(h.GameFrames(0x3E8).at(0), (std::vector<uint8_t>{0xE8, 0x03, 'a', 'p', 'p', 'l', 'y'}));
 
     h.TypeChatLine("#warn");
@@ -65,24 +69,26 @@ TEST_F(GuildEndToEnd, TheMasterSeesItsGuildTakesAnApplicantAndReadsTheDirectory)
     ASSERT_TRUE(h.Await("the directory window", [&] { return GameScene->menus.currentMenu == CGuildDirectoryMenu::kId; }));
     EXPECT_EQ(directory.total, GuildAnswers::kDirectoryGuilds + 1);
     ASSERT_EQ(directory.entries.size(), directory.total);
-    EXPECT_STREQ(directory.entries[0].guildName, GuildAnswers::kSampleGuild);
+    EXPECT_EQ(std::string(directory.entries[0].guildName), Named(GuildAnswers::kSampleGuild));
     EXPECT_EQ(std::string(directory.entries[0].masterName), me);
 }
 
 // The management window's requests as its confirmed boxes send them, and its answers from the server.
 TEST_F(GuildEndToEnd, TheMasterAppointsExpelsAndHandsTheGuildOver) {
     const std::string me = LocalPlayer->record.Name();
-    ASSERT_TRUE(h.Await("Cheolsu in the roster", [&] { return Guild().FindMember("Cheolsu") != nullptr; }));
+    const std::string cheolsu = Named(GuildAnswers::kCheolsu), areum = Named(GuildAnswers::kAreum),
+                      sunmi = Named(GuildAnswers::kSunmi);
+    ASSERT_TRUE(h.Await("Cheolsu in the roster", [&] { return Guild().FindMember(cheolsu.c_str()) != nullptr; }));
     CGuildManageMenu& manage = GameScene->menus.guildManageMenu;
-    ASSERT_TRUE(manage.SendSetRank("Cheolsu", 5));
-    ASSERT_TRUE(h.Await("Cheolsu's new rank", [&] { return Guild().FindMember("Cheolsu")->rank == 5; }));
-    ASSERT_TRUE(manage.SendRemoveMember("Areum", 1));
-    ASSERT_TRUE(h.Await("Areum expelled", [&] { return Guild().FindMember("Areum") == nullptr; }));
-    ASSERT_TRUE(manage.SendSetRank("Sunmi", 13));
+    ASSERT_TRUE(manage.SendSetRank(cheolsu.c_str(), 5));
+    ASSERT_TRUE(h.Await("Cheolsu's new rank", [&] { return Guild().FindMember(cheolsu.c_str())->rank == 5; }));
+    ASSERT_TRUE(manage.SendRemoveMember(areum.c_str(), 1));
+    ASSERT_TRUE(h.Await("Areum expelled", [&] { return Guild().FindMember(areum.c_str()) == nullptr; }));
+    ASSERT_TRUE(manage.SendSetRank(sunmi.c_str(), 13));
     ASSERT_TRUE(h.Await("handed over", [&] { return LocalPlayer->record.guildRank == 1; }));
-    EXPECT_EQ(Guild().FindMemberByRank(13), Guild().FindMember("Sunmi"));
+    EXPECT_EQ(Guild().FindMemberByRank(13), Guild().FindMember(sunmi.c_str()));
     EXPECT_EQ(Guild().FindMember(me.c_str())->rank, 1);
-    EXPECT_EQ(Guild().FindApplicant("Yeonhwa"), nullptr) << "a member sees no applicants";
+    EXPECT_EQ(Guild().FindApplicant(Named(GuildAnswers::kYeonhwa).c_str()), nullptr) << "a member sees no applicants";
 }
 
 // The second sample character at the NPC's services page: choice 4 applies, choice 5 founds.
@@ -119,7 +125,7 @@ protected:
 
 TEST_F(GuildAtTheNpc, AListedGuildIsLookedUpAndAdmitsTheApplicant) {
     OpenNameDialog(4, CGuildNameMenu::kApply);
-    SendName("IronTiger");
+    SendName(Named(GuildAnswers::DirectoryGuildName(6)).c_str());
     ASSERT_TRUE(h.Await("found: the question to apply", [] { return ModalKind == kModalText; }));
     Click(*GameScene->menus.msgBoxes->text, 0);
     const std::string me = LocalPlayer->record.Name();

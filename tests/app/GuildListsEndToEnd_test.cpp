@@ -9,6 +9,8 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
+#include "tools/lib/GuildAnswers.h"
+#include "tools/lib/SampleCodePage.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "world/CMyCharacter.h"
@@ -50,17 +52,18 @@ TEST_F(GuildListsEndToEnd, TheGuildTabShowsTheMastersViewOfTheOnlineMembers) {
     std::vector<std::string> names;
     for (const GuildMemberRow& r : list.rows) names.emplace_back(r.name);
     EXPECT_EQ(names.size(), Guild().CountOnline());
-    EXPECT_NE(std::find(names.begin(), names.end(), "Sunmi"), names.end()) << "an online member is listed";
-    EXPECT_EQ(std::find(names.begin(), names.end(), "Areum"), names.end()) << "an offline member is not";
+    EXPECT_NE(std::find(names.begin(), names.end(), InSampleCodePage(GuildAnswers::kSunmi)), names.end()) << "an online member is listed";
+    EXPECT_EQ(std::find(names.begin(), names.end(), InSampleCodePage(GuildAnswers::kAreum)), names.end()) << "an offline member is not";
 }
 
 TEST_F(GuildListsEndToEnd, TheMasterAdmitsOneApplicantAndRefusesTheOther) {
     CMenuManager& menus = GameScene->menus;
     menus.OpenMenu(CGuildApplicantsMenu::kId);
-    struct AnswerCase { const char* name; uint8_t button; bool joins; };
-    const AnswerCase cases[] = {{"Yeonhwa", 3, true}, {"Mugeuk", 4, false}};
+    struct AnswerCase { std::string name; uint8_t button; bool joins; };
+    const AnswerCase cases[] = {{InSampleCodePage(GuildAnswers::kYeonhwa), 3, true},
+                                {InSampleCodePage(GuildAnswers::kMugeuk), 4, false}};
     for (const AnswerCase& c : cases) {
-        const int row = RowOf(c.name);
+        const int row = RowOf(c.name.c_str());
         ASSERT_GE(row, 0) << c.name;
         Click(menus.guildApplicantsMenu,
               uint8_t(CGuildApplicantsMenu::kFirstRow + CGuildApplicantsMenu::kRowControls * row + c.button));
@@ -69,9 +72,9 @@ TEST_F(GuildListsEndToEnd, TheMasterAdmitsOneApplicantAndRefusesTheOther) {
         EXPECT_EQ(ModalKind, kModalNone) << c.name << ": the request went out";
         // The admission comes as two packets: the applicant's removal, then the new member.
         ASSERT_TRUE(h.Await("the applicant's answer in the lists", [&] {
-            return Guild().FindApplicant(c.name) == nullptr && (Guild().FindMember(c.name) != nullptr) == c.joins;
+            return Guild().FindApplicant(c.name.c_str()) == nullptr && (Guild().FindMember(c.name.c_str()) != nullptr) == c.joins;
         })) << c.name;
-        EXPECT_EQ(Guild().FindMember(c.name) != nullptr, c.joins) << c.name;
+        EXPECT_EQ(Guild().FindMember(c.name.c_str()) != nullptr, c.joins) << c.name;
         EXPECT_EQ(menus.guildApplicantsMenu.requestPending, 0u) << c.name << ": the answer cleared the mark";
     }
 }

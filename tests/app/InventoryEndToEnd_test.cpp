@@ -6,7 +6,7 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "windows/items/CNpcMenu.h"
+#include "tools/lib/SampleTables.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -58,6 +58,9 @@ TEST(InventoryEndToEnd, ItemsGoOnAndMoveThroughTheServer) {
     EXPECT_EQ(h.account->Entries()[0].record.equipment[5].itemId, piece.itemId) << "the account keeps it";
 }
 
+// The prices worked out from the shop's rule: a kind that wears down is worth its price value (half
+// the shop's asking price) less, for each point of wear, that value over its maximum durability in
+// whole units; the others their price value. No shop's rate applies outside a shop.
 TEST(InventoryEndToEnd, TheInformationBoxOverASlotShowsTheItemsSellPrice) {
     GameHarness h;
     ASSERT_TRUE(h.EnterWorld(0));
@@ -68,31 +71,33 @@ TEST(InventoryEndToEnd, TheInformationBoxOverASlotShowsTheItemsSellPrice) {
         h.PointAt(x, y);
         h.Frame();
     };
-    struct Shown { const char* name; uint8_t control; const ItemSlot* slot; };
-    ASSERT_EQ(LocalPlayer->record.bag[1].itemId, 39) << "the sample bag's worn wooden sword in slot 2";
+    struct Shown { const char* name; uint8_t control; const ItemSlot* slot; uint32_t price; };
+    ASSERT_EQ(LocalPlayer->record.bag[1].itemId, kSampleWoodenSword) << "the sample bag's worn wooden sword in slot 2";
+    ASSERT_EQ(LocalPlayer->record.bag[4].itemId, kSamplePotion) << "and its potions in slot 5";
     const Shown bag[] = {
-        {"a worn sword in the bag", 11, &LocalPlayer->record.bag[1]},
-        {"a stack of potions", 14, &LocalPlayer->record.bag[4]},
+        {"a wooden sword worn to 40 of 100: 200 less 60 x 2", 11, &LocalPlayer->record.bag[1], 80},
+        {"a stack of potions: 45 each, whatever the count", 14, &LocalPlayer->record.bag[4], 45},
     };
     for (const Shown& c : bag) {
         hover(c.control);
         ASSERT_EQ(menus.infoBoxMenu.item, c.slot) << c.name;
-        EXPECT_NE(menus.infoBoxMenu.price, 0u) << c.name;
-        EXPECT_EQ(menus.infoBoxMenu.price, CNpcMenu::SellUnitPrice(c.slot)) << c.name << ": no shop's rate";
+        EXPECT_EQ(menus.infoBoxMenu.price, c.price) << c.name;
     }
 
-    // Worn, the piece of bag slot 3 shows the same price over its equipment slot.
+    // Worn, the head scarf of bag slot 3 (worn to 12 of 100) shows the same price over its
+    // equipment slot: 150 less 88 x 1.
     const ItemSlot& piece = LocalPlayer->record.bag[2];
-    const uint16_t pieceId = piece.itemId;
-    const uint32_t piecePrice = CNpcMenu::SellUnitPrice(&piece);
-    ASSERT_NE(piecePrice, 0u);
+    ASSERT_EQ(piece.itemId, SampleEquipmentId(6));
+    ASSERT_EQ(piece.durability, 12);
     const auto [fromX, fromY] = PointOver(12);
+    hover(12);
+    EXPECT_EQ(menus.infoBoxMenu.price, 62u) << "in the bag";
     const auto [toX, toY] = PointOver(1);   // equipment slot 6 takes the piece's kind
     h.DragAt(fromX, fromY, toX, toY);
-    ASSERT_TRUE(h.Await("the piece on equipment slot 6", [&] { return LocalPlayer->record.equipment[5].itemId == pieceId; }));
+    ASSERT_TRUE(h.Await("the piece on equipment slot 6", [&] { return LocalPlayer->record.equipment[5].itemId == SampleEquipmentId(6); }));
     hover(1);
     ASSERT_EQ(menus.infoBoxMenu.item, &LocalPlayer->record.equipment[5]);
-    EXPECT_EQ(menus.infoBoxMenu.price, piecePrice);
+    EXPECT_EQ(menus.infoBoxMenu.price, 62u) << "worn";
 }
 
 }  // namespace

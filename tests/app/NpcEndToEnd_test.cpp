@@ -6,13 +6,14 @@
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/SampleTables.h"
 #include "windows/base/ItemRules.h"
 #include "world/CMyCharacter.h"
 #include "world/CObjectManager.h"
 
 namespace {
 
-constexpr uint16_t kPotion = 9, kSword = 39;
+constexpr uint16_t kPotion = kSamplePotion, kSword = kSampleWoodenSword;
 
 TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     GameHarness h;
@@ -35,7 +36,8 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     EXPECT_EQ(npc.priceRate, 95);
     EXPECT_EQ(npc.money, 20000u);
 
-    // A right click fills the potion stack of the bag: 40 more at 85 each.
+    // A right click fills the potion stack of the bag: 40 more at 85 each, the shop's 90 at its rate of
+    // 95 per cent, cut to whole units.
     npc.OnControlRightClick(CNpcMenu::kFirstCell1);
     EXPECT_EQ(npc.list2[0].count, 40u);
     EXPECT_EQ(npc.total, 3400u);
@@ -43,7 +45,8 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     ASSERT_TRUE(h.Await("the purchase at the game side", [&] { return !h.GameFrames(0x711).empty(); }));
     EXPECT_EQ(h.GameFrames(0x711)[0], (std::vector<uint8_t>{0x11, 0x07, 0xB8, 0x0B, 1, 1, 40, 0, 0, 0}));
 
-    // Back to the trade page and sell the worn sword of bag slot 2.
+    // Back to the trade page and sell the wooden sword of bag slot 2, worn to 40 of 100: its price value
+    // 200 less 60 points of wear at 200 / 100 = 2 each, at the rate of 100.
     GameScene->menus.CloseMenu(CNpcMenu::kId);
     LocalPlayer->TalkToNpc(GameWorld::kNpcId);
     ASSERT_TRUE(page(1));
@@ -54,10 +57,10 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     ASSERT_TRUE(h.Await("the bag's sword in the list to sell", [&] { return npc.list2[0].itemId == kSword; }));
     npc.DropRow(1, 2, 1, CNpcMenu::kFirstCell1);
     ASSERT_EQ(npc.list1[0].itemId, kSword);
-    const uint32_t before = GetPlayerMoney();
+    EXPECT_EQ(npc.total, 80u);
     ASSERT_TRUE(npc.SendSell());
     ASSERT_TRUE(h.Await("the sale took the sword", [] { return LocalPlayer->record.bag[1].itemId == 0; }));
-    EXPECT_GT(GetPlayerMoney(), before);
+    EXPECT_EQ(GetPlayerMoney(), 20000u - 3400 + 80) << "the purchase paid, the sale's money received";
 }
 
 }  // namespace

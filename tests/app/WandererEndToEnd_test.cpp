@@ -8,6 +8,7 @@
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/SampleCodePage.h"
 #include "windows/social/CPartyMenu.h"
 #include "world/CCharacter.h"
 
@@ -28,7 +29,7 @@ TEST_F(WandererEndToEnd, ItsInvitationAnsweredYesFormsThePartyAndOffAndOnlineFol
     ASSERT_TRUE(h.Await("the invitation's question in the chat line", [&] { return GameScene->menus.promptPurpose == CPartyMenu::kPrompt; }));
     h.AnswerInChatLine("y");
     ASSERT_TRUE(h.Await("the party with the other player", [&] { return Party().HasParty() == 2; }));
-    EXPECT_EQ(Party().MemberAt(0)->Name(), GameWorld::kOtherPlayerName) << "it leads";
+    EXPECT_EQ(Party().MemberAt(0)->Name(), InSampleCodePage(GameWorld::kOtherPlayerName)) << "it leads";
     EXPECT_EQ(Other()->partyMember, 1u);
 
     h.TypeChatLine("#off");
@@ -36,7 +37,7 @@ TEST_F(WandererEndToEnd, ItsInvitationAnsweredYesFormsThePartyAndOffAndOnlineFol
     EXPECT_EQ(Party().HasParty(), 1);
     h.TypeChatLine("#online");
     ASSERT_TRUE(h.Await("the other player back in view and party", [&] { return Other() != nullptr && Party().HasParty() == 2; }));
-    EXPECT_EQ(Party().MemberAt(1)->Name(), GameWorld::kOtherPlayerName);
+    EXPECT_EQ(Party().MemberAt(1)->Name(), InSampleCodePage(GameWorld::kOtherPlayerName));
     EXPECT_EQ(Other()->partyMember, 1u) << "marked once it rejoined";
 }
 

@@ -24,6 +24,7 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SampleTables.h"
 #include "support/RowName.h"
 
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_STREQ(s.slots[2].serverAddress, "127.0.0.1");
                      EXPECT_EQ(s.slots[2].port, kGamePort);
                      EXPECT_EQ(s.slots[2].map, 2);
-                     EXPECT_EQ(Name(s.slots[2].record), "Seolhwa");
+                     EXPECT_EQ(Name(s.slots[2].record), InSampleCodePage(LoginResponder::kSecondSampleName));
                      EXPECT_EQ(SelectedSlot, 0);
                      EXPECT_FLOAT_EQ(s.stageAngle, 0.0f);
                      // Slot 0 stands in front in its front pose, slot 2 idles; both on the circle.
@@ -227,14 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_NEAR(s.previews[2]->position[2], 350.0f, 0.1f);
                  }},
         ListCase{"stored position 2 with its character's name selects slot 2 and turns it to the front", {},
-                 Stored{2, "Seolhwa"},
+                 Stored{2, InSampleCodePage(LoginResponder::kSecondSampleName)},
                  [](const CSelectScene& s) {
                      EXPECT_EQ(SelectedSlot, 2);
                      EXPECT_NEAR(s.stageAngle, 240.0f * 0.017453292f, 1e-4f);
                      EXPECT_EQ(s.previews[2]->motion, TableMgr.GetChar(4)->Motion(0, 32));
                      EXPECT_EQ(s.previews[0]->motion, TableMgr.GetChar(0)->Motion(0, 1));
                  }},
-        ListCase{"stored position 2 with a different name selects nothing new", {}, Stored{2, "Hwarang"},
+        ListCase{"stored position 2 with a different name selects nothing new", {}, Stored{2, InSampleCodePage(LoginResponder::kFirstSampleName)},
                  [](const CSelectScene&) { EXPECT_EQ(SelectedSlot, 0); }},
         ListCase{"a stored name of 16 bytes matches nothing, not even its first 14",
                  List({Character(0, "One"), Character(1, "ABCDEFGHIJKLMN")}), Stored{1, "ABCDEFGHIJKLMNOP"},

@@ -29,7 +29,9 @@
 #include "support/ScratchDir.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SampleModels.h"
+#include "tools/lib/SampleTables.h"
 
 namespace {
 
@@ -199,8 +201,8 @@ TEST_F(SelectSample, ACreatedCharacterIsThereAtTheNextVisit) {
     EXPECT_EQ(again.slots[1].slotNumber, 2);
     EXPECT_EQ(again.slots[1].record.Name(), "Maehwa");
     EXPECT_EQ(again.slots[1].record.school, 3);
-    EXPECT_EQ(again.slots[1].record.bag[1].itemId, 39);
-    EXPECT_EQ(again.slots[0].record.Name(), "Hwarang");
+    EXPECT_EQ(again.slots[1].record.bag[1].itemId, kSampleWoodenSword);
+    EXPECT_EQ(again.slots[0].record.Name(), InSampleCodePage(LoginResponder::kFirstSampleName));
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 
@@ -211,7 +213,7 @@ TEST_F(SelectSample, ACharacterDeletedWithTheCheckWordIsGoneAtTheNextVisit) {
         CSelectScene scene;
         scene.Init();
         Pump(scene);
-        ASSERT_EQ(scene.slots[0].record.Name(), "Hwarang");
+        ASSERT_EQ(scene.slots[0].record.Name(), InSampleCodePage(LoginResponder::kFirstSampleName));
         SelectedSlot = 0;
         CCharSelectMenu& w = scene.selectWindow;
         Click(w, 60, 362);   // delete
@@ -235,7 +237,7 @@ TEST_F(SelectSample, ACharacterDeletedWithTheCheckWordIsGoneAtTheNextVisit) {
     again.Init();
     Pump(again);
     EXPECT_EQ(again.slots[0].slotNumber, 0);
-    EXPECT_EQ(again.slots[2].record.Name(), "Seolhwa");
+    EXPECT_EQ(again.slots[2].record.Name(), InSampleCodePage(LoginResponder::kSecondSampleName));
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 }
 
@@ -263,6 +265,9 @@ TEST_F(SelectSample, TheSelectedCharacterStandsUprightThroughItsGesture) {
     CCharPreview* front = scene.previews[0].get();
     ASSERT_NE(front, nullptr);
     ASSERT_EQ(SampleCharMotion(front->motion - 1), SampleMotion::kGesture) << "motion " << front->motion;
+    // The body's own silhouette: the staff the first character holds reaches far out in the gesture.
+    front->look.record.equipment[6] = ItemSlot{};
+    front->look.ChangePart(6);
     auto draw = [&](uint8_t frame, float scale) {
         RingAngle = 0;
         RingFrame = 0;

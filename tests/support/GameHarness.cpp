@@ -273,10 +273,16 @@ void GameHarness::DragAt(int fromX, int fromY, int toX, int toY) {
         Frame();
         return;
     }
+    PushButton(SDL_BUTTON_LEFT, fromX, fromY, toX, toY);
+}
+
+void GameHarness::RightClickAt(int x, int y) { PushButton(SDL_BUTTON_RIGHT, x, y, x, y); }
+
+void GameHarness::PushButton(uint8_t button, int fromX, int fromY, int toX, int toY) {
     PointAt(fromX, fromY);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
+    e.button.button = button;
     e.button.state = SDL_PRESSED;
     e.button.x = fromX;
     e.button.y = fromY;

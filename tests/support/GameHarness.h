@@ -92,6 +92,8 @@ public:
     void ClickAt(int x, int y);
     // Presses the left button at one point, moves the pointer with it held and lets it go at another.
     void DragAt(int fromX, int fromY, int toX, int toY);
+    // Presses and lets go of the right button at a point, as the window's events bring them.
+    void RightClickAt(int x, int y);
     // Where a world object stands on the screen, a little above its feet.
     static std::pair<int, int> OnScreen(const Vector3& render);
     // Clicks on a monster until it lies dead or is gone, each once the pointer picks it; a click that
@@ -131,6 +133,8 @@ private:
     // button there (`button` "mousedown" or "mouseup", or "" for neither); frames until the client
     // has taken what the server brings.
     void OnXWindow(int x, int y, const std::string& button);
+    // The button pressed at one point and let go at another, as the window's events bring them.
+    void PushButton(uint8_t button, int fromX, int fromY, int toX, int toY);
 
     // The loop's pacer never sleeps here: time passes as the test moves its clocks, and a frame
     // of a clock not held takes only as long as this machine draws it.

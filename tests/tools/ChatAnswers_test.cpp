@@ -13,6 +13,7 @@
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/GuildAnswers.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/SampleCodePage.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ std::vector<uint8_t> Bytes(std::initializer_list<std::vector<uint8_t>> parts) {
     return out;
 }
 std::vector<uint8_t> S(const std::string& s) { return {s.begin(), s.end()}; }
+// Three syllables, six bytes.
+const std::string kWanderer = InSampleCodePage(GameWorld::kOtherPlayerName);
 std::vector<uint8_t> Name14(const std::string& s) {
     auto v = S(s);
     v.resize(14, 0);
@@ -39,9 +42,9 @@ const AnswerCase kCases[] = {
     {"whisper to nobody is direction 2", Bytes({{0xEE, 0x03, 4}, S("pl02"), {2}, S("hi")}),
      {Bytes({{0xEE, 0x03}, Name14("pl02"), {2}, S("hi"), {2, 0}})}},
     {"whisper to the other player is answered",
-     Bytes({{0xEE, 0x03, 8}, S("Wanderer"), {2}, S("hi")}),
-     {Bytes({{0xEE, 0x03}, Name14("Wanderer"), {2}, S("hi"), {1, 0}}),
-      Bytes({{0xEE, 0x03}, Name14("Wanderer"), {14}, S("I hear you: hi"), {0, 0}})}},
+     Bytes({{0xEE, 0x03, 6}, S(kWanderer), {2}, S("hi")}),
+     {Bytes({{0xEE, 0x03}, Name14(kWanderer), {2}, S("hi"), {1, 0}}),
+      Bytes({{0xEE, 0x03}, Name14(kWanderer), {13}, S(InSampleCodePage("잘 들리오: hi")), {0, 0}})}},
     {"guild talk comes back on its channel", Bytes({{0x75, 0x07, 1}, S("x")}),
      {Bytes({{0x75, 0x07, 0}, Name14("me01"), {1}, S("x")})}},
     {"own ban is who 1", Bytes({{0xF2, 0x03, 4}, S("me01"), {1, 0}}), {Bytes({{0xF2, 0x03}, Name14("me01"), {1, 0, 1}})}},
@@ -82,7 +85,7 @@ struct HashCase {
 
 const HashCase kHashLines[] = {
     {"apply brings the other player's application", "apply",
-     {Bytes({{0x71, 0x07}, Name14("Wanderer"), {0, 1, 30, 0, 1, 0}})}},
+     {Bytes({{0x71, 0x07}, Name14(kWanderer), {0, 1, 30, 0, 1, 0}})}},
     {"warn without a kind warns of dissolving", "warn", {{0x8E, 0x07, 3, 48, 0}}},
     {"warn with a kind", "warn 4", {{0x8E, 0x07, 4, 48, 0}}},
     {"the text ends at a NUL", std::string("warn 4\0" "9", 8), {{0x8E, 0x07, 4, 48, 0}}},
@@ -125,9 +128,9 @@ std::vector<uint8_t> Hash(const std::string& text) { return Bytes({{0xE8, 0x03},
 const std::vector<uint8_t> kMyRowMark{0xFF, 0x01}, kAppearMark{0xFF, 0x02};
 
 std::vector<uint8_t> OtherRow(uint8_t level = 30, uint32_t life = 80) {
-    return Bytes({U16(kOther), Name14("Wanderer"), {level, 0, 0, 0}, U32(life), U32(100)});
+    return Bytes({U16(kOther), Name14(kWanderer), {level, 0, 0, 0}, U32(life), U32(100)});
 }
-std::vector<uint8_t> Invitation() { return Bytes({{0x80, 0x07}, Name14("Wanderer")}); }
+std::vector<uint8_t> Invitation() { return Bytes({{0x80, 0x07}, Name14(kWanderer)}); }
 std::vector<uint8_t> Joined(uint8_t level = 30, uint32_t life = 80) {
     return Bytes({{0x85, 0x07, 2}, OtherRow(level, life), kMyRowMark});
 }
@@ -181,9 +184,9 @@ const DeedCase kDeedCases[] = {
     {"online while online shows nothing", {}, Hash("online"), {}},
     {"away it does not invite", {Hash("off")}, Hash("invite"), {}},
     {"away it does not ask for a trade", {Hash("off")}, Hash("trade"), {}},
-    {"away it cannot be invited", {Hash("off")}, Bytes({{0x80, 0x07}, Name14("Wanderer")}), {}},
-    {"a whisper to it while away finds nobody", {Hash("off")}, Bytes({{0xEE, 0x03, 8}, S("Wanderer"), {2}, S("hi")}),
-     {Bytes({{0xEE, 0x03}, Name14("Wanderer"), {2}, S("hi"), {2, 0}})}},
+    {"away it cannot be invited", {Hash("off")}, Bytes({{0x80, 0x07}, Name14(kWanderer)}), {}},
+    {"a whisper to it while away finds nobody", {Hash("off")}, Bytes({{0xEE, 0x03, 6}, S(kWanderer), {2}, S("hi")}),
+     {Bytes({{0xEE, 0x03}, Name14(kWanderer), {2}, S("hi"), {2, 0}})}},
     {"an invitation left open when it goes away takes no answer", {Hash("invite"), Hash("off"), Hash("online")}, kYes, {}},
     {"trade asks the player", {}, Hash("trade"), {Bytes({{0x17, 0x07}, U16(kOther)})}},
     {"yes opens the trade with its goods up and ready", {Hash("trade")}, kTradeYes,
@@ -197,7 +200,7 @@ const DeedCase kDeedCases[] = {
     {"a word is matched whole", {}, Hash("invitex"), {}},
     {"a bare '#' is only taken", {}, Hash(""), {}},
     {"after an expel the player's party of one can still be left",
-     {Bytes({{0x80, 0x07}, Name14("Wanderer")}), Bytes({{0x89, 0x07}, Name14("Wanderer")})}, kPlayerLeaves,
+     {Bytes({{0x80, 0x07}, Name14(kWanderer)}), Bytes({{0x89, 0x07}, Name14(kWanderer)})}, kPlayerLeaves,
      {Bytes({{0x83, 0x07, 0}, U16(kMe)})}},
 };
 

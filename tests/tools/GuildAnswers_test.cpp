@@ -20,12 +20,28 @@
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleCodePage.h"
 #include "windows/base/CGuildData.h"
 #include "windows/social/CGuildDirectoryMenu.h"
 
 namespace {
 
 using Packets = std::vector<std::vector<uint8_t>>;
+
+// The sample's people and guilds in its code page, as the answers carry them.
+const std::string kHwarang = InSampleCodePage(LoginResponder::kFirstSampleName),
+                  kSeolhwa = InSampleCodePage(LoginResponder::kSecondSampleName),
+                  kOther = InSampleCodePage(GameWorld::kOtherPlayerName),
+                  kGuild = InSampleCodePage(GuildAnswers::kSampleGuild), kSunmi = InSampleCodePage(GuildAnswers::kSunmi),
+                  kDokgo = InSampleCodePage(GuildAnswers::kDokgo), kHaneul = InSampleCodePage(GuildAnswers::kHaneul),
+                  kCheolsu = InSampleCodePage(GuildAnswers::kCheolsu), kAreum = InSampleCodePage(GuildAnswers::kAreum),
+                  kYeonhwa = InSampleCodePage(GuildAnswers::kYeonhwa), kMugeuk = InSampleCodePage(GuildAnswers::kMugeuk);
+// Generated guilds of the directory: one that is full (4), and others that have room.
+const std::string kAzureFist = InSampleCodePage(GuildAnswers::DirectoryGuildName(4)),
+                  kIronTiger = InSampleCodePage(GuildAnswers::DirectoryGuildName(6)),
+                  kJadeLotus = InSampleCodePage(GuildAnswers::DirectoryGuildName(14)),
+                  kCrimsonLotus = InSampleCodePage(GuildAnswers::DirectoryGuildName(20)),
+                  kSilverCrane = InSampleCodePage(GuildAnswers::DirectoryGuildName(25));
 
 std::vector<uint8_t> Named(uint16_t type, const std::string& name, int value = -1) {
     const uint8_t v = uint8_t(value);
@@ -78,37 +94,37 @@ struct RequestCase {
 const std::vector<uint8_t> kRankRefused = Named(0x774, "", 0);
 
 const RequestCase kRequests[] = {
-    {"the master appoints a member to a post", kMaster, Named(0x774, "Cheolsu", 5), {Named(0x774, "Cheolsu", 5)}},
-    {"a second vice-master takes the post from the first", kMaster, Named(0x774, "Dokgo", 12),
-     {Named(0x774, "Sunmi", 1), Named(0x774, "Dokgo", 12)}},
-    {"the hand-over makes the old master a member", kMaster, Named(0x774, "Haneul", 13),
-     {Named(0x774, "Haneul", 13), Named(0x774, "Hwarang", 1)}},
-    {"nobody sets his own rank", kMaster, Named(0x774, "Hwarang", 5), {kRankRefused}},
-    {"a rank above the master's", kMaster, Named(0x774, "Cheolsu", 14), {kRankRefused}},
+    {"the master appoints a member to a post", kMaster, Named(0x774, kCheolsu, 5), {Named(0x774, kCheolsu, 5)}},
+    {"a second vice-master takes the post from the first", kMaster, Named(0x774, kDokgo, 12),
+     {Named(0x774, kSunmi, 1), Named(0x774, kDokgo, 12)}},
+    {"the hand-over makes the old master a member", kMaster, Named(0x774, kHaneul, 13),
+     {Named(0x774, kHaneul, 13), Named(0x774, kHwarang, 1)}},
+    {"nobody sets his own rank", kMaster, Named(0x774, kHwarang, 5), {kRankRefused}},
+    {"a rank above the master's", kMaster, Named(0x774, kCheolsu, 14), {kRankRefused}},
     {"a name the guild does not list", kMaster, Named(0x774, "Nobody", 5), {kRankRefused}},
-    {"a vice-master touching the master", kVice, Named(0x774, "Hwarang", 1), {kRankRefused}},
-    {"a vice-master making a vice-master", kVice, Named(0x774, "Cheolsu", 12), {kRankRefused}},
-    {"a vice-master appoints to a post", kVice, Named(0x774, "Cheolsu", 4), {Named(0x774, "Cheolsu", 4)}},
-    {"an ordinary member changes no rank", kMember, Named(0x774, "Areum", 5), {kRankRefused}},
-    {"a rank change cut short", kMaster, CutShort(Named(0x774, "Cheolsu", 5)), {}},
+    {"a vice-master touching the master", kVice, Named(0x774, kHwarang, 1), {kRankRefused}},
+    {"a vice-master making a vice-master", kVice, Named(0x774, kCheolsu, 12), {kRankRefused}},
+    {"a vice-master appoints to a post", kVice, Named(0x774, kCheolsu, 4), {Named(0x774, kCheolsu, 4)}},
+    {"an ordinary member changes no rank", kMember, Named(0x774, kAreum, 5), {kRankRefused}},
+    {"a rank change cut short", kMaster, CutShort(Named(0x774, kCheolsu, 5)), {}},
 
-    {"the master expels a member", kMaster, Named(0x776, "Dokgo", 1), {Named(0x776, "Dokgo", 1)}},
-    {"the master releases a member", kMaster, Named(0x776, "Areum", 0), {Named(0x776, "Areum", 0)}},
-    {"a vice-master expelling the master", kVice, Named(0x776, "Hwarang", 1), {Named(0x776, "Hwarang", 4)}},
-    {"an officer asking the leaving mode", kMaster, Named(0x776, "Dokgo", 3), {Named(0x776, "Dokgo", 4)}},
-    {"the master removing himself", kMaster, Named(0x776, "Hwarang", 0), {Named(0x776, "Hwarang", 4)}},
+    {"the master expels a member", kMaster, Named(0x776, kDokgo, 1), {Named(0x776, kDokgo, 1)}},
+    {"the master releases a member", kMaster, Named(0x776, kAreum, 0), {Named(0x776, kAreum, 0)}},
+    {"a vice-master expelling the master", kVice, Named(0x776, kHwarang, 1), {Named(0x776, kHwarang, 4)}},
+    {"an officer asking the leaving mode", kMaster, Named(0x776, kDokgo, 3), {Named(0x776, kDokgo, 4)}},
+    {"the master removing himself", kMaster, Named(0x776, kHwarang, 0), {Named(0x776, kHwarang, 4)}},
 
-    {"an officer admits an applicant", kVice, Named(0x772, "Yeonhwa"),
-     {ValueThenName(0x77B, 0, "Yeonhwa"), Record(0x772, "Yeonhwa", 1, 2, 8, 1)}},
+    {"an officer admits an applicant", kVice, Named(0x772, kYeonhwa),
+     {ValueThenName(0x77B, 0, kYeonhwa), Record(0x772, kYeonhwa, 1, 2, 8, 1)}},
     {"admitting someone who did not apply", kMaster, Named(0x772, "Nobody"), {ValueThenName(0x77B, 1, "Nobody")}},
-    {"an ordinary member admits nobody", kMember, Named(0x772, "Yeonhwa"), {ValueThenName(0x77B, 1, "Yeonhwa")}},
-    {"an officer refuses an applicant", kMaster, Named(0x773, "Mugeuk"), {ValueThenName(0x773, 0, "Mugeuk")}},
+    {"an ordinary member admits nobody", kMember, Named(0x772, kYeonhwa), {ValueThenName(0x77B, 1, kYeonhwa)}},
+    {"an officer refuses an applicant", kMaster, Named(0x773, kMugeuk), {ValueThenName(0x773, 0, kMugeuk)}},
     {"refusing someone who did not apply", kMaster, Named(0x773, "Nobody"), {ValueThenName(0x773, 2, "Nobody")}},
 
-    {"disbanding under another guild's name", kMaster, Named(0x777, "IronTiger"), {Bytes({0x77, 0x07, 1})}},
-    {"a vice-master disbanding", kVice, Named(0x777, GuildAnswers::kSampleGuild), {Bytes({0x77, 0x07, 1})}},
+    {"disbanding under another guild's name", kMaster, Named(0x777, kIronTiger), {Bytes({0x77, 0x07, 1})}},
+    {"a vice-master disbanding", kVice, Named(0x777, kGuild), {Bytes({0x77, 0x07, 1})}},
     {"the master cannot leave", kMaster, Bytes({0x95, 0x07}), {}},
-    {"a member leaves", kMember, Bytes({0x95, 0x07}), {Named(0x776, "Cheolsu", 3)}},
+    {"a member leaves", kMember, Bytes({0x95, 0x07}), {Named(0x776, kCheolsu, 3)}},
 
     {"the master gives every post and the vice-mastership", kMaster, Bytes({0x7C, 0x07}),
      {Bytes({0x7C, 0x07, 11, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})}},
@@ -118,18 +134,18 @@ const RequestCase kRequests[] = {
 
     {"founding while in a guild", kMaster, Named(0x770, "Riverfolk"), {ValueThenName(0x770, 2, "Riverfolk")}},
     {"founding with a space in the name", kGuildless, Named(0x770, "River folk"), {ValueThenName(0x770, 0, "River folk")}},
-    {"founding under a listed guild's name", kGuildless, Named(0x770, "IronTiger"), {ValueThenName(0x770, 0, "IronTiger")}},
+    {"founding under a listed guild's name", kGuildless, Named(0x770, kIronTiger), {ValueThenName(0x770, 0, kIronTiger)}},
     {"founding without a name", kGuildless, Named(0x770, ""), {ValueThenName(0x770, 0, "")}},
-    {"looking up a listed guild", kGuildless, Named(0x77A, "JadeLotus"), {Bytes({0x7A, 0x07, 0})}},
+    {"looking up a listed guild", kGuildless, Named(0x77A, kJadeLotus), {Bytes({0x7A, 0x07, 0})}},
     {"looking up a name no guild has", kGuildless, Named(0x77A, "Nowhere"), {Bytes({0x7A, 0x07, 1})}},
-    {"looking up a name that differs in case", kGuildless, Named(0x77A, "jadelotus"), {Bytes({0x7A, 0x07, 1})}},
-    {"applying while in a guild", kMaster, Named(0x771, "JadeLotus"), {Record(0x771, "JadeLotus", 2, 1, 12, 1)}},
-    {"applying to a full guild", kGuildless, Named(0x771, "AzureFist"), {Record(0x771, "AzureFist", 3, 2, 35, 1)}},
+    {"looking up a name that differs in case", kGuildless, Named(0x77A, "riverfolk"), {Bytes({0x7A, 0x07, 1})}},
+    {"applying while in a guild", kMaster, Named(0x771, kJadeLotus), {Record(0x771, kJadeLotus, 2, 1, 12, 1)}},
+    {"applying to a full guild", kGuildless, Named(0x771, kAzureFist), {Record(0x771, kAzureFist, 3, 2, 35, 1)}},
     {"applying to a guild nobody has", kGuildless, Named(0x771, "Nowhere"), {Record(0x771, "Nowhere", 3, 2, 35, 1)}},
-    {"the sample guild keeps an application for its officers", kGuildless, Named(0x771, GuildAnswers::kSampleGuild),
-     {Record(0x771, GuildAnswers::kSampleGuild, 1, 2, 35, 1)}},
-    {"a listed guild admits at once", kGuildless, Named(0x771, "IronTiger"),
-     {Record(0x771, "IronTiger", 1, 2, 35, 1), Record(0x772, "IronTiger", 1, 2, 35, 1)}},
+    {"the sample guild keeps an application for its officers", kGuildless, Named(0x771, kGuild),
+     {Record(0x771, kGuild, 1, 2, 35, 1)}},
+    {"a listed guild admits at once", kGuildless, Named(0x771, kIronTiger),
+     {Record(0x771, kIronTiger, 1, 2, 35, 1), Record(0x772, kIronTiger, 1, 2, 35, 1)}},
 };
 
 class GuildRequests : public ::testing::TestWithParam<RequestCase> {};
@@ -137,10 +153,11 @@ class GuildRequests : public ::testing::TestWithParam<RequestCase> {};
 TEST_P(GuildRequests, AreAnsweredByRankAndRoster) {
     const RequestCase& c = GetParam();
     GuildAnswers guilds;
-    const std::string sample = GuildAnswers::kSampleGuild;
-    guilds.Seat(Character("Hwarang", sample, 13, 1, 12));
-    CharacterRecord who[] = {Character("Hwarang", sample, 13, 1, 12), Character("Sunmi", sample, 12, 2, 24),
-                             Character("Cheolsu", sample, 1, 2, 9), Character("Seolhwa", "", 0, 2, 35)};
+    const std::string sample = kGuild;
+    guilds.Seat(Character(kHwarang, sample, 13, 1, 12));
+    guilds.Seat(Character("Founder", "Riverfolk", 13, 1, 20));   // a guild named in Latin letters
+    CharacterRecord who[] = {Character(kHwarang, sample, 13, 1, 12), Character(kSunmi, sample, 12, 2, 24),
+                             Character(kCheolsu, sample, 1, 2, 9), Character(kSeolhwa, "", 0, 2, 35)};
     CharacterRecord& player = who[c.who];
     guilds.Place(player);
     const Packets answers = guilds.Answer(c.request, player);
@@ -156,24 +173,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, GuildRequests, ::testing::ValuesIn(kRequests), []
 // The record the requests change is the one the account keeps: the guild name and rank follow them.
 TEST(GuildAnswers, ThePlayersGuildNameAndRankFollowTheAnswers) {
     GuildAnswers guilds;
-    CharacterRecord me = Character("Seolhwa", "", 0, 2, 35);
+    CharacterRecord me = Character(kSeolhwa, "", 0, 2, 35);
     guilds.Place(me);
     guilds.Answer(Named(0x770, "Riverfolk"), me);
     EXPECT_EQ(me.GuildName(), "Riverfolk");
     EXPECT_EQ(me.guildRank, 13);
     guilds.OtherPlayerApplies(me);
-    guilds.Answer(Named(0x772, GameWorld::kOtherPlayerName), me);
-    guilds.Answer(Named(0x774, GameWorld::kOtherPlayerName, 13), me);
+    guilds.Answer(Named(0x772, kOther), me);
+    guilds.Answer(Named(0x774, kOther, 13), me);
     EXPECT_EQ(me.guildRank, 1) << "handed over";
     guilds.Answer(Bytes({0x95, 0x07}), me);
     EXPECT_EQ(me.GuildName(), "");
     EXPECT_EQ(me.guildRank, 0) << "left";
-    guilds.Answer(Named(0x771, GuildAnswers::kSampleGuild), me);
-    guilds.Answer(Named(0x771, "SilverCrane"), me);
-    EXPECT_EQ(me.GuildName(), "SilverCrane");
+    guilds.Answer(Named(0x771, kGuild), me);
+    guilds.Answer(Named(0x771, kSilverCrane), me);
+    EXPECT_EQ(me.GuildName(), kSilverCrane);
     EXPECT_EQ(me.guildRank, 1) << "admitted at once";
-    const auto& waiting = guilds.FindGuild(GuildAnswers::kSampleGuild)->applicants;
-    EXPECT_TRUE(std::none_of(waiting.begin(), waiting.end(), [](const auto& a) { return a.name == "Seolhwa"; }))
+    const auto& waiting = guilds.FindGuild(kGuild)->applicants;
+    EXPECT_TRUE(std::none_of(waiting.begin(), waiting.end(), [](const auto& a) { return a.name == kSeolhwa; }))
         << "a member of one guild waits at no other";
 }
 
@@ -188,10 +205,10 @@ struct PlaceCase {
     bool lists;
 };
 const PlaceCase kPlaces[] = {
-    {"a member of the sample guild", GuildAnswers::kSampleGuild, 13, GuildAnswers::kSampleGuild, 13, true},
+    {"a member of the sample guild", kGuild, 13, kGuild, 13, true},
     {"a guild of an earlier run", "Riverfolk", 13, "Riverfolk", 13, true},
     {"no guild", "", 0, "", 0, false},
-    {"a name the sample guild does not list", GuildAnswers::kSampleGuild, 1, "", 0, false},
+    {"a name the sample guild does not list", kGuild, 1, "", 0, false},
     {"a rank without a guild name", "", 5, "", 0, false},
 };
 
@@ -200,8 +217,8 @@ class GuildPlace : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(GuildPlace, TheRostersDecide) {
     const PlaceCase& c = GetParam();
     GuildAnswers guilds;
-    guilds.Seat(Character("Hwarang", GuildAnswers::kSampleGuild, 13, 1, 12));
-    CharacterRecord me = Character(c.rank == 13 && c.guild == GuildAnswers::kSampleGuild ? "Hwarang" : "Newcomer",
+    guilds.Seat(Character(kHwarang, kGuild, 13, 1, 12));
+    CharacterRecord me = Character(c.rank == 13 && c.guild == kGuild ? kHwarang : "Newcomer",
                                    c.guild, c.rank, 1, 20);
     const Packets lists = guilds.Place(me);
     EXPECT_EQ(me.GuildName(), c.keptGuild);
@@ -221,21 +238,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, GuildPlace, ::testing::ValuesIn(kPlaces), [](cons
 
 TEST(GuildAnswers, TheSampleGuildsOfficersSeeItsApplicants) {
     GuildAnswers guilds;
-    CharacterRecord master = Character("Hwarang", GuildAnswers::kSampleGuild, 13, 1, 12);
+    CharacterRecord master = Character(kHwarang, kGuild, 13, 1, 12);
     guilds.Seat(master);
     const Packets lists = guilds.Place(master);
     ASSERT_EQ(lists.size(), 1u);
     CGuildData data;
     ByteReader in(lists[0].data() + 2, lists[0].size() - 2);
     ASSERT_TRUE(data.OnGuildLists(in));
-    EXPECT_EQ(data.FindMemberByRank(13), data.FindMember("Hwarang"));
+    EXPECT_EQ(data.FindMemberByRank(13), data.FindMember(kHwarang.c_str()));
     EXPECT_NE(data.FindMemberByRank(12), nullptr);
     EXPECT_NE(data.FindMemberByRank(5), nullptr);
     EXPECT_GT(data.CountOnline(), 1u);
     EXPECT_LT(data.CountOnline(), data.MemberCount()) << "some are offline";
-    EXPECT_NE(data.FindApplicant("Yeonhwa"), nullptr);
+    EXPECT_NE(data.FindApplicant(kYeonhwa.c_str()), nullptr);
 
-    CharacterRecord member = Character("Cheolsu", GuildAnswers::kSampleGuild, 1, 2, 9);
+    CharacterRecord member = Character(kCheolsu, kGuild, 1, 2, 9);
     const Packets own = guilds.Place(member);
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0].back(), 0) << "no applicants for an ordinary member";
@@ -244,16 +261,16 @@ TEST(GuildAnswers, TheSampleGuildsOfficersSeeItsApplicants) {
 // '#apply' once: a second line finds the other player already waiting; '#warn' only for a member.
 TEST(GuildAnswers, TheOtherPlayerAppliesOnceAndTheWarningNeedsAGuild) {
     GuildAnswers guilds;
-    CharacterRecord master = Character("Hwarang", GuildAnswers::kSampleGuild, 13, 1, 12);
+    CharacterRecord master = Character(kHwarang, kGuild, 13, 1, 12);
     guilds.Seat(master);
     guilds.Place(master);
     const Packets applied = guilds.OtherPlayerApplies(master);
     ASSERT_EQ(applied.size(), 1u);
-    EXPECT_EQ(applied[0], Record(0x771, GameWorld::kOtherPlayerName, 0, 1, 30, 1));
+    EXPECT_EQ(applied[0], Record(0x771, kOther, 0, 1, 30, 1));
     EXPECT_TRUE(guilds.OtherPlayerApplies(master).empty());
     EXPECT_EQ(guilds.Warn(master, ""), Packets{Bytes({0x8E, 0x07, 3, 48, 0})});
     EXPECT_EQ(guilds.Warn(master, "4"), Packets{Bytes({0x8E, 0x07, 4, 48, 0})});
-    CharacterRecord loner = Character("Seolhwa", "", 0, 2, 35);
+    CharacterRecord loner = Character(kSeolhwa, "", 0, 2, 35);
     guilds.Place(loner);
     EXPECT_TRUE(guilds.OtherPlayerApplies(loner).empty());
     EXPECT_TRUE(guilds.Warn(loner, "").empty());
@@ -358,17 +375,17 @@ TEST_F(GuildOnTheWire, AGuildIsFoundedRunAndDisbanded) {
     ASSERT_FALSE(entered.empty());
     EXPECT_TRUE(OfType(entered, 0x76F).empty());
     const std::string me = second.record.Name();
-    const std::string other = GameWorld::kOtherPlayerName;
+    const std::string other = kOther;
 
-    EXPECT_EQ(Ask(Named(0x77A, "CrimsonLotus")), Packets{Bytes({0x7A, 0x07, 0})});
+    EXPECT_EQ(Ask(Named(0x77A, kCrimsonLotus)), Packets{Bytes({0x7A, 0x07, 0})});
     EXPECT_EQ(Ask(Named(0x77A, "Riverfolk")), Packets{Bytes({0x7A, 0x07, 1})});
 
     // A listed guild admits the applicant at once; an ordinary member may leave it.
-    const Packets joined = Ask(Named(0x771, "CrimsonLotus"));
+    const Packets joined = Ask(Named(0x771, kCrimsonLotus));
     ASSERT_EQ(OfType(joined, 0x771).size(), 1u);
     EXPECT_EQ(OfType(joined, 0x771)[0][16], 1) << "applied";
     ASSERT_EQ(OfType(joined, 0x772).size(), 1u);
-    EXPECT_STREQ(reinterpret_cast<const char*>(OfType(joined, 0x772)[0].data()) + 2, "CrimsonLotus")
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(OfType(joined, 0x772)[0].data()) + 2), kCrimsonLotus)
         << "the admission names the guild";
     Lists(joined);
     ASSERT_NE(data.FindMember(me.c_str()), nullptr);

@@ -14,11 +14,14 @@
 #include "platform/Window.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleCodePage.h"
 #include "support/RowName.h"
 
 namespace {
 
 constexpr uint16_t kGamePort = 4321;
+const std::string kHwarang = InSampleCodePage(LoginResponder::kFirstSampleName),
+                  kSeolhwa = InSampleCodePage(LoginResponder::kSecondSampleName);
 
 std::vector<uint8_t> Request(uint16_t type, int16_t slot, const std::string& text, size_t size) {
     ByteWriter w;
@@ -62,7 +65,7 @@ TEST_P(LoginAnswers, AnswerTheSampleAccount) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LoginAnswers,
     ::testing::Values(
-        AnswerCase{"name of an account character is taken, reason 3", Request(0x0B, 0, "Seolhwa", 16), "0B 00 00 03"},
+        AnswerCase{"name of an account character is taken, reason 3", Request(0x0B, 0, kSeolhwa, 16), "0B 00 00 03"},
         AnswerCase{"a new name is free", Request(0x0B, 0, "Newcomer", 16), "0B 00 01 00"},
         AnswerCase{"creation in a taken slot is the short form, reason 4", Request(0x0C, 2, "Newcomer", 2026),
                    "0C 00 00 04"},
@@ -72,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"creation in the free slot names the game side",
                    Request(0x0C, 1, "Newcomer", 2026),
                    "0C 00 31 32 37 2E 30 2E 30 2E 31 00 00 00 00 00 00 00 E1 10"},
-        AnswerCase{"deleting a character answers 1", Request(0x0F, 2, "Seolhwa", 22), "0F 00 01 00"},
+        AnswerCase{"deleting a character answers 1", Request(0x0F, 2, kSeolhwa, 22), "0F 00 01 00"},
         AnswerCase{"deleting an empty slot answers 0", Request(0x0F, 1, "", 22), "0F 00 00 00"},
         AnswerCase{"the check word passes the delete check", Request(0x10, 0, LoginResponder::kCheckWord, 20),
                    "10 00 00"},
@@ -139,7 +142,7 @@ TEST(LoginResponder, AccountFileKeepsCreationAndDeletion) {
         LoginResponder first(path, kGamePort);
         ASSERT_TRUE(first.Load());
         first.Answer(Request(0x0C, 1, "Newcomer", 2026));
-        first.Answer(Request(0x0F, 0, "Hwarang", 22));
+        first.Answer(Request(0x0F, 0, kHwarang, 22));
     }
     LoginResponder second(path, kGamePort + 1);
     ASSERT_TRUE(second.Load());
@@ -157,7 +160,7 @@ TEST(LoginResponder, AChangeTheAccountFileDoesNotTakeIsRefused) {
     EXPECT_FALSE(responder.Load());
     ASSERT_EQ(responder.Entries().size(), 2u);
     EXPECT_EQ(Hex(responder.Answer(Request(0x0C, 1, "Newcomer", 2026))[0]), "0C 00 00 00");
-    EXPECT_EQ(Hex(responder.Answer(Request(0x0F, 0, "Hwarang", 22))[0]), "0F 00 00 00");
+    EXPECT_EQ(Hex(responder.Answer(Request(0x0F, 0, kHwarang, 22))[0]), "0F 00 00 00");
     EXPECT_EQ(responder.Entries().size(), 2u);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ByteReader.h"
 #include "tools/lib/LoginResponder.h"
+#include "tools/lib/SampleTables.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(NpcShopAnswers, TradesChangeThePlayersRecord) {
     EXPECT_TRUE(shop.Answer(tooMany, kNpc, &r).empty()) << "more than the store holds";
     const std::vector<uint8_t> cut{0x15, 0x07, 0xB8, 0x0B, 2, 2, 1, 0, 0, 0};
     EXPECT_TRUE(shop.Answer(cut, kNpc, &r).empty()) << "a sale naming more entries than it holds";
-    EXPECT_EQ(r.bag[1].itemId, 39) << "nothing of the refused sale was taken";
+    EXPECT_EQ(r.bag[1].itemId, kSampleWoodenSword) << "nothing of the refused sale was taken";
 }
 
 // A sale pays what the shop window showed for it: the price with its options, less the wear.
@@ -86,13 +87,13 @@ ItemSlot Held(uint16_t id, uint16_t durability, uint32_t count, uint8_t optionTy
     s.optionLevel[0] = optionLevel;
     return s;
 }
-// The sample's prices: price value 0 is 50 x the id, an option adds 100 x its level, the sword
-// (kind 2, id 39) lasts 100; the sell rate is 100.
+// The sample's prices: price value 0 is half of what the shop asks, 200 for the wooden sword (kind 7,
+// id 39, lasting 100) and 45 for a potion; an option adds 100 x its level. The sell rate is 100.
 const SaleCase kSales[] = {
-    {"a sword worn to 40 paid as new", Held(39, 40, 1), 1, 1950 - 60 * 19},
-    {"an option's price left out", Held(39, 100, 1, 1, 5), 1, 1950 + 500},
-    {"the durability an option adds taken for wear", Held(39, 106, 1, 7, 2), 1, 1950 + 200},
-    {"potions, which do not wear, charged for wear", Held(9, 0, 5), 2, 2 * 450},
+    {"a sword worn to 40 paid as new", Held(kSampleWoodenSword, 40, 1), 1, 200 - 60 * (200 / 100)},
+    {"an option's price left out", Held(kSampleWoodenSword, 100, 1, 1, 5), 1, 200 + 500},
+    {"the durability an option adds taken for wear", Held(kSampleWoodenSword, 106, 1, 7, 2), 1, 200 + 200},
+    {"potions, which do not wear, charged for wear", Held(kSamplePotion, 0, 5), 2, 2 * 45},
 };
 
 TEST(NpcShopAnswers, ASalePaysWhatTheShopShowed) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t kSword = 39;   // sample equipment, one a slot
+constexpr uint16_t kSword = kSampleWoodenSword;   // sample equipment, one a slot
 
 ItemSlot Item(uint16_t id, uint32_t count) {
     ItemSlot s;

@@ -28,6 +28,7 @@
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/LoginResponder.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
@@ -42,6 +43,7 @@ constexpr uint16_t kOther = GameWorld::kOtherPlayerId;
 constexpr uint16_t kRefusalList = 0x741;   // always answered: it closes a batch of answers
 constexpr uint16_t kAppear = 0x3EB, kLeave = 0x3EC;
 constexpr size_t kAppearNameAt = 9;        // after the type, id, kind and tile
+const std::string kWanderer = InSampleCodePage(GameWorld::kOtherPlayerName);
 
 uint16_t TypeOf(const std::vector<uint8_t>& p) { return uint16_t(p.at(0) | p.at(1) << 8); }
 
@@ -165,7 +167,7 @@ protected:
     void FormParty() {
         Say("#invite");
         Say("y");
-        ASSERT_EQ(PartyNames(), (std::vector<std::string>{"Wanderer", scene.record.Name()}));
+        ASSERT_EQ(PartyNames(), (std::vector<std::string>{kWanderer, scene.record.Name()}));
     }
     CCharacter* Other() { return scene.objects.FindCharacter(kOther); }
 
@@ -200,16 +202,16 @@ TEST_P(WandererInvitation, TheAnswerInTheChatLineDecides) {
     const AnswerCase& c = GetParam();
     Say("#invite");
     ASSERT_EQ(menus.promptPurpose, CPartyMenu::kPrompt) << "the chat line asks the question";
-    EXPECT_EQ(menus.partyMenu.inviter, "Wanderer");
+    EXPECT_EQ(menus.partyMenu.inviter, kWanderer);
     Say(c.typed);
     if (!c.forms) {
         EXPECT_EQ(menus.partyMenu.HasParty(), 0);
-        EXPECT_NE(Notice().find("Wanderer"), std::string::npos) << "the refusal names the inviter";
+        EXPECT_NE(Notice().find(kWanderer), std::string::npos) << "the refusal names the inviter";
         return;
     }
-    EXPECT_EQ(PartyNames(), (std::vector<std::string>{"Wanderer", scene.record.Name()})) << "it leads";
+    EXPECT_EQ(PartyNames(), (std::vector<std::string>{kWanderer, scene.record.Name()})) << "it leads";
     EXPECT_EQ(Other()->partyMember, 1u) << "its character is marked as a member";
-    EXPECT_NE(Notice().find("Wanderer"), std::string::npos) << "the joined notice names the leader";
+    EXPECT_NE(Notice().find(kWanderer), std::string::npos) << "the joined notice names the leader";
     EXPECT_EQ(menus.partyMenu.invitationTimer, 0.0f) << "answered: no time-out follows";
 }
 
@@ -250,11 +252,11 @@ TEST_F(WandererRoundTrip, OffAndOnlineTakeItOutOfViewAndPartyAndBack) {
     Say("#off");
     EXPECT_EQ(Other(), nullptr) << "out of view";
     EXPECT_EQ(PartyNames(), std::vector<std::string>{scene.record.Name()});
-    Say("/w Wanderer hi");
+    Say(std::string("/w ") + GameWorld::kOtherPlayerName + " hi");
     EXPECT_EQ(Notice(), Line(0x38)) << "a whisper to it is refused as nobody's";
     Say("#online");
     ASSERT_NE(Other(), nullptr) << "in view again";
-    EXPECT_EQ(PartyNames(), (std::vector<std::string>{scene.record.Name(), "Wanderer"})) << "back in the party";
+    EXPECT_EQ(PartyNames(), (std::vector<std::string>{scene.record.Name(), kWanderer})) << "back in the party";
     EXPECT_EQ(menus.partyMenu.MemberAt(1)->level, SocialAnswers::kOtherStartLevel + 1) << "with its level";
     EXPECT_EQ(Other()->partyMember, 1u);
 }
@@ -262,7 +264,7 @@ TEST_F(WandererRoundTrip, OffAndOnlineTakeItOutOfViewAndPartyAndBack) {
 TEST_F(WandererRoundTrip, ItsTradeRequestAnsweredYesRunsTheTrade) {
     Say("#trade");
     ASSERT_EQ(menus.promptPurpose, CTradeMenu::kQuestionPrompt);
-    EXPECT_NE(std::string(ImeInput.prompt).find("Wanderer"), std::string::npos) << "the question names it";
+    EXPECT_NE(std::string(ImeInput.prompt).find(kWanderer), std::string::npos) << "the question names it";
     Say("y");
     ASSERT_EQ(menus.currentMenu, CTradeMenu::kId) << "the trade window opened";
     CTradeMenu& trade = menus.tradeMenu;

@@ -11,6 +11,7 @@
 #include "data/CTableMgr.h"
 #include "platform/CodePage.h"
 #include "tools/lib/SampleCanvas.h"
+#include "tools/lib/SampleTables.h"
 #include "tools/lib/SampleWindowArt.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/base/CConfirmDialog.h"
@@ -70,7 +71,7 @@ TEST_F(SampleWindowWords, TheInformationBoxOverABagItemShowsItsLabelsAndNumbers)
     CInfoBoxMenu& box = menus.infoBoxMenu;
     ItemSlot& sword = scene.record.bag[1];
     sword = {};
-    sword.itemId = 39;   // the sample bag's wooden sword: kind 2, worn
+    sword.itemId = kSampleWoodenSword;   // the sample bag's wooden sword: a weapon (kind 7), worn
     sword.count = 1;
     sword.durability = 10;
     struct Case {
@@ -87,13 +88,15 @@ TEST_F(SampleWindowWords, TheInformationBoxOverABagItemShowsItsLabelsAndNumbers)
         box.ShowItem(300, 0, &sword, c.price);
         box.Draw();
         const int32_t x = box.drawX, y = box.drawY;
-        // The first requirement line (the school, which kind 2 always shows) and the properties:
-        // durability, then the price.
+        // The first requirement line (the school, which a weapon always shows) and the properties:
+        // the damage range, the durability, then the price.
         EXPECT_GT(Ink({x + 62, y + 56, x + 110, y + 70}, kSampleLabelColour), 0) << "the school's label";
-        EXPECT_GT(Ink({x + 9, y + 175, x + 57, y + 189}, kSampleLabelColour), 0) << "the durability's label";
-        EXPECT_GT(Ink({x + 120, y + 175, x + 168, y + 189}, kSampleValueColour), 0) << "the durability's digits";
-        const int priceLabel = Ink({x + 9, y + 189, x + 57, y + 203}, kSampleLabelColour);
-        const int priceDigits = Ink({x + 120, y + 189, x + 168, y + 203}, kSampleValueColour);
+        EXPECT_GT(Ink({x + 9, y + 175, x + 57, y + 189}, kSampleLabelColour), 0) << "the damage's label";
+        EXPECT_GT(Ink({x + 120, y + 175, x + 168, y + 189}, kSampleValueColour), 0) << "the damage's digits";
+        EXPECT_GT(Ink({x + 9, y + 189, x + 57, y + 203}, kSampleLabelColour), 0) << "the durability's label";
+        EXPECT_GT(Ink({x + 120, y + 189, x + 168, y + 203}, kSampleValueColour), 0) << "the durability's digits";
+        const int priceLabel = Ink({x + 9, y + 203, x + 57, y + 217}, kSampleLabelColour);
+        const int priceDigits = Ink({x + 120, y + 203, x + 168, y + 217}, kSampleValueColour);
         EXPECT_EQ(priceLabel > 0, c.priceLine);
         EXPECT_EQ(priceDigits > 0, c.priceLine);
     }

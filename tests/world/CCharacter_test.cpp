@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,11 +94,21 @@ TEST_F(Character, TheWeaponHangsByItsTypeAndComesOffAgain) {
         {"type 1 is held in the hand", 1, CCharacter::kHandWeaponChannel, CCharacter::kShoulderWeaponChannel},
         {"type 3 is held in the hand", 3, CCharacter::kHandWeaponChannel, CCharacter::kShoulderWeaponChannel},
     };
+    // The sample sword again under weapon types of this test's own.
+    constexpr uint16_t kOwnWeapons = 7300;
+    SampleTables tables = MakeSampleTables();
+    for (const Row& row : kRows) {
+        ItemRecord weapon = tables.items[kSampleSword - 1];
+        weapon.id = uint16_t(kOwnWeapons + row.weaponType);
+        weapon.weaponType = uint8_t(row.weaponType);
+        tables.items.push_back(weapon);
+    }
+    ASSERT_TRUE(WriteSampleTables(world->Folder(), tables));
+    ASSERT_TRUE(TableMgr.LoadAll());
     for (const Row& row : kRows) {
         CCharacter c;
         CharacterRecord r = Record(1);
-        r.equipment[6].itemId = ItemOf(0, row.weaponType);
-        ASSERT_NE(r.equipment[6].itemId, 0) << row.name;
+        r.equipment[6].itemId = uint16_t(kOwnWeapons + row.weaponType);
         c.LoadAppearance(&r);
         ASSERT_NE(c.weaponMesh, nullptr) << row.name;
         EXPECT_EQ(c.body.Channel(row.channel).part, c.weaponMesh) << row.name;
@@ -262,6 +273,25 @@ TEST_F(Character, AnItemSwapDoesNotLeaveTheOldLookBehind) {
     EXPECT_EQ(c.partMesh1, nullptr);
     EXPECT_EQ(c.body.Channel(CCharacter::kPart1Channel).part, nullptr);
     for (uint16_t v : Pixels(c.partTexture[1].get())) ASSERT_EQ(v, 0);
+}
+
+// A character dresses the cache's shared part meshes in textures of its own as it draws; gone, it
+// takes them off again, or the next character to draw such a mesh in another role (a weapon, which
+// sets only its first material) would draw a texture that no longer exists.
+TEST_F(Character, ItsOwnTexturesLeaveTheSharedMeshesWithIt) {
+    auto c = std::make_unique<CCharacter>();
+    CharacterRecord r = Record(1);
+    c->LoadAppearance(&r);
+    c->Draw3D();
+    CNxdMesh* shared = c->partMesh1;
+    ASSERT_NE(shared, nullptr);
+    ASSERT_GE(shared->Materials().size(), 2u);
+    const Surface* own[] = {c->partTexture[1].get(), c->partTexture[3].get()};
+    EXPECT_EQ(shared->Materials()[0].texture, own[0]);
+    EXPECT_EQ(shared->Materials()[1].texture, own[1]);
+    c.reset();
+    for (const NxdMaterial& m : shared->Materials())
+        for (const Surface* gone : own) EXPECT_NE(m.texture, gone);
 }
 
 TEST_F(Character, TheArchivesAreLoadedOnceForTheRun) {

@@ -182,8 +182,8 @@ protected:
             return r;
         };
         tables.moogongSkills = {skill(15, 1, 100), skill(14, 0, 0), skill(8, 0, 0), skill(7, 0, 10), skill(7, 3, 10)};
-        weaponType = tables.items[0].weaponType;
-        weaponId = tables.items[0].id;
+        weaponType = tables.items[kSampleSword - 1].weaponType;
+        weaponId = kSampleSword;
         tables.moogongSkills[4].weaponType = weaponType;
         ASSERT_TRUE(WriteSampleTables(dir.Path(), tables));
         ASSERT_TRUE(TableMgr.LoadAll());

@@ -5,6 +5,7 @@
 #include "platform/ByteReader.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/GuildAnswers.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SocialAnswers.h"
 
 namespace {
@@ -12,6 +13,9 @@ namespace {
 constexpr size_t kNameBytes = 14;
 constexpr uint8_t kWhisperReceived = 0, kWhisperSent = 1, kWhisperNobody = 2;
 constexpr size_t kMaxRefused = 9;
+// What the other player whispers back and the game master's answer to a report, each followed by
+// the line it answers (UTF-8; sent in the sample's code page).
+constexpr const char *kWhisperEcho = "잘 들리오: ", *kGameMaster = "운영자", *kReportEcho = "신고를 받았소: ";
 
 std::string Text(ByteReader& in) {
     const uint8_t n = in.U8();
@@ -48,7 +52,7 @@ std::vector<uint8_t> Whisper(const std::string& name, const std::string& text, u
 // The other player's deeds: what its party and trade side shows of them.
 ChatAnswers::Packets OtherDoes(const HashLineTargets& to, SocialAnswers::Deed deed) {
     if (!to.social) return {};
-    return to.social->Act(deed, to.player, to.playerId, GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName);
+    return to.social->Act(deed, to.player, to.playerId, GameWorld::kOtherPlayerId, InSampleCodePage(GameWorld::kOtherPlayerName));
 }
 
 uint32_t WorldNow(const HashLineTargets& to) { return to.now ? to.now() : 0; }
@@ -131,8 +135,8 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
         const std::string text = Text(in);
         if (!in.Ok()) return Packets{};
         const bool away = m_targets.social && m_targets.social->OtherAway();
-        if (name != GameWorld::kOtherPlayerName || away) return Packets{Whisper(name, text, kWhisperNobody)};
-        return Packets{Whisper(name, text, kWhisperSent), Whisper(GameWorld::kOtherPlayerName, "I hear you: " + text, kWhisperReceived)};
+        if (name != InSampleCodePage(GameWorld::kOtherPlayerName) || away) return Packets{Whisper(name, text, kWhisperNobody)};
+        return Packets{Whisper(name, text, kWhisperSent), Whisper(name, InSampleCodePage(kWhisperEcho) + text, kWhisperReceived)};
     }
     case 0x3EF: case 0x3F7: case 0x3F8: case 0x775: case 0x784: {
         const std::string text = Text(in);
@@ -144,8 +148,8 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
         if (!in.Ok()) return Packets{};
         ByteWriter w;
         w.U16(0x3F1);
-        w.FixedString(type == 0x3F1 ? playerName : "GM", kNameBytes);
-        PutText(w, type == 0x3F1 ? text : "report received: " + text);
+        w.FixedString(type == 0x3F1 ? playerName : InSampleCodePage(kGameMaster), kNameBytes);
+        PutText(w, type == 0x3F1 ? text : InSampleCodePage(kReportEcho) + text);
         return Packets{w.Data()};
     }
     case 0x3F4: {
@@ -173,7 +177,7 @@ std::optional<ChatAnswers::Packets> ChatAnswers::Answer(const std::vector<uint8_
         ByteWriter w;
         w.U16(0x3F3);
         w.FixedString(name, kNameBytes);
-        w.U8(name == GameWorld::kOtherPlayerName ? 0 : 1);
+        w.U8(name == InSampleCodePage(GameWorld::kOtherPlayerName) ? 0 : 1);
         return Packets{w.Data()};
     }
     case 0x3FA: return Packets{{0xFA, 0x03}};

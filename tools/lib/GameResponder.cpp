@@ -6,6 +6,7 @@
 #include "platform/ByteReader.h"
 #include "tools/lib/ItemAnswers.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SampleMaps.h"
 
 namespace {
@@ -118,7 +119,7 @@ GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& r
     if (GuildAnswers::Handles(type)) return m_placed ? m_guild.Answer(request, m_player) : Packets{};
     if (SocialAnswers::Handles(type))
         return m_social.Answer(request, m_placed ? &m_player : nullptr, uint16_t(kPlayerIdBase + m_placedSlot),
-                               GameWorld::kOtherPlayerId, GameWorld::kOtherPlayerName);
+                               GameWorld::kOtherPlayerId, InSampleCodePage(GameWorld::kOtherPlayerName));
     for (const LoginResponder::Entry& e : m_account.Entries())
         if (e.slot == m_placedSlot)
             if (auto chat = m_chat.Answer(request, e.record.Name(), uint16_t(kPlayerIdBase + e.slot))) return *chat;

@@ -5,6 +5,7 @@
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "tools/lib/ItemAnswers.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SampleMaps.h"
 #include "tools/lib/WorldPackets.h"
 
@@ -14,7 +15,7 @@ constexpr uint16_t kStepRequest = 0x44D, kHitRequest = 0x45A, kPickUpRequest = 0
                    kMapReloaded = 0x3FC, kCharacterLeave = 0x3EC, kGroundItemLeave = 0x6A5;
 constexpr uint8_t kMonsterTarget = 2, kWalkStep = 1, kFirstVariant = 1, kSnowHidden = 3;
 constexpr int kWander = 2;   // tiles a monster strays from its home on each axis
-constexpr uint16_t kGlowingItem = 1;
+constexpr uint16_t kGlowingItem = kSampleSword;
 
 // The circuit of the other player: a square of four tiles a side west of the spawn.
 constexpr int kCircuit[4][2] = {{-6, -2}, {-2, -2}, {-2, 2}, {-6, 2}};
@@ -106,7 +107,7 @@ std::vector<uint8_t> GameWorld::OtherAppear() const {
     other.kind = 2;
     other.x = uint16_t(m_spawnX + kCircuit[m_circuitStep][0]);
     other.z = uint16_t(m_spawnZ + kCircuit[m_circuitStep][1]);
-    other.name = kOtherPlayerName;
+    other.name = InSampleCodePage(kOtherPlayerName);
     return CharacterAppearPacket(other);
 }
 

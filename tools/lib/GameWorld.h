@@ -10,20 +10,21 @@
 
 #include "data/ItemSlot.h"
 #include "tools/lib/NpcShopAnswers.h"
+#include "tools/lib/SampleTables.h"
 
 class GameWorld {
 public:
     using Packets = std::vector<std::vector<uint8_t>>;
 
     static constexpr uint16_t kFirstMonsterId = 1000, kNpcId = 3000, kOtherPlayerId = 200, kFirstGroundId = 5000;
-    static constexpr const char* kOtherPlayerName = "Wanderer";
+    static constexpr const char* kOtherPlayerName = "방랑객";   // UTF-8; sent in the sample's code page
     static constexpr const char* kNpcName = "보부상 김씨";   // UTF-8; sent in the sample's code page
     static constexpr int kMonsterCount = 5;          // one of each sample kind
     static constexpr int32_t kMonsterHp = 90, kDamage = 30;
     static constexpr uint32_t kStepMs = 1500, kNpcWalkMs = 3000, kCircuitStepMs = 1000;
     static constexpr uint32_t kRemoveAfterMs = 3000, kRespawnAfterMs = 2000;
     // A dead monster's drop: money of this much a kind number for the odd kinds, one potion for the even.
-    static constexpr uint16_t kFirstDropId = 5100, kDropPotion = 9;
+    static constexpr uint16_t kFirstDropId = 5100, kDropPotion = kSamplePotion;
     static constexpr uint32_t kDropMoneyPerKind = 100;
 
     // Everything shown on a map's spawn surroundings, and the schedule started at `now` (ms).

@@ -5,6 +5,7 @@
 
 #include "platform/ByteReader.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/SampleCodePage.h"
 #include "windows/social/CGuildNameMenu.h"
 
 namespace {
@@ -96,12 +97,17 @@ auto FindNamed(List& list, const std::string& name) {
     return std::find_if(list.begin(), list.end(), [&](const auto& m) { return m.name == name; });
 }
 
+GuildAnswers::Member Named(const char* utf8, uint8_t rank, uint8_t school, uint8_t level, uint16_t online) {
+    return {InSampleCodePage(utf8), rank, school, level, online};
+}
+
 GuildAnswers::Guild SampleGuild() {
+    using A = GuildAnswers;
     GuildAnswers::Guild g;
-    g.name = GuildAnswers::kSampleGuild;
-    g.members = {{"Sunmi", GuildAnswers::kViceMaster, 2, 24, 1}, {"Dokgo", 5, 3, 19, 0}, {"Haneul", 3, 1, 15, 1},
-                 {"Cheolsu", GuildAnswers::kMember, 2, 9, 1}, {"Areum", GuildAnswers::kMember, 3, 11, 0}};
-    g.applicants = {{"Yeonhwa", 0, 2, 8, 1}, {"Mugeuk", 0, 3, 15, 0}};
+    g.name = InSampleCodePage(A::kSampleGuild);
+    g.members = {Named(A::kSunmi, A::kViceMaster, 2, 24, 1), Named(A::kDokgo, 5, 3, 19, 0), Named(A::kHaneul, 3, 1, 15, 1),
+                 Named(A::kCheolsu, A::kMember, 2, 9, 1), Named(A::kAreum, A::kMember, 3, 11, 0)};
+    g.applicants = {Named(A::kYeonhwa, 0, 2, 8, 1), Named(A::kMugeuk, 0, 3, 15, 0)};
     g.limit = kFoundedLimit;
     g.number = 2;
     g.titleGrade = 2;
@@ -109,14 +115,12 @@ GuildAnswers::Guild SampleGuild() {
 }
 
 GuildAnswers::Guild GeneratedGuild(size_t i) {
-    static const char* const kFirst[] = {"Azure", "Iron", "Jade", "Crimson", "Silver", "Golden"};
-    static const char* const kSecond[] = {"Tiger", "Crane", "Lotus", "Dragon", "Fist", "Peak"};
-    static const char* const kGiven[] = {"Kang", "Baek", "Seo", "Yun", "Han", "Jin"};
-    static const char* const kEnd[] = {"ho", "rim", "san", "ung", "dal", "bin"};
+    static const char* const kGiven[] = {"강", "백", "서", "윤", "한", "진"};
+    static const char* const kEnd[] = {"호", "림", "산", "웅", "달", "빈"};
     GuildAnswers::Guild g;
-    g.name = std::string(kFirst[i / 6 % 6]) + kSecond[i % 6];
-    g.members = {{std::string(kGiven[i % 6]) + kEnd[i / 6 % 6], GuildAnswers::kMaster, uint8_t(1 + i % 3),
-                  uint8_t(20 + i), 0}};
+    g.name = InSampleCodePage(GuildAnswers::DirectoryGuildName(i));
+    g.members = {Named((std::string(kGiven[i % 6]) + kEnd[i / 6 % 6]).c_str(), GuildAnswers::kMaster, uint8_t(1 + i % 3),
+                       uint8_t(20 + i), 0)};
     g.number = uint8_t(1 + i % 5);
     g.limit = uint16_t(10 + 5 * g.number);
     // Every ninth is full, so an application can find no room.
@@ -130,6 +134,12 @@ GuildAnswers::Guild GeneratedGuild(size_t i) {
 uint16_t Headcount(const GuildAnswers::Guild& g) { return uint16_t(g.members.size() + g.unnamed); }
 
 }  // namespace
+
+std::string GuildAnswers::DirectoryGuildName(size_t i) {
+    static const char* const kFirst[] = {"청", "흑", "옥", "홍", "백", "금"};
+    static const char* const kSecond[] = {"호문", "학파", "검방", "룡회", "권문", "봉문"};
+    return std::string(kFirst[i / 6 % 6]) + kSecond[i % 6];
+}
 
 GuildAnswers::GuildAnswers() {
     m_guilds.push_back(SampleGuild());
@@ -303,7 +313,7 @@ GuildAnswers::Packets GuildAnswers::Accept(const std::string& name, CharacterRec
     g->applicants.erase(a);
     g->members.push_back(admitted);
     Packets out{ResultAndName(kAcceptAnswer, kAdmitted, name), MemberPacket(kAccept, admitted, kMember)};
-    if (name == GameWorld::kOtherPlayerName) out.push_back(OtherPlayerPlate(g->name, kMember));
+    if (name == InSampleCodePage(GameWorld::kOtherPlayerName)) out.push_back(OtherPlayerPlate(g->name, kMember));
     return out;
 }
 
@@ -353,7 +363,7 @@ GuildAnswers::Packets GuildAnswers::Remove(const std::string& name, uint8_t mode
     if (target == g->members.end() || (self->rank != kMaster && target->rank > kLastPost)) return refused;
     g->members.erase(target);
     Packets out{NameAndValue(kRemove, name, mode)};
-    if (name == GameWorld::kOtherPlayerName) out.push_back(OtherPlayerPlate("", 0));
+    if (name == InSampleCodePage(GameWorld::kOtherPlayerName)) out.push_back(OtherPlayerPlate("", 0));
     return out;
 }
 
@@ -365,7 +375,7 @@ GuildAnswers::Packets GuildAnswers::Disband(const std::string& name, CharacterRe
         answer.push_back(kDisbandRefused);
         return {answer};
     }
-    const bool otherWasMember = FindNamed(g->members, GameWorld::kOtherPlayerName) != g->members.end();
+    const bool otherWasMember = FindNamed(g->members, InSampleCodePage(GameWorld::kOtherPlayerName)) != g->members.end();
     Drop(g->name);
     player.SetGuildName("");
     player.guildRank = 0;
@@ -459,7 +469,7 @@ GuildAnswers::Packets GuildAnswers::Directory() const {
 GuildAnswers::Packets GuildAnswers::OtherPlayerApplies(const CharacterRecord& player) {
     Member* self = nullptr;
     Guild* g = GuildOf(player, &self);
-    const std::string other = GameWorld::kOtherPlayerName;
+    const std::string other = InSampleCodePage(GameWorld::kOtherPlayerName);
     if (!g || FindNamed(g->members, other) != g->members.end() || FindNamed(g->applicants, other) != g->applicants.end())
         return {};
     const Member applicant{other, 0, kOtherSchool, kOtherLevel, 1};

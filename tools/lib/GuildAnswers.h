@@ -14,7 +14,12 @@ class GuildAnswers {
 public:
     using Packets = std::vector<std::vector<uint8_t>>;
 
-    static constexpr const char* kSampleGuild = "Moonblade";
+    // The sample guild and its people besides its master, the first sample character (UTF-8; held
+    // and sent in the sample's code page): the vice-master, the holders of posts 5 (away) and 3, two
+    // members (one away) and two applicants (one away).
+    static constexpr const char* kSampleGuild = "월검문";
+    static constexpr const char *kSunmi = "선미", *kDokgo = "독고준", *kHaneul = "하늘", *kCheolsu = "철수",
+                                *kAreum = "아름", *kYeonhwa = "연화", *kMugeuk = "무극";
     static constexpr size_t kDirectoryGuilds = 36;    // generated, beside the sample guild
     static constexpr uint16_t kDirectoryChunk = 10;   // entries in one 0x77e
     static constexpr uint8_t kMaster = 13, kViceMaster = 12, kMember = 1;
@@ -41,6 +46,8 @@ public:
 
     // The directory as the chunks of 0x77e carry it.
     Packets Directory() const;
+    // The name of generated guild i (UTF-8), which the directory lists after the sample guild.
+    static std::string DirectoryGuildName(size_t i);
 
     struct Member {
         std::string name;

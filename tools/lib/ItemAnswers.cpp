@@ -13,12 +13,6 @@ constexpr size_t kEquipment = CharacterRecord::kEquipmentSlots, kBag = Character
 
 bool InBag(uint8_t slot) { return slot >= 1 && slot <= kBag; }
 
-// The sample tables, made once for the records and for the parsed item table alike.
-const SampleTables& Tables() {
-    static const SampleTables tables = MakeSampleTables();
-    return tables;
-}
-
 // 0x723: the equipment slot and the bag slot as they now are, every equipped item allowed.
 std::vector<uint8_t> Exchange(const CharacterRecord& r, uint8_t equipSlot, uint8_t bagSlot) {
     ByteWriter out;
@@ -34,7 +28,7 @@ std::vector<uint8_t> Exchange(const CharacterRecord& r, uint8_t equipSlot, uint8
 }  // namespace
 
 const ItemRecord* ItemAnswers::Record(uint16_t itemId) {
-    for (const ItemRecord& r : Tables().items)
+    for (const ItemRecord& r : LoopbackSampleTables().items)
         if (r.id == itemId) return &r;
     return nullptr;
 }
@@ -42,7 +36,7 @@ const ItemRecord* ItemAnswers::Record(uint16_t itemId) {
 const CItemTable& ItemAnswers::Table() {
     static const CItemTable table = [] {
         CItemTable t;
-        t.Parse(SerializeTable(Tables().items), SerializeTable(Tables().itemOptions));
+        t.Parse(SerializeTable(LoopbackSampleTables().items), SerializeTable(LoopbackSampleTables().itemOptions));
         return t;
     }();
     return table;

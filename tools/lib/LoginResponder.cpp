@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "data/CItemTable.h"
 #include "platform/ByteReader.h"
-#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "tools/lib/GameResponder.h"
 #include "tools/lib/GuildAnswers.h"
+#include "tools/lib/ItemAnswers.h"
 #include "tools/lib/LoopbackServer.h"
+#include "tools/lib/SampleCodePage.h"
+#include "tools/lib/SampleTables.h"
 
 namespace {
 
@@ -61,9 +64,10 @@ std::vector<uint8_t> Reply(uint16_t type, std::initializer_list<uint8_t> body) {
 
 void LoginResponder::GiveSampleInventory(CharacterRecord& r) {
     struct Held { uint16_t id; uint32_t count; uint16_t durability; };
-    const Held bag[] = {{ItemSlot::kMoneyId, 20000, 0}, {39, 1, 40}, {5, 1, 12}, {1, 1, 100}, {9, 10, 0},
-                        {10002, 20, 0}, {13, 2, 0}, {12, 1, 0}, {2, 1, 100}};
-    const Held storage[] = {{9, 5, 0}, {78, 1, 100}};
+    const Held bag[] = {{ItemSlot::kMoneyId, 20000, 0}, {kSampleWoodenSword, 1, 40}, {SampleEquipmentId(6), 1, 12},
+                        {SampleEquipmentId(2), 1, 100}, {kSamplePotion, 10, 0}, {kSampleHerbs, 20, 0},
+                        {13, 2, 0}, {12, 1, 0}, {SampleEquipmentId(3), 1, 100}};
+    const Held storage[] = {{kSamplePotion, 5, 0}, {kSampleTrousers, 1, 100}};
     auto put = [](ItemSlot& s, const Held& h) {
         s.itemId = h.id;
         s.count = h.count;
@@ -76,6 +80,41 @@ void LoginResponder::GiveSampleInventory(CharacterRecord& r) {
 LoginResponder::LoginResponder(std::string hostPath, uint16_t gamePort)
     : m_hostPath(std::move(hostPath)), m_gamePort(gamePort) {}
 
+void LoginResponder::DeriveMaxima(CharacterRecord& r) {
+    // The options of the worn pieces by type: 10 and 12 add to the stats the maxima grow from, 13
+    // to 15 to the maxima themselves.
+    auto options = [&](int type) {
+        int32_t sum = 0;
+        for (const ItemSlot& s : r.equipment) {
+            uint16_t v = 0;
+            if (ItemAnswers::Table().GetAttr(&s, type, &v)) sum += v;
+        }
+        return sum;
+    };
+    const int32_t v = r.stats[2] + options(10), w = r.stats[4] + options(12);
+    const int32_t life = 18 + options(13), energy = 7 + options(14), stamina = 9 + options(15);
+    switch (r.school) {
+    case 3:
+        r.hpMax = life + int32_t(3.5 * v);
+        r.energyMax = int16_t(energy + int32_t(2.5 * w));
+        r.staminaMax = int16_t(stamina + 2 * v);
+        break;
+    case 2:
+        r.hpMax = life + 3 * v;
+        r.energyMax = int16_t(energy + 3 * w);
+        r.staminaMax = int16_t(stamina + int32_t(2.5 * v));
+        break;
+    default:
+        r.hpMax = life + int32_t(2.5 * v);
+        r.energyMax = int16_t(energy + int32_t(3.5 * w));
+        r.staminaMax = int16_t(stamina + int32_t(1.5 * v));
+        break;
+    }
+    r.hp = std::min(r.hp, r.hpMax);
+    r.energy = std::min(r.energy, r.energyMax);
+    r.stamina = std::min(r.stamina, r.staminaMax);
+}
+
 CharacterRecord LoginResponder::MakeRecord(uint8_t bodyType, uint8_t school, const std::string& name, uint8_t level) {
     CharacterRecord r;
     r.kind = CharacterKindOf(school, bodyType);
@@ -87,30 +126,74 @@ CharacterRecord LoginResponder::MakeRecord(uint8_t bodyType, uint8_t school, con
     r.nextLevelExperience = uint32_t(level + 1) * uint32_t(level + 1) * 100;
     r.fame = int32_t(level) * 1000;
     for (size_t s = 0; s < r.stats.size(); ++s) r.stats[s] = int16_t(10 + level / 2 + int(s));
-    r.hp = r.hpMax = 40 + 6 * level;
-    r.energy = r.energyMax = int16_t(20 + 3 * level);
-    r.stamina = r.staminaMax = int16_t(30 + 2 * level);
+    DeriveMaxima(r);
+    r.hp = r.hpMax;
+    r.energy = r.energyMax;
+    r.stamina = r.staminaMax;
     // Palette rows of the body, the upper and lower parts and part 5, so the previews are told apart.
     r.tint = {bodyType, uint8_t(2 + school), uint8_t(5 + school), 0, 0, uint8_t(9 + bodyType)};
     return r;
 }
 
+namespace {
+
+// Puts a piece on in the equipment slot of its kind, unworn.
+void Wear(CharacterRecord& r, uint16_t itemId, uint8_t lifeOption = 0) {
+    const ItemRecord* item = ItemAnswers::Record(itemId);
+    if (!item || item->kind < 2 || item->kind > 9) return;
+    ItemSlot& s = r.equipment[item->kind - 1u];
+    s.itemId = itemId;
+    s.count = 1;
+    s.durability = item->maxDurability;
+    if (lifeOption == 0) return;
+    s.optionType[0] = 13;
+    s.optionLevel[0] = lifeOption;
+}
+
+// The first sample skill of the types asked for that a character of this level may learn and, when
+// a weapon type is given, that asks for that weapon; 0 when there is none.
+uint16_t FirstSkill(uint8_t fromType, uint8_t toType, uint8_t level, uint8_t weaponType = 0) {
+    const std::vector<MoogongSkillRecord>& skills = LoopbackSampleTables().moogongSkills;
+    for (size_t i = 0; i < skills.size(); ++i) {
+        const MoogongSkillRecord& k = skills[i];
+        if (k.type >= fromType && k.type <= toType && k.minLevel <= level && (!weaponType || k.weaponType == weaponType))
+            return uint16_t(i + 1);
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::vector<LoginResponder::Entry> LoginResponder::SampleCharacters() {
     Entry first, second;
     first.slot = 0;
     first.map = 1;
-    first.record = MakeRecord(1, 1, "Hwarang", 12);
+    first.record = MakeRecord(1, 1, InSampleCodePage(kFirstSampleName), 12);
     first.record.gmFlag = 1;   // a game master, so the chat line's GM commands can be tried
     first.record.freeStatPoints = 3;   // the status window has points to raise
     first.record.fame = 50000;
-    first.record.SetGuildName(GuildAnswers::kSampleGuild);   // its master: members, posts and applicants
+    first.record.SetGuildName(InSampleCodePage(GuildAnswers::kSampleGuild));   // its master: members, posts and applicants
     first.record.guildRank = GuildAnswers::kMaster;
-    // Ordinary skills of types 7, 9 and 8 in slots 0..2, special skills of types 15 and 14 in 13 and 14.
-    for (auto [slot, skill] : {std::pair{0, 1}, {1, 3}, {2, 2}, {13, 79}, {14, 78}})
-        first.record.moogong[size_t(slot + 1)] = uint16_t(skill);
+    // Armed with a staff of a life option, its school's staff art to attack with and a resting art in
+    // the stance slot (cast on oneself it rests, with its glow, while the inner energy is short); then
+    // skills the martial-skill windows treat apart: a stance of type 9, special skills of types 15 and 14.
+    Wear(first.record, kSampleStaff, 2);
+    Wear(first.record, SampleEquipmentId(2));
+    const uint8_t staffType = ItemAnswers::Record(kSampleStaff)->weaponType;
+    const uint16_t skills[] = {FirstSkill(1, 7, 12, staffType), FirstSkill(8, 8, 12), FirstSkill(9, 9, 12)};
+    for (size_t k = 0; k < std::size(skills); ++k) first.record.moogong[k + 1] = skills[k];
+    first.record.moogong[14] = 79;
+    first.record.moogong[15] = 78;
+    first.record.activeMoogongSlot = skills[0] ? 1 : 0;
+    first.record.stanceMoogongSlot = skills[1] ? 2 : 0;
+    DeriveMaxima(first.record);
+    first.record.hp = first.record.hpMax;
+    first.record.energy = int16_t(first.record.energyMax * 3 / 4);
+    first.record.stamina = first.record.staminaMax;
     second.slot = 2;
     second.map = 2;
-    second.record = MakeRecord(2, 2, "Seolhwa", 35);
+    second.record = MakeRecord(2, 2, InSampleCodePage(kSecondSampleName), 35);
+    for (uint8_t kind : {2, 3, 5}) Wear(second.record, SampleEquipmentId(kind));
     for (Entry* e : {&first, &second}) GiveSampleInventory(e->record);
     return {first, second};
 }
@@ -227,7 +310,7 @@ std::vector<uint8_t> LoginResponder::DeleteCheckReply(const std::vector<uint8_t>
     ByteReader in(request.data(), request.size());
     in.Skip(2 + 4);
     std::string text = in.FixedString(kNameLength);
-    static const std::string native = codepage::FromUtf8(kNativeCheckWord, codepage::kCp949);
+    static const std::string native = InSampleCodePage(kNativeCheckWord);
     const bool accepted = in.Ok() && (text == kCheckWord || text == native);
     return Reply(kDeleteCheckType, {uint8_t(accepted ? 0 : 1)});
 }

@@ -21,6 +21,9 @@ public:
     static constexpr const char* kCheckWord = "delete";
     static constexpr const char* kNativeCheckWord = "삭제";
     static constexpr const char* kGameAddress = "127.0.0.1";
+    // The sample characters of slots 0 and 2 (UTF-8; the account holds them in the sample's code page).
+    static constexpr const char* kFirstSampleName = "화랑";
+    static constexpr const char* kSecondSampleName = "설화";
 
     struct Entry {
         uint16_t slot = 0;                              // 0..2
@@ -47,16 +50,23 @@ public:
     void SetEntries(std::vector<Entry> entries) { m_entries = std::move(entries); }
 
     // The account a fresh game folder starts with: slot 0 a level-12 character of body type 1, a game
-    // master leading the sample guild; slot 2 a level-35 one of body type 2 (high enough for the warp
-    // gates) without a guild.
+    // master leading the sample guild, with a staff, a staff art as its active skill and a resting
+    // art in its stance slot, its inner energy short of its maximum; slot 2 a level-35 one of body
+    // type 2 (high enough for the warp gates) without a guild. Both wear clothes.
     static std::vector<Entry> SampleCharacters();
-    // The one inventory every sample character carries, which every loopback answerer and end-to-end
-    // test agrees on. Bag slot 1 money 20000, 2 a worn sword (the merchant repairs and buys it), 3 a
-    // worn kind-6 piece, 4 and 9 two more pieces, 5 ten potions (room for 40 more), 6 herbs, 7 two
-    // upgrade stones, 8 a manual; second store slot 1 five potions, 2 a robe.
+    // The one bag and second store every sample character carries, which every loopback answerer and
+    // end-to-end test agrees on. Bag slot 1 money 20000, 2 a worn wooden sword (the merchant repairs
+    // and buys it), 3 a worn head scarf, 4 and 9 an upper and a lower garment, 5 ten potions (room
+    // for 40 more), 6 herbs, 7 two upgrade stones, 8 a manual; second store slot 1 five potions, 2
+    // trousers.
     static void GiveSampleInventory(CharacterRecord& record);
-    // A record with the fields the character screens show; the rest zero.
+    // A record with the fields the character screens show, its maxima derived and its current values
+    // full; the rest zero.
     static CharacterRecord MakeRecord(uint8_t bodyType, uint8_t school, const std::string& name, uint8_t level);
+    // Sets the maximum life, inner energy and stamina as the select window derives them from the
+    // stats and the options of the worn pieces, so that the server's values and the select panel's
+    // agree; the current values are cut to them.
+    static void DeriveMaxima(CharacterRecord& record);
     // The list answer's body for these entries (count byte first), slots in order.
     static std::vector<uint8_t> ListBody(const std::vector<Entry>& entries, uint16_t gamePort);
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/ByteReader.h"
-#include "platform/CodePage.h"
 #include "tools/lib/ItemAnswers.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SampleTables.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CharacterRecord.h"
@@ -18,10 +18,10 @@ constexpr uint16_t kTalk = 0x70C, kTalkAnswer = 0x70D, kTalkStart = 0x710, kBuy 
 constexpr uint16_t kClose = 0xFFFF;
 constexpr uint32_t kStoreFee = 30;
 
-// Item ids of the sample table: a potion that stacks, a sword, a robe, the first equipment.
-constexpr uint16_t kPotion = 9, kSword = 39, kRobe = 78, kFirstEquipment = 1;
-constexpr uint16_t kGoods[] = {kPotion, kSword, kRobe, kFirstEquipment};
-constexpr uint16_t kSoldKinds[] = {2, 3, 14};
+// The goods: a potion that stacks, a wooden sword, trousers and the first equipment, an upper garment.
+constexpr uint16_t kGoods[] = {kSamplePotion, kSampleWoodenSword, kSampleTrousers, SampleEquipmentId(2)};
+// What the peddler buys: equipment of every kind and what is used up.
+constexpr uint16_t kSoldKinds[] = {2, 3, 4, 5, 6, 7, 8, 9, 14};
 
 // Labels appended after the sample's own six; a page's buttons name labels by 1-based number.
 const char* const kLabels[] = {"거래", "보관", "수련과 문파", "뒤로", "행낭에 넣기", "행낭에서 꺼내기", "창고에 맡기기",
@@ -96,9 +96,6 @@ std::vector<uint8_t> SecondStore(const CharacterRecord& player) {
     return w.Data();
 }
 
-
-std::string Korean(const char* utf8) { return codepage::FromUtf8(utf8, codepage::kCp949); }
-
 }  // namespace
 
 const char* const kSampleDialogLabels[6] = {"대화", "사기", "팔기", "수리", "맡기기", "떠나기"};
@@ -106,7 +103,7 @@ const char* const kSampleDialogLabels[6] = {"대화", "사기", "팔기", "수�
 void AddSampleNpcDialogs(SampleTables& t) {
     for (const char* label : kLabels) {
         DialogButtonRecord b;
-        b.label = Korean(label);
+        b.label = InSampleCodePage(label);
         t.dialogButtons.push_back(b);
     }
     const std::vector<Page>& pages = Pages();
@@ -117,13 +114,13 @@ void AddSampleNpcDialogs(SampleTables& t) {
         d.buttonCount = uint8_t(pages[p].buttons.size());
         for (size_t b = 0; b < pages[p].buttons.size(); ++b) d.buttonLabels[b] = LabelNumber(pages[p].buttons[b]);
         t.dialogs[p] = d;
-        t.dialogTexts[p].text = Korean(pages[p].text);
+        t.dialogTexts[p].text = InSampleCodePage(pages[p].text);
     }
-    t.dialogTexts[236].text = Korean("그쪽의 살생 기록은 ****점이오.");
-    t.dialogTexts[238].text = Korean("벌금 ***냥을 냈소. ****점이 남았소.");
+    t.dialogTexts[236].text = InSampleCodePage("그쪽의 살생 기록은 ****점이오.");
+    t.dialogTexts[238].text = InSampleCodePage("벌금 ***냥을 냈소. ****점이 남았소.");
     // The guild name dialog's instructions, for founding and for applying.
-    t.dialogTexts[245].text = Korean("세울 문파의 이름을 정하시오. 글자와 숫자만, 빈칸 없이.");
-    t.dialogTexts[247].text = Korean("들어갈 문파의 이름을 적으시오. 신청하기 전에 찾아봅니다.");
+    t.dialogTexts[245].text = InSampleCodePage("세울 문파의 이름을 정하시오. 글자와 숫자만, 빈칸 없이.");
+    t.dialogTexts[247].text = InSampleCodePage("들어갈 문파의 이름을 적으시오. 신청하기 전에 찾아봅니다.");
 }
 
 bool NpcShopAnswers::Handles(uint16_t type) {

@@ -1,14 +1,15 @@
 #include "tools/lib/SampleTables.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
-#include "platform/CodePage.h"
 #include "tools/lib/CurseListWriter.h"
 #include "tools/lib/NpcShopAnswers.h"
+#include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SampleFigures.h"
 #include "tools/lib/SampleModels.h"
 
@@ -34,28 +35,66 @@ std::vector<AniRecord> Motions(int count) {
     return v;
 }
 
-// Words of the tables are the sample's code page.
-std::string Korean(const std::string& utf8) { return codepage::FromUtf8(utf8, codepage::kCp949); }
-
 // The sample's own name after the first round; later rounds of a scaled table number theirs.
 std::string Named(const char* name, int round) {
-    return Korean(round == 0 ? std::string(name) : name + (" " + std::to_string(round + 1)));
+    return InSampleCodePage(round == 0 ? std::string(name) : name + (" " + std::to_string(round + 1)));
 }
 
-ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name) {
+// Kind n is worn in equipment slot n (kind 9 in slot 10 as well); kind 7 is the weapon. Of the
+// worn kinds, 2, 3, 6 and 7 wear down and are mended; the information box shows the class
+// requirement for 2, 3 and 6 and the second requirement for the weapon alone.
+constexpr uint8_t kWeaponKind = 7;
+bool IsEquipment(uint8_t kind) { return kind >= 2 && kind <= 9; }
+bool WearsDown(uint8_t kind) { return kind == 2 || kind == 3 || kind == 6 || kind == kWeaponKind; }
+constexpr uint16_t kMaxDurability = 100;
+// The sample's weapon types; the client hangs type 2, the long weapons, on the shoulder.
+constexpr uint8_t kSwordType = 1, kPoleType = 2, kSabreType = 3, kThrownType = 4, kFistType = 5;
+
+// The weapon a skill asks for: each category of ids 1..72 its own (the Shaolin fists, staffs and
+// palms, the Wudang swords, kicks and fingers, the Mount Hua sabres, spears and thrown weapons).
+uint8_t SkillWeaponType(int index, int skills) {
+    static constexpr uint8_t kCategoryWeapons[9] = {kFistType, kPoleType,  kFistType,  kSwordType, kFistType,
+                                                    kFistType, kSabreType, kPoleType, kThrownType};
+    const int i = index % skills;
+    return i < 72 ? kCategoryWeapons[i / 8] : uint8_t(i % 3 == 0 ? 0 : 1 + i % 5);
+}
+
+// price: what the shop asks before its rate; it pays and mends against half of it.
+ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name, uint32_t price) {
     ItemRecord r;
     r.id = id;
     r.kind = kind;
     r.textureNumber = uint16_t(1 + id % 8);
     r.iconNumber = uint16_t(id % 64);
     r.name = name;
-    r.maxDurability = kind >= 2 && kind <= 9 ? 100 : 0;
-    r.prices = {uint32_t(50 * id), uint32_t(10 * id)};
-    r.stackLimit = kind >= 2 && kind <= 9 ? 1 : 50;
-    if (kind >= 2 && kind <= 9) {
-        r.sounds[0] = 69;
-        r.weaponType = uint8_t(1 + id % 5);
-        r.requirements = {uint16_t(1 + id % 30), uint16_t(id % 20), 0, uint16_t(id % 10), 0, 0};
+    r.prices = {price / 2, price};
+    r.stackLimit = IsEquipment(kind) ? 1 : 50;
+    if (IsEquipment(kind)) r.sounds[0] = 69;
+    if (WearsDown(kind)) r.maxDurability = kMaxDurability;
+    return r;
+}
+
+// A piece of equipment: its requirements (level, then the second to the sixth; the second only on a
+// weapon), its damage range (a weapon) or its defence (the others that have one), a weapon's type.
+struct Piece {
+    uint8_t kind;
+    const char* name;
+    uint32_t price;
+    std::array<uint16_t, 6> requirements;
+    uint16_t low, high;
+    uint8_t weaponType = 0;
+};
+
+ItemRecord Equipment(uint16_t id, const Piece& p, int round) {
+    ItemRecord r = Item(id, p.kind, Named(p.name, round), p.price * uint32_t(round + 1));
+    r.requirements = p.requirements;
+    r.requirements[0] = uint16_t(r.requirements[0] + 10 * round);
+    if (p.kind == kWeaponKind) {
+        r.weaponType = p.weaponType;
+        r.effectValues[0] = uint16_t(p.low * (round + 1));
+        r.effectValues[1] = uint16_t(p.high * (round + 1));
+    } else {
+        r.effectValues[2] = uint16_t(p.low * (round + 1));
     }
     return r;
 }
@@ -147,61 +186,73 @@ SampleTables MakeSampleTables(int scale) {
 
     // Items: equipment of every kind, a potion, the two return scrolls, a book, a stone, money and
     // one fixed item above 20000.
-    // Equipment of kinds 2..9: weapon, clothes, head, armour, wrists, feet, pendant, ring.
-    const char* kEquipment[] = {"철검", "무명옷", "두건", "철갑", "호완", "짚신", "옥패", "반지"};
+    // Equipment of kinds 2..9 in kind order: upper and lower garment, wrist guards, shoes, head
+    // scarf, sword, pendant, ring.
+    const Piece kEquipment[] = {
+        {2, "무명옷", 600, {1, 0, 0, 0, 0, 0}, 6, 0},    {3, "무명바지", 500, {1, 0, 0, 0, 0, 0}, 5, 0},
+        {4, "호완", 400, {5, 0, 0, 12, 0, 0}, 3, 0},        {5, "짚신", 200, {1, 0, 0, 0, 0, 0}, 2, 0},
+        {6, "두건", 300, {3, 0, 0, 0, 0, 0}, 3, 0},         {7, "철검", 1500, {5, 14, 0, 0, 0, 0}, 12, 20, kSwordType},
+        {8, "옥패", 2000, {10, 0, 0, 0, 0, 15}, 0, 0},      {9, "은반지", 1800, {8, 0, 0, 0, 15, 0}, 2, 0},
+    };
     uint16_t id = 1;
     for (int round = 0; round < scale; ++round) {
-        for (uint8_t kind = 2; kind <= 9; ++kind, ++id) t.items.push_back(Item(id, kind, Named(kEquipment[kind - 2], round)));
-        ItemRecord potion = Item(id++, 14, Named("금창약", round));
+        for (const Piece& p : kEquipment) t.items.push_back(Equipment(id++, p, round));
+        ItemRecord potion = Item(id++, 14, Named("금창약", round), 90);
         potion.attributes[0] = 14;
         potion.effectKinds[0] = 5;
         potion.effectValues[0] = 50;
         t.items.push_back(potion);
-        ItemRecord bind = Item(id++, 14, Named("기록부적", round));
+        ItemRecord bind = Item(id++, 14, Named("기록부적", round), 400);
         bind.attributes[0] = 11;
         bind.effectValues[0] = 1;
         t.items.push_back(bind);
-        ItemRecord back = Item(id++, 14, Named("귀환부적", round));
+        ItemRecord back = Item(id++, 14, Named("귀환부적", round), 300);
         back.attributes[0] = 12;
         t.items.push_back(back);
-        ItemRecord book = Item(id++, 18, Named("검법비급", round));
-        book.effectValues[0] = 1;   // teaches skill 1
+        ItemRecord book = Item(id++, 18, Named("권법비급", round), 5000);
+        book.effectValues[0] = 1;   // teaches skill 1, a fist art
         t.items.push_back(book);
-        ItemRecord stone = Item(id++, 22, Named("강화석", round));
+        ItemRecord stone = Item(id++, 22, Named("강화석", round), 3000);
         stone.effectValues[0] = 1;
         t.items.push_back(stone);
     }
-    // What a new character finds in the bag (item 1, the first equipment, comes first).
-    if (id <= 39) t.items.push_back(Item(39, 2, Korean("목검")));
-    if (id <= 78) t.items.push_back(Item(78, 3, Korean("베옷")));
-    ItemRecord money = Item(ItemSlot::kMoneyId, 1, Korean("은자"));
+    // What a new character finds in the bag besides the first garment: a wooden sword and trousers;
+    // between them the first sample character's staff.
+    if (id <= kSampleWoodenSword)
+        t.items.push_back(Equipment(kSampleWoodenSword, {7, "목검", 400, {1, 8, 0, 0, 0, 0}, 4, 9, kSwordType}, 0));
+    if (id <= kSampleStaff) t.items.push_back(Equipment(kSampleStaff, {7, "철곤", 1200, {5, 12, 0, 0, 0, 0}, 10, 18, kPoleType}, 0));
+    if (id <= kSampleTrousers) t.items.push_back(Equipment(kSampleTrousers, {3, "베바지", 300, {1, 0, 0, 0, 0, 0}, 4, 0}, 0));
+    ItemRecord money = Item(ItemSlot::kMoneyId, 1, InSampleCodePage("은자"), 0);
     money.stackLimit = 2000000000;
     t.items.push_back(money);
-    ItemRecord herb = Item(10002, 14, Korean("약초"));
+    ItemRecord herb = Item(kSampleHerbs, 14, InSampleCodePage("약초"), 30);
     herb.attributes[0] = 14;
     herb.effectKinds[0] = 5;
     herb.effectValues[0] = 20;
     t.items.push_back(herb);
-    ItemRecord fixed = Item(20001, 5, Korean("천잠보갑"));
+    // A fixed item: its attributes are its own (defence, martial defence, durability), not options'.
+    ItemRecord fixed = Equipment(20001, {2, "천잠보갑", 20000, {30, 0, 20, 0, 0, 0}, 15, 0}, 0);
     fixed.attributes = {0, 12, 8, 0, 0, 0, 20};
     t.items.push_back(fixed);
     // What each item looks like lying on the ground and worn.
     for (ItemRecord& r : t.items) {
         r.groundModel = SampleGroundModelOf(r);
-        if (r.kind >= 2 && r.kind <= 9) r.weaponModels.fill(SampleWornModelOf(r));
+        if (IsEquipment(r.kind)) r.weaponModels.fill(SampleWornModelOf(r));
     }
 
     // Option names by type, short enough for "name+level" in the record's 10 bytes.
-    const char* kOptionNames[18] = {"공격", "방어", "무공", "무방", "저항", "명중", "치명", "힘",   "내공",
-                                    "민첩", "체력", "지혜", "생명", "내력", "지구", "회피", "속도", "내구"};
+    // Type 7 adds to the durability, type 18 lowers the requirements by its value in per cent.
+    const char* kOptionNames[18] = {"공격", "방어", "무공", "무방", "저항", "명중", "내구", "힘",   "내공",
+                                    "민첩", "체력", "지혜", "생명", "내력", "지구", "회피", "속도", "경감"};
     for (uint8_t type = 1; type <= 18; ++type) {
         for (uint8_t level = 1; level <= 20; ++level) {
             ItemOptionRecord r;
             r.optionType = type;
             r.level = level;
-            r.name = Korean(kOptionNames[type - 1] + ("+" + std::to_string(level)));
+            r.name = InSampleCodePage(kOptionNames[type - 1] + ("+" + std::to_string(level)));
             r.value = uint16_t(type == 18 ? level : level * 3);
-            r.requirementAdds = {uint16_t(level / 4), uint16_t(level / 5), 0, uint16_t(level / 5), 0, 0};
+            // Nothing to the second requirement, which the information box shows for weapons only.
+            r.requirementAdds = {uint16_t(level / 4), 0, 0, uint16_t(level / 5), 0, 0};
             r.priceAdds = {uint32_t(100 * level), uint32_t(20 * level)};
             t.itemOptions.push_back(r);
         }
@@ -266,7 +317,7 @@ SampleTables MakeSampleTables(int scale) {
         r.type = row.type;
         r.minLevel = uint8_t(1 + i % 60);
         r.iconNumber = uint8_t(1 + i % std::size(kSkills));   // a skill's icon shows its name
-        r.weaponType = uint8_t(i % 3 == 0 ? 0 : 1 + i % 5);
+        r.weaponType = SkillWeaponType(i, int(std::size(kSkills)));
         r.energyCost = uint16_t(5 + i % 40);
         // An attack's gain in attack power, in per cent (the stances' views show no values).
         if (r.type <= 7) r.infoValue1 = uint16_t(10 + 5 * r.type);
@@ -283,21 +334,26 @@ SampleTables MakeSampleTables(int scale) {
         for (size_t b = 0; b < d.buttonCount; ++b) d.buttonLabels[b] = uint16_t(1 + (i + int(b)) % kButtons);
         t.dialogs.push_back(d);
         DialogTextRecord text;
-        text.text = Korean("어서 오시오. 무엇이 필요하시오? (" + std::to_string(i + 1) + ")");
+        text.text = InSampleCodePage("어서 오시오. 무엇이 필요하시오? (" + std::to_string(i + 1) + ")");
         t.dialogTexts.push_back(text);
     }
     // The paid services' descriptions are the dialog texts of their numbers, 0x101 and 0x104.
     if (t.dialogTexts.size() < 0x104) t.dialogTexts.resize(0x104);
-    t.dialogTexts[0x101 - 1].text = Korean("수련: 적힌 값을 내면 사부가 무공을 다시 가르쳐 줍니다.");
-    t.dialogTexts[0x104 - 1].text = Korean("치료: 적힌 값을 내면 상처를 바로 돌봐 줍니다.");
+    t.dialogTexts[0x101 - 1].text = InSampleCodePage("수련: 적힌 값을 내면 사부가 무공을 다시 가르쳐 줍니다.");
+    t.dialogTexts[0x104 - 1].text = InSampleCodePage("치료: 적힌 값을 내면 상처를 바로 돌봐 줍니다.");
     for (const char* label : kSampleDialogLabels) {
         DialogButtonRecord b;
-        b.label = Korean(label);
+        b.label = InSampleCodePage(label);
         t.dialogButtons.push_back(b);
     }
     AddSampleNpcDialogs(t);
     t.curse = CurseListContent(SampleCurseRows());
     return t;
+}
+
+const SampleTables& LoopbackSampleTables() {
+    static const SampleTables tables = MakeSampleTables();
+    return tables;
 }
 
 std::map<std::string, std::vector<uint8_t>> SampleTableContents(const SampleTables& t) {

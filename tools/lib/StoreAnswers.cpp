@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
 #include "tools/lib/ItemAnswers.h"
+#include "tools/lib/SampleTables.h"
 
 namespace {
 
@@ -11,13 +13,12 @@ constexpr uint16_t kStoredItems = 0x78F, kDeposit = 0x778, kWithdraw = 0x779, kB
 constexpr uint16_t kAskA = 0x791, kAskB = 0x792, kChoiceA = 0x793, kChoiceB = 0x794;
 constexpr uint16_t kUpgrade = 0x6A7, kUpgradeResult = 0x6A8;
 constexpr int kPlaces = 50;
-constexpr uint16_t kSampleSword = 39, kSampleRobe = 78;   // sample equipment a new character also has
 
 ItemSlot Item(uint16_t id, uint32_t count) {
     ItemSlot s;
     s.itemId = id;
     s.count = count;
-    s.durability = id == ItemSlot::kMoneyId ? 0 : 100;
+    if (const ItemRecord* r = ItemAnswers::Record(id)) s.durability = r->maxDurability;
     return s;
 }
 
@@ -31,10 +32,11 @@ std::vector<uint8_t> Reply(uint16_t type, uint8_t result) {
 }  // namespace
 
 StoreAnswers::StoreAnswers() : m_store(size_t(kPages) * kPlaces) {
-    // What the store holds at the start: money, a sword and a robe, one on the second page.
+    // What the store holds at the start: money, a wooden sword and trousers, one on the second page
+    // (sample equipment a new character also has).
     m_store[0] = Item(ItemSlot::kMoneyId, 5000);
-    m_store[1] = Item(kSampleSword, 1);
-    m_store[52] = Item(kSampleRobe, 1);
+    m_store[1] = Item(kSampleWoodenSword, 1);
+    m_store[52] = Item(kSampleTrousers, 1);
 }
 
 std::vector<uint8_t> StoreAnswers::StoredItems() const {

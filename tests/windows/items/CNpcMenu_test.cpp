@@ -56,8 +56,8 @@ protected:
         WindowsFixture::SetUp();
         SampleTables t = MakeSampleTables();
         t.items.push_back(Item(kGoods, 10, 50, 10, 100));
-        t.items.push_back(Item(kSword, 3, 1, 900, 300, 30));
-        t.items.push_back(Item(kArmour, 7, 1, 2000, 500, 50));
+        t.items.push_back(Item(kSword, 7, 1, 900, 300, 30));
+        t.items.push_back(Item(kArmour, 2, 1, 2000, 500, 50));
         t.items.push_back(Item(kJunk, 11, 1, 0, 0));
         t.items.push_back(Item(kPlain, 5, 1, 0, 0));
         t.items.push_back(Item(kRobe, 2, 1, 1000, 0, 100));
@@ -231,7 +231,7 @@ TEST_F(Npc, PricesByMode) {
         {"repair at durability 0", 0xFFFC, 100, Slot(kArmour, 1, 0), 2, 1, 1800},
         {"repair half worn", 0xFFFC, 100, Slot(kArmour, 1, 25), 2, 1, 603},
         {"durability above the maximum does not wrap", 0xFFFC, 100, Slot(kArmour, 1, 60), 2, 1, 3},
-        {"sell kind 3 worn", 0xFFFD, 100, Slot(kSword, 1, 20), 2, 1, 600},
+        {"sell kind 7 worn", 0xFFFD, 100, Slot(kSword, 1, 20), 2, 1, 600},
         {"sell kind 11 of value 0", 0xFFFD, 100, Slot(kJunk, 1), 2, 1, 0},
         {"sell kind 5 of value 0", 0xFFFD, 100, Slot(kPlain, 1), 2, 1, 1},
         {"sell kind 2 fully worn", 0xFFFD, 100, Slot(kRobe, 1, 0), 2, 1, 1},
@@ -379,7 +379,7 @@ TEST_F(Npc, DragOntoItsOwnListOnlyEndsTheDrag) {
 }
 
 TEST_F(Npc, SellDragMovesTheRowAndBack) {
-    menu.npcList[0] = 3;   // kind 3 is bought here
+    menu.npcList[0] = 7;   // kind 7 is bought here
     Player().bag[4] = Slot(kSword, 1, 20);
     SetMoney(100);
     Shop(0xFFFD);
@@ -481,7 +481,7 @@ TEST_F(Npc, RepairWithFullRowsMovesNothing) {
 }
 
 TEST_F(Npc, SellWithoutARowForItMovesNothing) {
-    menu.npcList[0] = 3;
+    menu.npcList[0] = 7;
     Player().bag[0] = Slot(kSword, 1, 30);
     SetMoney(100);
     Shop(0xFFFD);
@@ -503,7 +503,7 @@ TEST_F(Npc, ScrollingStopsAtTheLastRows) {
 }
 
 TEST_F(Npc, SellOkAsksFirstAndTheBoxSendsAndCloses) {
-    menu.npcList[0] = 3;
+    menu.npcList[0] = 7;
     Player().bag[4] = Slot(kSword, 1, 20);
     Shop(0xFFFD);
     Drag(Cell2(1), Cell1(1));

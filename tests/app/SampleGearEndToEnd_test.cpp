@@ -1,0 +1,159 @@
+// The first sample character's gear in the running client against the loopback server: its staff
+// art's attack draws the weapon trail, its resting art cast on itself draws the martial-skill glow,
+// each seen on the drawn frame against the same frame without it; and the maximum life the select
+// panel shows is the one the world shows, before and after a revival.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "scenes/CGameScene.h"
+#include "scenes/CSelectScene.h"
+#include "scenes/GameState.h"
+#include "support/GameHarness.h"
+#include "support/LookedAtScreens.h"
+#include "tools/lib/GameWorld.h"
+#include "world/CMonster.h"
+#include "world/CMyCharacter.h"
+
+namespace {
+
+using Screen = std::vector<uint16_t>;
+
+// The frame the client has just drawn against the same frame drawn again with `hide` applied: the
+// pixels the effect adds, and their mean position. (A trail takes a sample at every drawing, so the
+// frame with it is the one drawn after the last update; drawing again changes nothing else, as the
+// frame without it drawn twice shows.)
+struct Added {
+    int count = 0;
+    double x = 0, y = 0;
+};
+Added AddedBy(GameHarness& h, const char* name, const std::function<void()>& hide) {
+    const Screen with = h.Screen();
+    SaveForLooking(with, 640, 480, name);
+    hide();
+    GameScene->Draw();
+    const Screen without = h.Screen();
+    GameScene->Draw();
+    EXPECT_EQ(h.Screen(), without) << "the same frame drawn again";
+    Added a;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (with[size_t(y) * 640 + size_t(x)] == without[size_t(y) * 640 + size_t(x)]) continue;
+            ++a.count;
+            a.x += x;
+            a.y += y;
+        }
+    if (a.count) {
+        a.x /= a.count;
+        a.y /= a.count;
+    }
+    return a;
+}
+
+// Within this many pixels of where the player stands on the screen.
+constexpr double kNearPlayer = 120;
+
+void ExpectNearThePlayer(const Added& a, const char* what) {
+    const auto [px, py] = GameHarness::OnScreen(LocalPlayer->RenderPosition());
+    EXPECT_LT(std::hypot(a.x - px, a.y - py), kNearPlayer) << what << " at " << a.x << "," << a.y << ", the player at "
+                                                           << px << "," << py;
+}
+
+// The world held still, with the panels over the bottom right out of the pointer's way.
+void EnterStill(GameHarness& h) {
+    h.StillGameSide();
+    ASSERT_TRUE(h.EnterWorld(0));
+    ASSERT_TRUE(h.Await("the monsters", [] { return GameScene->objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }));
+    h.HoldFrameClock();
+    GameScene->menus.activeMoogongPanel.openId = 0;
+    GameScene->menus.gaugePanel.openId = 0;
+}
+
+TEST(SampleGearEndToEnd, TheStaffArtsAttackDrawsTheWeaponTrail) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(EnterStill(h));
+    ASSERT_NE(LocalPlayer->record.equipment[6].itemId, 0) << "the first sample character holds a weapon";
+    ASSERT_NE(LocalPlayer->record.activeMoogongSlot, 0) << "and attacks with a skill";
+    LocalPlayer->ToggleCombatMode();
+    ASSERT_TRUE(h.Await("combat mode", [] { return LocalPlayer->combatMode == 1 && LocalPlayer->action == 1; }));
+
+    // From a tile two off the monster, the pointer over it until the scene picks it, then a click: the
+    // player steps up and attacks with its skill.
+    CMonster* target = GameScene->objects.FindMonster(GameWorld::kFirstMonsterId);
+    ASSERT_TRUE(target);
+    const auto [fromX, fromZ] = GameHarness::TileTwoOff(target->tilePos);
+    ASSERT_GE(fromX, 0);
+    ASSERT_EQ(LocalPlayer->WalkTo({float(fromX), 0, float(fromZ)}), 1);
+    ASSERT_TRUE(h.Await("the player two tiles off the monster", [&] {
+        return int(LocalPlayer->tilePos.x) == fromX && int(LocalPlayer->tilePos.z) == fromZ && LocalPlayer->action == 1;
+    }));
+    ASSERT_TRUE(h.Await("the pointer to pick the monster", [&] {
+        if (LocalPlayer->pickedKind == 3) return true;
+        const auto [x, y] = GameHarness::OnScreen(target->RenderPosition());
+        h.PointAt(x, y);
+        return false;
+    }));
+    const auto [x, y] = GameHarness::OnScreen(target->RenderPosition());
+    h.ClickAt(x, y);
+    // A few frames into the swing, so the trail has length behind the blade.
+    ASSERT_TRUE(h.Await("the skill's swing under way", [] {
+        return LocalPlayer->action == 3 && LocalPlayer->moveMode != 0 && LocalPlayer->animFrame >= 5.0f;
+    }));
+    EXPECT_EQ(h.SentFrames(0x44F).back().at(4), 1) << "the attack names the active skill's slot";
+
+    const Added trail = AddedBy(h, "staff-trail", [] { LocalPlayer->body.SetTrailVisible(false); });
+    EXPECT_GT(trail.count, 40) << "the trail's pixels";
+    ExpectNearThePlayer(trail, "the trail");
+}
+
+TEST(SampleGearEndToEnd, TheRestingArtCastOnOneselfDrawsItsGlow) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(EnterStill(h));
+    ASSERT_LT(LocalPlayer->record.energy, LocalPlayer->record.energyMax) << "the inner energy is short";
+    ASSERT_NE(LocalPlayer->record.stanceMoogongSlot, 0) << "a resting art in the stance slot";
+
+    // A right click on the ground the player stands on casts the stance slot's art on itself.
+    const auto [x, y] = GameHarness::PixelOnTile(LocalPlayer->tilePos.x, LocalPlayer->tilePos.z);
+    ASSERT_GE(x, 0) << "the player's tile shows";
+    h.RightClickAt(x, y);
+    ASSERT_TRUE(h.Await("the player resting", [] { return LocalPlayer->action == 8 || LocalPlayer->action == 13; }));
+    EXPECT_FALSE(h.SentFrames(0x458).empty()) << "the rest is told to the server";
+    for (int i = 0; i < 5; ++i) h.Frame();
+
+    const Added glow = AddedBy(h, "resting-glow", [] { LocalPlayer->restGlowFrame = 0; });
+    EXPECT_GT(glow.count, 200) << "the glow's pixels";
+    ExpectNearThePlayer(glow, "the glow");
+}
+
+// Worked out by hand from the select window's rule for school 1: 18 + the staff's life option (level
+// 2: 6) + 2.5 x stat 3 (18) = 69; the second character, school 2: 18 + 3 x stat 3 (29) = 105.
+TEST(SampleGearEndToEnd, TheSelectPanelAndTheWorldShowOneMaximumLife) {
+    GameHarness h;
+    h.gameSide->SetScript(GameHarness::GameScript("death.txt"));
+    auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
+    ASSERT_TRUE(h.Await("the character list", [&] { return select() && select()->slots[2].slotNumber != 0; }));
+    const CharacterRecord& first = select()->slots[0].record;
+    const CharacterRecord& second = select()->slots[2].record;
+    EXPECT_EQ(first.hpMax, 69);
+    EXPECT_EQ(second.hpMax, 105);
+    for (const CharacterRecord* r : {&first, &second}) {
+        EXPECT_LE(r->hp, r->hpMax);
+        EXPECT_LE(r->energy, r->energyMax);
+        EXPECT_LE(r->stamina, r->staminaMax);
+    }
+    const int32_t panel = first.hpMax;
+
+    ASSERT_TRUE(h.EnterWorld(0));
+    EXPECT_EQ(LocalPlayer->record.hpMax, panel) << "in the world";
+    CMenuManager& m = GameScene->menus;
+    ASSERT_TRUE(h.Await("the scripted death", [&] { return m.currentMenu == CDeathDialog::kId; }));
+    EXPECT_EQ(LocalPlayer->record.hpMax, panel) << "the life the death leaves";
+    m.deathDialog.ClickControl(0);
+    ASSERT_TRUE(h.Await("the revival", [] { return LocalPlayer->action == 1 && LocalPlayer->record.hp > 0; }));
+    EXPECT_EQ(LocalPlayer->record.hp, panel) << "revived to the full life";
+    EXPECT_EQ(LocalPlayer->record.hpMax, panel);
+}
+
+}  // namespace
