@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "support/RowName.h"
 #include "tools/lib/GameWorld.h"
 #include "tools/lib/WorldPackets.h"
 #include "tools/lib/SampleMaps.h"
@@ -279,6 +281,8 @@ const EarnCase kEarns[] = {
     {"the last level has no next", 120, 20000000, GameWorld::kFirstMonsterId, {0x643, 0x57F, 0x6A4, 0x645}, 120, 20001200},
 };
 
+void PrintTo(const EarnCase& c, std::ostream* os) { *os << c.name; }
+
 class GameWorldEarn : public ::testing::TestWithParam<EarnCase> {};
 
 TEST_P(GameWorldEarn, TheKillsExperienceAndItsLevels) {
@@ -308,22 +312,25 @@ TEST_P(GameWorldEarn, TheKillsExperienceAndItsLevels) {
     EXPECT_EQ(player.nextLevelExperience, SampleLevelEntry(c.levelAfter));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GameWorldEarn, ::testing::ValuesIn(kEarns));
+INSTANTIATE_TEST_SUITE_P(Table, GameWorldEarn, ::testing::ValuesIn(kEarns),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 // Whether the other player takes the steps of its circuit over ten seconds, with the player where
-// its last step ended, relative to the circuit's first corner (eight west and two north of the spawn).
+// its last step ended, relative to the circuit's first corner (five west and four north of the spawn).
 struct HoldCase {
     const char* name;
     int dx, dz;
     bool walks;
 };
 const HoldCase kHolds[] = {
-    {"at the spawn, four tiles past the nearest corner, it walks its circuit", 8, 2, true},
+    {"at the spawn, five tiles from the nearest corner, it walks its circuit", 5, 4, true},
     {"three tiles off on both axes it stands", 3, -3, false},
     {"on its own tile's side it stands", 1, 0, false},
     {"four tiles off on one axis it walks on", 4, 0, true},
     {"four tiles off on the other axis it walks on", -1, 4, true},
 };
+
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
 
 class GameWorldHold : public ::testing::TestWithParam<HoldCase> {};
 
@@ -331,7 +338,7 @@ TEST_P(GameWorldHold, TheOtherPlayerStandsWhileThePlayerIsNear) {
     const HoldCase& c = GetParam();
     GameWorld world;
     world.Populate(1, 0);
-    const int cornerX = kSpawn.x - 8, cornerZ = kSpawn.z - 2;
+    const int cornerX = kSpawn.x - 5, cornerZ = kSpawn.z - 4;
     world.Answer(Step(uint16_t(cornerX + c.dx), uint16_t(cornerZ + c.dz)), 0);
     int steps = 0;
     for (uint32_t t = 0; t <= 10000; t += 100)
@@ -341,12 +348,13 @@ TEST_P(GameWorldHold, TheOtherPlayerStandsWhileThePlayerIsNear) {
     // The player leaves: it walks on at once.
     world.Answer(Step(uint16_t(kSpawn.x), uint16_t(kSpawn.z)), 10000);
     const GameWorld::Packets on = world.Tick(10100);
-    EXPECT_EQ(std::count(on.begin(), on.end(), CharacterMovePacket(GameWorld::kOtherPlayerId, uint16_t(cornerX + 4),
+    EXPECT_EQ(std::count(on.begin(), on.end(), CharacterMovePacket(GameWorld::kOtherPlayerId, uint16_t(cornerX - 4),
                                                                    uint16_t(cornerZ), 1)),
               1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GameWorldHold, ::testing::ValuesIn(kHolds));
+INSTANTIATE_TEST_SUITE_P(Table, GameWorldHold, ::testing::ValuesIn(kHolds),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 // What a reset clears is shown again where it now stands: the dead monster lying until it is taken
 // away, the npc where its walk took it, the other player on its corner unless it is away.
@@ -366,8 +374,8 @@ TEST(GameWorld, ShownAgainWhereEverythingNowStands) {
     EXPECT_EQ(npc.U16(), kSpawn.x + 3) << "where its walk took it";
     ByteReader other(again[6].data(), again[6].size());
     other.Skip(5);
-    EXPECT_EQ(other.U16(), kSpawn.x - 4) << "on the corner its one step took it to";
-    EXPECT_EQ(other.U16(), kSpawn.z - 2);
+    EXPECT_EQ(other.U16(), kSpawn.x - 9) << "on the corner its one step took it to";
+    EXPECT_EQ(other.U16(), kSpawn.z - 4);
 
     world.Tick(30 + GameWorld::kRemoveAfterMs);
     world.SetOtherPresent(false, 30 + GameWorld::kRemoveAfterMs);

@@ -22,9 +22,10 @@ constexpr uint16_t kStatPointsPerLevel = 5;   // as the client counts them at a 
 constexpr int kWander = 2;   // tiles a monster strays from its home on each axis
 constexpr uint16_t kGlowingItem = kSampleSword;
 
-// The circuit of the other player: a square of four tiles a side west of the spawn, each corner
-// farther than kOtherHoldTiles from it, so that it walks on while the player stands there.
-constexpr int kCircuit[4][2] = {{-8, -2}, {-4, -2}, {-4, 2}, {-8, 2}};
+// The circuit of the other player: a square of four tiles a side north-west of the spawn, in view
+// of it, each corner farther than kOtherHoldTiles from it (it walks on while the player stands
+// there) and no corner within reach of a wandering monster (a click on it is not taken by one).
+constexpr int kCircuit[4][2] = {{-5, -4}, {-9, -4}, {-9, -8}, {-5, -8}};
 
 std::vector<uint8_t> Ids(uint16_t type, std::initializer_list<uint16_t> words) {
     ByteWriter w;
