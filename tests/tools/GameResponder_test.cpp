@@ -124,14 +124,6 @@ const LoginResponder::Entry& PlaceFirst(LoginResponder& account, GameResponder& 
     return e;
 }
 
-std::vector<uint8_t> Words(uint16_t type, std::initializer_list<uint16_t> words, std::initializer_list<uint8_t> lead = {}) {
-    ByteWriter w;
-    w.U16(type);
-    for (uint8_t b : lead) w.U8(b);
-    for (uint16_t v : words) w.U16(v);
-    return w.Data();
-}
-
 // The death dialog's revival: the reset stands the player up on the tile its last step ended on, and
 // the monsters, the npc and the other player the client then clears are shown again.
 TEST(GameResponder, ARevivalStandsThePlayerUpWhereItFellAndShowsTheWorldAgain) {
@@ -142,9 +134,11 @@ TEST(GameResponder, ARevivalStandsThePlayerUpWhereItFellAndShowsTheWorldAgain) {
     const LoginResponder::Entry e = PlaceFirst(account, game);
     const SampleCell spawn = SampleSpawnTile(e.map);
     const uint16_t x = uint16_t(spawn.x + 1), z = uint16_t(spawn.z - 1);
-    std::vector<uint8_t> step = Words(0x44D, {uint16_t(spawn.x), uint16_t(spawn.z), x, z});
-    step.push_back(1);
-    game.Answer(step);
+    ByteWriter step;   // the step from the spawn onto (x, z), walking
+    step.U16(0x44D);
+    for (uint16_t v : {uint16_t(spawn.x), uint16_t(spawn.z), x, z}) step.U16(v);
+    step.U8(1);
+    game.Answer(step.Data());
     const auto answers = game.Answer({0xDD, 0x05});
     std::vector<uint16_t> types;
     for (const auto& a : answers) types.push_back(uint16_t(a[0] | a[1] << 8));
@@ -173,7 +167,8 @@ TEST(GameResponder, ALevelEarnedByAKillIsKeptAndItsPointsSpent) {
     const auto raise = std::vector<uint8_t>{0x24, 0x07, 1};
     auto pointsLeft = [](const std::vector<std::vector<uint8_t>>& a) { return a.empty() ? -1 : a[0][12] | a[0][13] << 8; };
     EXPECT_EQ(pointsLeft(game.Answer(raise)), 0) << "no point to spend yet";
-    for (int hit = 0; hit < 3; ++hit) game.Answer(Words(0x45A, {GameWorld::kFirstMonsterId}, {2}));
+    const std::vector<uint8_t> hit{0x5A, 0x04, 2, uint8_t(GameWorld::kFirstMonsterId), uint8_t(GameWorld::kFirstMonsterId >> 8)};
+    for (int n = 0; n < 3; ++n) game.Answer(hit);   // three hits of 30 kill the first monster
     EXPECT_EQ(account.Entries()[0].record.level, 13);
     EXPECT_EQ(account.Entries()[0].record.experience, 18480 - 100 + GameWorld::kExperiencePerKind);
     LoginResponder reread(dir.HostPath(LoginResponder::kAccountFile), 1);

@@ -120,7 +120,8 @@ GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& r
         if (in.Ok()) m_targetSkill[uint32_t(kind) << 16 | id] = m_lastSkill;
         const uint16_t points = m_player.freeStatPoints;
         Packets out = m_world.Answer(request, Now());   // the world answers the hit
-        m_status.freePoints = uint16_t(m_status.freePoints + (m_player.freeStatPoints - points));   // a level's
+        // The points a kill's level brings, to be spent through the status answers.
+        m_status.freePoints = uint16_t(m_status.freePoints + (m_player.freeStatPoints - points));
         return out;
     }
     if (type == kHitReport) {

@@ -107,8 +107,11 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
     return out;
 }
 
+SampleCell GameWorld::NpcTile() const { return {m_spawnX + (m_npcOut ? 3 : 2), m_spawnZ - 2}; }
+
 std::vector<uint8_t> GameWorld::NpcAppear() const {
-    return NpcAppearPacket(kNpcId, 1, uint16_t(m_spawnX + (m_npcOut ? 3 : 2)), uint16_t(m_spawnZ - 2), 1,
+    const SampleCell at = NpcTile();
+    return NpcAppearPacket(kNpcId, 1, uint16_t(at.x), uint16_t(at.z), 1,
                            codepage::FromUtf8(kNpcName, codepage::kCp949).c_str());
 }
 
@@ -287,7 +290,8 @@ GameWorld::Packets GameWorld::Tick(uint32_t now) {
     if (Due(now, m_nextNpcWalk)) {
         m_nextNpcWalk = now + kNpcWalkMs;
         m_npcOut = !m_npcOut;
-        const uint16_t x = uint16_t(m_spawnX + (m_npcOut ? 3 : 2)), z = uint16_t(m_spawnZ - 2);
+        const SampleCell at = NpcTile();
+        const uint16_t x = uint16_t(at.x), z = uint16_t(at.z);
         out.push_back(Ids(0x517, {kNpcId, x, z, x, z}));
     }
     // Near the player it holds its corner (it may be double-clicked for a trade), and walks on when

@@ -78,6 +78,7 @@ private:
     std::vector<uint8_t> Drop(const Monster& m);
     std::vector<uint8_t> OtherAppear() const;
     std::vector<uint8_t> NpcAppear() const;
+    SampleCell NpcTile() const;   // two tiles north-east of the spawn, a tile farther east while out
     // The kill's experience into the player's record, with the levels it reaches; their packets.
     void Earn(uint8_t kind, Packets& out);
     bool PlayerNearOther() const;
