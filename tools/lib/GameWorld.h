@@ -11,8 +11,8 @@
 
 #include "data/ItemSlot.h"
 #include "tools/lib/NpcShopAnswers.h"
-#include "tools/lib/SampleTables.h"
 #include "tools/lib/SampleMaps.h"
+#include "tools/lib/SampleTables.h"
 
 class GameWorld {
 public:
