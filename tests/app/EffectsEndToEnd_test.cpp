@@ -192,6 +192,8 @@ TEST(EffectsEndToEnd, AKillThatEarnsALevelShowsTheLevelUpRing) {
     }
     ASSERT_GE(LocalPlayer->levelUpFrame, 1.0f) << "a level earned by the kills";
     EXPECT_EQ(LocalPlayer->record.level, level + 1);
+    // The staff's trail samples its bone at every draw, so while it shows no two draws agree.
+    LocalPlayer->body.SetTrailVisible(false);
     EXPECT_GT(EffectPixels(h, [] { LocalPlayer->levelUpFrame = 0; }, PlayerAt), 1500) << "the ring drawn round the player";
     // The account file, which the game side writes whole at once, read apart from the game side's thread.
     EXPECT_TRUE(h.Await("the account file keeps the level", [&] {
