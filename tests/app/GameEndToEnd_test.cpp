@@ -119,9 +119,10 @@ TEST(GameEndToEnd, TheGameScriptRunsOncePlacedAndItsPacketsReachTheScene) {
 }
 
 // The effects script's packets against the sample scripts: the aura follows the player, a skill
-// hit plays on the player, the snow starts and stops, and the frames draw without a message.
+// hit plays on the player, the snow starts and falls in view, stops at the player's bow and drains
+// away, and the frames draw without a message.
 TEST(GameEndToEnd, AnAuraFollowsThePlayerAndTheSnowStartsAndStops) {
-    GameHarness h("send 4507 6400 00\nsend 5d04 0100 6400\nsend ff03 01\n");
+    GameHarness h("send 4507 6400 00\nsend 5d04 0100 6400\nsend ff03 01\nexpect 455 120000\nsend ff03 00\n");
     ASSERT_TRUE(h.EnterWorld(0));
     CHSEffectEngine* engine = GameScene->effects.Engine();
     ASSERT_TRUE(engine);
@@ -135,6 +136,26 @@ TEST(GameEndToEnd, AnAuraFollowsThePlayerAndTheSnowStartsAndStops) {
     // machine draws cannot decide when a second has passed.
     h.HoldFrameClock();
     EXPECT_TRUE(h.Await("the first snow refill", [] { return GameScene->snow.LiveCount() > 0; }));
+
+    // What the snow leaves on the frame: the frame drawn again with it, and without it.
+    CSnow& snow = GameScene->snow;
+    auto flakePixels = [&] {
+        const std::vector<uint16_t> with = h.Redrawn();
+        const uint8_t shown = snow.shown;
+        snow.shown = 0;
+        const std::vector<uint16_t> without = h.Redrawn();
+        snow.shown = shown;
+        int n = 0;
+        for (size_t i = 0; i < with.size(); ++i) n += with[i] != without[i];
+        return n;
+    };
+    EXPECT_NE(snow.shown, 0) << "the entry lets the snow show";
+    // The first flakes start high above the view and fall into it.
+    EXPECT_TRUE(h.Await("flakes drawn in the 3D view", [&] { return flakePixels() > 200; }));
+    h.TypeChatLine("/bow");   // the gesture the script waits for before it stops the snow
+    EXPECT_TRUE(h.Await("the snow to stop", [&] { return snow.snowing == 0; }));
+    EXPECT_TRUE(h.Await("the field to drain", [&] { return snow.LiveCount() == 0; }));
+    EXPECT_EQ(flakePixels(), 0) << "no flake drawn once the field has drained";
     EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
 }
 

@@ -7,7 +7,9 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
+#include "tools/lib/GameWorld.h"
 #include "windows/base/MSGBoxOkCencelText.h"
+#include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -66,10 +68,18 @@ TEST(HudEndToEnd, StatusRaisesAStatThroughTheServer) {
     EXPECT_EQ(m.statusMenu.requestPending, 0u);
 }
 
-TEST(HudEndToEnd, AScriptedDeathShowsTheDialogAndReviveStandsThePlayerUp) {
+// The reset clears the world's monsters, npc and other player; the game side shows them again, and
+// the world goes on.
+TEST(HudEndToEnd, AScriptedDeathShowsTheDialogAndReviveStandsThePlayerUpInTheWorldShownAgain) {
     GameHarness h;
     Enter(h, "death.txt");
     CMenuManager& m = GameScene->menus;
+    const CObjectManager& objects = GameScene->objects;
+    auto everybody = [&] {
+        return objects.Monsters().size() == size_t(GameWorld::kMonsterCount) && objects.Npcs().size() == 1 &&
+               objects.Characters().size() == 1;
+    };
+    ASSERT_TRUE(h.Await("the world around the player", everybody));
     ASSERT_TRUE(h.Await("0x640 with health 0", [&] { return m.currentMenu == CDeathDialog::kId; }));
     Press(h, SDL_SCANCODE_1);
     EXPECT_EQ(m.currentMenu, CDeathDialog::kId) << "nothing opens over the dialog";
@@ -77,6 +87,13 @@ TEST(HudEndToEnd, AScriptedDeathShowsTheDialogAndReviveStandsThePlayerUp) {
     EXPECT_EQ(m.currentMenu, 0);
     ASSERT_TRUE(h.Await("the reset stands the player up", [&] { return LocalPlayer->action == 1 && LocalPlayer->record.hp > 0; }));
     EXPECT_EQ(h.GameFrames(0x5DD).size(), 1u);
+    EXPECT_TRUE(h.Await("the monsters, the npc and the other player shown again", everybody));
+    auto stepping = [&] {
+        for (const auto& monster : objects.Monsters())
+            if (monster->action == kMonsterMoving) return true;
+        return false;
+    };
+    EXPECT_TRUE(h.Await("a monster to take a step", stepping));
 }
 
 TEST(HudEndToEnd, AQuickSlotItemThatAsksFirstIsTheOneItsOkUses) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +293,8 @@ std::function<void(CEwsScript&)> Without(std::vector<uint32_t> kinds) {
     };
 }
 
+EwsFile LifePotion() { return MakePotionEws(PotionKind::kLife); }
+
 struct SampleCase {
     const char* name;
     EwsFile (*make)();
@@ -312,8 +315,8 @@ const SampleCase kSampleCases[] = {
     {"hit: the debris", MakeHitEws, 0, kEwsParticle, true},
     {"glow: the pop emitter", MakeGlowEws, 0, kEwsParticle, true},
     {"glow: the alpha-blended shine", MakeGlowEws, 0, kEwsBillboard, true},
-    {"potion: the billboard under a dummy is never drawn", MakePotionEws, 0, kEwsBillboard, false},
-    {"potion: a trail that never moves leaves no strip", MakePotionEws, 0, kEwsTrail, false},
+    {"potion: the rising column, a root of its effect", LifePotion, 0, kEwsBillboard, true},
+    {"potion: the ribbon the turning node carries round", LifePotion, 0, kEwsTrail, true},
 };
 
 class SampleElementKinds : public ::testing::TestWithParam<SampleCase> {};
@@ -340,6 +343,23 @@ TEST_P(SampleElementKinds, EachElementKindLeavesItsOwnPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SampleElementKinds, ::testing::ValuesIn(kSampleCases),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// The pool keeps the first script's texture of a name (the effect table's order): a name two sample
+// scripts bring is one image, so that no script draws with another's.
+TEST(SampleInstances, ATextureNameTheScriptsShareIsOneImage) {
+    const std::pair<const char*, EwsFile> files[] = {
+        {"caster", MakeCasterEws()}, {"flying", MakeFlyingEws()}, {"hit", MakeHitEws()}, {"glow", MakeGlowEws()},
+        {"life potion", MakePotionEws(PotionKind::kLife)}, {"mp potion", MakePotionEws(PotionKind::kMp)},
+        {"st potion", MakePotionEws(PotionKind::kSt)}};
+    std::map<std::string, std::pair<const char*, const EwsTextureFile*>> first;
+    for (const auto& [script, file] : files)
+        for (const EwsTextureFile& t : file.textures) {
+            const auto [it, added] = first.insert({t.name, {script, &t}});
+            if (added) continue;
+            EXPECT_TRUE(t.image == it->second.second->image && t.playMode == it->second.second->playMode)
+                << t.name << " of the " << script << " script differs from the " << it->second.first << " script's";
+        }
+}
 
 TEST(SampleInstances, EveryScriptOfTheGameFolderPlaysToItsEnd) {
     MessageBoxes boxes;

@@ -88,25 +88,59 @@ TEST(BillboardSequences, EachDrawShowsTheFrameOfItsTable) {
     }
 }
 
-TEST(BillboardSequences, LoadNamesEveryFrameFile) {
+// The four sequences loaded from the sample folder's frame files.
+struct SampleSequences {
+    SampleSequences() {
+        for (const auto& [path, bytes] : SampleSceneEffectImages()) dir.Write(path, bytes);
+        hosin.Load();
+        mugong.Load();
+        blood.Load();
+        levelUp.Load();
+    }
     ScratchDir dir;
-    for (const auto& [path, bytes] : SampleSceneEffectImages()) dir.Write(path, bytes);
-    EffectRig rig(4, 4);
+    EffectRig rig{4, 4};
     MessageBoxes boxes;
     CHoSinEffect hosin;
     CMugongEffect mugong;
     CBloodEffect blood;
     CLevelUpEffect levelUp;
-    hosin.Load();
-    mugong.Load();
-    blood.Load();
-    levelUp.Load();
-    EXPECT_TRUE(boxes.Shown().empty()) << ::testing::PrintToString(boxes.Shown());
-    for (int k = 0; k < 60; ++k) EXPECT_TRUE(hosin.billboard.FrameTexture(k)) << k;
-    for (int k = 0; k < 63; ++k) EXPECT_TRUE(mugong.billboard.FrameTexture(k)) << k;
-    EXPECT_EQ(blood.billboard.FrameCount(), 10);
-    EXPECT_EQ(levelUp.billboard.FrameCount(), 30);
-    EXPECT_FLOAT_EQ(levelUp.billboard.HalfHeight(), 600);
+};
+
+TEST(BillboardSequences, LoadNamesEveryFrameFile) {
+    SampleSequences s;
+    EXPECT_TRUE(s.boxes.Shown().empty()) << ::testing::PrintToString(s.boxes.Shown());
+    for (int k = 0; k < 60; ++k) EXPECT_TRUE(s.hosin.billboard.FrameTexture(k)) << k;
+    for (int k = 0; k < 63; ++k) EXPECT_TRUE(s.mugong.billboard.FrameTexture(k)) << k;
+    EXPECT_EQ(s.blood.billboard.FrameCount(), 10);
+    EXPECT_EQ(s.levelUp.billboard.FrameCount(), 30);
+    EXPECT_FLOAT_EQ(s.levelUp.billboard.HalfHeight(), 600);
+}
+
+// The sample's rings widen with the frame; the widest still ends inside its image, whose border is
+// black (it adds nothing), so that no frame of a sequence shows a ring cut square by the quad.
+TEST(BillboardSequences, EverySampleFrameKeepsItsRingInsideTheImage) {
+    SampleSequences s;
+    ASSERT_TRUE(s.boxes.Shown().empty()) << ::testing::PrintToString(s.boxes.Shown());
+    const std::pair<const char*, const CBillboard*> sequences[] = {{"hosin", &s.hosin.billboard},
+                                                                   {"mugong", &s.mugong.billboard},
+                                                                   {"blood", &s.blood.billboard},
+                                                                   {"level-up", &s.levelUp.billboard}};
+    for (const auto& [name, billboard] : sequences)
+        for (int k = 0; k < billboard->FrameCount(); ++k) {
+            const Surface* t = billboard->FrameTexture(k);
+            ASSERT_TRUE(t) << name << " " << k;
+            const int w = t->Width(), h = t->Height();
+            const uint32_t* texels = t->Texels();
+            int border = 0, lit = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1, on = (texels[size_t(y * w + x)] & 0xFFFFFF) != 0;
+                    border += edge && on;
+                    lit += on;
+                }
+            EXPECT_EQ(border, 0) << name << " frame " << k << " reaches its image's border";
+            EXPECT_GT(lit, 0) << name << " frame " << k;
+        }
 }
 
 TEST(BillboardSequences, AMissingFrameShowsTheBoxAndStaysEmpty) {

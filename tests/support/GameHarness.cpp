@@ -16,6 +16,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/Files.h"
+#include "platform/FrameTime.h"
 #include "platform/Input.h"
 #include "platform/Net.h"
 #include "platform/Registry.h"
@@ -400,6 +401,15 @@ std::vector<uint16_t> GameHarness::Screen() const {
     for (int y = 0; y < 480; ++y) std::memcpy(&out[size_t(y) * 640], p + y * pitch, 640 * 2);
     BackBuffer->Unlock();
     return out;
+}
+
+std::vector<uint16_t> GameHarness::Redrawn() const {
+    if (!GameScene) return {};
+    const float seconds = FrameSeconds;
+    FrameSeconds = 0;   // the effects take no step, the cursor's animation none
+    GameScene->Draw();
+    FrameSeconds = seconds;
+    return Screen();
 }
 
 std::pair<int, int> GameHarness::PixelOnTile(float tileX, float tileZ,

@@ -115,6 +115,9 @@ public:
     static uint64_t CountInBag(const CharacterRecord& r, uint16_t itemId);
     // The back buffer's pixels, row by row.
     std::vector<uint16_t> Screen() const;
+    // The game scene drawn once more as the last frame left it, with no clock moving, and its pixels:
+    // what a test changed since that frame shows, and nothing else does.
+    std::vector<uint16_t> Redrawn() const;
     // A screen pixel whose picked ground point lies on the world tile, not on a body standing in
     // front of it, and that `accept` (when given) takes; (-1, -1) when none shows.
     static std::pair<int, int> PixelOnTile(float tileX, float tileZ,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "support/CatalogueChecks.h"
 #include "support/ScratchDir.h"
 #include "tools/lib/LoopbackServer.h"
 #include "tools/lib/SampleMaps.h"
@@ -74,7 +75,7 @@ TEST_P(GameEnter, PlacesOnlyTheAccountsCharactersOnTheirSpawnTile) {
     EXPECT_EQ(in.U8(), GameResponder::kDay);
     in.Skip(4);
     EXPECT_EQ(in.U8(), GameResponder::kSnowOff);
-    EXPECT_EQ(in.U8(), GameResponder::kSnowHidden);
+    EXPECT_NE(in.U8(), 3) << "a snow display of 3 would keep the snow out of view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GameEnter, ::testing::ValuesIn(kEnters));
@@ -113,6 +114,68 @@ TEST(GameResponder, TheItemWarehouseAndMerchantAnswersShareOneBag) {
     LoginResponder reread(dir.HostPath(LoginResponder::kAccountFile), 1);
     ASSERT_TRUE(reread.Load());
     EXPECT_EQ(reread.Entries()[0].record.bag, kept.bag) << "and its file";
+}
+
+// The first character placed and its world shown, as the served frames do after the entry.
+const LoginResponder::Entry& PlaceFirst(LoginResponder& account, GameResponder& game) {
+    const LoginResponder::Entry& e = account.Entries()[0];
+    EXPECT_FALSE(game.Answer(EnterRequest(e.record.Name(), e.map)).empty());
+    game.World().Populate(e.map, 0);
+    return e;
+}
+
+// The death dialog's revival: the reset stands the player up on the tile its last step ended on, and
+// the monsters, the npc and the other player the client then clears are shown again.
+TEST(GameResponder, ARevivalStandsThePlayerUpWhereItFellAndShowsTheWorldAgain) {
+    ScratchDir dir;
+    LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(account.Load());
+    GameResponder game(account);
+    const LoginResponder::Entry e = PlaceFirst(account, game);
+    const SampleCell spawn = SampleSpawnTile(e.map);
+    const uint16_t x = uint16_t(spawn.x + 1), z = uint16_t(spawn.z - 1);
+    ByteWriter step;   // the step from the spawn onto (x, z), walking
+    step.U16(0x44D);
+    for (uint16_t v : {uint16_t(spawn.x), uint16_t(spawn.z), x, z}) step.U16(v);
+    step.U8(1);
+    game.Answer(step.Data());
+    const auto answers = game.Answer({0xDD, 0x05});
+    std::vector<uint16_t> types;
+    for (const auto& a : answers) types.push_back(uint16_t(a[0] | a[1] << 8));
+    EXPECT_EQ(types, (std::vector<uint16_t>{0x5DC, 0x578, 0x578, 0x578, 0x578, 0x578, 0x514, 0x3EB}));
+    ByteWriter reset;
+    reset.U16(0x5DC);
+    reset.U16(x);
+    reset.U16(z);
+    reset.I32(e.record.hpMax);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers[0], reset.Data());
+}
+
+// A kill's level-up reaches the account, and the five points it brings can be spent at once.
+TEST(GameResponder, ALevelEarnedByAKillIsKeptAndItsPointsSpent) {
+    ScratchDir dir;
+    LoginResponder account(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(account.Load());
+    std::vector<LoginResponder::Entry> entries = account.Entries();
+    entries[0].record.level = 12;
+    entries[0].record.experience = 18480 - 100;   // level 13 starts at 12^3 x 10 + 1200
+    entries[0].record.freeStatPoints = 0;
+    account.SetEntries(entries);
+    GameResponder game(account);
+    PlaceFirst(account, game);
+    const auto raise = std::vector<uint8_t>{0x24, 0x07, 1};
+    auto pointsLeft = [](const std::vector<std::vector<uint8_t>>& a) { return a.empty() ? -1 : a[0][12] | a[0][13] << 8; };
+    EXPECT_EQ(pointsLeft(game.Answer(raise)), 0) << "no point to spend yet";
+    const std::vector<uint8_t> hit{0x5A, 0x04, 2, uint8_t(GameWorld::kFirstMonsterId), uint8_t(GameWorld::kFirstMonsterId >> 8)};
+    for (int n = 0; n < 3; ++n) game.Answer(hit);   // three hits of 30 kill the first monster
+    EXPECT_EQ(account.Entries()[0].record.level, 13);
+    EXPECT_EQ(account.Entries()[0].record.experience, 18480 - 100 + GameWorld::kExperiencePerKind);
+    LoginResponder reread(dir.HostPath(LoginResponder::kAccountFile), 1);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.Entries()[0].record.level, 13) << "and its file";
+    for (int left = 4; left >= 0; --left) EXPECT_EQ(pointsLeft(game.Answer(raise)), left);
+    EXPECT_EQ(pointsLeft(game.Answer(raise)), 0) << "five and no more";
 }
 
 TEST(GameResponder, OptionsTurnOnHoverHelpBalloonsNamesTheOwnHealthBarAndEveryChatChannelWithoutQuickSlots) {
@@ -177,27 +240,66 @@ TEST(GameResponder, AHitReportIsAnsweredWithTheHitOfTheLastSkillOnTheTarget) {
     EXPECT_EQ(GameResponder::Describe({0x60, 0x04, 2, 0x01, 0x02}), "hit report kind 2 id 513");
 }
 
-TEST(GameResponder, TheEffectsScriptHoldsOnlyValidCommands) {
-    std::ifstream in(std::string(ORVEN_SOURCE_DIR) + "/scripts/game/effects.txt");
-    ASSERT_TRUE(in);
-    std::string line;
-    int sends = 0;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string cmd, rest;
-        if (!(words >> cmd) || cmd[0] == '#') continue;
-        std::getline(words, rest);
-        if (cmd == "send") {
-            bool ok = false;
-            const auto bytes = LoopbackServer::ParseHex(rest, &ok);
-            EXPECT_TRUE(ok) << line;
-            EXPECT_GE(bytes.size(), 3u) << line;
-            ++sends;
-        } else {
-            EXPECT_EQ(cmd, "wait") << line;
+// The scripts of scripts/game hold only commands the game side runs, and aim at what the sample
+// world shows: its monsters, the player of slot 0 and the other player.
+struct ScriptCase {
+    const char* file;
+    int sends;
+};
+const ScriptCase kScripts[] = {
+    {"effects.txt", 7}, {"stance.txt", 10}, {"death.txt", 1}, {"restricted.txt", 2}, {"refused-entry.txt", 1},
+};
+
+TEST(GameResponder, TheGameScriptsHoldOnlyValidCommandsAimedAtTheSampleWorld) {
+    const uint16_t player = GameResponder::kPlayerIdBase;
+    auto aimed = [&](const std::vector<uint8_t>& b) -> std::string {
+        ByteReader in(b.data(), b.size());
+        const uint16_t type = in.U16();
+        std::vector<std::pair<uint8_t, uint16_t>> targets;   // (2 monster, 3 character) and id
+        if (type == 0x460) {
+            in.U16();
+            const uint8_t kind = in.U8();
+            targets.push_back({kind, in.U16()});
+        } else if (type == 0x45F) {
+            in.U16();
+            for (uint8_t n = in.U8(); n > 0 && in.Ok(); --n) {
+                const uint8_t kind = in.U8();
+                targets.push_back({kind, in.U16()});
+            }
+        } else if (type == 0x45C || type == 0x649 || type == 0x745) {
+            targets.push_back({3, in.U16()});
         }
+        if (!in.Ok()) return "cut short";
+        for (const auto& [kind, id] : targets) {
+            const bool monster = id >= GameWorld::kFirstMonsterId && id < GameWorld::kFirstMonsterId + GameWorld::kMonsterCount;
+            if (kind == 3 ? id != player && id != GameWorld::kOtherPlayerId : !monster)
+                return "aims at " + std::to_string(id) + ", whom the sample world does not show";
+        }
+        return "";
+    };
+    for (const ScriptCase& c : kScripts) {
+        std::ifstream in(std::string(ORVEN_SOURCE_DIR) + "/scripts/game/" + c.file);
+        ASSERT_TRUE(in) << c.file;
+        std::string line;
+        int sends = 0;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string cmd, rest;
+            if (!(words >> cmd) || cmd[0] == '#') continue;
+            std::getline(words, rest);
+            if (cmd == "send") {
+                bool ok = false;
+                const auto bytes = LoopbackServer::ParseHex(rest, &ok);
+                EXPECT_TRUE(ok) << c.file << ": " << line;
+                EXPECT_EQ(UncataloguedAnswer(bytes), "") << c.file << ": " << line;
+                EXPECT_EQ(aimed(bytes), "") << c.file << ": " << line;
+                ++sends;
+            } else {
+                EXPECT_TRUE(cmd == "wait" || cmd == "expect") << c.file << ": " << line;
+            }
+        }
+        EXPECT_EQ(sends, c.sends) << c.file;
     }
-    EXPECT_EQ(sends, 7);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "support/RowName.h"
 #include "tools/lib/GameWorld.h"
+#include "tools/lib/WorldPackets.h"
 #include "tools/lib/SampleMaps.h"
+#include "tools/lib/SampleTables.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -251,6 +255,132 @@ TEST(GameWorld, ReloadPlacesThePlayerOnTheNewRegionsSpawn) {
     EXPECT_EQ(in.U16(), spawn.x);
     EXPECT_EQ(in.U16(), spawn.z);
     EXPECT_EQ(world.MapNumber(), 4);
+}
+
+// A kill's experience, and the level-up it earns, reach the player's record and the client.
+struct EarnCase {
+    const char* name;
+    uint8_t level;
+    uint32_t experience;
+    uint16_t monster;            // kind = monster - first id + 1
+    std::vector<uint16_t> types;
+    uint8_t levelAfter;
+    uint32_t experienceAfter;
+};
+// Level 12 starts at 11^3 x 10 + 11 x 100 = 14410 and ends at 12^3 x 10 + 1200 = 18480.
+const EarnCase kEarns[] = {
+    {"a kill short of the next level brings experience only", 12, 14410, GameWorld::kFirstMonsterId,
+     {0x643, 0x57F, 0x6A4, 0x645}, 12, 14410 + 1200},
+    {"a kill that reaches the next level brings the level-up", 12, 14410, GameWorld::kFirstMonsterId + 4,
+     {0x643, 0x57F, 0x6A4, 0x645, 0x7D3}, 13, 14410 + 6000},
+    {"a kill that lands on the next level's start brings it", 12, 18480 - 1200, GameWorld::kFirstMonsterId,
+     {0x643, 0x57F, 0x6A4, 0x645, 0x7D3}, 13, 18480},
+    // Levels 2..5 start at 110, 280, 570 and 1040; level 6 at 1750.
+    {"a kill past several levels raises them all at once", 1, 0, GameWorld::kFirstMonsterId,
+     {0x643, 0x57F, 0x6A4, 0x645, 0x7D3}, 5, 1200},
+    {"the last level has no next", 120, 20000000, GameWorld::kFirstMonsterId, {0x643, 0x57F, 0x6A4, 0x645}, 120, 20001200},
+};
+
+void PrintTo(const EarnCase& c, std::ostream* os) { *os << c.name; }
+
+class GameWorldEarn : public ::testing::TestWithParam<EarnCase> {};
+
+TEST_P(GameWorldEarn, TheKillsExperienceAndItsLevels) {
+    const EarnCase& c = GetParam();
+    GameWorld world;
+    CharacterRecord player;
+    player.level = c.level;
+    player.experience = c.experience;
+    player.fame = 777;
+    player.freeStatPoints = 3;
+    world.SetPlayer(&player);
+    world.Populate(1, 0);
+    GameWorld::Packets out;
+    for (int32_t hp = GameWorld::kMonsterHp; hp > 0; hp -= GameWorld::kDamage)
+        out = world.Answer(Request(0x45A, {c.monster}, {2}), 10);
+    ASSERT_EQ(Types(out), c.types);
+    ByteWriter experience;
+    experience.U16(0x645);
+    experience.U32(c.experienceAfter);
+    experience.I32(777);
+    EXPECT_EQ(out[3], experience.Data());
+    EXPECT_EQ(player.experience, c.experienceAfter);
+    EXPECT_EQ(player.level, c.levelAfter);
+    EXPECT_EQ(player.freeStatPoints, 3 + 5 * (c.levelAfter - c.level)) << "five points a level, as the client adds them";
+    if (c.levelAfter == c.level) return;
+    EXPECT_EQ(out[4], (std::vector<uint8_t>{0xD3, 0x07, c.levelAfter}));
+    EXPECT_EQ(player.nextLevelExperience, SampleLevelEntry(c.levelAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameWorldEarn, ::testing::ValuesIn(kEarns),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+// Whether the other player takes the steps of its circuit over ten seconds, with the player where
+// its last step ended, relative to the circuit's first corner (five west and four north of the spawn).
+struct HoldCase {
+    const char* name;
+    int dx, dz;
+    bool walks;
+};
+const HoldCase kHolds[] = {
+    {"at the spawn, five tiles from the nearest corner, it walks its circuit", 5, 4, true},
+    {"three tiles off on both axes it stands", 3, -3, false},
+    {"on its own tile's side it stands", 1, 0, false},
+    {"four tiles off on one axis it walks on", 4, 0, true},
+    {"four tiles off on the other axis it walks on", -1, 4, true},
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
+class GameWorldHold : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(GameWorldHold, TheOtherPlayerStandsWhileThePlayerIsNear) {
+    const HoldCase& c = GetParam();
+    GameWorld world;
+    world.Populate(1, 0);
+    const int cornerX = kSpawn.x - 5, cornerZ = kSpawn.z - 4;
+    world.Answer(Step(uint16_t(cornerX + c.dx), uint16_t(cornerZ + c.dz)), 0);
+    int steps = 0;
+    for (uint32_t t = 0; t <= 10000; t += 100)
+        for (uint16_t type : Types(world.Tick(t))) steps += type == 0x44E;
+    EXPECT_EQ(steps > 0, c.walks);
+    if (c.walks) return;
+    // The player leaves: it walks on at once.
+    world.Answer(Step(uint16_t(kSpawn.x), uint16_t(kSpawn.z)), 10000);
+    const GameWorld::Packets on = world.Tick(10100);
+    EXPECT_EQ(std::count(on.begin(), on.end(), CharacterMovePacket(GameWorld::kOtherPlayerId, uint16_t(cornerX - 4),
+                                                                   uint16_t(cornerZ), 1)),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameWorldHold, ::testing::ValuesIn(kHolds),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+// What a reset clears is shown again where it now stands: the dead monster lying until it is taken
+// away, the npc where its walk took it, the other player on its corner unless it is away.
+TEST(GameWorld, ShownAgainWhereEverythingNowStands) {
+    GameWorld world;
+    EXPECT_TRUE(world.ShowAgain().empty()) << "nothing before the world is shown";
+    world.Populate(1, 0);
+    Kill(world, GameWorld::kFirstMonsterId);
+    world.Tick(GameWorld::kNpcWalkMs);   // the npc walks out, the other player takes a step
+    GameWorld::Packets again = world.ShowAgain();
+    ASSERT_EQ(Types(again), (std::vector<uint16_t>{0x578, 0x578, 0x578, 0x578, 0x578, 0x514, 0x3EB}));
+    ByteReader dead(again[0].data(), again[0].size());
+    dead.Skip(9);
+    EXPECT_EQ(dead.I32(), 0) << "the dead one shown dead";
+    ByteReader npc(again[5].data(), again[5].size());
+    npc.Skip(5);
+    EXPECT_EQ(npc.U16(), kSpawn.x + 3) << "where its walk took it";
+    ByteReader other(again[6].data(), again[6].size());
+    other.Skip(5);
+    EXPECT_EQ(other.U16(), kSpawn.x - 9) << "on the corner its one step took it to";
+    EXPECT_EQ(other.U16(), kSpawn.z - 4);
+
+    world.Tick(30 + GameWorld::kRemoveAfterMs);
+    world.SetOtherPresent(false, 30 + GameWorld::kRemoveAfterMs);
+    EXPECT_EQ(Types(world.ShowAgain()), (std::vector<uint16_t>{0x578, 0x578, 0x578, 0x578, 0x514}))
+        << "neither the dead monster taken away nor the other player gone away";
 }
 
 TEST(GameWorld, TheWorldMovesByItself) {

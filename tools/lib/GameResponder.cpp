@@ -53,7 +53,7 @@ std::vector<uint8_t> GameResponder::EnterReply(const LoginResponder::Entry& entr
     for (uint8_t v : {kMonth, kDay, kHour, uint8_t(0), uint8_t(0)}) out.U8(v);
     out.U8(0);            // no stance
     out.U8(kSnowOff);
-    out.U8(kSnowHidden);
+    out.U8(GameWorld::kSnowShown);   // the snow a weather packet starts falls in view
     return out.Data();
 }
 
@@ -64,9 +64,10 @@ GameResponder::Packets GameResponder::Answer(const std::vector<uint8_t>& request
     const auto storage = m_player.storage;
     const auto guildName = m_player.guildName;
     const uint8_t guildRank = m_player.guildRank;
+    const uint32_t experience = m_player.experience;
     Packets answers = AnswerPlaced(request);
     if (m_player.bag != bag || m_player.equipment != equipment || m_player.storage != storage ||
-        m_player.guildName != guildName || m_player.guildRank != guildRank)
+        m_player.guildName != guildName || m_player.guildRank != guildRank || m_player.experience != experience)
         KeepPlayer();
     return answers;
 }
@@ -92,6 +93,15 @@ GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& r
         return {{uint8_t(type), uint8_t(type >> 8)}};
     }
     if (m_quickSlots.Take(request, m_placedSlot)) return {};
+    if (type == StatusAnswers::kRevive && m_world.Populated()) {
+        // The reset stands the player up where it fell and the client clears the world: it is shown again.
+        const SampleCell at = m_world.PlayerTile();
+        m_status.tileX = uint16_t(at.x);
+        m_status.tileZ = uint16_t(at.z);
+        Packets out = m_status.Answer(request).value_or(Packets{});
+        for (auto& p : m_world.ShowAgain()) out.push_back(std::move(p));
+        return out;
+    }
     if (auto status = m_status.Answer(request)) return *status;
     if (Packets stored = m_store.Answer(request, m_player); !stored.empty()) return stored;
     if (ItemAnswers::Handles(type)) return m_placed ? ItemAnswers::Answer(request, m_player) : Packets{};
@@ -108,7 +118,11 @@ GameResponder::Packets GameResponder::AnswerPlaced(const std::vector<uint8_t>& r
         const uint8_t kind = in.U8();
         const uint16_t id = in.U16();
         if (in.Ok()) m_targetSkill[uint32_t(kind) << 16 | id] = m_lastSkill;
-        return m_world.Answer(request, Now());   // the world answers the hit
+        const uint16_t points = m_player.freeStatPoints;
+        Packets out = m_world.Answer(request, Now());   // the world answers the hit
+        // The points a kill's level brings, to be spent through the status answers.
+        m_status.freePoints = uint16_t(m_status.freePoints + (m_player.freeStatPoints - points));
+        return out;
     }
     if (type == kHitReport) {
         const uint8_t kind = in.U8();

@@ -25,7 +25,7 @@ public:
     static constexpr uint16_t kPlayerIdBase = 100;   // the player of slot s gets id 100 + s
     static constexpr uint16_t kYear = 2026;
     static constexpr uint8_t kMonth = 3, kDay = 1, kHour = 12;
-    static constexpr uint8_t kSnowOff = 0, kSnowHidden = 3;
+    static constexpr uint8_t kSnowOff = 0;
     static constexpr uint16_t kHitReport = 0x460;
     static constexpr uint16_t kDefaultSkill = 4;   // the sample skill whose cast flies
 

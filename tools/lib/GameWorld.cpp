@@ -1,5 +1,7 @@
 #include "tools/lib/GameWorld.h"
 
+#include <cstdlib>
+
 #include "data/ItemRecord.h"
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
@@ -7,18 +9,23 @@
 #include "tools/lib/ItemAnswers.h"
 #include "tools/lib/SampleCodePage.h"
 #include "tools/lib/SampleMaps.h"
+#include "tools/lib/SampleTables.h"
 #include "tools/lib/WorldPackets.h"
 
 namespace {
 
 constexpr uint16_t kStepRequest = 0x44D, kHitRequest = 0x45A, kPickUpRequest = 0x452, kWarpRequest = 0x3F6,
                    kMapReloaded = 0x3FC, kCharacterLeave = 0x3EC, kGroundItemLeave = 0x6A5;
-constexpr uint8_t kMonsterTarget = 2, kWalkStep = 1, kFirstVariant = 1, kSnowHidden = 3;
+constexpr uint16_t kExperience = 0x645, kLevelUp = 0x7D3;
+constexpr uint8_t kMonsterTarget = 2, kWalkStep = 1, kFirstVariant = 1;
+constexpr uint16_t kStatPointsPerLevel = 5;   // as the client counts them at a level-up
 constexpr int kWander = 2;   // tiles a monster strays from its home on each axis
 constexpr uint16_t kGlowingItem = kSampleSword;
 
-// The circuit of the other player: a square of four tiles a side west of the spawn.
-constexpr int kCircuit[4][2] = {{-6, -2}, {-2, -2}, {-2, 2}, {-6, 2}};
+// The circuit of the other player: a square of four tiles a side north-west of the spawn, in view
+// of it, each corner farther than kOtherHoldTiles from it (it walks on while the player stands
+// there) and no corner within reach of a wandering monster (a click on it is not taken by one).
+constexpr int kCircuit[4][2] = {{-5, -4}, {-9, -4}, {-9, -8}, {-5, -8}};
 
 std::vector<uint8_t> Ids(uint16_t type, std::initializer_list<uint16_t> words) {
     ByteWriter w;
@@ -72,9 +79,8 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
         m_monsters.push_back(m);
         out.push_back(MonsterAppear(m));
     }
-    out.push_back(NpcAppearPacket(kNpcId, 1, uint16_t(spawn.x + 2), uint16_t(spawn.z - 2), 1,
-                                  codepage::FromUtf8(kNpcName, codepage::kCp949).c_str()));
     m_npcOut = false;
+    out.push_back(NpcAppear());
     m_nextNpcWalk = now + kNpcWalkMs;
 
     // The client keeps its ground items over a map change: drops of the last map are taken away.
@@ -99,6 +105,47 @@ GameWorld::Packets GameWorld::Populate(int mapNumber, uint32_t now) {
     m_nextCircuit = now + kCircuitStepMs;
     if (!m_otherAway) out.push_back(OtherAppear());
     return out;
+}
+
+SampleCell GameWorld::NpcTile() const { return {m_spawnX + (m_npcOut ? 3 : 2), m_spawnZ - 2}; }
+
+std::vector<uint8_t> GameWorld::NpcAppear() const {
+    const SampleCell at = NpcTile();
+    return NpcAppearPacket(kNpcId, 1, uint16_t(at.x), uint16_t(at.z), 1,
+                           codepage::FromUtf8(kNpcName, codepage::kCp949).c_str());
+}
+
+GameWorld::Packets GameWorld::ShowAgain() const {
+    Packets out;
+    if (!m_map) return out;
+    for (const Monster& m : m_monsters)
+        if (!m.removed) out.push_back(MonsterAppear(m));   // the dead lie where they fell until taken away
+    out.push_back(NpcAppear());
+    if (!m_otherAway) out.push_back(OtherAppear());
+    return out;
+}
+
+void GameWorld::Earn(uint8_t kind, Packets& out) {
+    if (!m_player) return;
+    CharacterRecord& p = *m_player;
+    p.experience += kExperiencePerKind * kind;
+    ByteWriter experience;
+    experience.U16(kExperience);
+    experience.U32(p.experience);
+    experience.I32(p.fame);
+    out.push_back(experience.Data());
+    // The level table holds the experience each level starts at: level L ends at entry L.
+    const uint8_t before = p.level;
+    while (p.level < kSampleLevels && p.experience >= SampleLevelEntry(p.level)) ++p.level;
+    if (p.level == before) return;
+    p.freeStatPoints = uint16_t(p.freeStatPoints + kStatPointsPerLevel * (p.level - before));
+    p.nextLevelExperience = SampleLevelEntry(p.level);
+    out.push_back({uint8_t(kLevelUp), uint8_t(kLevelUp >> 8), p.level});
+}
+
+bool GameWorld::PlayerNearOther() const {
+    const int x = m_spawnX + kCircuit[m_circuitStep][0], z = m_spawnZ + kCircuit[m_circuitStep][1];
+    return std::abs(m_playerX - x) <= kOtherHoldTiles && std::abs(m_playerZ - z) <= kOtherHoldTiles;
 }
 
 std::vector<uint8_t> GameWorld::OtherAppear() const {
@@ -156,6 +203,7 @@ GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32
                 death.U8(kFirstVariant);
                 out.push_back(death.Data());
                 out.push_back(Drop(m));
+                Earn(m.kind, out);
             }
             return out;
         }
@@ -190,7 +238,7 @@ GameWorld::Packets GameWorld::Answer(const std::vector<uint8_t>& request, uint32
         place.U16(0x3FC);
         place.U16(uint16_t(spawn.x));
         place.U16(uint16_t(spawn.z));
-        place.U8(kSnowHidden);
+        place.U8(kSnowShown);
         Packets out{place.Data()};
         for (auto& p : Populate(map, now)) out.push_back(std::move(p));
         return out;
@@ -242,10 +290,13 @@ GameWorld::Packets GameWorld::Tick(uint32_t now) {
     if (Due(now, m_nextNpcWalk)) {
         m_nextNpcWalk = now + kNpcWalkMs;
         m_npcOut = !m_npcOut;
-        const uint16_t x = uint16_t(m_spawnX + (m_npcOut ? 3 : 2)), z = uint16_t(m_spawnZ - 2);
+        const SampleCell at = NpcTile();
+        const uint16_t x = uint16_t(at.x), z = uint16_t(at.z);
         out.push_back(Ids(0x517, {kNpcId, x, z, x, z}));
     }
-    if (!m_otherAway && Due(now, m_nextCircuit)) {
+    // Near the player it holds its corner (it may be double-clicked for a trade), and walks on when
+    // the player has gone.
+    if (!m_otherAway && Due(now, m_nextCircuit) && !PlayerNearOther()) {
         m_nextCircuit = now + kCircuitStepMs;
         m_circuitStep = (m_circuitStep + 1) % 4;
         out.push_back(CharacterMovePacket(kOtherPlayerId, uint16_t(m_spawnX + kCircuit[m_circuitStep][0]),

@@ -1,15 +1,17 @@
 #pragma once
 // The loopback server's world around the player: monsters of the sample kinds that wander by single
 // steps near the spawn tile, an npc that walks to and fro and answers a talk, ground items (one of
-// them glowing) and another player walking a circuit, who may go away and come back. It answers
-// hits, kills monsters, leaves a drop where each dies, removes the dead and brings them back, puts
-// picked-up items into the player's bag and carries the player through a warp gate.
+// them glowing) and another player walking a circuit, who stands still while the player is near
+// and may go away and come back. It answers hits, kills monsters, gives the player their experience
+// and the levels it earns, leaves a drop where each dies, removes the dead and brings them back,
+// puts picked-up items into the player's bag and carries the player through a warp gate.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "data/ItemSlot.h"
 #include "tools/lib/NpcShopAnswers.h"
+#include "tools/lib/SampleMaps.h"
 #include "tools/lib/SampleTables.h"
 
 class GameWorld {
@@ -26,6 +28,10 @@ public:
     // A dead monster's drop: money of this much a kind number for the odd kinds, one potion for the even.
     static constexpr uint16_t kFirstDropId = 5100, kDropPotion = kSamplePotion;
     static constexpr uint32_t kDropMoneyPerKind = 100;
+    static constexpr uint32_t kExperiencePerKind = 1200;   // a kill's experience, a kind number's worth
+    // The other player holds its corner while the player stands this near on both axes: the trade's reach.
+    static constexpr int kOtherHoldTiles = 3;
+    static constexpr uint8_t kSnowShown = 1;   // the placements' snow display: the snow is drawn
 
     // Everything shown on a map's spawn surroundings, and the schedule started at `now` (ms).
     Packets Populate(int mapNumber, uint32_t now);
@@ -36,6 +42,8 @@ public:
     // What happens by itself up to `now`: wandering steps, the npc's walk, the circuit, removals and
     // respawns.
     Packets Tick(uint32_t now);
+    // Everything shown but the ground items, where it now stands: what the client clears at a reset.
+    Packets ShowAgain() const;
 
     // The other player goes away (it leaves the view and stops walking) or comes back where its
     // circuit left it; the packet that shows it, none when nothing changes or nothing is shown yet.
@@ -46,6 +54,8 @@ public:
     // The placed character whose bag and second store the NPC trades with and pick-ups fill; none refuses them.
     void SetPlayer(CharacterRecord* player) { m_player = player; }
     int MapNumber() const { return m_map; }
+    // The spawn, or where the player's last step ends.
+    SampleCell PlayerTile() const { return {m_playerX, m_playerZ}; }
 
 private:
     struct Monster {
@@ -67,6 +77,11 @@ private:
     // Lays the dead monster's drop on its tile; the packet that shows it.
     std::vector<uint8_t> Drop(const Monster& m);
     std::vector<uint8_t> OtherAppear() const;
+    std::vector<uint8_t> NpcAppear() const;
+    SampleCell NpcTile() const;   // two tiles north-east of the spawn, a tile farther east while out
+    // The kill's experience into the player's record, with the levels it reaches; their packets.
+    void Earn(uint8_t kind, Packets& out);
+    bool PlayerNearOther() const;
 
     NpcShopAnswers m_shop;
     CharacterRecord* m_player = nullptr;

@@ -1,5 +1,6 @@
 #include "tools/lib/SampleEffects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/lib/BmpWriter.h"
@@ -30,18 +31,21 @@ EwsTextureFile Bmp(const std::string& name, uint32_t colour, uint8_t mode = 0) {
     return t;
 }
 
-// The spark carries alpha: a Targa file of 32 bits.
-EwsTextureFile Spark() {
+// A spot that carries its brightness as alpha: a Targa file of 32 bits, for what blends by alpha.
+EwsTextureFile AlphaSpot(const std::string& name, uint32_t colour) {
     std::vector<uint32_t> rgba;
-    for (uint32_t p : Spot(0xFFE080)) rgba.push_back(p << 8 | ((p >> 16) & 0xFF));
+    for (uint32_t p : Spot(colour))
+        rgba.push_back(p << 8 | std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}));
     EwsTextureFile t;
-    t.name = "spark.tga";
+    t.name = name;
     t.imageType = 4;
     TargaOptions options;
     options.depth = 32;
     t.image = WriteTarga(8, 8, rgba, options);
     return t;
 }
+
+EwsTextureFile Spark() { return AlphaSpot("spark.tga", 0xFFE080); }
 
 EwsTextureFile Scrolling() {
     EwsTextureFile t = Bmp("trail.bmp", 0x60A0FF, 2);
@@ -263,17 +267,39 @@ EwsFile MakeGlowEws() {
     return file;
 }
 
-EwsFile MakePotionEws() {
+EwsFile MakePotionEws(PotionKind kind) {
+    struct Look {
+        const char* texture;
+        uint32_t colour;
+    };
+    const Look kLooks[] = {{"potion_life.tga", 0xFF4040}, {"potion_mp.tga", 0x4080FF}, {"potion_st.tga", 0x40FF80}};
+    const Look& look = kLooks[size_t(kind)];
+    constexpr uint32_t kFrames = 40;
+    constexpr float kTurns = 2, kRadius = 220, kHeight = 80;
     EwsFile file;
-    file.textures = {Bmp("glow.bmp", 0x40FF80), Scrolling()};
-    EwsElementFile base = Element(6, "Base", 16);
-    base.keys.push_back(EwsKey(6, 0));
-    base.children = {"Rise"};
-    EwsElementFile rise = Billboard("Rise", "glow.bmp", 4, 20, 60, 16);
-    rise.parent = "Base";
-    EwsContainerFile aura = Effect("Aura", {base, rise, Trail("Ring", 16)});
-    aura.links = {{"Base", "Rise"}};
-    file.containers = {aura, Scene({Node("Aura", "Aura", 16, 15)})};
+    file.textures = {AlphaSpot(look.texture, look.colour)};
+
+    // A column of light that rises from the owner's feet.
+    EwsElementFile rise = Billboard("Rise", look.texture, 4, 110, 110, kFrames);
+    rise.keys.front().halfHeight = 120;
+    rise.keys.back().halfHeight = 320;
+    // A ribbon on a circle about the owner: the node below turns it.
+    EwsElementFile ring = Trail("Ring", kFrames);
+    ring.resource = look.texture;
+    ring.segments = 10;
+    ring.keys.front().width = 220;
+    ring.local._41 = kRadius;
+    ring.local._42 = kHeight;
+
+    EwsElementFile node = Element(0, "Aura", kFrames);
+    node.effect = "Aura";
+    node.keys.push_back(EwsKey(0, 0));
+    AddEwsKeyRun(node, 1, kFrames - 2, 3);
+    EwsKeyFile end = EwsKey(0, kFrames - 1);
+    end.rotation = {0, kTurns * 6.2831853f, 0};
+    end.subFrame = uint16_t(kFrames - 1);
+    node.keys.push_back(end);
+    file.containers = {Effect("Aura", {rise, ring}), Scene({node})};
     return file;
 }
 
@@ -289,13 +315,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SampleEffectScripts() 
                              "ef_0ma_at_sw_sg02", "ef_0ma_at_bx_sg02", "ef_0ma_at_rd_sg02"};
     const std::vector<uint8_t> caster = WriteEws(MakeCasterEws()), flying = WriteEws(MakeFlyingEws()),
                                hit = WriteEws(MakeHitEws()), glow = WriteEws(MakeGlowEws()),
-                               potion = WriteEws(MakePotionEws());
+                               life = WriteEws(MakePotionEws(PotionKind::kLife)),
+                               mp = WriteEws(MakePotionEws(PotionKind::kMp)), st = WriteEws(MakePotionEws(PotionKind::kSt));
     std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
     for (const char* n : kCasters) out.push_back({dir + n + ".ews", caster});
     for (const char* n : kFlying) out.push_back({dir + n + ".ews", flying});
     for (int i = 1; i <= 8; ++i) out.push_back({dir + "HitEff/ef_ex" + std::to_string(i) + ".ews", hit});
     out.push_back({dir + "FirecrackerEff/ef_000_nr_bx_fe27.ews", glow});
     out.push_back({dir + "ItemEff/itemeffect.ews", glow});
-    for (const char* n : {"life", "mp", "st"}) out.push_back({dir + "PotionEff/ef_potion_" + n + ".ews", potion});
+    out.push_back({dir + "PotionEff/ef_potion_life.ews", life});
+    out.push_back({dir + "PotionEff/ef_potion_mp.ews", mp});
+    out.push_back({dir + "PotionEff/ef_potion_st.ews", st});
     return out;
 }

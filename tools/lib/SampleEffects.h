@@ -1,6 +1,6 @@
 #pragma once
-// The sample effect scripts: five small scripts, each with a "Scene1", written to the 37 paths of
-// the effect table. Together they use every element kind and every texture play mode.
+// The sample effect scripts: five small scripts (the potion aura in three colours), each with a
+// "Scene1", written to the 37 paths of the effect table. Together they use every element kind and every texture play mode.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -12,7 +12,9 @@ EwsFile MakeCasterEws();    // a skeleton posed by a motion, a mesh bound to it,
 EwsFile MakeFlyingEws();    // a node with the flight flag moving along +z
 EwsFile MakeHitEws();       // a burst on a frame-sequence texture
 EwsFile MakeGlowEws();      // the firecracker and the looping item glow
-EwsFile MakePotionEws();    // the potion auras
+// The potion auras, each in its own colour: a rising column and a ribbon circling the owner.
+enum class PotionKind { kLife, kMp, kSt };
+EwsFile MakePotionEws(PotionKind kind);
 
 // The 37 script paths in effect-number order, each with its file's bytes.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SampleEffectScripts();

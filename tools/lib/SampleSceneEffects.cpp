@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kSize = 32;
+constexpr float kShellHalf = 40.0f;   // a glow round a joint, wider than the limb it wraps
 const char* const kSchools[3] = {"jn", "sa", "ma"};
 const uint32_t kSchoolColours[3] = {0x40A0FF, 0xFF6040, 0x60FF60};
 
@@ -32,14 +33,16 @@ uint32_t Scale(uint32_t rgb, float f) {
     return c(16) | c(8) | c(0);
 }
 
-// A ring that widens with the frame on black; black adds nothing under the billboards' blend.
+// A ring that widens with the frame on black; black adds nothing under the billboards' blend. The
+// widest ring's soft edge ends at the image's border, so no frame is cut.
 std::vector<uint8_t> RingBmp(uint32_t colour, int frame, int frames) {
+    constexpr float kFirst = 2.0f, kEdge = 3.0f, kLast = kSize / 2.0f - 0.5f - kEdge;
     std::vector<uint32_t> p(kSize * kSize, 0);
-    const float radius = 2.0f + 13.0f * float(frame) / float(frames > 1 ? frames - 1 : 1);
+    const float radius = kFirst + (kLast - kFirst) * float(frame) / float(frames > 1 ? frames - 1 : 1);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float d = std::hypot(float(x) - 15.5f, float(y) - 15.5f);
-            const float f = 1.0f - std::min(1.0f, std::fabs(d - radius) / 3.0f);
+            const float f = 1.0f - std::min(1.0f, std::fabs(d - radius) / kEdge);
             if (f > 0) p[size_t(y * kSize + x)] = Scale(colour, f);
         }
     return WriteBmp24(kSize, kSize, p);
@@ -169,7 +172,7 @@ std::vector<SampleFile> SampleEffectMeshes() {
     for (size_t i = 0; i < paths.effectMeshes.size(); ++i) {
         std::string path = paths.effectMeshes[i];
         std::replace(path.begin(), path.end(), '\\', '/');
-        out.push_back({path, WriteNxd(i < 3 ? MakeEffectPlaneNxd(i == 0 ? 300.0f : 220.0f) : MakeShellNxd(14.0f))});
+        out.push_back({path, WriteNxd(i < 3 ? MakeEffectPlaneNxd(i == 0 ? 300.0f : 220.0f) : MakeShellNxd(kShellHalf))});
     }
     return out;
 }

@@ -276,7 +276,7 @@ SampleTables MakeSampleTables(int scale) {
         r.trailSide = uint8_t(i % 2 ? 2 : 1);
         t.weapons.push_back(r);
     }
-    for (uint32_t level = 0; level < 120; ++level) t.levels.push_back(level * level * level * 10 + level * 100);
+    for (uint32_t i = 0; i < kSampleLevels; ++i) t.levels.push_back(SampleLevelEntry(i));
 
     // Ids 1..117 cover every plate of the martial-skill windows and the types their rules test. The id
     // decides a skill's school, sub-school and category plate (eight ids a category: seven of its art,

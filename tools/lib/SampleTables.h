@@ -39,6 +39,9 @@ struct SampleTables {
 constexpr uint16_t SampleEquipmentId(uint8_t kind) { return uint16_t(kind - 1); }
 constexpr uint16_t kSampleSword = SampleEquipmentId(7), kSamplePotion = 9, kSampleWoodenSword = 39, kSampleStaff = 40,
                    kSampleTrousers = 78, kSampleHerbs = 10002;
+// The level table: entry i is the experience level i + 1 starts at, for levels 1 to kSampleLevels.
+constexpr int kSampleLevels = 120;
+constexpr uint32_t SampleLevelEntry(uint32_t i) { return i * i * i * 10 + i * 100; }
 
 // scale 1 is the sample folder's size; larger scales multiply the items, monsters, skills and
 // dialog pages (scale 400 gives some 5000 items).

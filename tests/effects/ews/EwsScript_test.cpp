@@ -118,15 +118,15 @@ TEST(EwsScript, TheFirstScriptToBringANameKeepsIt) {
     MessageBoxes boxes;
     CEwsResourcePool pool;
     CEwsScript first, second;
-    EwsFile a = MakeGlowEws(), b = MakePotionEws();
+    EwsFile a = MakeGlowEws(), b = MakeCasterEws();
     a.textures[0].imageType = 11;
     ASSERT_TRUE(LoadBytes(first, pool, WriteEws(a)));
     ASSERT_TRUE(LoadBytes(second, pool, WriteEws(b)));
     ASSERT_EQ(pool.FindTexture("glow.bmp"), 0);
     EXPECT_EQ(pool.Textures()[0]->imageType, 11);
-    EXPECT_EQ(pool.Textures().size(), 3u);   // glow, spark, trail
-    auto* rise = static_cast<CEwsBillboardElement*>(second.FindEffect("Aura")->FindElement("Rise"));
-    EXPECT_EQ(rise->KeyAt(0)->texture, pool.Textures()[0].get());
+    EXPECT_EQ(pool.Textures().size(), 4u);   // glow, spark, env, trail
+    auto* halo = static_cast<CEwsBillboardElement*>(second.FindEffect("Glow")->FindElement("Halo"));
+    EXPECT_EQ(halo->KeyAt(0)->texture, pool.Textures()[0].get());
 }
 
 TEST(EwsScript, AHeaderAloneIsAnEmptyScriptThatSetsTheOptions) {
@@ -309,7 +309,7 @@ TEST(EwsScript, RefusedFilesLeaveTheScriptEmptyAndThePoolUnchanged) {
         MessageBoxes boxes;
         CEwsResourcePool pool;
         CEwsScript before, script;
-        EwsFile prior = MakePotionEws();
+        EwsFile prior = MakePotionEws(PotionKind::kLife);
         prior.options = {1, 1, 1, 1, 1, 1};
         ASSERT_TRUE(LoadBytes(before, pool, WriteEws(prior)));
         const size_t textures = pool.Textures().size();
