@@ -12,7 +12,7 @@
 #include "tools/lib/SampleTables.h"
 
 inline bool LoadFuzzTablesAndText() {
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
+    platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
     if (!TableMgr.LoadAll(SampleTableSource(MakeSampleTables()))) return false;
     TextScript = std::make_unique<CTextScript>();
     TextScript->LoadForLanguageId(0x412);

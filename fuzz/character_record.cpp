@@ -11,7 +11,7 @@
 #include "world/CCharacter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
+    platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
     static SampleWorld world;   // kept for the run
     if (!world.Ok()) __builtin_trap();
     return 0;

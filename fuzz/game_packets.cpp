@@ -93,7 +93,7 @@ bool Setup() {
     const std::string dir = (std::filesystem::temp_directory_path() / "orven-fuzz-game-packets").string();
     for (const auto& [path, bytes] : SampleEffectScripts())
         if (!WriteGameFile(dir, path, bytes)) return false;
-    files::SetRoot(dir);
+    platform::files::SetRoot(dir);
     return MakeFuzzGraphicsDevice() && SharedEffects.Read();
 }
 

@@ -14,8 +14,8 @@
 namespace {
 
 bool LoadSampleTables() {
-    registry::SetFilePath("/nonexistent/orven-fuzz-registry");   // the stored last character is not read
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
+    platform::registry::SetFilePath("/nonexistent/orven-fuzz-registry");   // the stored last character is not read
+    platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
     return TableMgr.LoadAll(SampleTableSource(MakeSampleTables()));
 }
 

@@ -7,7 +7,7 @@
 #include "platform/raster/RasterTypes.h"
 #include "platform/Surface.h"
 
-namespace raster {
+namespace platform::raster {
 
 // A vertex after transform, lighting and clipping.
 struct ScreenVertex {
@@ -79,4 +79,4 @@ private:
     } combine_;
 };
 
-}  // namespace raster
+}  // namespace platform::raster

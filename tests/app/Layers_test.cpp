@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -220,6 +222,69 @@ TEST(Layers, NoFileIncludesARoomAtOrAboveItsOwn) {
             upward.push_back(file + " -> " + m[1].str());
     });
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
+}
+
+// The named namespaces a source opens at file level (comments and literals passed over), in order.
+std::vector<std::string> FileLevelNamespaces(const std::string& text) {
+    std::vector<std::string> names;
+    static const std::regex opening(R"re(^namespace\s+([\w:]+)\s*\{)re");
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == '"' || c == '\'') {
+            while (++i < text.size() && text[i] != c)
+                if (text[i] == '\\') ++i;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        } else if (depth == 0 && c == 'n' && (i == 0 || !(std::isalnum(uint8_t(text[i - 1])) || text[i - 1] == '_'))) {
+            std::smatch m;
+            const std::string rest = text.substr(i, text.find('{', i) - i + 1);
+            if (std::regex_search(rest, m, opening)) names.push_back(m[1].str());
+        }
+    }
+    return names;
+}
+
+struct NamespaceCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> opened;
+};
+
+const NamespaceCase kNamespaceCases[] = {
+    {"a nested namespace is not the file's", "namespace platform::raster {\nnamespace span {\n}\n}", {"platform::raster"}},
+    {"one opened after another closed", "namespace a {\n}\nnamespace b {\n}", {"a", "b"}},
+    {"an anonymous namespace has no name", "namespace {\n}", {}},
+    {"a brace in a comment or a literal", "// {\nchar c = '{'; const char* s = \"}\";\nnamespace net {\n}", {"net"}},
+    {"an alias opens nothing", "namespace fs = std::filesystem;", {}},
+};
+
+class PlatformNamespaces : public ::testing::TestWithParam<NamespaceCase> {};
+
+TEST_P(PlatformNamespaces, AreFoundAtFileLevel) {
+    EXPECT_EQ(FileLevelNamespaces(GetParam().text), GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, PlatformNamespaces, ::testing::ValuesIn(kNamespaceCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+// The platform's namespaces are named from platform:: (platform::net in platform/Net.h), so that
+// none reads as a game folder's: net::Send would send the reader to net/.
+TEST(Layers, EveryPlatformNamespaceIsPlatforms) {
+    std::vector<std::string> outside;
+    for (const std::string& file : TreeFiles()) {
+        if (TopFolder(file) != "platform") continue;
+        std::ifstream in(fs::path(ORVEN_SOURCE_DIR) / file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& name : FileLevelNamespaces(text))
+            if (name != "platform" && name.rfind("platform::", 0) != 0) outside.push_back(file + ": " + name);
+    }
+    EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
 }
 
 struct HeaderCase {

@@ -27,7 +27,7 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     ASSERT_TRUE(page(1)) << "a talk opens the greeting";
     h.Frame();
     SaveForLooking(h.Screen(), 640, 480, "npc-greeting");
-    EXPECT_EQ(codepage::ToUtf8(npc.npcName, codepage::kCp949), GameWorld::kNpcName);
+    EXPECT_EQ(platform::codepage::ToUtf8(npc.npcName, platform::codepage::kCp949), GameWorld::kNpcName);
     ASSERT_TRUE(npc.SendTalk(1));
     ASSERT_TRUE(page(2)) << "Trade";
     ASSERT_TRUE(npc.SendTalk(1));

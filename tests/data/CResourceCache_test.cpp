@@ -108,7 +108,7 @@ TEST_F(Cache, LoadsEachSlotOnceAndSharesIt) {
     EXPECT_EQ(mob->Bones().size(), 2u);
     EXPECT_EQ(mob->DrawVertices().size(), mob->Corners().size());   // draw buffers built
     EXPECT_EQ(mob->Trail(), nullptr);
-    files::DeleteFile("m/mob.nxd");
+    platform::files::DeleteFile("m/mob.nxd");
     EXPECT_EQ(cache.GetMobMesh(0), mob);   // not read again
     CNxdMesh* body = cache.GetCharMesh(0);
     ASSERT_NE(body, nullptr);

@@ -96,11 +96,11 @@ TEST(IconBank, EntriesFollowTheOffsetsAndConvertFor2D) {
     EXPECT_EQ((*bank)[1].pixels[0], 0x03E0);
 
     std::vector<std::string> boxes;
-    sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
+    platform::sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
         boxes.push_back(caption + ": " + text);
     });
     EXPECT_FALSE(LoadImageArchive("save\\item\\none.bit", &count, 0));
-    sys::SetMessageBoxHook({});
+    platform::sys::SetMessageBoxHook({});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "File open failed: Couldn't open save\\item\\none.bit.");
 

@@ -233,7 +233,7 @@ TEST_F(MapChange, AnotherMapIsLoadedWithoutARequest) {
 }
 
 TEST_F(MapChange, AFailedLoadShowsItsBoxAndQuits) {
-    files::DeleteFile(CWorldMap::RegionFilePath(2, 1));
+    platform::files::DeleteFile(CWorldMap::RegionFilePath(2, 1));
     scene.ChangeMap(2);
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown().back(), "error: MapLoadfailed");   // after the loader's own report

@@ -307,9 +307,9 @@ protected:
         Packets got;
         // Generous: a loaded machine may take long, a lost answer fails the step.
         for (int i = 0; i < 4000; ++i) {
-            window::Message m;
-            while (window::PeekMessage(m))
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) client.OnReadable();
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m))
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_READ) client.OnReadable();
             while (client.PacketCount()) {
                 const CNetPacket* p = client.FrontPacket();
                 std::vector<uint8_t> payload(p->Payload(), p->Payload() + p->Length());

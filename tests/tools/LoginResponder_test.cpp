@@ -199,9 +199,9 @@ TEST(LoginResponder, ServesEveryReconnectAndTheGameSide) {
         const uint8_t request[6] = {0x08, 0x00, 1, 0, 0, 0};
         client.Send(request, sizeof request);
         for (int i = 0; i < 600 && client.PacketCount() == 0; ++i) {
-            window::Message m;
-            while (window::PeekMessage(m))
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) client.OnReadable();
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m))
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_READ) client.OnReadable();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return client.PacketCount() == 1 && client.FrontPacket()->Length() == 3 + 2 * LoginResponder::kEntrySize;

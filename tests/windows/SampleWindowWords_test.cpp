@@ -125,7 +125,7 @@ TEST_F(SampleWindowWords, SkillPlatesShowTheNamesTheTablesGiveTheSkills) {
         const Rect* src = c.window->GetPieceRect(c.piece);
         Surface* sheet = c.window->GetPieceSheet(c.piece);
         ASSERT_TRUE(skill && src && sheet);
-        const std::string name = codepage::ToUtf8(skill->name, codepage::kCp949);
+        const std::string name = platform::codepage::ToUtf8(skill->name, platform::codepage::kCp949);
         ASSERT_FALSE(name.empty());
         Fill(BackBuffer, 0);
         BltFastToBackBuffer(0, 0, sheet, src, kBltFastKeyedWait);

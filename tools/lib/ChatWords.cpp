@@ -62,25 +62,25 @@ constexpr WordLine kWords[] = {
 
 }  // namespace
 
-std::vector<std::pair<int, std::string>> ChatWordLines(codepage::CodePage cp) {
+std::vector<std::pair<int, std::string>> ChatWordLines(platform::codepage::CodePage cp) {
     std::vector<std::pair<int, std::string>> out;
     for (const WordLine& w : kWords)
-        out.emplace_back(w.line, codepage::FromUtf8(cp == codepage::kGbk ? w.chinese : w.korean, cp));
+        out.emplace_back(w.line, platform::codepage::FromUtf8(cp == platform::codepage::kGbk ? w.chinese : w.korean, cp));
     return out;
 }
 
-void ApplyChatWords(std::vector<std::string>& lines, codepage::CodePage cp) {
+void ApplyChatWords(std::vector<std::string>& lines, platform::codepage::CodePage cp) {
     for (auto& [line, word] : ChatWordLines(cp))
         if (size_t(line) < lines.size()) lines[size_t(line)] = word;
 }
 
 std::vector<CurseRow> SampleCurseRows() {
-    using codepage::FromUtf8;
+    using platform::codepage::FromUtf8;
     return {
-        {FromUtf8("바보", codepage::kCp949), FromUtf8("친구", codepage::kCp949)},
-        {FromUtf8("멍청이", codepage::kCp949), ""},
-        {FromUtf8("笨蛋", codepage::kGbk), FromUtf8("朋友", codepage::kGbk)},
-        {FromUtf8("混蛋", codepage::kGbk), ""},
+        {FromUtf8("바보", platform::codepage::kCp949), FromUtf8("친구", platform::codepage::kCp949)},
+        {FromUtf8("멍청이", platform::codepage::kCp949), ""},
+        {FromUtf8("笨蛋", platform::codepage::kGbk), FromUtf8("朋友", platform::codepage::kGbk)},
+        {FromUtf8("混蛋", platform::codepage::kGbk), ""},
         {"badword", "*******"},
         {"foul", "fine"},
     };

@@ -112,7 +112,7 @@ SampleCell GameWorld::NpcTile() const { return {m_spawnX + (m_npcOut ? 3 : 2), m
 std::vector<uint8_t> GameWorld::NpcAppear() const {
     const SampleCell at = NpcTile();
     return NpcAppearPacket(kNpcId, 1, uint16_t(at.x), uint16_t(at.z), 1,
-                           codepage::FromUtf8(kNpcName, codepage::kCp949).c_str());
+                           platform::codepage::FromUtf8(kNpcName, platform::codepage::kCp949).c_str());
 }
 
 GameWorld::Packets GameWorld::ShowAgain() const {

@@ -217,14 +217,14 @@ std::vector<uint8_t> LoginResponder::ListBody(const std::vector<Entry>& entries,
 
 bool LoginResponder::Load() {
     std::vector<uint8_t> bytes;
-    if (files::ReadHostFile(m_hostPath, bytes) && ParseEntries(bytes, m_entries)) return true;
+    if (platform::files::ReadHostFile(m_hostPath, bytes) && ParseEntries(bytes, m_entries)) return true;
     m_entries = SampleCharacters();
     return Save();
 }
 
 bool LoginResponder::Save() const {
     std::vector<uint8_t> bytes = ListBody(m_entries, m_gamePort);
-    return files::WriteHostFileAtomic(m_hostPath, bytes.data(), bytes.size());
+    return platform::files::WriteHostFileAtomic(m_hostPath, bytes.data(), bytes.size());
 }
 
 const LoginResponder::Entry* LoginResponder::FindSlot(int slot) const {

@@ -24,7 +24,7 @@ uint64_t NowMs() {
 LoopbackServer::~LoopbackServer() { Stop(); }
 
 bool LoopbackServer::Listen(uint16_t port) {
-    m_listener = net::ListenLoopback(port, &m_port);
+    m_listener = platform::net::ListenLoopback(port, &m_port);
     if (m_listener >= 0) return true;
     Stop();
     return false;
@@ -32,7 +32,7 @@ bool LoopbackServer::Listen(uint16_t port) {
 
 bool LoopbackServer::Accept(int timeoutMs) {
     if (m_listener < 0) return false;
-    const int client = net::Accept(m_listener, timeoutMs);
+    const int client = platform::net::Accept(m_listener, timeoutMs);
     if (client < 0) return false;
     CloseClient();
     m_client = client;

@@ -119,7 +119,7 @@ std::vector<uint8_t> PackTable(std::span<const uint8_t> content, PackMode mode, 
         std::vector<uint8_t> stream = LzssEncode(content);
         if (stream.size() + 4 < content.size()) {
             ByteWriter body;
-            body.U32(checksum::Crc32(content.data(), content.size()));
+            body.U32(platform::checksum::Crc32(content.data(), content.size()));
             body.Bytes(stream.data(), stream.size());
             return ScramblePackedFile(uint32_t(body.Size()), n, body.Data(), order);
         }

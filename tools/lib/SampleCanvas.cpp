@@ -17,13 +17,13 @@ const uint8_t kDigits[10][5] = {
 };
 
 // The face and size every window of the client writes with; the sample's words are Korean (CP949).
-constexpr codepage::CodePage kSampleCodePage = codepage::kCp949;
+constexpr platform::codepage::CodePage kSampleCodePage = platform::codepage::kCp949;
 
 // The client's face in its usual 12-pixel size, or smaller for strips too low for it.
-text::Font SampleFont(int height = 12) {
-    static std::map<int, text::Font> fonts;
+platform::text::Font SampleFont(int height = 12) {
+    static std::map<int, platform::text::Font> fonts;
     auto found = fonts.find(height);
-    if (found == fonts.end()) found = fonts.emplace(height, text::CreateFont(height, height / 2, 100, "돋움")).first;
+    if (found == fonts.end()) found = fonts.emplace(height, platform::text::CreateFont(height, height / 2, 100, "돋움")).first;
     return found->second;
 }
 
@@ -87,22 +87,22 @@ void SampleCanvas::Number(int left, int top, int right, int bottom, unsigned val
 }
 
 int SampleCanvas::TextWidth(const std::string& utf8, int faceHeight) {
-    const std::string bytes = codepage::FromUtf8(utf8, kSampleCodePage);
-    return text::GetTextExtent(SampleFont(faceHeight), bytes.data(), bytes.size()).cx;
+    const std::string bytes = platform::codepage::FromUtf8(utf8, kSampleCodePage);
+    return platform::text::GetTextExtent(SampleFont(faceHeight), bytes.data(), bytes.size()).cx;
 }
 
 bool SampleCanvas::Text(int left, int top, int right, int bottom, const std::string& utf8, uint32_t colour,
                         SampleAlign align, int faceHeight) {
     left = std::max(left, 0), top = std::max(top, 0);
     right = std::min(right, m_width), bottom = std::min(bottom, m_height);
-    const text::Font font = SampleFont(faceHeight);
-    if (font == text::kNoFont) return false;
+    const platform::text::Font font = SampleFont(faceHeight);
+    if (font == platform::text::kNoFont) return false;
     if (right <= left || bottom <= top) {
         m_cut.push_back(utf8);
         return false;
     }
-    const std::string bytes = codepage::FromUtf8(utf8, kSampleCodePage);
-    const text::Size size = text::GetTextExtent(font, bytes.data(), bytes.size());
+    const std::string bytes = platform::codepage::FromUtf8(utf8, kSampleCodePage);
+    const platform::text::Size size = platform::text::GetTextExtent(font, bytes.data(), bytes.size());
     const int width = right - left, height = bottom - top;
     int x = 0;
     if (align == SampleAlign::kCentre) x = (width - size.cx) / 2;
@@ -114,12 +114,12 @@ bool SampleCanvas::Text(int left, int top, int right, int bottom, const std::str
 
     // The words go onto a cleared 16-bit patch; every lit pixel inside the rectangle takes the colour.
     std::vector<uint16_t> patch(size_t(width) * patchHeight, 0);
-    text::DeviceContext dc;
-    dc.target = {patch.data(), width * 2, width, patchHeight, text::kRgb565};
+    platform::text::DeviceContext dc;
+    dc.target = {patch.data(), width * 2, width, patchHeight, platform::text::kRgb565};
     dc.font = font;
     dc.textColour = 0xFFFFFF;
-    dc.backgroundMode = text::kTransparent;
-    text::TextOut(dc, x, y, bytes.data(), bytes.size());
+    dc.backgroundMode = platform::text::kTransparent;
+    platform::text::TextOut(dc, x, y, bytes.data(), bytes.size());
     bool cut = size.cx > width;
     for (int py = 0; py < patchHeight; ++py)
         for (int px = 0; px < width; ++px) {

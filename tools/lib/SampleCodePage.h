@@ -6,4 +6,6 @@
 
 #include "platform/CodePage.h"
 
-inline std::string InSampleCodePage(const std::string& utf8) { return codepage::FromUtf8(utf8, codepage::kCp949); }
+inline std::string InSampleCodePage(const std::string& utf8) {
+    return platform::codepage::FromUtf8(utf8, platform::codepage::kCp949);
+}

@@ -10,11 +10,11 @@
 
 SampleCanvas OpenSampleSheet(const std::string& gameDir, const std::string& gamePath, int width, int height) {
     std::vector<uint8_t> bytes;
-    const std::string previous = files::Root();
-    files::SetRoot(gameDir);
-    const bool read = files::ReadWholeFile(gamePath, bytes);
-    files::SetRoot(previous);
-    auto old = read ? imagefile::DecodeBmp(bytes) : std::nullopt;
+    const std::string previous = platform::files::Root();
+    platform::files::SetRoot(gameDir);
+    const bool read = platform::files::ReadWholeFile(gamePath, bytes);
+    platform::files::SetRoot(previous);
+    auto old = read ? platform::imagefile::DecodeBmp(bytes) : std::nullopt;
     if (!old) return SampleCanvas(width, height);
     SampleCanvas sheet(std::max(width, old->width), std::max(height, old->height));
     for (int y = 0; y < old->height; ++y)

@@ -366,14 +366,14 @@ constexpr TextLine kTexts[] = {
 
 }  // namespace
 
-std::vector<std::pair<int, std::string>> SampleTextLines(codepage::CodePage cp) {
+std::vector<std::pair<int, std::string>> SampleTextLines(platform::codepage::CodePage cp) {
     std::vector<std::pair<int, std::string>> out;
     for (const TextLine& t : kTexts)
-        out.emplace_back(t.line, codepage::FromUtf8(cp == codepage::kGbk ? t.chinese : t.korean, cp));
+        out.emplace_back(t.line, platform::codepage::FromUtf8(cp == platform::codepage::kGbk ? t.chinese : t.korean, cp));
     return out;
 }
 
-std::vector<std::string> SampleTextScript(codepage::CodePage cp) {
+std::vector<std::string> SampleTextScript(platform::codepage::CodePage cp) {
     std::vector<std::string> lines(kScriptLines);
     for (auto& [line, text] : SampleTextLines(cp)) lines[size_t(line)] = text;
     ApplyChatWords(lines, cp);

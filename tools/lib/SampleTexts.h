@@ -8,7 +8,7 @@
 #include "platform/CodePage.h"
 
 // (line number, text in the code page) for every line with a sample text, chat words left out.
-std::vector<std::pair<int, std::string>> SampleTextLines(codepage::CodePage cp);
+std::vector<std::pair<int, std::string>> SampleTextLines(platform::codepage::CodePage cp);
 // The whole sample script of a code page: the texts and the chat words at their lines, the lines
 // nothing asks for empty.
-std::vector<std::string> SampleTextScript(codepage::CodePage cp);
+std::vector<std::string> SampleTextScript(platform::codepage::CodePage cp);

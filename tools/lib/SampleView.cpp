@@ -22,9 +22,9 @@ void SetUpWorldDevice() {
     if (!D3DDevice) return;
     CMatrix4 projection;
     BuildProjectionMatrix(&projection, 3.14159265f / 6, 0.75f, 100.0f, 200000.0f);
-    D3DDevice->SetTransform(raster::kTransformProjection, ToRasterMatrix(projection));
-    raster::Light light;
-    light.type = raster::kLightDirectional;
+    D3DDevice->SetTransform(platform::raster::kTransformProjection, ToRasterMatrix(projection));
+    platform::raster::Light light;
+    light.type = platform::raster::kLightDirectional;
     light.diffuse = light.specular = light.ambient = {1.0f, 1.0f, 1.0f, 0.0f};
     light.position = {8400.0f, 2000.0f, -10800.0f};
     light.direction = {-1.0f, -1.0f, 1.0f};
@@ -32,7 +32,7 @@ void SetUpWorldDevice() {
     light.attenuation0 = 0.5f;
     D3DDevice->SetLight(0, light);
     D3DDevice->LightEnable(0, true);
-    raster::Material material;
+    platform::raster::Material material;
     material.diffuse = material.ambient = {1.0f, 1.0f, 1.0f, 0.0f};
     D3DDevice->SetMaterial(material);
 }

@@ -17,7 +17,7 @@ SampleWorld::SampleWorld(bool ownDevice) : m_device(ownDevice ? std::make_unique
                 ("orven-sample-world-" + std::to_string(std::random_device{}())))
                    .string();
     if ((m_device && !m_device->Init(1, nullptr, 640, 480)) || !WriteSampleData(m_folder)) return;
-    files::SetRoot(m_folder);
+    platform::files::SetRoot(m_folder);
     ResourceCache.SetPaths(DefaultResourcePaths());
     if (!TableMgr.LoadAll()) return;
     BuildColorTables("etc\\pal.kxb");
@@ -31,7 +31,7 @@ SampleWorld::~SampleWorld() {
     FreeColorTables();
     TableMgr.FreeAll();
     if (m_device) m_device->Release();
-    files::SetRoot(".");
+    platform::files::SetRoot(".");
     std::error_code ec;
     std::filesystem::remove_all(m_folder, ec);
 }

@@ -33,7 +33,7 @@ SampleCanvas Existing(const std::string& gameDir, std::string gamePath) {
         if (ch == '\\') ch = '/';
     std::ifstream f(gameDir + "/" + gamePath, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (auto d = imagefile::DecodeBmp(bytes))
+    if (auto d = platform::imagefile::DecodeBmp(bytes))
         for (int y = 0; y < d->height && y < kHeight; ++y)
             for (int x = 0; x < d->width && x < kWidth; ++x) c.Put(x, y, d->argb[size_t(y) * d->width + x] & 0xFFFFFF);
     return c;

@@ -8,8 +8,8 @@
 namespace {
 
 const bool kRegistered = RegisterSampleWriter("text-scripts", [](const std::string& gameDir) {
-    return WriteTextScript(gameDir + "/" + CTextScript::kKoreanPath, SampleTextScript(codepage::kCp949)) &&
-           WriteTextScript(gameDir + "/" + CTextScript::kChinesePath, SampleTextScript(codepage::kGbk)) &&
+    return WriteTextScript(gameDir + "/" + CTextScript::kKoreanPath, SampleTextScript(platform::codepage::kCp949)) &&
+           WriteTextScript(gameDir + "/" + CTextScript::kChinesePath, SampleTextScript(platform::codepage::kGbk)) &&
            SetSampleSetting(gameDir, CTextScript::kLanguageKey, "ko");
 });
 

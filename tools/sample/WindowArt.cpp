@@ -406,13 +406,13 @@ std::vector<IconOwner> IconOwners(const std::vector<Record>& records, Owner owne
 
 std::vector<IconOwner> ItemIcons(const SampleTables& tables) {
     return IconOwners(tables.items, [](const ItemRecord& r) {
-        return IconOwner{codepage::ToUtf8(r.name, codepage::kCp949), HueOfKind(r.kind)};
+        return IconOwner{platform::codepage::ToUtf8(r.name, platform::codepage::kCp949), HueOfKind(r.kind)};
     });
 }
 
 std::vector<IconOwner> SkillIcons(const SampleTables& tables) {
     return IconOwners(tables.moogongSkills, [](const MoogongSkillRecord& r) {
-        return IconOwner{codepage::ToUtf8(r.name, codepage::kCp949), HueOfKind(r.type) ^ 0x102030};
+        return IconOwner{platform::codepage::ToUtf8(r.name, platform::codepage::kCp949), HueOfKind(r.type) ^ 0x102030};
     });
 }
 
