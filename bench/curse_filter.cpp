@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
-#include "tools/lib/CurseListWriter.h"
+#include "tools/formats/CurseListWriter.h"
 #include "windows/social/ForbiddenWords.h"
 
 namespace {

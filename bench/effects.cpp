@@ -19,8 +19,8 @@
 #include "platform/Files.h"
 #include "platform/FrameTime.h"
 #include "platform/raster/Raster.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleView.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleView.h"
 
 namespace {
 

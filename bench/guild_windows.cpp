@@ -17,7 +17,7 @@
 #include "data/ResourcePaths.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
-#include "tools/lib/SampleData.h"
+#include "tools/sampledata/SampleData.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "world/CharacterRecord.h"

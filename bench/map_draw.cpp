@@ -6,8 +6,8 @@
 
 #include "bench/RasterScene.h"
 #include "gfx/CGraphicsDevice.h"
-#include "tools/lib/SampleView.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleView.h"
+#include "tools/sampledata/SampleWorld.h"
 #include "world/CWorldMap.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
-#include "tools/lib/SampleMaps.h"
+#include "tools/sampledata/SampleMaps.h"
 #include "world/CWorldMap.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/sampledata/SampleModels.h"
 
 namespace {
 

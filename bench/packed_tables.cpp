@@ -9,7 +9,7 @@
 #include "data/CPackedFile.h"
 #include "data/CTableMgr.h"
 #include "platform/Files.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/CTextScript.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "platform/System.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 inline bool LoadFuzzTablesAndText() {
     platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});

@@ -7,7 +7,7 @@
 
 #include "platform/ByteReader.h"
 #include "platform/System.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleWorld.h"
 #include "world/CCharacter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

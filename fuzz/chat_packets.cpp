@@ -12,7 +12,7 @@
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/System.h"
-#include "tools/lib/SampleTexts.h"
+#include "tools/sampledata/SampleTexts.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/items/GameOptions.h"

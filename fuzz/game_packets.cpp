@@ -25,9 +25,9 @@
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "scenes/CGameScene.h"
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/SampleEffects.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/sampledata/SampleEffects.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CMyCharacter.h"
 
 namespace {

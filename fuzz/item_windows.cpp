@@ -14,7 +14,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/ItemRules.h"

@@ -9,7 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "scenes/CSelectScene.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
 #include "world/CNpc.h"

@@ -9,8 +9,8 @@
 #include "platform/CodePage.h"
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/SampleCodePage.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/samplebase/SampleCodePage.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/Registry.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/LoopbackServer.h"
 
 namespace {
 

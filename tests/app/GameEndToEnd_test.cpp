@@ -19,7 +19,7 @@
 #include "scenes/GameState.h"
 #include "support/CatalogueChecks.h"
 #include "support/GameHarness.h"
-#include "tools/lib/SampleMaps.h"
+#include "tools/sampledata/SampleMaps.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "world/CDropItem.h"
@@ -27,7 +27,7 @@
 #include "world/CNpc.h"
 #include "world/TilePlacement.h"
 #include "world/CMyCharacter.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 
 namespace {
 

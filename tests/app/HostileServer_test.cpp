@@ -18,7 +18,7 @@
 #include "support/MessageBoxes.h"
 #include "support/ResidentMemory.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/LoopbackServer.h"
 #include "support/RowName.h"
 
 namespace {

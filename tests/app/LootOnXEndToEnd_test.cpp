@@ -18,7 +18,7 @@
 #include "scenes/CGameScene.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"

@@ -22,8 +22,8 @@
 #include "scenes/CGameScene.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/SocialAnswers.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/SocialAnswers.h"
 #include "world/CMyCharacter.h"
 
 namespace {

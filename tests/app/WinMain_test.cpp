@@ -23,8 +23,8 @@
 #include "sound/SoundEffects.h"
 #include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/loopback/LoopbackServer.h"
 #include "windows/social/CChatWindow.h"
 
 namespace {

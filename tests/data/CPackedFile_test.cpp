@@ -13,7 +13,7 @@
 #include "platform/Settings.h"
 #include "platform/System.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/PackedFileWriter.h"
+#include "tools/formats/PackedFileWriter.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "platform/Surface.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GlwWriter.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/GlwWriter.h"
+#include "tools/sampledata/SampleModels.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/Settings.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/TextScriptWriter.h"
+#include "tools/formats/TextScriptWriter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/CTextScript.h"
 #include "platform/Settings.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace {
 

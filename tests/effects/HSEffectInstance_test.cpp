@@ -20,8 +20,8 @@
 #include "effects/fx/CParticleSystem.h"
 #include "gfx/MatrixUtil.h"
 #include "support/MessageBoxes.h"
-#include "tools/lib/EwsWriter.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/formats/EwsWriter.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 

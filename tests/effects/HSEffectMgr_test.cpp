@@ -22,7 +22,7 @@
 #include "platform/FrameTime.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "platform/FrameTime.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleSceneEffects.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSceneEffects.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
+#include "tools/formats/BmpWriter.h"
 
 namespace {
 

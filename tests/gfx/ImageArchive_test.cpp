@@ -8,9 +8,9 @@
 #include "gfx/PixelFormatCode.h"
 #include "platform/System.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BitFileWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
-#include "tools/lib/TexFileWriter.h"
+#include "tools/formats/BitFileWriter.h"
+#include "tools/formats/ImageBlockWriter.h"
+#include "tools/formats/TexFileWriter.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "gfx/CNxdMesh.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"
-#include "tools/lib/GlwWriter.h"
-#include "tools/lib/NxaWriter.h"
-#include "tools/lib/NxdWriter.h"
+#include "tools/formats/GlwWriter.h"
+#include "tools/formats/NxaWriter.h"
+#include "tools/formats/NxdWriter.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "gfx/CTexArchive.h"
 #include "gfx/ColorTables.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
-#include "tools/lib/TargaWriter.h"
-#include "tools/lib/TexFileWriter.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/ImageBlockWriter.h"
+#include "tools/formats/TargaWriter.h"
+#include "tools/formats/TexFileWriter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/LoopbackServer.h"
 #include "support/RowName.h"
 
 namespace {

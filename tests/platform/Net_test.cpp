@@ -10,7 +10,7 @@
 
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/LoopbackServer.h"
 
 namespace {
 

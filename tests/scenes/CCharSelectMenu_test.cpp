@@ -9,7 +9,7 @@
 #include "platform/Input.h"
 #include "platform/RegistryAccess.h"
 #include "scenes/SelectWindowFixture.h"
-#include "tools/lib/LoginResponder.h"
+#include "tools/loopback/LoginResponder.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "scenes/GameSceneFixture.h"
 #include "support/ScratchDir.h"
 #include "support/RowName.h"
-#include "tools/lib/SampleEffects.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleEffects.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "input/CInputDevice.h"
 #include "platform/FrameTime.h"
 #include "platform/raster/Raster.h"
-#include "tools/lib/ObjArchiveWriter.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/formats/ObjArchiveWriter.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/Window.h"
 #include "scenes/CSubProcLoading.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
+#include "tools/formats/BmpWriter.h"
 
 namespace {
 

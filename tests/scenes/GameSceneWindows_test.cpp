@@ -19,7 +19,7 @@
 #include "support/ClientChecks.h"
 #include "support/MemoryTables.h"
 #include "support/MessageBoxes.h"
-#include "tools/lib/WorldPackets.h"
+#include "tools/loopback/WorldPackets.h"
 #include "windows/base/MSGBoxOkCencelCombo.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"

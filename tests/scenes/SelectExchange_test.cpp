@@ -22,10 +22,10 @@
 #include "scenes/CSelectScene.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleCodePage.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCodePage.h"
+#include "tools/sampledata/SampleTables.h"
 #include "support/RowName.h"
 
 namespace {

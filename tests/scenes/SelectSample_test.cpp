@@ -27,11 +27,11 @@
 #include "support/Silhouette.h"
 #include "support/LookedAtScreens.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleCodePage.h"
-#include "tools/lib/SampleModels.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCodePage.h"
+#include "tools/sampledata/SampleModels.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

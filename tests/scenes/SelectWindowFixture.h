@@ -18,7 +18,7 @@
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/base/CMsgBoxBase.h"
 
 class SelectWindows : public GraphicsFixture {

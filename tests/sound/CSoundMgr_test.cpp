@@ -11,7 +11,7 @@
 #include "sound/SoundFileTable.h"
 #include "sound/SoundShared.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/WaveWriter.h"
+#include "tools/formats/WaveWriter.h"
 
 namespace {
 

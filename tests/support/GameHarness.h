@@ -21,9 +21,9 @@
 #include "world/CharacterRecord.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/GameResponder.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/GameResponder.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
 
 class CCharacter;
 

@@ -1,5 +1,5 @@
 // The loopback server's login side: what it answers and what it keeps in the account file.
-#include "tools/lib/LoginResponder.h"
+#include "tools/loopback/LoginResponder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleCodePage.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCodePage.h"
 #include "support/RowName.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/GuildAnswers.h"
-#include "tools/lib/LoginResponder.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/GuildAnswers.h"
+#include "tools/loopback/LoginResponder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

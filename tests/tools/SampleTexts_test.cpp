@@ -10,9 +10,9 @@
 #include "data/CTextScript.h"
 #include "platform/CodePage.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/ChatWords.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleTexts.h"
+#include "tools/sampledata/ChatWords.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleTexts.h"
 
 namespace {
 

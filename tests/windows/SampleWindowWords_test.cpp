@@ -10,9 +10,9 @@
 
 #include "data/CTableMgr.h"
 #include "platform/CodePage.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/SampleWindowArt.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleTables.h"
+#include "tools/sampledata/SampleWindowArt.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/base/CConfirmDialog.h"
 #include "windows/items/CMoogongExMenu.h"

@@ -10,7 +10,7 @@
 #include "data/MoogongSkillRecord.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleWorld.h"
 #include "world/CCharacter.h"
 #include "world/CPathGrid.h"
 #include "world/SceneRecorder.h"

@@ -10,7 +10,7 @@
 #include "net/CNetClient.h"
 #include "platform/System.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/SceneRecorder.h"
 #include "world/TitleGrade.h"
 

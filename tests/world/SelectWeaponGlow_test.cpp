@@ -5,8 +5,8 @@
 #include "gfx/CBillboard.h"
 #include "gfx/CNxdMesh.h"
 #include "platform/Surface.h"
-#include "tools/lib/GlwWriter.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/formats/GlwWriter.h"
+#include "tools/sampledata/SampleModels.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/Files.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/SampleData.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace {
 

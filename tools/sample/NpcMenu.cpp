@@ -11,10 +11,10 @@
 
 #include "data/ResourcePaths.h"
 #include "platform/ImageFile.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleSheetFile.h"
-#include "tools/lib/SampleWindowArt.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSheetFile.h"
+#include "tools/sampledata/SampleWindowArt.h"
 #include "windows/items/CNpcMenu.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "effects/fx/CMemFile.h"
 #include "gfx/ModelMath.h"
 #include "support/MessageBoxes.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/System.h"
 #include "platform/raster/Raster.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/TargaWriter.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/TargaWriter.h"
 
 namespace {
 

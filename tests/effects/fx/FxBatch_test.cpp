@@ -17,7 +17,7 @@
 #include "gfx/GraphicsFixture.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/RasterVertexBuffer.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 

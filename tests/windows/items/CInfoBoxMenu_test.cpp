@@ -15,7 +15,7 @@
 #include "platform/Files.h"
 #include "support/MemoryTables.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
 #include "world/CSceneLink.h"
 

@@ -13,7 +13,7 @@
 #include "net/CNetClient.h"
 #include "platform/CodePage.h"
 #include "tests/windows/WindowsFixture.h"
-#include "tools/lib/SampleTexts.h"
+#include "tools/sampledata/SampleTexts.h"
 #include "windows/items/GameOptions.h"
 #include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"

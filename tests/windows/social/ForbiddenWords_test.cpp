@@ -8,7 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "tests/support/RowName.h"
-#include "tools/lib/CurseListWriter.h"
+#include "tools/formats/CurseListWriter.h"
 #include "windows/social/ForbiddenWords.h"
 
 namespace {

@@ -1,0 +1,9 @@
+#pragma once
+// Writer of curse.tbl, the forbidden-word list: one "word<TAB>replacement" row a line, LF-separated.
+#include <string>
+#include <vector>
+
+#include "tools/sampledata/ChatWords.h"
+
+// The file's bytes; finalNewline false leaves the last row unterminated.
+std::string CurseListContent(const std::vector<CurseRow>& rows, bool finalNewline = true);
