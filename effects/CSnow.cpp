@@ -7,8 +7,8 @@
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
 #include "platform/FrameTime.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
+#include "platform/raster/Raster.h"
 #include "world/CSceneLink.h"
 #include "world/CWorldMap.h"
 

@@ -12,8 +12,8 @@
 #include "platform/ByteReader.h"
 #include "tools/loopback/ChatAnswers.h"
 #include "tools/loopback/GameWorld.h"
-#include "tools/samplebase/SampleCodePage.h"
 #include "tools/loopback/SocialAnswers.h"
+#include "tools/samplebase/SampleCodePage.h"
 #include "world/CharacterRecord.h"
 
 namespace {

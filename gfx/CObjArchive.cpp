@@ -1,8 +1,8 @@
 #include "gfx/CObjArchive.h"
 
-#include "platform/Files.h"
 #include "gfx/ModelFiles.h"
 #include "platform/ByteReader.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "gfx/CTexArchive.h"
 
-#include "platform/Files.h"
 #include "gfx/ImageArchive.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Files.h"
 #include "gfx/ImageBlock.h"
 #include "gfx/PixelFormatCode.h"
 #include "platform/ByteReader.h"
+#include "platform/Files.h"
 
 namespace {
 

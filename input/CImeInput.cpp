@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/FrameTime.h"
 #include "gfx/BackBufferDraw.h"
 #include "input/EditBox.h"
 #include "platform/CodePage.h"
+#include "platform/FrameTime.h"
 #include "platform/Input.h"
 
 CImeInput ImeInput;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/FrameTime.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
+#include "platform/FrameTime.h"
 
 namespace {
 

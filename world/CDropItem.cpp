@@ -12,8 +12,8 @@
 #include "platform/ByteReader.h"
 #include "platform/System.h"
 #include "world/CSceneLink.h"
-#include "world/TilePlacement.h"
 #include "world/LabelColumn.h"
+#include "world/TilePlacement.h"
 
 namespace {
 

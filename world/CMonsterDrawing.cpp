@@ -14,8 +14,8 @@
 #include "platform/FrameTime.h"
 #include "world/CMonster.h"
 #include "world/CSceneLink.h"
-#include "world/TilePlacement.h"
 #include "world/LabelColumn.h"
+#include "world/TilePlacement.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/FrameTime.h"
 #include "platform/System.h"
 #include "world/CSceneLink.h"
-#include "world/TilePlacement.h"
 #include "world/LabelColumn.h"
+#include "world/TilePlacement.h"
 
 namespace {
 

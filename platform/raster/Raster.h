@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Surface.h"
 #include "platform/raster/RasterPipeline.h"
 #include "platform/raster/RasterTypes.h"
 #include "platform/raster/RasterVertexBuffer.h"
-#include "platform/Surface.h"
 
 class Raster {
 public:

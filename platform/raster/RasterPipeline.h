@@ -4,8 +4,8 @@
 // specialised for the z, texture and blend states, chosen once per draw.
 #include <cstdint>
 
-#include "platform/raster/RasterTypes.h"
 #include "platform/Surface.h"
+#include "platform/raster/RasterTypes.h"
 
 namespace platform::raster {
 

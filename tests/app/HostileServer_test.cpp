@@ -17,9 +17,9 @@
 #include "scenes/GameState.h"
 #include "support/MessageBoxes.h"
 #include "support/ResidentMemory.h"
+#include "support/RowName.h"
 #include "support/ScratchDir.h"
 #include "tools/loopback/LoopbackServer.h"
-#include "support/RowName.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "app/CDebugLog.h"
-#include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "app/WinMain.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/Window.h"
-#include "scenes/CLogoScene.h"
 #include "scenes/CGameScene.h"
+#include "scenes/CLogoScene.h"
 #include "scenes/CSelectScene.h"
+#include "scenes/GameState.h"
 #include "support/MessageBoxes.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "app/FramePacer.h"
-#include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "gfx/CTexArchive.h"
 #include "net/CNetClient.h"
 #include "platform/Audio.h"
-#include "platform/Window.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
+#include "platform/Window.h"
+#include "scenes/GameState.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundEffects.h"
 #include "support/ScopedEnv.h"

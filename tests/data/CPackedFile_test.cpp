@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
 #include "platform/ByteReader.h"
 #include "platform/Checksum.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
 #include "support/ScratchDir.h"

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "scenes/GameState.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -13,6 +12,7 @@
 #include "input/EditBox.h"
 #include "platform/Input.h"
 #include "platform/Text.h"
+#include "scenes/GameState.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/WinMain.h"
-#include "scenes/GameState.h"
 #include "input/CEditLine.h"
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
+#include "scenes/GameState.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-#include "tools/loopback/LoopbackServer.h"
 #include "support/RowName.h"
+#include "tools/loopback/LoopbackServer.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "support/MessageBoxes.h"
 #include "support/RowName.h"
 #include "support/ScratchDir.h"
-#include "world/CWorldMap.h"
-#include "tools/sampledata/SampleTables.h"
 #include "tools/loopback/WorldPackets.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
 #include "world/CNpc.h"
+#include "world/CWorldMap.h"
 
 namespace {
 

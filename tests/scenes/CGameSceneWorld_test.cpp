@@ -22,11 +22,11 @@
 #include "support/MessageBoxes.h"
 #include "support/RowName.h"
 #include "support/ScratchDir.h"
+#include "tools/loopback/WorldPackets.h"
 #include "tools/sampledata/SampleEffects.h"
 #include "tools/sampledata/SampleTables.h"
-#include "tools/loopback/WorldPackets.h"
-#include "world/CMonster.h"
 #include "windows/items/GameOptions.h"
+#include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 
 namespace {

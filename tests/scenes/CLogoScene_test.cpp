@@ -4,16 +4,16 @@
 #include <memory>
 #include <vector>
 
-#include "scenes/GameState.h"
 #include "app/Globals.h"
-#include "platform/RegistryAccess.h"
 #include "data/CResourceCache.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Registry.h"
+#include "platform/RegistryAccess.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
 #include "scenes/CLogoScene.h"
+#include "scenes/GameState.h"
 #include "sound/SoundEffects.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"

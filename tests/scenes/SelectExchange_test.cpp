@@ -21,12 +21,12 @@
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
 #include "support/MessageBoxes.h"
+#include "support/RowName.h"
 #include "support/ScratchDir.h"
 #include "tools/loopback/LoginResponder.h"
 #include "tools/loopback/LoopbackServer.h"
 #include "tools/samplebase/SampleCodePage.h"
 #include "tools/sampledata/SampleTables.h"
-#include "support/RowName.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
-#include "world/CDropItem.h"
-#include "world/CMonster.h"
 #include "scenes/GameState.h"
 #include "support/ChildProcess.h"
+#include "world/CDropItem.h"
+#include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 #include "world/TilePlacement.h"
 

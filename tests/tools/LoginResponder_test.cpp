@@ -12,10 +12,10 @@
 #include "platform/ByteReader.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
+#include "support/RowName.h"
 #include "support/ScratchDir.h"
 #include "tools/loopback/LoopbackServer.h"
 #include "tools/samplebase/SampleCodePage.h"
-#include "support/RowName.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/sampledata/ChatWords.h"
+struct CurseRow {
+    std::string word, replacement;   // bytes as they stand in the file
+};
 
 // The file's bytes; finalNewline false leaves the last row unterminated.
 std::string CurseListContent(const std::vector<CurseRow>& rows, bool finalNewline = true);

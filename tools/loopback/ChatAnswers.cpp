@@ -5,8 +5,8 @@
 #include "platform/ByteReader.h"
 #include "tools/loopback/GameWorld.h"
 #include "tools/loopback/GuildAnswers.h"
-#include "tools/samplebase/SampleCodePage.h"
 #include "tools/loopback/SocialAnswers.h"
+#include "tools/samplebase/SampleCodePage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "tools/loopback/ItemAnswers.h"
 #include "tools/loopback/LoopbackServer.h"
 #include "tools/samplebase/SampleCodePage.h"
-#include "tools/sampledata/SampleMaps.h"
+#include "tools/samplebase/SampleSpawn.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "tools/loopback/ItemAnswers.h"
-#include "tools/samplebase/SampleCodePage.h"
-#include "tools/sampledata/SampleMaps.h"
-#include "tools/sampledata/SampleTables.h"
 #include "tools/loopback/WorldPackets.h"
+#include "tools/samplebase/SampleCatalogue.h"
+#include "tools/samplebase/SampleCodePage.h"
+#include "tools/samplebase/SampleSpawn.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "data/ItemSlot.h"
 #include "tools/loopback/NpcShopAnswers.h"
-#include "tools/sampledata/SampleMaps.h"
-#include "tools/sampledata/SampleTables.h"
+#include "tools/samplebase/SampleCatalogue.h"
+#include "tools/samplebase/SampleSpawn.h"
 
 class GameWorld {
 public:

@@ -3,8 +3,8 @@
 #include "data/CItemTable.h"
 #include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
-#include "tools/sampledata/SampleTables.h"
 #include "tools/formats/TableRecordWriter.h"
+#include "tools/samplebase/SampleCatalogue.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::vector<uint8_t> Exchange(const CharacterRecord& r, uint8_t equipSlot, uint8
 }  // namespace
 
 const ItemRecord* ItemAnswers::Record(uint16_t itemId) {
-    for (const ItemRecord& r : LoopbackSampleTables().items)
+    for (const ItemRecord& r : LoopbackCatalogue().items)
         if (r.id == itemId) return &r;
     return nullptr;
 }
@@ -36,7 +36,7 @@ const ItemRecord* ItemAnswers::Record(uint16_t itemId) {
 const CItemTable& ItemAnswers::Table() {
     static const CItemTable table = [] {
         CItemTable t;
-        t.Parse(SerializeTable(LoopbackSampleTables().items), SerializeTable(LoopbackSampleTables().itemOptions));
+        t.Parse(SerializeTable(LoopbackCatalogue().items), SerializeTable(LoopbackCatalogue().itemOptions));
         return t;
     }();
     return table;

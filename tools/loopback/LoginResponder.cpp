@@ -9,8 +9,8 @@
 #include "tools/loopback/GuildAnswers.h"
 #include "tools/loopback/ItemAnswers.h"
 #include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCatalogue.h"
 #include "tools/samplebase/SampleCodePage.h"
-#include "tools/sampledata/SampleTables.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ void Wear(CharacterRecord& r, uint16_t itemId, uint8_t lifeOption = 0) {
 // The first sample skill of the types asked for that a character of this level may learn and, when
 // a weapon type is given, that asks for that weapon; 0 when there is none.
 uint16_t FirstSkill(uint8_t fromType, uint8_t toType, uint8_t level, uint8_t weaponType = 0) {
-    const std::vector<MoogongSkillRecord>& skills = LoopbackSampleTables().moogongSkills;
+    const std::vector<MoogongSkillRecord>& skills = LoopbackCatalogue().skills;
     for (size_t i = 0; i < skills.size(); ++i) {
         const MoogongSkillRecord& k = skills[i];
         if (k.type >= fromType && k.type <= toType && k.minLevel <= level && (!weaponType || k.weaponType == weaponType))

@@ -6,8 +6,9 @@
 
 #include "platform/ByteReader.h"
 #include "tools/loopback/ItemAnswers.h"
+#include "tools/samplebase/SampleCatalogue.h"
 #include "tools/samplebase/SampleCodePage.h"
-#include "tools/sampledata/SampleTables.h"
+#include "tools/samplebase/SampleNpcPages.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CharacterRecord.h"
 
@@ -15,47 +16,12 @@ namespace {
 
 constexpr uint16_t kTalk = 0x70C, kTalkAnswer = 0x70D, kTalkStart = 0x710, kBuy = 0x711, kSell = 0x715,
                    kRepair = 0x727, kStoreIn = 0x729, kStoreOut = 0x72A, kSecondStore = 0x730;
-constexpr uint16_t kClose = 0xFFFF;
 constexpr uint32_t kStoreFee = 30;
 
 // The goods: a potion that stacks, a wooden sword, trousers and the first equipment, an upper garment.
 constexpr uint16_t kGoods[] = {kSamplePotion, kSampleWoodenSword, kSampleTrousers, SampleEquipmentId(2)};
 // What the peddler buys: equipment of every kind and what is used up.
 constexpr uint16_t kSoldKinds[] = {2, 3, 4, 5, 6, 7, 8, 9, 14};
-
-// Labels appended after the sample's own six; a page's buttons name labels by 1-based number.
-const char* const kLabels[] = {"거래", "보관", "수련과 문파", "뒤로", "행낭에 넣기", "행낭에서 꺼내기", "창고에 맡기기",
-                               "창고에서 찾기", "무공 수련", "상처 치료", "문파 목록", "문파 가입", "문파 창설"};
-constexpr uint16_t kFirstLabel = 7;   // "거래"
-
-struct Page {
-    const char* text;
-    std::vector<uint16_t> next;   // the dialog id each choice 1.. leads to
-    std::vector<const char*> buttons;
-};
-
-const std::vector<Page>& Pages() {
-    static const std::vector<Page> pages = {
-        {"어서 오시오, 나그네. 이 보부상 김씨가 물건을 사고팔고, 짐을 맡아 주고, 문파 소식도 알려 드리지요.",
-         {2, 3, 4, kClose}, {"거래", "보관", "수련과 문파", "떠나기"}},
-        {"내 물건을 사든지, 그쪽 물건을 팔든지, 낡은 장비를 고치든지 하시오.",
-         {0xFFFE, 0xFFFD, 0xFFFC, 1}, {"사기", "팔기", "수리", "뒤로"}},
-        {"행낭은 늘 그쪽과 함께 다니고, 나머지는 창고가 맡아 둡니다.",
-         {0xFFFA, 0xFFFB, 0xFFF7, 0xFFF8, 1}, {"행낭에 넣기", "행낭에서 꺼내기", "창고에 맡기기", "창고에서 찾기", "뒤로"}},
-        {"돈을 받고 해 드리는 일과 이 땅의 문파들이오.",
-         {0xFFF3, 0xFFF2, 0xFFF4, 0xFFF5, 0xFFF6}, {"무공 수련", "상처 치료", "문파 목록", "문파 가입", "문파 창설"}},
-    };
-    return pages;
-}
-
-uint16_t LabelNumber(const char* label) {
-    const std::string l = label;
-    for (uint16_t i = 0; i < std::size(kSampleDialogLabels); ++i)
-        if (l == kSampleDialogLabels[i]) return uint16_t(i + 1);
-    for (uint16_t i = 0; i < std::size(kLabels); ++i)
-        if (l == kLabels[i]) return uint16_t(kFirstLabel + i);
-    return 0;
-}
 
 const ItemRecord* RecordOf(uint16_t id) { return ItemAnswers::Record(id); }
 
@@ -98,31 +64,6 @@ std::vector<uint8_t> SecondStore(const CharacterRecord& player) {
 
 }  // namespace
 
-const char* const kSampleDialogLabels[6] = {"대화", "사기", "팔기", "수리", "맡기기", "떠나기"};
-
-void AddSampleNpcDialogs(SampleTables& t) {
-    for (const char* label : kLabels) {
-        DialogButtonRecord b;
-        b.label = InSampleCodePage(label);
-        t.dialogButtons.push_back(b);
-    }
-    const std::vector<Page>& pages = Pages();
-    if (t.dialogs.size() < pages.size()) t.dialogs.resize(pages.size());
-    if (t.dialogTexts.size() < 248) t.dialogTexts.resize(248);
-    for (size_t p = 0; p < pages.size(); ++p) {
-        DialogRecord d;
-        d.buttonCount = uint8_t(pages[p].buttons.size());
-        for (size_t b = 0; b < pages[p].buttons.size(); ++b) d.buttonLabels[b] = LabelNumber(pages[p].buttons[b]);
-        t.dialogs[p] = d;
-        t.dialogTexts[p].text = InSampleCodePage(pages[p].text);
-    }
-    t.dialogTexts[236].text = InSampleCodePage("그쪽의 살생 기록은 ****점이오.");
-    t.dialogTexts[238].text = InSampleCodePage("벌금 ***냥을 냈소. ****점이 남았소.");
-    // The guild name dialog's instructions, for founding and for applying.
-    t.dialogTexts[245].text = InSampleCodePage("세울 문파의 이름을 정하시오. 글자와 숫자만, 빈칸 없이.");
-    t.dialogTexts[247].text = InSampleCodePage("들어갈 문파의 이름을 적으시오. 신청하기 전에 찾아봅니다.");
-}
-
 bool NpcShopAnswers::Handles(uint16_t type) {
     return type == kTalk || type == kBuy || type == kSell || type == kRepair || type == kStoreIn || type == kStoreOut;
 }
@@ -159,9 +100,9 @@ NpcShopAnswers::Packets NpcShopAnswers::Answer(const std::vector<uint8_t>& reque
 
 NpcShopAnswers::Packets NpcShopAnswers::Talk(uint16_t npc, uint16_t dialog, uint16_t choice, const CharacterRecord* player) {
     uint16_t next = kGreeting;
-    const std::vector<Page>& pages = Pages();
+    const std::vector<SampleNpcPage>& pages = SampleNpcPages();
     if (choice != 0 && dialog >= 1 && dialog <= pages.size()) {
-        const Page& p = pages[dialog - 1u];
+        const SampleNpcPage& p = pages[dialog - 1u];
         if (choice > p.next.size()) return {};
         next = p.next[choice - 1u];
     }

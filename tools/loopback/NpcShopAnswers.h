@@ -28,11 +28,3 @@ private:
     static Packets StoreIn(const std::vector<uint8_t>& request, CharacterRecord& player);
     static Packets StoreOut(const std::vector<uint8_t>& request, CharacterRecord& player);
 };
-
-struct SampleTables;
-// The sample dialog table's own six button labels, numbers 1..6 (UTF-8; the table holds them in the
-// sample's code page).
-extern const char* const kSampleDialogLabels[6];
-// The sample NPC's pages 1..4 with their buttons, the notice texts of dialog ids 237 and 239 and the
-// guild name dialog's two instructions.
-void AddSampleNpcDialogs(SampleTables& tables);

@@ -5,7 +5,7 @@
 #include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
 #include "tools/loopback/ItemAnswers.h"
-#include "tools/sampledata/SampleTables.h"
+#include "tools/samplebase/SampleCatalogue.h"
 
 namespace {
 

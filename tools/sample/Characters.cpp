@@ -10,10 +10,10 @@
 #include "data/ResourcePaths.h"
 #include "tools/formats/GameFileWriter.h"
 #include "tools/formats/GlwWriter.h"
+#include "tools/formats/TexFileWriter.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleFigures.h"
 #include "tools/sampledata/SampleTables.h"
-#include "tools/formats/TexFileWriter.h"
 
 namespace {
 

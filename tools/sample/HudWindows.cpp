@@ -8,12 +8,12 @@
 
 #include "data/ResourcePaths.h"
 #include "tools/formats/GameFileWriter.h"
+#include "tools/formats/TargaWriter.h"
 #include "tools/sampledata/SampleCanvas.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleMenuArt.h"
 #include "tools/sampledata/SampleSheetFile.h"
 #include "tools/sampledata/SampleWindowArt.h"
-#include "tools/formats/TargaWriter.h"
 #include "windows/CMenuBar.h"
 #include "windows/items/CCompass.h"
 #include "windows/items/CDeathDialog.h"

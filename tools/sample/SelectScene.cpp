@@ -11,9 +11,9 @@
 #include "tools/formats/GameFileWriter.h"
 #include "tools/formats/ImageBlockWriter.h"
 #include "tools/formats/ObjArchiveWriter.h"
+#include "tools/formats/TexFileWriter.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleTables.h"
-#include "tools/formats/TexFileWriter.h"
 
 namespace {
 

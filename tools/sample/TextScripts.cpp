@@ -1,9 +1,9 @@
 // The sample folder's two text scripts, and the language that picks one.
 #include "data/CTextScript.h"
+#include "tools/formats/TextScriptWriter.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleSettings.h"
 #include "tools/sampledata/SampleTexts.h"
-#include "tools/formats/TextScriptWriter.h"
 
 namespace {
 

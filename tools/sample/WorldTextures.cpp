@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "tools/formats/GameFileWriter.h"
+#include "tools/formats/TexFileWriter.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleFigures.h"
 #include "tools/sampledata/SampleTables.h"
-#include "tools/formats/TexFileWriter.h"
 
 namespace {
 

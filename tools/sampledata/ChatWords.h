@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "tools/formats/CurseListWriter.h"
 
 // (line number, word in the code page) for every chat word of the script of that code page.
 std::vector<std::pair<int, std::string>> ChatWordLines(platform::codepage::CodePage cp);
 // Puts the chat words over the given script lines (lines past the end are left out).
 void ApplyChatWords(std::vector<std::string>& lines, platform::codepage::CodePage cp);
 
-struct CurseRow {
-    std::string word, replacement;   // bytes as they stand in the file
-};
 // The sample list: Korean (CP949) and Chinese (GBK) words, one that empties the line.
 std::vector<CurseRow> SampleCurseRows();

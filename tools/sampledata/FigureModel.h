@@ -10,8 +10,8 @@
 #include "gfx/Vector3.h"
 #include "tools/formats/NxaWriter.h"
 #include "tools/formats/NxdWriter.h"
-#include "tools/sampledata/SampleModels.h"
 #include "tools/formats/TexFileWriter.h"
+#include "tools/sampledata/SampleModels.h"
 
 // What a bone does in the motions.
 enum class Limb : uint8_t {

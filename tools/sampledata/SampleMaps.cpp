@@ -6,10 +6,10 @@
 #include "tools/formats/BmpWriter.h"
 #include "tools/formats/GameFileWriter.h"
 #include "tools/formats/ImageBlockWriter.h"
-#include "tools/sampledata/SampleMenuArt.h"
 #include "tools/formats/MapFileWriter.h"
 #include "tools/formats/ObjArchiveWriter.h"
 #include "tools/formats/TexFileWriter.h"
+#include "tools/sampledata/SampleMenuArt.h"
 
 namespace {
 
@@ -33,7 +33,6 @@ const std::vector<std::array<int, 4>> kGates[4] = {
     {{605, 501, 607, 507}},
     {{511, 178, 513, 184}, {211, 511, 217, 513}, {29, 94, 31, 100}},
 };
-const SampleCell kSpawns[4] = {{300, 300}, {300, 300}, {300, 300}, {260, 260}};
 
 MapHeader HeaderOf(int mapNumber) { return mapNumber == 4 ? RegionHeader(173, 173) : RegionHeader(205, 172); }
 
@@ -322,8 +321,6 @@ std::vector<uint8_t> NatureTextures() {
 }
 
 }  // namespace
-
-SampleCell SampleSpawnTile(int mapNumber) { return kSpawns[std::clamp(mapNumber, 1, 4) - 1]; }
 
 std::vector<std::array<int, 4>> SampleGateRects(int mapNumber) { return kGates[std::clamp(mapNumber, 1, 4) - 1]; }
 

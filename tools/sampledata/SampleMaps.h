@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/samplebase/SampleSpawn.h"
 #include "world/CWorldMap.h"
 
 struct SampleRegion {
@@ -16,12 +17,6 @@ struct SampleRegion {
     std::vector<uint8_t> layer5;
 };
 
-struct SampleCell {
-    int x = 0, z = 0;
-};
-
-// The 400-unit cell a player of map 1..4 is placed on: walkable, nothing standing on it.
-SampleCell SampleSpawnTile(int mapNumber);
 // The warp-gate cells of a map (inclusive rectangles: left, top, right, bottom), kept clear.
 std::vector<std::array<int, 4>> SampleGateRects(int mapNumber);
 

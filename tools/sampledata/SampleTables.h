@@ -10,6 +10,7 @@
 #include "data/RecordTable.h"
 #include "tools/formats/PackedFileWriter.h"
 #include "tools/formats/TableRecordWriter.h"
+#include "tools/samplebase/SampleCatalogue.h"
 
 struct SampleTables {
     std::vector<ExternMenuRecord> externMenu;
@@ -34,21 +35,9 @@ struct SampleTables {
     std::string curse;
 };
 
-// Items of the sample table that its people carry, its shop sells and its world lays down. The
-// equipment of the first round has the id kind - 1, so equipment slot n holds the piece of id n - 1.
-constexpr uint16_t SampleEquipmentId(uint8_t kind) { return uint16_t(kind - 1); }
-constexpr uint16_t kSampleSword = SampleEquipmentId(7), kSamplePotion = 9, kSampleWoodenSword = 39, kSampleStaff = 40,
-                   kSampleTrousers = 78, kSampleHerbs = 10002;
-// The level table: entry i is the experience level i + 1 starts at, for levels 1 to kSampleLevels.
-constexpr int kSampleLevels = 120;
-constexpr uint32_t SampleLevelEntry(uint32_t i) { return i * i * i * 10 + i * 100; }
-
 // scale 1 is the sample folder's size; larger scales multiply the items, monsters, skills and
 // dialog pages (scale 400 gives some 5000 items).
 SampleTables MakeSampleTables(int scale = 1);
-
-// MakeSampleTables() made once: the tables the loopback server prices, stacks and names from.
-const SampleTables& LoopbackSampleTables();
 
 // The content of every table file by its game path, in load order.
 std::map<std::string, std::vector<uint8_t>> SampleTableContents(const SampleTables& tables);

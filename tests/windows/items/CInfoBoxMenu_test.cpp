@@ -10,12 +10,12 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
-#include "windows/WindowsFixture.h"
 #include "gfx/Textures.h"
 #include "platform/Files.h"
 #include "support/MemoryTables.h"
 #include "support/ScratchDir.h"
 #include "tools/sampledata/SampleTables.h"
+#include "windows/WindowsFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/CharRecord.h"
 #include "data/CTableMgr.h"
+#include "data/CharRecord.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
