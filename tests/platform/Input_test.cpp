@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -309,6 +310,28 @@ TEST_F(InputTest, TextInputIsOnOnlyWhileAFieldIsActive) {
     platform::input::StopTextInput();
     EXPECT_FALSE(SDL_IsTextInputActive());
     EXPECT_FALSE(platform::input::TextInputActive());
+}
+
+// The picture points the entry line was turned into window pixels from, in order.
+std::vector<std::pair<int, int>> g_placedCorners;
+void RecordCorner(int x, int y, int& windowX, int& windowY) {
+    g_placedCorners.push_back({x, y});
+    windowX = 2 * x, windowY = 2 * y;
+}
+
+TEST_F(InputTest, TheEntryLineIsPlacedByItsCornersOnceAfterEachChange) {
+    platform::input::StartTextInput();
+    g_placedCorners.clear();
+    platform::input::SetTextInputRect(67, 466, 392, 12);
+    platform::input::PlaceTextInputRect(RecordCorner);
+    platform::input::PlaceTextInputRect(RecordCorner);     // nothing new: not placed again
+    platform::input::SetTextInputRect(67, 466, 392, 12);   // the same line: no change
+    platform::input::PlaceTextInputRect(RecordCorner);
+    platform::input::SetTextInputRect(70, 466, 392, 12);
+    platform::input::PlaceTextInputRect(RecordCorner);
+    const std::vector<std::pair<int, int>> expected = {{67, 466}, {459, 478}, {70, 466}, {462, 478}};
+    EXPECT_EQ(g_placedCorners, expected);
+    platform::input::StopTextInput();
 }
 
 // One row per sequence of events: what the field receives and what remains in composition.
