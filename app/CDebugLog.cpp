@@ -8,7 +8,7 @@
 namespace {
 
 std::string Stamp(const char* format) {
-    sys::LocalTime t = sys::GetLocalTime();
+    platform::sys::LocalTime t = platform::sys::GetLocalTime();
     char buf[96];
     std::snprintf(buf, sizeof buf, format, t.year, t.month, t.day, t.hour, t.minute, t.second);
     return buf;
@@ -17,8 +17,8 @@ std::string Stamp(const char* format) {
 }  // namespace
 
 CDebugLog::CDebugLog() {
-    files::DeleteFile(kFileName);
-    files::CreateEmptyFile(kFileName);
+    platform::files::DeleteFile(kFileName);
+    platform::files::CreateEmptyFile(kFileName);
     Write(Stamp("[LOG_START] %u/%u/%u %u:%u:%u \n"));
 }
 
@@ -28,5 +28,5 @@ void CDebugLog::WriteEndStamp() { Write(Stamp("[LOG_END] %u/%u/%u %u:%u:%u")); }
 
 void CDebugLog::Write(const std::string& text) {
     // A log that cannot be opened loses the stamp; nothing is reported.
-    files::AppendToFile(kFileName, text.data(), text.size());
+    platform::files::AppendToFile(kFileName, text.data(), text.size());
 }

@@ -65,7 +65,7 @@ LaunchCodecSettings DefaultLaunchCodecSettings() { return {DefaultForward(), 0x5
 
 LaunchCodecSettings LoadLaunchCodecSettings() {
     LaunchCodecSettings s = DefaultLaunchCodecSettings();
-    std::string perm = settings::Get("launch.permutation", "");
+    std::string perm = platform::settings::Get("launch.permutation", "");
     if (!perm.empty()) {
         std::array<uint8_t, 32> t{};
         std::istringstream in(perm);
@@ -80,7 +80,7 @@ LaunchCodecSettings LoadLaunchCodecSettings() {
         }
         if (ok && n == 32 && IsPermutation(t)) s.forward = t;
     }
-    long long offset = settings::GetInt("launch.offset", -1);
+    long long offset = platform::settings::GetInt("launch.offset", -1);
     if (offset >= 0 && offset <= 0xFFFFFFFFll) s.offset = uint32_t(offset);
     return s;
 }

@@ -1,24 +1,24 @@
 #include "app/WinMain.h"
 
 #include "app/FramePacer.h"
-#include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "app/LaunchArgs.h"
+#include "data/CResourceCache.h"
+#include "data/ItemSlot.h"
+#include "gfx/CGameGraphicsDevice.h"
+#include "gfx/CNxdMesh.h"
+#include "gfx/CTexArchive.h"
+#include "gfx/ColorTables.h"
+#include "gfx/Textures.h"
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "input/EditBox.h"
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
-#include "platform/Window.h"
-#include "gfx/CGameGraphicsDevice.h"
-#include "gfx/ColorTables.h"
-#include "gfx/CTexArchive.h"
-#include "gfx/CNxdMesh.h"
-#include "gfx/Textures.h"
-#include "data/CResourceCache.h"
-#include "data/ItemSlot.h"
 #include "platform/Settings.h"
+#include "platform/Window.h"
+#include "scenes/GameState.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundFileTable.h"
 #include "windows/social/CChatWindow.h"
@@ -35,17 +35,17 @@ uint32_t g_lastKeepAlive = 0;
 
 // Deletes `target` until it is gone or missing, for a bounded time.
 void DeleteReplacedFile(const char* target) {
-    uint32_t start = sys::GetTickCount();
-    while (files::DeleteFile(target) == files::DeleteResult::kFailed) {
-        if (sys::GetTickCount() - start >= kDeleteRetryMs) return;
-        sys::Sleep(50);
+    uint32_t start = platform::sys::GetTickCount();
+    while (platform::files::DeleteFile(target) == platform::files::DeleteResult::kFailed) {
+        if (platform::sys::GetTickCount() - start >= kDeleteRetryMs) return;
+        platform::sys::Sleep(50);
     }
 }
 
 // A start-up step that failed: the box, then the end of the process.
 [[noreturn]] void FailStartup(WindowHandle window, const char* text) {
-    sys::MessageBox(window, text, "Error");
-    sys::Exit(-1);
+    platform::sys::MessageBox(window, text, "Error");
+    platform::sys::Exit(-1);
 }
 
 }  // namespace
@@ -58,13 +58,13 @@ bool ApplyPendingUpdates() {
         {"Orven.bin", "Orven.exe", true},
     };
     for (const Pending& p : kPending) {
-        if (!files::CanOpenForRead(p.pending)) continue;
+        if (!platform::files::CanOpenForRead(p.pending)) continue;
         DeleteReplacedFile(p.target);
-        files::RenameFile(p.pending, p.target);
+        platform::files::RenameFile(p.pending, p.target);
         if (!p.relaunch) continue;
-        files::MakeExecutable(p.target);
-        if (!sys::StartProcess("./Orven.exe", "."))
-            sys::MessageBox(nullptr, "Orven.exe is not found.", "Error");
+        platform::files::MakeExecutable(p.target);
+        if (!platform::sys::StartProcess("./Orven.exe", "."))
+            platform::sys::MessageBox(nullptr, "Orven.exe is not found.", "Error");
         return true;
     }
     return false;
@@ -77,11 +77,11 @@ int WinMain(const std::string& commandLine, int showCommand) {
     SetLaunchCodecTables(codec.forward);
     LaunchFields fields;
     if (!ParseLaunchCommandLine(commandLine, codec.offset, fields)) {
-        sys::MessageBox(nullptr, "실행할 수 없습니다", "error");
+        platform::sys::MessageBox(nullptr, "실행할 수 없습니다", "error");
         return 0;
     }
 
-    sys::Sleep(1000);
+    platform::sys::Sleep(1000);
 
     if (!StartClient(fields, showCommand)) return 0;
     RunMainLoop();
@@ -96,17 +96,17 @@ bool StartClient(const LaunchFields& fields, int showCommand, const std::functio
 
     WindowHandle window = CreateMainWindow(640, 480);
     if (!window) {
-        sys::MessageBox(nullptr, "Cannot create window.", "Error");
+        platform::sys::MessageBox(nullptr, "Cannot create window.", "Error");
         return false;
     }
-    window::ShowWindow(window, showCommand);
+    platform::window::ShowWindow(window, showCommand);
     MainWindow = window;
 
     if (beforeConnect) beforeConnect();
     if (!NetClient.Connect(MainWindow, LoginServerAddress.c_str(), LoginServerPort)) {
-        sys::MessageBox(MainWindow,
-                        "캐릭터의 정보를 불러오는데 실패했습니다.(매주 수요일 오전 08시부터 10시까지는 서버 점검 시간입니다.)",
-                        "Error");
+        platform::sys::MessageBox(MainWindow,
+                                  "캐릭터의 정보를 불러오는데 실패했습니다.(매주 수요일 오전 08시부터 10시까지는 서버 점검 시간입니다.)",
+                                  "Error");
         return false;
     }
 
@@ -116,40 +116,40 @@ bool StartClient(const LaunchFields& fields, int showCommand, const std::functio
 }
 
 WindowHandle CreateMainWindow(int width, int height) {
-    if (!window::RegisterClass(kClassName, WndProc)) {
-        sys::MessageBox(nullptr, "Cannot register window class.", "Error");
-        window::PostQuitMessage(-1);
+    if (!platform::window::RegisterClass(kClassName, WndProc)) {
+        platform::sys::MessageBox(nullptr, "Cannot register window class.", "Error");
+        platform::messagequeue::PostQuitMessage(-1);
     }
-    return window::CreateWindow(kClassName, kClassName, 0, 0, width, height);
+    return platform::window::CreateWindow(kClassName, kClassName, 0, 0, width, height);
 }
 
 intptr_t WndProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
-    case window::WM_DESTROY:
-    case window::WM_QUIT:
-        window::PostQuitMessage(0);
+    case platform::messagequeue::WM_DESTROY:
+    case platform::messagequeue::WM_QUIT:
+        platform::messagequeue::PostQuitMessage(0);
         return 0;
-    case window::WM_KEYDOWN:
-    case window::WM_SYSKEYDOWN:
+    case platform::messagequeue::WM_KEYDOWN:
+    case platform::messagequeue::WM_SYSKEYDOWN:
         // Alt combinations arrive as the plain key.
         if (CurrentScene) CurrentScene->OnKeyDown(wParam);
         break;
     case kSocketMessage:
-        if ((lParam & 0xFFFF) == net::FD_READ) {
+        if ((lParam & 0xFFFF) == platform::net::FD_READ) {
             NetClient.OnReadable();
-        } else if ((lParam & 0xFFFF) == net::FD_CLOSE) {
+        } else if ((lParam & 0xFFFF) == platform::net::FD_CLOSE) {
             // Nothing reconnects: the player ends the client through the game's own quit.
-            sys::MessageBox(MainWindow, "서버와의 연결이 끊어졌습니다.", "Error");
+            platform::sys::MessageBox(MainWindow, "서버와의 연결이 끊어졌습니다.", "Error");
         }
         break;
     default:
         break;
     }
-    return window::DefWindowProc(window, message, wParam, lParam);
+    return platform::window::DefWindowProc(window, message, wParam, lParam);
 }
 
 void SendKeepAliveIfDue() {
-    uint32_t now = sys::GetTickCount();
+    uint32_t now = platform::sys::GetTickCount();
     if (!g_keepAliveStarted) {
         g_keepAliveStarted = true;
         g_lastKeepAlive = now;
@@ -174,10 +174,10 @@ void RunMainLoop() {
 }
 
 bool RunMainLoopPass(FramePacer& pacer) {
-    window::Message msg;
-    while (window::PeekMessage(msg)) {
-        if (msg.message == window::WM_QUIT) return false;
-        window::DispatchMessage(msg);
+    platform::messagequeue::Message msg;
+    while (platform::messagepump::PeekMessage(msg)) {
+        if (msg.message == platform::messagequeue::WM_QUIT) return false;
+        platform::window::DispatchMessage(msg);
         // One socket read, then a frame: a flood cannot hold the drawing off. What the read left
         // waits in the socket for the next frame.
         if (msg.message == kSocketMessage) break;
@@ -196,7 +196,7 @@ void InitGame(WindowHandle window) {
     FirstEntryFlag = 1;
     // Full screen unless client.ini asks for a window (display.windowed = 1).
     GraphicsDevice = std::make_unique<CGameGraphicsDevice>();
-    if (!GraphicsDevice->Init(settings::GetInt("display.windowed", 0) ? 1 : 0, window, 640, 480))
+    if (!GraphicsDevice->Init(platform::settings::GetInt("display.windowed", 0) ? 1 : 0, window, 640, 480))
         FailStartup(window, "DX Init failed");
 
     InputDevice = std::make_unique<CInputDevice>();
@@ -205,7 +205,7 @@ void InitGame(WindowHandle window) {
     // Without sound the game goes on silent: every sound call tests SoundMgr first.
     SoundMgr = std::make_unique<CSoundMgr>();
     if (!SoundMgr->Init(window, kSoundCacheBytes, uint32_t(kSoundFileCount), SoundFileTable())) {
-        sys::MessageBox(window, "Audio Init failed", "Error");
+        platform::sys::MessageBox(window, "Audio Init failed", "Error");
         SoundMgr.reset();
     }
 

@@ -12,13 +12,13 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    window::InstallSignalHandlers();
-    settings::Load();
+    platform::messagequeue::InstallSignalHandlers();
+    platform::settings::Load();
     // An exit from inside the run (a library's, the lost display's) stops the sound's thread and
     // stamps the log, and leaves without tearing down static objects that thread may still use.
-    sys::AddEndStep([] { RunLog.WriteEndStamp(); });
-    sys::EndInOrderOnExit(true);
+    platform::sys::AddEndStep([] { RunLog.WriteEndStamp(); });
+    platform::sys::EndInOrderOnExit(true);
     const int code = WinMain(commandLine, 1);
-    sys::EndInOrderOnExit(false);   // the orderly end: static objects go in their order
+    platform::sys::EndInOrderOnExit(false);   // the orderly end: static objects go in their order
     return code;
 }

@@ -12,7 +12,7 @@
 
 namespace rasterbench {
 
-using namespace raster;
+using namespace platform::raster;
 
 constexpr int kW = 640, kH = 480;
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/CTableMgr.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleWorld.h"
 #include "world/CCharacter.h"
 
 namespace {

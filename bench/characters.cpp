@@ -23,9 +23,9 @@
 #include "platform/FrameTime.h"
 #include "platform/raster/Raster.h"
 #include "scenes/CGameScene.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleMaps.h"
-#include "tools/lib/SampleView.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleMaps.h"
+#include "tools/sampledata/SampleView.h"
 #include "windows/items/GameOptions.h"
 #include "world/CCharacter.h"
 #include "world/CPathGrid.h"
@@ -48,7 +48,7 @@ struct World {
     World() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         if (!WriteSampleData(path)) return;
-        files::SetRoot(path);
+        platform::files::SetRoot(path);
         if (!TableMgr.LoadAll() || device.Init(1, nullptr, 640, 480) != 1) return;
         BuildColorTables("etc\\pal.kxb");
         LoadCharacterTextureArchives();
@@ -58,7 +58,7 @@ struct World {
         SetActiveGrid(&grid);
         scene.barImage = ResourceCache.GetGameMenuImage(CGameScene::kBarImage);
         scene.markImage = ResourceCache.GetGameMenuImage(CGameScene::kMarkImage);
-        scene.hudFont = text::CreateFont(12, 6, 100, "돋움");
+        scene.hudFont = platform::text::CreateFont(12, 6, 100, "돋움");
         GameOptions[3] = GameOptions[6] = 1;
         SetUpWorldDevice();
         player = LookAtSampleSpawn(map, 1);
@@ -89,7 +89,7 @@ struct World {
         FreeColorTables();
         TableMgr.FreeAll();
         device.Release();
-        files::SetRoot(".");
+        platform::files::SetRoot(".");
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -119,7 +119,7 @@ void UpdateCharacters(World& w) {
 void WorldFrame(World& w, bool characters, bool overlay) {
     w.map.Update(Vector3{w.player.x + float(w.map.OriginX()), 0.0f, float(w.map.OriginZ()) - w.player.z});
     if (characters) UpdateCharacters(w);
-    D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+    D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
     D3DDevice->BeginScene();
     w.map.Draw();
     if (characters) {
@@ -148,7 +148,7 @@ void BM_TenCharactersDraw(benchmark::State& state) {
     World& w = TheWorld();
     if (!w.ok) return state.SkipWithError("the sample world did not load");
     for (auto _ : state) {
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
         D3DDevice->BeginScene();
         for (auto& c : w.characters) c->Draw3D();
         for (auto& c : w.characters) c->DrawStanceEffects();
@@ -174,8 +174,8 @@ void BM_WorldOwnWork(benchmark::State& state) {
     World& w = TheWorld();
     if (!w.ok) return state.SkipWithError("the sample world did not load");
     FrameSeconds = 1.0f / 60.0f;
-    const raster::Viewport full = D3DDevice->GetViewport();
-    raster::Viewport tiny = full;
+    const platform::raster::Viewport full = D3DDevice->GetViewport();
+    platform::raster::Viewport tiny = full;
     tiny.width = tiny.height = 1;
     D3DDevice->SetViewport(tiny);
     for (auto _ : state) WorldFrame(w, state.range(0) == 1, false);

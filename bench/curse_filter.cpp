@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
-#include "tools/lib/CurseListWriter.h"
+#include "tools/formats/CurseListWriter.h"
 #include "windows/social/ForbiddenWords.h"
 
 namespace {
@@ -19,20 +19,21 @@ std::string List() {
         const uint8_t lead = uint8_t(0xB0 + i % 20), trail = uint8_t(0xA1 + i / 20);
         rows.push_back({std::string{char(0xC8), char(0xFE), char(lead), char(trail)}, "**"});
     }
-    for (const char* w : {"바보", "멍청", "나쁜"}) rows.push_back({codepage::FromUtf8(w, codepage::kCp949), "**"});
+    for (const char* w : {"바보", "멍청", "나쁜"})
+        rows.push_back({platform::codepage::FromUtf8(w, platform::codepage::kCp949), "**"});
     return CurseListContent(rows);
 }
 
 std::string Line(bool dirty) {
-    std::string line = codepage::FromUtf8(dirty ? "오늘 저녁 바보 파티 구합니다 멍청 lv 35 이상 나쁜 whisper"
+    std::string line = platform::codepage::FromUtf8(dirty ? "오늘 저녁 바보 파티 구합니다 멍청 lv 35 이상 나쁜 whisper"
                                                 : "오늘 저녁에 파티 구합니다 lv 35 이상 귓속말 주세요 whisper",
-                                          codepage::kCp949);
+                                          platform::codepage::kCp949);
     while (line.size() < 80) line += ' ';
     return line.substr(0, 80);
 }
 
 void Run(benchmark::State& state, bool dirty) {
-    codepage::SetGameCodePage(codepage::kCp949);
+    platform::codepage::SetGameCodePage(platform::codepage::kCp949);
     const std::string list = List();
     const std::string line = Line(dirty);
     char text[100];

@@ -19,8 +19,8 @@
 #include "platform/Files.h"
 #include "platform/FrameTime.h"
 #include "platform/raster/Raster.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleView.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleView.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ struct Rig {
     Rig() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         if (!WriteSampleData(path)) return;
-        files::SetRoot(path);
+        platform::files::SetRoot(path);
         if (device.Init(1, nullptr, 640, 480) != 1) return;
         SetUpWorldDevice();
         Camera.yaw = 90;
@@ -68,7 +68,7 @@ struct Rig {
         snow.Release();
         effects.Release();
         device.Release();
-        files::SetRoot(".");
+        platform::files::SetRoot(".");
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -88,7 +88,7 @@ struct Rig {
     void Frame() {
         TopUp();
         effects.Update();
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
         D3DDevice->BeginScene();
         effects.Draw();
         D3DDevice->EndScene();
@@ -105,8 +105,8 @@ void BM_TwoHundredEffects(benchmark::State& state) {
     Rig& r = TheRig();
     if (!r.ok) return state.SkipWithError("the sample folder did not load");
     FrameSeconds = 1.0f / 60.0f;
-    const raster::Viewport full = D3DDevice->GetViewport();
-    raster::Viewport tiny = full;
+    const platform::raster::Viewport full = D3DDevice->GetViewport();
+    platform::raster::Viewport tiny = full;
     tiny.width = tiny.height = 1;
     if (state.range(0) == 1) D3DDevice->SetViewport(tiny);
     // The instances spread over the 17 x 17 tiles as they are replaced: measure once they have.

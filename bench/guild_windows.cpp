@@ -17,7 +17,7 @@
 #include "data/ResourcePaths.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
-#include "tools/lib/SampleData.h"
+#include "tools/sampledata/SampleData.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "world/CharacterRecord.h"
@@ -40,7 +40,7 @@ struct Guild {
     explicit Guild(int members) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         if (!WriteSampleData(path)) return;
-        files::SetRoot(path);
+        platform::files::SetRoot(path);
         if (!TableMgr.LoadAll() || device.Init(1, nullptr, 640, 480) != 1) return;
         ResourceCache.SetPaths(DefaultResourcePaths());
         TextScript = std::make_unique<CTextScript>();
@@ -65,7 +65,7 @@ struct Guild {
         ResourceCache.FreeMenuImages();
         device.Release();
         TableMgr.FreeAll();
-        files::SetRoot(".");
+        platform::files::SetRoot(".");
         std::filesystem::remove_all(path);
     }
 };

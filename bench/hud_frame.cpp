@@ -13,7 +13,7 @@
 #include "data/ResourcePaths.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
-#include "tools/lib/SampleData.h"
+#include "tools/sampledata/SampleData.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/items/CCompass.h"
@@ -32,7 +32,7 @@ struct Hud {
     Hud() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         if (!WriteSampleData(path)) return;
-        files::SetRoot(path);
+        platform::files::SetRoot(path);
         if (!TableMgr.LoadAll() || device.Init(1, nullptr, 640, 480) != 1) return;
         ResourceCache.SetPaths(DefaultResourcePaths());
         LocalPlayer = std::make_unique<CMyCharacter>();
@@ -47,7 +47,7 @@ struct Hud {
         ResourceCache.FreeMenuImages();
         device.Release();
         TableMgr.FreeAll();
-        files::SetRoot(".");
+        platform::files::SetRoot(".");
         std::filesystem::remove_all(path);
     }
 };

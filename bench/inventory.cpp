@@ -4,7 +4,7 @@
 
 #include "data/CTableMgr.h"
 #include "gfx/CGraphicsDevice.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleWorld.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "world/CCharacter.h"

@@ -6,8 +6,8 @@
 
 #include "bench/RasterScene.h"
 #include "gfx/CGraphicsDevice.h"
-#include "tools/lib/SampleView.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleView.h"
+#include "tools/sampledata/SampleWorld.h"
 #include "world/CWorldMap.h"
 
 namespace {
@@ -36,12 +36,12 @@ void DrawFrames(benchmark::State& state, bool tinyViewport) {
         state.SkipWithError("the sample world did not load");
         return;
     }
-    const raster::Viewport full = D3DDevice->GetViewport();
-    raster::Viewport viewport = full;
+    const platform::raster::Viewport full = D3DDevice->GetViewport();
+    platform::raster::Viewport viewport = full;
     if (tinyViewport) viewport.width = viewport.height = 1;
     D3DDevice->SetViewport(viewport);
     for (auto _ : state) {
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
         D3DDevice->BeginScene();
         w.map.Draw();
         D3DDevice->EndScene();

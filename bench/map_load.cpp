@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
-#include "tools/lib/SampleMaps.h"
+#include "tools/sampledata/SampleMaps.h"
 #include "world/CWorldMap.h"
 
 namespace {
@@ -39,7 +39,7 @@ double RegionFileBytes() {
 }
 
 void BM_LoadMapFirstLoad(benchmark::State& state) {
-    files::SetRoot(SampleFolder());
+    platform::files::SetRoot(SampleFolder());
     for (auto _ : state) {
         CWorldMap map;
         if (!map.LoadMap(1, nullptr)) state.SkipWithError("LoadMap failed");
@@ -50,7 +50,7 @@ void BM_LoadMapFirstLoad(benchmark::State& state) {
 BENCHMARK(BM_LoadMapFirstLoad)->Unit(benchmark::kMillisecond);
 
 void BM_LoadMapRegionOnly(benchmark::State& state) {
-    files::SetRoot(SampleFolder());
+    platform::files::SetRoot(SampleFolder());
     CWorldMap map;
     if (!map.LoadMap(1, nullptr)) state.SkipWithError("LoadMap failed");
     for (auto _ : state) {

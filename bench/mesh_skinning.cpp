@@ -10,7 +10,7 @@
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/sampledata/SampleModels.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ struct Stage {
         const Vector3 eye{0, 200, -2500}, at{0, 200, 0}, up{0, 1, 0};
         BuildViewMatrix(&view, &eye, &at, &up);
         BuildProjectionMatrix(&projection, 3.14159265f / 6, 0.75f, 100.0f, 200000.0f);
-        device.SetTransform(raster::kTransformView, ToDeviceMatrix(view));
-        device.SetTransform(raster::kTransformProjection, ToDeviceMatrix(projection));
+        device.SetTransform(platform::raster::kTransformView, ToDeviceMatrix(view));
+        device.SetTransform(platform::raster::kTransformProjection, ToDeviceMatrix(projection));
     }
 };
 
@@ -72,7 +72,7 @@ void BM_PoseSkinAndDraw(benchmark::State& state) {
     int frame = 0;
     // One z-buffer clear serves a whole frame of characters, so it stays out of the loop; LESSEQUAL
     // lets every pass over the same pose draw again.
-    s.device.Clear(0, nullptr, raster::kClearZBuffer, 0, 1.0f);
+    s.device.Clear(0, nullptr, platform::raster::kClearZBuffer, 0, 1.0f);
     for (auto _ : state) {
         s.device.BeginScene();
         c.mesh.ApplyFrame(c.anim, frame);

@@ -12,15 +12,15 @@ namespace {
 constexpr int kVoices = 63;
 constexpr size_t kCallbackFrames = 1024;
 
-void MixOneSecond(benchmark::State& state, audio::PcmFormat format, bool spatial) {
+void MixOneSecond(benchmark::State& state, platform::audio::PcmFormat format, bool spatial) {
     size_t frames = format.sampleRate / 2;                       // half a second, looped
     std::vector<uint8_t> bytes(frames * format.channels * format.bitsPerSample / 8);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37);
-    audio::SampleBufferPtr buffer = audio::MakeSampleBuffer(format, bytes, true);
-    std::vector<audio::VoiceState> voices(kVoices);
-    std::vector<audio::VoiceState*> pointers;
+    platform::audio::SampleBufferPtr buffer = platform::audio::MakeSampleBuffer(format, bytes, true);
+    std::vector<platform::audio::VoiceState> voices(kVoices);
+    std::vector<platform::audio::VoiceState*> pointers;
     for (int i = 0; i < kVoices; ++i) {
-        audio::VoiceState& v = voices[size_t(i)];
+        platform::audio::VoiceState& v = voices[size_t(i)];
         v.buffer = buffer;
         v.playing = true;
         v.looping = true;
@@ -32,8 +32,8 @@ void MixOneSecond(benchmark::State& state, audio::PcmFormat format, bool spatial
     }
     std::vector<int16_t> out(kCallbackFrames * 2);
     for (auto _ : state) {
-        for (size_t done = 0; done < audio::kDeviceRate; done += kCallbackFrames) {
-            audio::MixVoices(pointers, audio::Listener{}, out.data(), kCallbackFrames);
+        for (size_t done = 0; done < platform::audio::kDeviceRate; done += kCallbackFrames) {
+            platform::audio::MixVoices(pointers, platform::audio::Listener{}, out.data(), kCallbackFrames);
             benchmark::DoNotOptimize(out.data());
         }
     }

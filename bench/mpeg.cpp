@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "mpeg/AudioDecoder.h"
-#include "tools/lib/MemoryInputModule.h"
+#include "tools/formats/MemoryInputModule.h"
 
 namespace {
 

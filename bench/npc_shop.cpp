@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/CTableMgr.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/base/ItemRules.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CCharacter.h"

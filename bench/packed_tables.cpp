@@ -9,7 +9,7 @@
 #include "data/CPackedFile.h"
 #include "data/CTableMgr.h"
 #include "platform/Files.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ size_t UnpackedBytes() {
 }
 
 void BM_PackedFileReadItems(benchmark::State& state) {
-    files::SetRoot(ScaledFolder());
+    platform::files::SetRoot(ScaledFolder());
     CPackedFile reader;
     uint32_t size = 0;
     for (auto _ : state) {
@@ -51,7 +51,7 @@ void BM_PackedFileReadItems(benchmark::State& state) {
 BENCHMARK(BM_PackedFileReadItems)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAllScaled(benchmark::State& state) {
-    files::SetRoot(ScaledFolder());
+    platform::files::SetRoot(ScaledFolder());
     size_t bytes = UnpackedBytes();
     for (auto _ : state) {
         CTableMgr mgr;

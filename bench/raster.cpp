@@ -12,7 +12,7 @@
 #include "bench/RasterScene.h"
 #include "platform/raster/Raster.h"
 
-using namespace raster;
+using namespace platform::raster;
 using namespace rasterbench;
 
 namespace {

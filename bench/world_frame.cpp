@@ -12,7 +12,7 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 #include "windows/CMenuManager.h"
 #include "world/CMyCharacter.h"
 

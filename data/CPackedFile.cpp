@@ -56,7 +56,7 @@ bool CPackedFile::IsPermutation(const BitOrder& order) {
 }
 
 CPackedFile::BitOrder CPackedFile::BitOrderFromSettings() {
-    std::string text = settings::Get(kBitOrderKey, "");
+    std::string text = platform::settings::Get(kBitOrderKey, "");
     if (text.empty()) return DefaultBitOrder();
     BitOrder order{};
     std::istringstream in(text);
@@ -86,7 +86,7 @@ std::array<uint8_t, 256> CPackedFile::UnscrambleTable(const BitOrder& order) {
 std::optional<std::vector<uint8_t>> CPackedFile::Read(const std::string& path, uint32_t* size) {
     std::vector<uint8_t> file;
     try {
-        if (!files::ReadWholeFile(path, file)) return std::nullopt;
+        if (!platform::files::ReadWholeFile(path, file)) return std::nullopt;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
@@ -125,7 +125,7 @@ std::optional<std::vector<uint8_t>> CPackedFile::Unpack(std::span<const uint8_t>
     for (size_t i = 0; i < 4; ++i) crc[i] = m_unscramble[body[i]];
     m_storedCrc = uint32_t(crc[0]) | uint32_t(crc[1]) << 8 | uint32_t(crc[2]) << 16 | uint32_t(crc[3]) << 24;
     if (!Inflate(body.subspan(4), out.data(), n)) return std::nullopt;
-    if (checksum::Crc32(out.data(), n) != m_storedCrc) return std::nullopt;
+    if (platform::checksum::Crc32(out.data(), n) != m_storedCrc) return std::nullopt;
     return out;
 }
 

@@ -48,7 +48,7 @@ CNxdMesh* CResourceCache::Mesh(std::vector<std::unique_ptr<CNxdMesh>>& slots, co
     if (kind == MeshKind::kWeapon) {
         // Most weapons have no glow file; its absence is not an error and shows nothing.
         const std::string glow = GlowPathOf(path);
-        if (files::CanOpenForRead(glow)) mesh->LoadGlow(glow.c_str());
+        if (platform::files::CanOpenForRead(glow)) mesh->LoadGlow(glow.c_str());
     }
     return mesh.get();
 }

@@ -62,90 +62,90 @@ enum Format {
 struct FormatText {
     const char* korean;
     const char* chinese;
-    codepage::CodePage chineseCodePage;
+    platform::codepage::CodePage chineseCodePage;
 };
 
 const FormatText kFormats[kFormatCount] = {
     {"%s의 채팅 금지가 해제 되었습니다.",
-     "取消对%s的禁言惩罚.", codepage::kGbk},
+     "取消对%s的禁言惩罚.", platform::codepage::kGbk},
     {"%s가 %d분 동안 채팅이 금지 되었습니다.",
-     "禁止%s聊天%d分钟.", codepage::kGbk},
+     "禁止%s聊天%d分钟.", platform::codepage::kGbk},
     {"%s님을 전음 거부 명단에 추가 하였습니다.",
-     "把%s加到拒绝传音的名单里.", codepage::kGbk},
+     "把%s加到拒绝传音的名单里.", platform::codepage::kGbk},
     {"%s님이 교환을 신청했습니다. 승낙하시겠습니까?(Y/N)",
-     "%s申请交易.是否答应?(Y/N)", codepage::kGbk},
+     "%s申请交易.是否答应?(Y/N)", platform::codepage::kGbk},
     {"%s님을 전음 거부 명단에서 삭제 하였습니다.",
-     "把%s从拒绝传音名单里删除.", codepage::kGbk},
+     "把%s从拒绝传音名单里删除.", platform::codepage::kGbk},
     {"축하합니다. %s(문파)에서 입문을 허락하였습니다.",
-     "祝贺你!%s（门派）允许你加入.", codepage::kGbk},
+     "祝贺你!%s（门派）允许你加入.", platform::codepage::kGbk},
     {"%s님의 입문을 허락하셨습니다.",
-     "允许%s入门.", codepage::kGbk},
+     "允许%s入门.", platform::codepage::kGbk},
     {"%s님의 입문을 거부하셨습니다.",
-     "拒绝%s入门.", codepage::kGbk},
+     "拒绝%s入门.", platform::codepage::kGbk},
     {"%s(문파)에서 당신의 입문을 거부하였습니다.",
-     "%s(门派)拒绝你入门.", codepage::kGbk},
+     "%s(门派)拒绝你入门.", platform::codepage::kGbk},
     {"%s님께서 당신에게 문주를 이임하셨습니다.",
-     "%s传位给你门主职位.", codepage::kGbk},
+     "%s传位给你门主职位.", platform::codepage::kGbk},
     {"%s의 새로운 문주가 되셨습니다. 축하합니다.",
-     "成了%s新门主.祝贺你!.", codepage::kGbk},
+     "成了%s新门主.祝贺你!.", platform::codepage::kGbk},
     {"축하합니다. 문주님이 당신을 %s의 %s로 임명하셨습니다.",
-     "祝贺你!门主把你任命为%s的%s.", codepage::kGbk},
+     "祝贺你!门主把你任命为%s的%s.", platform::codepage::kGbk},
     {"당신은 %s에서 출문 되었습니다.",
-     "你从%s退出.", codepage::kGbk},
+     "你从%s退出.", platform::codepage::kGbk},
     {"%s님이 문파에서 출문 되었습니다.",
-     "%s退出了门派.", codepage::kGbk},
+     "%s退出了门派.", platform::codepage::kGbk},
     {"당신은 %s에서 파문 되었습니다.명성수치가 감소되었습니다.",
-     "당신은 %s에서 파문 되었습니다.명성수치가 감소되었습니다.", codepage::kCp949},
+     "당신은 %s에서 파문 되었습니다.명성수치가 감소되었습니다.", platform::codepage::kCp949},
     {"%s님이 문파에서 파문 되었습니다.",
-     "%s被逐出门派.", codepage::kGbk},
+     "%s被逐出门派.", platform::codepage::kGbk},
     {"%s님이 입문을 신청하셨습니다.",
-     "%s申请入门.", codepage::kGbk},
+     "%s申请入门.", platform::codepage::kGbk},
     {"%s님의 조에 합류하였습니다.",
-     "成了%s的组员.", codepage::kGbk},
+     "成了%s的组员.", platform::codepage::kGbk},
     {"%s님이 조에 합류하였습니다.",
-     "%s成了组员.", codepage::kGbk},
+     "%s成了组员.", platform::codepage::kGbk},
     {"%s 님이 당신을 조원으로 초대합니다. 응하시겠습니까?(Y/N)",
-     "%s招纳你为组员.答应吗?(N/Y)", codepage::kGbk},
+     "%s招纳你为组员.答应吗?(N/Y)", platform::codepage::kGbk},
     {"%s님이 초대를 거절했습니다.",
-     "%s拒绝招纳.", codepage::kGbk},
+     "%s拒绝招纳.", platform::codepage::kGbk},
     {"조에서 탈퇴하였습니다. %s님이 조장이 되었습니다.",
-     "退出组队.%s成了组长.", codepage::kGbk},
+     "退出组队.%s成了组长.", platform::codepage::kGbk},
     {"%s님이 조에서 탈퇴하였습니다. %s님이 조장이 되었습니다.",
-     "%s退出组队,%s成了组长.", codepage::kGbk},
+     "%s退出组队,%s成了组长.", platform::codepage::kGbk},
     {"%s님이 조에서 탈퇴하였습니다.",
-     "%s退出组队.", codepage::kGbk},
+     "%s退出组队.", platform::codepage::kGbk},
     {"%s님을 추방하였습니다.",
-     "逐出%s.", codepage::kGbk},
+     "逐出%s.", platform::codepage::kGbk},
     {"%s 님의 초대를 거절하였습니다.",
-     "拒绝了%s的招纳.", codepage::kGbk},
+     "拒绝了%s的招纳.", platform::codepage::kGbk},
     {"%s님을 %s로 임명하였습니다.",
-     "把%s任命为%s.", codepage::kGbk},
+     "把%s任命为%s.", platform::codepage::kGbk},
     {"%s님을 파문시켰습니다.문주의 명성수치가 감소되었습니다.",
-     "逐出%s.", codepage::kGbk},
+     "逐出%s.", platform::codepage::kGbk},
     {"%s님의 직위를 해제하셨습니다.",
-     "解除了%s的职位.", codepage::kGbk},
+     "解除了%s的职位.", platform::codepage::kGbk},
     {"%s님에게 문주의 위를 임명하였습니다. 이제 일반문도가 되었습니다.",
-     "任命%s为门主.现在你成了一般弟子.", codepage::kGbk},
+     "任命%s为门主.现在你成了一般弟子.", platform::codepage::kGbk},
     {"%s님을 출문시켰습니다.",
-     "逐出%s.", codepage::kGbk},
+     "逐出%s.", platform::codepage::kGbk},
     {"%s에서 %s로 칭호가 변경되었습니다.",
-     "称号从%s变更为%s.", codepage::kGbk},
+     "称号从%s变更为%s.", platform::codepage::kGbk},
     {"%s파일로 화면이 저장 되었습니다.",
-     "画面以%s文件保存.", codepage::kGbk},
+     "画面以%s文件保存.", platform::codepage::kGbk},
     {"%d시간 이내에 5명이상이 되지 않으면 문파가 해체됩니다.",
-     "在%d小时之内需有5人以上加入，否则门派就会解散.", codepage::kGbk},
+     "在%d小时之内需有5人以上加入，否则门派就会解散.", platform::codepage::kGbk},
     {"%d시간이내에 문주의 명성에 맞게 문도정리 및 직위해제를 해야 합니다.",
-     "请在%d小时之内调整帮派人数及职位，以符合你目前名声规定的帮派人数.", codepage::kGbk},
+     "请在%d小时之内调整帮派人数及职位，以符合你目前名声规定的帮派人数.", platform::codepage::kGbk},
     {"%d시간 내에 정리되지 않으면 임의적으로 정리 및 해제가 됩니다.",
-     "如果在%d小时之内帮派人数及职位与你目前的名声不符，系统将随机调整.", codepage::kGbk},
+     "如果在%d小时之内帮派人数及职位与你目前的名声不符，系统将随机调整.", platform::codepage::kGbk},
     {"%s님에게 교환을 신청하였습니다.",
-     "%s申请交换..", codepage::kGbk},
+     "%s申请交换..", platform::codepage::kGbk},
     {"%s님을 초대했습니다. 30초 동안 응답이 없으면 자동 취소됩니다.",
-     "%s님을 초대했습니다. 30초 동안 응답이 없으면 자동 취소됩니다.", codepage::kCp949},
+     "%s님을 초대했습니다. 30초 동안 응답이 없으면 자동 취소됩니다.", platform::codepage::kCp949},
     {"%s님이 문파에서 탈퇴하였습니다..",
-     "%s님이 문파에서 탈퇴하였습니다.", codepage::kCp949},
+     "%s님이 문파에서 탈퇴하였습니다.", platform::codepage::kCp949},
     {"%s님은 현재 채팅 금지 상태입니다.",
-     "%s님은 현재 채팅 금지 상태입니다.", codepage::kCp949},
+     "%s님은 현재 채팅 금지 상태입니다.", platform::codepage::kCp949},
 };
 
 struct ConvertedFormat {
@@ -157,7 +157,8 @@ const std::vector<ConvertedFormat>& Formats() {
     static const std::vector<ConvertedFormat> formats = [] {
         std::vector<ConvertedFormat> v;
         for (const FormatText& f : kFormats) {
-            v.push_back({codepage::FromUtf8(f.korean, codepage::kCp949), codepage::FromUtf8(f.chinese, f.chineseCodePage)});
+            v.push_back({platform::codepage::FromUtf8(f.korean, platform::codepage::kCp949),
+                         platform::codepage::FromUtf8(f.chinese, f.chineseCodePage)});
         }
         return v;
     }();
@@ -173,16 +174,16 @@ CTextScript::CTextScript() = default;
 CTextScript::~CTextScript() { Clear(); }
 
 uint16_t CTextScript::SystemLanguageId() {
-    std::string value = settings::Get(kLanguageKey, "");
+    std::string value = platform::settings::Get(kLanguageKey, "");
     if (!value.empty()) {
         if (value == "ko") return 0x0412;
         if (value == "zh") return 0x0804;
-        long long id = settings::GetInt(kLanguageKey, 0);
+        long long id = platform::settings::GetInt(kLanguageKey, 0);
         return id > 0 && id <= 0xFFFF ? uint16_t(id) : 0;
     }
-    switch (sys::GetSystemLanguage()) {
-    case sys::kLangKorean: return 0x0412;
-    case sys::kLangChinese: return 0x0804;
+    switch (platform::sys::GetSystemLanguage()) {
+    case platform::sys::kLangKorean: return 0x0412;
+    case platform::sys::kLangChinese: return 0x0804;
     default: return 0;
     }
 }
@@ -207,7 +208,7 @@ int CTextScript::LoadForLanguageId(uint16_t languageId) {
 
 int CTextScript::LoadFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!files::ReadWholeFile(path, bytes)) return 0;
+    if (!platform::files::ReadWholeFile(path, bytes)) return 0;
     AddLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return 1;
 }

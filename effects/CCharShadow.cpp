@@ -20,19 +20,19 @@ void CCharShadow::Draw(uint8_t small) {
         v.z += position.z;
     }
     KeptStates kept;
-    kept.Set(d, raster::kRsLighting, 0);
-    kept.Set(d, raster::kRsAlphaBlendEnable, 1);
-    kept.Set(d, raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-    kept.Set(d, raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-    d.SetRenderState(raster::kRsZWriteEnable, 0);
+    kept.Set(d, platform::raster::kRsLighting, 0);
+    kept.Set(d, platform::raster::kRsAlphaBlendEnable, 1);
+    kept.Set(d, platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+    kept.Set(d, platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+    d.SetRenderState(platform::raster::kRsZWriteEnable, 0);
     d.SetTexture(0, texture.get());
     d.SetTexture(1, nullptr);
-    d.SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-    d.SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-    d.SetTextureStageState(0, raster::kTssMipMapLodBias, std::bit_cast<uint32_t>(0.01f));
-    d.SetTextureStageState(0, raster::kTssAddressU, raster::kAddressMirror);
-    d.SetTextureStageState(0, raster::kTssAddressV, raster::kAddressMirror);
-    d.DrawPrimitive(raster::kTriangleStrip, raster::kFvfXyzTex1, quad.data(), 4, 0);
+    d.SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+    d.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+    d.SetTextureStageState(0, platform::raster::kTssMipMapLodBias, std::bit_cast<uint32_t>(0.01f));
+    d.SetTextureStageState(0, platform::raster::kTssAddressU, platform::raster::kAddressMirror);
+    d.SetTextureStageState(0, platform::raster::kTssAddressV, platform::raster::kAddressMirror);
+    d.DrawPrimitive(platform::raster::kTriangleStrip, platform::raster::kFvfXyzTex1, quad.data(), 4, 0);
     kept.Restore(d);
-    d.SetRenderState(raster::kRsZWriteEnable, 1);
+    d.SetRenderState(platform::raster::kRsZWriteEnable, 1);
 }

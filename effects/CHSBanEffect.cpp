@@ -45,12 +45,12 @@ void CHSBanEffect::SetBlendState(bool on) {
     Raster& d = *D3DDevice;
     if (on) {
         BlendKept.Forget();
-        BlendKept.Set(d, raster::kRsLighting, 0);
-        BlendKept.Set(d, raster::kRsAlphaBlendEnable, 1);
-        BlendKept.Set(d, raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-        BlendKept.Set(d, raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-        d.SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-        d.SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+        BlendKept.Set(d, platform::raster::kRsLighting, 0);
+        BlendKept.Set(d, platform::raster::kRsAlphaBlendEnable, 1);
+        BlendKept.Set(d, platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+        BlendKept.Set(d, platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+        d.SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+        d.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
     } else {
         BlendKept.Restore(d);
     }

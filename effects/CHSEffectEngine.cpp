@@ -150,29 +150,29 @@ void CHSEffectEngine::RebuildElementList() {
 void CHSEffectEngine::Draw(int unused) {
     if (!m_device || !m_pool) return;
     Raster& d = *m_device;
-    d.SetRenderState(raster::kRsCullMode, raster::kCullCW);   // the projection mirrors x
-    d.SetRenderState(raster::kRsDitherEnable, 1);
-    d.SetRenderState(raster::kRsZEnable, 1);
-    d.SetRenderState(raster::kRsLighting, 0);
-    d.SetRenderState(raster::kRsZWriteEnable, 0);
-    d.SetRenderState(raster::kRsAlphaBlendEnable, 1);
-    d.SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-    d.SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-    d.SetTextureStageState(0, raster::kTssColorOp, raster::kTopModulate);
-    d.SetTextureStageState(0, raster::kTssColorArg1, raster::kTaTexture);
-    d.SetTextureStageState(0, raster::kTssColorArg2, raster::kTaDiffuse);
-    d.SetTextureStageState(0, raster::kTssAlphaOp, raster::kTopModulate);
-    d.SetTextureStageState(0, raster::kTssAlphaArg1, raster::kTaTexture);
-    d.SetTextureStageState(0, raster::kTssAlphaArg2, raster::kTaDiffuse);
-    d.SetTextureStageState(0, raster::kTssMinFilter, raster::kFilterLinear);
-    d.SetTextureStageState(0, raster::kTssMagFilter, raster::kFilterLinear);
-    d.SetTextureStageState(0, raster::kTssMipFilter, raster::kMipNone);
-    d.SetTextureStageState(0, raster::kTssTexCoordIndex, 0);
-    d.SetTextureStageState(0, raster::kTssTextureTransformFlags, 0);
-    d.SetTextureStageState(0, raster::kTssAddressU, raster::kAddressMirror);
-    d.SetTextureStageState(0, raster::kTssAddressV, raster::kAddressMirror);
-    d.SetTextureStageState(1, raster::kTssColorOp, raster::kTopDisable);
-    d.SetTextureStageState(1, raster::kTssAlphaOp, raster::kTopDisable);
+    d.SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullCW);   // the projection mirrors x
+    d.SetRenderState(platform::raster::kRsDitherEnable, 1);
+    d.SetRenderState(platform::raster::kRsZEnable, 1);
+    d.SetRenderState(platform::raster::kRsLighting, 0);
+    d.SetRenderState(platform::raster::kRsZWriteEnable, 0);
+    d.SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+    d.SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+    d.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+    d.SetTextureStageState(0, platform::raster::kTssColorOp, platform::raster::kTopModulate);
+    d.SetTextureStageState(0, platform::raster::kTssColorArg1, platform::raster::kTaTexture);
+    d.SetTextureStageState(0, platform::raster::kTssColorArg2, platform::raster::kTaDiffuse);
+    d.SetTextureStageState(0, platform::raster::kTssAlphaOp, platform::raster::kTopModulate);
+    d.SetTextureStageState(0, platform::raster::kTssAlphaArg1, platform::raster::kTaTexture);
+    d.SetTextureStageState(0, platform::raster::kTssAlphaArg2, platform::raster::kTaDiffuse);
+    d.SetTextureStageState(0, platform::raster::kTssMinFilter, platform::raster::kFilterLinear);
+    d.SetTextureStageState(0, platform::raster::kTssMagFilter, platform::raster::kFilterLinear);
+    d.SetTextureStageState(0, platform::raster::kTssMipFilter, platform::raster::kMipNone);
+    d.SetTextureStageState(0, platform::raster::kTssTexCoordIndex, 0);
+    d.SetTextureStageState(0, platform::raster::kTssTextureTransformFlags, 0);
+    d.SetTextureStageState(0, platform::raster::kTssAddressU, platform::raster::kAddressMirror);
+    d.SetTextureStageState(0, platform::raster::kTssAddressV, platform::raster::kAddressMirror);
+    d.SetTextureStageState(1, platform::raster::kTssColorOp, platform::raster::kTopDisable);
+    d.SetTextureStageState(1, platform::raster::kTssAlphaOp, platform::raster::kTopDisable);
 
     SetupCamera();
     CFxBatch* batch = &m_pool->Batch();
@@ -192,20 +192,20 @@ void CHSEffectEngine::Draw(int unused) {
     SortByDepth();
     DrawElements();
     RestoreTransforms();
-    d.SetRenderState(raster::kRsCullMode, raster::kCullCCW);
-    d.SetRenderState(raster::kRsZWriteEnable, 1);
+    d.SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullCCW);
+    d.SetRenderState(platform::raster::kRsZWriteEnable, 1);
 }
 
 void CHSEffectEngine::SetupCamera() {
-    raster::Matrix m;
-    m_device->GetTransform(raster::kTransformWorld, &m);
+    platform::raster::Matrix m;
+    m_device->GetTransform(platform::raster::kTransformWorld, &m);
     m_savedWorld = FromDeviceMatrix(m);
-    m_device->GetTransform(raster::kTransformView, &m);
+    m_device->GetTransform(platform::raster::kTransformView, &m);
     m_savedView = FromDeviceMatrix(m);
-    m_device->GetTransform(raster::kTransformProjection, &m);
+    m_device->GetTransform(platform::raster::kTransformProjection, &m);
     m_savedProjection = FromDeviceMatrix(m);
     m_world4 = kIdentityMatrix;
-    m_device->SetTransform(raster::kTransformWorld, ToDeviceMatrix(m_world4));
+    m_device->SetTransform(platform::raster::kTransformWorld, ToDeviceMatrix(m_world4));
 
     const CFxCamera* camera = m_pool->GetCamera();
     if (!camera) return;
@@ -213,19 +213,19 @@ void CHSEffectEngine::SetupCamera() {
     m_world4 = kIdentityMatrix;
     SetTranslation(m_world4, camera->target.x, camera->target.y, camera->target.z);
     MatrixMultiply(&m_view, &m_world4, &m_lookAt);
-    m_device->SetTransform(raster::kTransformView, ToDeviceMatrix(m_view));
+    m_device->SetTransform(platform::raster::kTransformView, ToDeviceMatrix(m_view));
     BuildProjectionMatrixRH(&m_projection, kFieldOfView, kAspect, kNearPlane, kFarPlane);
     m_projection._11 *= -1.0f;
     m_projection._21 *= -1.0f;
     m_projection._31 *= -1.0f;
     m_projection._41 *= -1.0f;
-    m_device->SetTransform(raster::kTransformProjection, ToDeviceMatrix(m_projection));
+    m_device->SetTransform(platform::raster::kTransformProjection, ToDeviceMatrix(m_projection));
 }
 
 void CHSEffectEngine::RestoreTransforms() {
-    m_device->SetTransform(raster::kTransformWorld, ToDeviceMatrix(m_savedWorld));
-    m_device->SetTransform(raster::kTransformView, ToDeviceMatrix(m_savedView));
-    m_device->SetTransform(raster::kTransformProjection, ToDeviceMatrix(m_savedProjection));
+    m_device->SetTransform(platform::raster::kTransformWorld, ToDeviceMatrix(m_savedWorld));
+    m_device->SetTransform(platform::raster::kTransformView, ToDeviceMatrix(m_savedView));
+    m_device->SetTransform(platform::raster::kTransformProjection, ToDeviceMatrix(m_savedProjection));
 }
 
 void CHSEffectEngine::UpdateOwnerPositions() {

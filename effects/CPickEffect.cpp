@@ -37,22 +37,22 @@ void CPickEffect::Draw() {
     worldMatrix._41 = position.x - ox;
     worldMatrix._42 = position.y;
     worldMatrix._43 = -(position.z - oz);
-    d.SetTransform(raster::kTransformWorld, ToRasterMatrix(worldMatrix));
-    const raster::Material saved = d.GetMaterial();
-    raster::Material glow;
+    d.SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(worldMatrix));
+    const platform::raster::Material saved = d.GetMaterial();
+    platform::raster::Material glow;
     glow.emissive = {1, 1, 1, 0};
     d.SetMaterial(glow);
-    d.SetRenderState(raster::kRsDestBlend, raster::kBlendOne);
-    d.SetRenderState(raster::kRsAlphaBlendEnable, 1);
+    d.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendOne);
+    d.SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
     uint32_t zwrite = 0;
-    d.GetRenderState(raster::kRsZWriteEnable, &zwrite);
-    if (zwrite) d.SetRenderState(raster::kRsZWriteEnable, 0);
+    d.GetRenderState(platform::raster::kRsZWriteEnable, &zwrite);
+    if (zwrite) d.SetRenderState(platform::raster::kRsZWriteEnable, 0);
     const int f = int(frame);
     d.SetTexture(0, f >= 0 && f < kFrames ? textures[size_t(style * kFrames + f)].get() : nullptr);
-    d.DrawPrimitive(raster::kTriangleStrip, raster::kFvfLVertex, quad.data(), 4, 0);
-    d.SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
-    d.SetRenderState(raster::kRsAlphaBlendEnable, 0);
-    if (zwrite) d.SetRenderState(raster::kRsZWriteEnable, zwrite);
+    d.DrawPrimitive(platform::raster::kTriangleStrip, platform::raster::kFvfLVertex, quad.data(), 4, 0);
+    d.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendZero);
+    d.SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
+    if (zwrite) d.SetRenderState(platform::raster::kRsZWriteEnable, zwrite);
     d.SetMaterial(saved);
 }
 

@@ -7,8 +7,8 @@
 #include "gfx/MatrixUtil.h"
 #include "gfx/ModelMath.h"
 #include "platform/FrameTime.h"
-#include "platform/raster/Raster.h"
 #include "platform/System.h"
+#include "platform/raster/Raster.h"
 #include "world/CSceneLink.h"
 #include "world/CWorldMap.h"
 
@@ -18,7 +18,7 @@ constexpr float kBox = 12000;
 constexpr float kRise = 133.33334f;   // the upward share of the jitter, per second
 constexpr float kFall = 433.33334f;   // per second
 
-float R() { return float(sys::Rand()) * 3.0517578e-05f; }   // rand() / 32768, in [0, 1)
+float R() { return float(platform::sys::Rand()) * 3.0517578e-05f; }   // rand() / 32768, in [0, 1)
 
 void Origin(float& ox, float& oz) {
     const CWorldMap* map = SceneLink().Map();
@@ -138,8 +138,8 @@ void CSnow::BuildFrustum() {
     if (!BuildViewMatrix(&view, &cameraEye, &at, &Camera.up)) view = kIdentityMatrix;
     CMatrix4 projection = kIdentityMatrix;
     if (device) {
-        raster::Matrix m;
-        device->GetTransform(raster::kTransformProjection, &m);
+        platform::raster::Matrix m;
+        device->GetTransform(platform::raster::kTransformProjection, &m);
         projection = FromDeviceMatrix(m);
     }
     const CMatrix4 M = view * projection;
@@ -195,12 +195,12 @@ void CSnow::Draw() {
         out[5] = out[2];
         ++built;
     }
-    device->SetTransform(raster::kTransformWorld, raster::Matrix::Identity());
+    device->SetTransform(platform::raster::kTransformWorld, platform::raster::Matrix::Identity());
     device->SetTexture(0, texture.get());
-    device->SetRenderState(raster::kRsLighting, 0);
-    device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
-    device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-    device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-    device->DrawPrimitive(raster::kTriangleList, raster::kFvfLVertex, vertices.data(), uint32_t(built) * 6, 0);
-    device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
+    device->SetRenderState(platform::raster::kRsLighting, 0);
+    device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+    device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+    device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+    device->DrawPrimitive(platform::raster::kTriangleList, platform::raster::kFvfLVertex, vertices.data(), uint32_t(built) * 6, 0);
+    device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
 }

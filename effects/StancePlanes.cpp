@@ -41,25 +41,25 @@ void DrawPlane(CNxdMesh* mesh, Surface* frame, Placement placement, float x, flo
     if (!D3DDevice) return;
     Raster& d = *D3DDevice;
     KeptStates kept;
-    raster::Matrix world;
-    d.GetTransform(raster::kTransformWorld, &world);
-    kept.Set(d, raster::kRsLighting, 0);
-    kept.Set(d, raster::kRsAlphaBlendEnable, 1);
-    kept.Set(d, raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-    kept.Set(d, raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-    if (placement != Placement::kInPlaceKeepZ) kept.Set(d, raster::kRsZWriteEnable, 0);
+    platform::raster::Matrix world;
+    d.GetTransform(platform::raster::kTransformWorld, &world);
+    kept.Set(d, platform::raster::kRsLighting, 0);
+    kept.Set(d, platform::raster::kRsAlphaBlendEnable, 1);
+    kept.Set(d, platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+    kept.Set(d, platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+    if (placement != Placement::kInPlaceKeepZ) kept.Set(d, platform::raster::kRsZWriteEnable, 0);
     if (placement == Placement::kOnGround) {
         CMatrix4 placed = FromDeviceMatrix(world);
         placed._41 = x;
         placed._42 += kGroundLift;
         placed._43 = z;
-        d.SetTransform(raster::kTransformWorld, ToDeviceMatrix(placed));
+        d.SetTransform(platform::raster::kTransformWorld, ToDeviceMatrix(placed));
     }
-    d.SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-    d.SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+    d.SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+    d.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
     DrawPart(mesh, frame);
     kept.Restore(d);
-    d.SetTransform(raster::kTransformWorld, world);
+    d.SetTransform(platform::raster::kTransformWorld, world);
 }
 
 }  // namespace stance_planes

@@ -9,10 +9,10 @@
 #include "data/CTextScript.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "platform/System.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 inline bool LoadFuzzTablesAndText() {
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
+    platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
     if (!TableMgr.LoadAll(SampleTableSource(MakeSampleTables()))) return false;
     TextScript = std::make_unique<CTextScript>();
     TextScript->LoadForLanguageId(0x412);

@@ -7,11 +7,11 @@
 
 #include "platform/ByteReader.h"
 #include "platform/System.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleWorld.h"
 #include "world/CCharacter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
+    platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
     static SampleWorld world;   // kept for the run
     if (!world.Ok()) __builtin_trap();
     return 0;

@@ -12,7 +12,7 @@
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/System.h"
-#include "tools/lib/SampleTexts.h"
+#include "tools/sampledata/SampleTexts.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/items/GameOptions.h"
@@ -29,9 +29,9 @@ constexpr size_t kPartyTypeCount = sizeof kPartyTypes / sizeof kPartyTypes[0];
 
 struct World {
     World() {
-        sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
+        platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
         NetClient.SetOutgoingSink([](const uint8_t*, size_t) {});
-        const std::vector<std::string> lines = SampleTextScript(codepage::kCp949);
+        const std::vector<std::string> lines = SampleTextScript(platform::codepage::kCp949);
         TextScript = std::make_unique<CTextScript>();
         TextScript->LoadForLanguageId(0x0412);
         for (const std::string& l : lines) TextScript->AddLine(l.c_str());

@@ -7,8 +7,8 @@
 #include "platform/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    settings::Clear();
-    settings::LoadFromText(std::string(reinterpret_cast<const char*>(data), size));
+    platform::settings::Clear();
+    platform::settings::LoadFromText(std::string(reinterpret_cast<const char*>(data), size));
     LaunchCodecSettings s = LoadLaunchCodecSettings();
     uint32_t seen = 0;
     for (uint8_t v : s.forward) seen |= 1u << (v & 31);

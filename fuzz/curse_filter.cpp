@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (listLength + 2 > size) return 0;
     const std::string list(bytes, listLength);
     const uint8_t control = data[listLength + 1];
-    codepage::SetGameCodePage(control & 1 ? codepage::kGbk : codepage::kCp949);
+    platform::codepage::SetGameCodePage(control & 1 ? platform::codepage::kGbk : platform::codepage::kCp949);
     const std::string line(bytes + listLength + 2, size - listLength - 2);
     // The caller's buffer of the size it passes, allocated exactly so that a step past it is seen.
     const size_t capacity = std::max<size_t>(line.size() + 1, size_t(control >> 1));

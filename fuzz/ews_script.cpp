@@ -32,8 +32,8 @@ struct Target {
         : colour(Surface::Create(1, 1, PixelFormat::RGB565)), depth(Surface::Create(1, 1, PixelFormat::Z16)),
           device(std::make_unique<Raster>(colour.get(), depth.get())) {
         D3DDevice = device.get();
-        device->SetRenderState(raster::kRsLighting, 0);
-        sys::SetTickCountHook([this] { return tick; });
+        device->SetRenderState(platform::raster::kRsLighting, 0);
+        platform::sys::SetTickCountHook([this] { return tick; });
     }
     std::unique_ptr<Surface> colour, depth;
     std::unique_ptr<Raster> device;
@@ -72,7 +72,8 @@ CEwsResourcePool& FreshPool() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {}), true);
+    static const bool quiet =
+        (platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {}), true);
     (void)quiet;
     static Target target;
     target.tick = 0;

@@ -25,9 +25,9 @@
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "scenes/CGameScene.h"
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/SampleEffects.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/sampledata/SampleEffects.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -93,7 +93,7 @@ bool Setup() {
     const std::string dir = (std::filesystem::temp_directory_path() / "orven-fuzz-game-packets").string();
     for (const auto& [path, bytes] : SampleEffectScripts())
         if (!WriteGameFile(dir, path, bytes)) return false;
-    files::SetRoot(dir);
+    platform::files::SetRoot(dir);
     return MakeFuzzGraphicsDevice() && SharedEffects.Read();
 }
 

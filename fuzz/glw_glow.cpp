@@ -5,7 +5,7 @@
 
 #include "gfx/CBillboard.h"
 #include "gfx/CNxdMesh.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/sampledata/SampleModels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CNxdMesh blade;

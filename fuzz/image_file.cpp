@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);
-    imagefile::DecodeBmp(bytes);
-    imagefile::DecodeImage(bytes, "tga");
+    platform::imagefile::DecodeBmp(bytes);
+    platform::imagefile::DecodeImage(bytes, "tga");
     return 0;
 }

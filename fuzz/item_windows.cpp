@@ -14,7 +14,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/ItemRules.h"
@@ -122,8 +122,8 @@ void NpcAnswer(uint16_t type, uint8_t modeByte, const uint8_t* body, uint32_t le
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        registry::SetFilePath("/nonexistent/orven-fuzz-registry");
-        sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
+        platform::registry::SetFilePath("/nonexistent/orven-fuzz-registry");
+        platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
         return TableMgr.LoadAll(SampleTableSource(MakeSampleTables()));
     }();
     if (!ready) __builtin_trap();
@@ -203,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     default:
         menu.OnPacket(type, body, length);
-        window::RemoveMessages(window::WM_QUIT, 0);   // the quit answer posts one each time
+        platform::messagequeue::RemoveMessages(platform::messagequeue::WM_QUIT, 0);   // the quit answer posts one each time
         break;
     }
     if (type == CSystemMenu::kOptionRequest && length < 2 && menu.options != before) __builtin_trap();

@@ -9,13 +9,13 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "scenes/CSelectScene.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 
 bool LoadSampleTables() {
-    registry::SetFilePath("/nonexistent/orven-fuzz-registry");   // the stored last character is not read
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
+    platform::registry::SetFilePath("/nonexistent/orven-fuzz-registry");   // the stored last character is not read
+    platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
     return TableMgr.LoadAll(SampleTableSource(MakeSampleTables()));
 }
 

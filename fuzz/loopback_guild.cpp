@@ -8,10 +8,10 @@
 
 #include "fuzz/support/Catalogued.h"
 #include "platform/ByteReader.h"
-#include "tools/lib/ChatAnswers.h"
-#include "tools/lib/GuildAnswers.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/SampleCodePage.h"
+#include "tools/loopback/ChatAnswers.h"
+#include "tools/loopback/GuildAnswers.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/samplebase/SampleCodePage.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
-#include "tools/lib/LoginResponder.h"
+#include "tools/loopback/LoginResponder.h"
 
 namespace {
 

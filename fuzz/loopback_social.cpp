@@ -10,10 +10,10 @@
 
 #include "fuzz/support/Catalogued.h"
 #include "platform/ByteReader.h"
-#include "tools/lib/ChatAnswers.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/SampleCodePage.h"
-#include "tools/lib/SocialAnswers.h"
+#include "tools/loopback/ChatAnswers.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/SocialAnswers.h"
+#include "tools/samplebase/SampleCodePage.h"
 #include "world/CharacterRecord.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "fuzz/support/Catalogued.h"
 #include "platform/ByteReader.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/ItemAnswers.h"
-#include "tools/lib/LoginResponder.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/ItemAnswers.h"
+#include "tools/loopback/LoginResponder.h"
 #include "world/CharacterRecord.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "mpeg/AudioDecoder.h"
 #include "mpeg/MpegCodecModule.h"
-#include "tools/lib/MemoryInputModule.h"
+#include "tools/formats/MemoryInputModule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -7,7 +7,7 @@
 
 #include "mpeg/AudioDecoder.h"
 #include "mpeg/MpegCodecModule.h"
-#include "tools/lib/MemoryInputModule.h"
+#include "tools/formats/MemoryInputModule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MpegStreamInfo info = MpegCodec::Examine(data, size, uint32_t(size) * 977u);

@@ -6,7 +6,7 @@
 
 #include "gfx/CNxaAnim.h"
 #include "gfx/CNxdMesh.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/sampledata/SampleModels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CNxdMesh figure;

@@ -6,6 +6,6 @@
 #include "platform/Registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    registry::IsWellFormedStore(std::string(reinterpret_cast<const char*>(data), size));
+    platform::registry::IsWellFormedStore(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CWavSound sound;
     if (!sound.CreateBuffer(samples, *format)) return 0;
-    audio::VoiceState voice;
+    platform::audio::VoiceState voice;
     voice.buffer = sound.Buffer();
     voice.playing = true;
     voice.looping = (size & 1) != 0;
     voice.spatial = voice.buffer->allows3D;
     voice.position = {1.0f, 0.0f, 2.0f};
-    audio::VoiceState* voices[] = {&voice};
+    platform::audio::VoiceState* voices[] = {&voice};
     int16_t out[2 * 300];
-    audio::MixVoices(voices, audio::Listener{}, out, 300);
+    platform::audio::MixVoices(voices, platform::audio::Listener{}, out, 300);
     return 0;
 }

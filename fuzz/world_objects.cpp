@@ -13,7 +13,7 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
 #include "world/CNpc.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kSize = 64;
 
 bool LoadSampleTables() {
-    sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
+    platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});   // the models are absent
     return TableMgr.LoadAll(SampleTableSource(MakeSampleTables()));
 }
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<CDropItem> item = CDropItem::CreateFromPacket(in);
         if (item) {
             std::string label;
-            text::Colour colour;
+            platform::text::Colour colour;
             item->LabelText(&label, &colour);
         }
         break;

@@ -70,7 +70,7 @@ void BltToBackBuffer(const Rect* destination, Surface* surface, const Rect* sour
     BackBuffer->Blt(destination, surface, source, flags, effects);
 }
 
-bool LockTextTarget(Surface* surface, text::DeviceContext& dc) {
+bool LockTextTarget(Surface* surface, platform::text::DeviceContext& dc) {
     if (!surface) return false;
     int pitch = 0;
     uint8_t* bytes = surface->Lock(&pitch);
@@ -79,21 +79,21 @@ bool LockTextTarget(Surface* surface, text::DeviceContext& dc) {
     dc.target.pitchBytes = pitch;
     dc.target.width = surface->Width();
     dc.target.height = surface->Height();
-    dc.target.format = surface->Format() == PixelFormat::RGB555 ? text::kRgb555 : text::kRgb565;
+    dc.target.format = surface->Format() == PixelFormat::RGB555 ? platform::text::kRgb555 : platform::text::kRgb565;
     return true;
 }
 
-void DrawTextBox(int32_t x, int32_t y, const char* text, ColorRef colour, text::Font font, Surface* work,
+void DrawTextBox(int32_t x, int32_t y, const char* text, ColorRef colour, platform::text::Font font, Surface* work,
                  int32_t referenceX, int32_t referenceY) {
     if (!text || !work) return;
-    text::DeviceContext dc;
+    platform::text::DeviceContext dc;
     if (!LockTextTarget(work, dc)) return;
-    dc.backgroundMode = text::kTransparent;
+    dc.backgroundMode = platform::text::kTransparent;
     dc.font = font;
     dc.textColour = colour;
     size_t length = std::strlen(text);
-    text::TextOut(dc, 0, 0, text, length);
-    text::Size size = text::GetTextExtent(font, text, length);
+    platform::text::TextOut(dc, 0, 0, text, length);
+    platform::text::Size size = platform::text::GetTextExtent(font, text, length);
     work->Unlock();
     Rect source{0, 0, size.cx + 1, size.cy + 1};
     Place(x, y, size.cx, size.cy, referenceX, referenceY);
@@ -103,18 +103,18 @@ void DrawTextBox(int32_t x, int32_t y, const char* text, ColorRef colour, text::
     ClearWork(work, Rect{0, 0, size.cx + 1, size.cy + 1});
 }
 
-void DrawTextBoxCentered(int32_t x, int32_t y, const char* text, int32_t boxWidth, ColorRef colour, text::Font font,
+void DrawTextBoxCentered(int32_t x, int32_t y, const char* text, int32_t boxWidth, ColorRef colour, platform::text::Font font,
                          Surface* work, int32_t referenceX, int32_t referenceY, const ColorRef* background) {
     if (!text || !work) return;
-    text::DeviceContext dc;
+    platform::text::DeviceContext dc;
     if (!LockTextTarget(work, dc)) return;
-    dc.backgroundMode = background ? text::kOpaque : text::kTransparent;
+    dc.backgroundMode = background ? platform::text::kOpaque : platform::text::kTransparent;
     if (background) dc.backgroundColour = *background;
     dc.font = font;
     dc.textColour = colour;
-    text::Rect box{0, 0, boxWidth, 12};
-    text::DrawText(dc, text, -1, &box, text::DT_CENTER | text::DT_SINGLELINE);
-    text::Size size = text::GetTextExtent(font, text, std::strlen(text));
+    platform::text::Rect box{0, 0, boxWidth, 12};
+    platform::text::DrawText(dc, text, -1, &box, platform::text::DT_CENTER | platform::text::DT_SINGLELINE);
+    platform::text::Size size = platform::text::GetTextExtent(font, text, std::strlen(text));
     work->Unlock();
     Rect source{0, 0, boxWidth + 1, 13};
     Place(x, y, size.cx, size.cy, referenceX, referenceY);
@@ -164,18 +164,18 @@ void DrawScreenQuad(Surface*, int32_t x, int32_t y, const Rect* size, Surface* t
     };
     struct Saved { uint32_t state, value, wanted; };
     Saved saved[] = {
-        {raster::kRsZEnable, 0, 0},
-        {raster::kRsZWriteEnable, 0, 0},
-        {raster::kRsAlphaBlendEnable, 0, 1},
-        {raster::kRsSrcBlend, 0, sourceBlend},
-        {raster::kRsDestBlend, 0, destinationBlend},
+        {platform::raster::kRsZEnable, 0, 0},
+        {platform::raster::kRsZWriteEnable, 0, 0},
+        {platform::raster::kRsAlphaBlendEnable, 0, 1},
+        {platform::raster::kRsSrcBlend, 0, sourceBlend},
+        {platform::raster::kRsDestBlend, 0, destinationBlend},
     };
     for (Saved& s : saved) {
         D3DDevice->GetRenderState(s.state, &s.value);
         if (s.value != s.wanted) D3DDevice->SetRenderState(s.state, s.wanted);
     }
     D3DDevice->SetTexture(0, texture);
-    D3DDevice->DrawPrimitive(raster::kTriangleStrip, raster::kFvfTLVertex, strip, 4, 0);
+    D3DDevice->DrawPrimitive(platform::raster::kTriangleStrip, platform::raster::kFvfTLVertex, strip, 4, 0);
     for (const Saved& s : saved)
         if (s.value != s.wanted) D3DDevice->SetRenderState(s.state, s.value);
     D3DDevice->EndScene();

@@ -26,12 +26,12 @@ void BltFastToBackBuffer(int32_t x, int32_t y, Surface* surface, const Rect* sou
 void BltToBackBuffer(const Rect* destination, Surface* surface, const Rect* source, uint32_t flags, const BltFx* effects);
 
 // A 16-bit surface locked as a text target; the caller unlocks it when it returns true.
-bool LockTextTarget(Surface* surface, text::DeviceContext& dc);
+bool LockTextTarget(Surface* surface, platform::text::DeviceContext& dc);
 // Text at (x, y), or for x or y <= 0 beside the reference point (the pointer) and kept on the screen.
-void DrawTextBox(int32_t x, int32_t y, const char* text, ColorRef colour, text::Font font, Surface* work,
+void DrawTextBox(int32_t x, int32_t y, const char* text, ColorRef colour, platform::text::Font font, Surface* work,
                  int32_t referenceX, int32_t referenceY);
 // One line centred in a box of boxWidth by 12; background null for transparent text cells.
-void DrawTextBoxCentered(int32_t x, int32_t y, const char* text, int32_t boxWidth, ColorRef colour, text::Font font,
+void DrawTextBoxCentered(int32_t x, int32_t y, const char* text, int32_t boxWidth, ColorRef colour, platform::text::Font font,
                          Surface* work, int32_t referenceX, int32_t referenceY, const ColorRef* background);
 
 // The pixel value a colour has on the surface; for kInvalidColor the surface's top-left pixel.

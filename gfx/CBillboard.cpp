@@ -66,9 +66,9 @@ Surface* CBillboard::FrameTexture(int frame) const {
 // carried back through the inverse of the world (and view) transforms.
 void CBillboard::Draw(Raster* device, int frame, float eyeX, float eyeY, float eyeZ, int32_t pull) {
     if (!device || frame < 0 || frame >= FrameCount()) return;
-    raster::Matrix world, view;
-    device->GetTransform(raster::kTransformWorld, &world);
-    device->GetTransform(raster::kTransformView, &view);
+    platform::raster::Matrix world, view;
+    device->GetTransform(platform::raster::kTransformWorld, &world);
+    device->GetTransform(platform::raster::kTransformView, &view);
     const CMatrix4 w = FromDeviceMatrix(world);
     const CMatrix4 invWorld = InverseAffine(w);
     const CMatrix4 invWorldView = InverseAffine(w * FromDeviceMatrix(view));
@@ -97,13 +97,13 @@ void CBillboard::Draw(Raster* device, int frame, float eyeX, float eyeY, float e
     }
 
     device->SetTexture(0, m_frames[size_t(frame)]);
-    device->SetRenderState(raster::kRsLighting, 0);
-    device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
-    device->SetRenderState(raster::kRsZWriteEnable, 0);
-    device->SetRenderState(raster::kRsDestBlend, raster::kBlendOne);
-    device->DrawPrimitive(raster::kTriangleStrip, kLitVertexFormat, m_vertices.data(), 4, 0);
-    device->SetRenderState(raster::kRsLighting, 1);
-    device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
-    device->SetRenderState(raster::kRsZWriteEnable, 1);
-    device->SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
+    device->SetRenderState(platform::raster::kRsLighting, 0);
+    device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+    device->SetRenderState(platform::raster::kRsZWriteEnable, 0);
+    device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendOne);
+    device->DrawPrimitive(platform::raster::kTriangleStrip, kLitVertexFormat, m_vertices.data(), 4, 0);
+    device->SetRenderState(platform::raster::kRsLighting, 1);
+    device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
+    device->SetRenderState(platform::raster::kRsZWriteEnable, 1);
+    device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendZero);
 }

@@ -30,7 +30,7 @@ void CCamera::ApplyView() {
     CMatrix4 view;
     // With eye on the target there is no basis: the previous view stays.
     if (!D3DDevice || !BuildViewMatrix(&view, &eye, &target, &up)) return;
-    D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+    D3DDevice->SetTransform(platform::raster::kTransformView, ToRasterMatrix(view));
 }
 
 void CCamera::SetEye(const Vector3* newEye) {
@@ -108,10 +108,10 @@ ScreenPoint ProjectPoint(const CMatrix4& view, const CMatrix4& projection, int v
 
 ScreenPoint ProjectToScreen(float x, float y, float z) {
     if (!D3DDevice) return ScreenPoint{0.0f, 0.0f, 0.0f};
-    raster::Matrix view, projection;
-    D3DDevice->GetTransform(raster::kTransformView, &view);
-    D3DDevice->GetTransform(raster::kTransformProjection, &projection);
-    raster::Viewport vp = D3DDevice->GetViewport();
+    platform::raster::Matrix view, projection;
+    D3DDevice->GetTransform(platform::raster::kTransformView, &view);
+    D3DDevice->GetTransform(platform::raster::kTransformProjection, &projection);
+    platform::raster::Viewport vp = D3DDevice->GetViewport();
     return ProjectPoint(FromRasterMatrix(view), FromRasterMatrix(projection), int(vp.width), int(vp.height), x, y, z);
 }
 

@@ -57,13 +57,13 @@ int32_t CGraphicsDevice::Init(int32_t windowed, WindowHandle window, int32_t wid
     chosen->windowed = windowed;
 
     // There is no DirectDraw object to make: the cooperative level is the window's full-screen state.
-    if (window && !window::SetFullscreen(window, windowed == 0)) {
-        sys::MessageBox(window, "Fail to Set Cooperative Level.", "Init Error");
+    if (window && !platform::window::SetFullscreen(window, windowed == 0)) {
+        platform::sys::MessageBox(window, "Fail to Set Cooperative Level.", "Init Error");
         return 0;
     }
-    int desktopBits = g_testDesktopBits ? g_testDesktopBits : window::DesktopBitsPerPixel();
+    int desktopBits = g_testDesktopBits ? g_testDesktopBits : platform::window::DesktopBitsPerPixel();
     if (desktopBits <= 8) {
-        sys::MessageBox(window, "16 Bit 이상...", "Init Error");
+        platform::sys::MessageBox(window, "16 Bit 이상...", "Init Error");
         return 0;
     }
     // Full screen never changes the display's mode: a device without a 640 x 480 x 16 mode still
@@ -81,7 +81,7 @@ int32_t CGraphicsDevice::Init(int32_t windowed, WindowHandle window, int32_t wid
 
     g_owned.device = std::make_unique<Raster>(BackBuffer, nullptr);
     D3DDevice = g_owned.device.get();
-    raster::Viewport viewport;
+    platform::raster::Viewport viewport;
     viewport.width = uint32_t(width);
     viewport.height = uint32_t(height);
     viewport.minZ = 0.0f;
@@ -107,10 +107,10 @@ int32_t CGraphicsDevice::Init(int32_t windowed, WindowHandle window, int32_t wid
     DisplayPixelFormat = GetPixelFormatCode(PrimarySurface);
     if (Texture probe = CreateTexture(2, 2)) TexturePixelFormat = GetPixelFormatCode(probe.get());
 
-    D3DDevice->SetRenderState(raster::kRsZEnable, 1);
-    D3DDevice->SetTextureStageState(0, raster::kTssAddress, raster::kAddressClamp);
-    D3DDevice->SetTextureStageState(0, raster::kTssMinFilter, raster::kFilterLinear);
-    D3DDevice->SetTextureStageState(0, raster::kTssMagFilter, raster::kFilterLinear);
+    D3DDevice->SetRenderState(platform::raster::kRsZEnable, 1);
+    D3DDevice->SetTextureStageState(0, platform::raster::kTssAddress, platform::raster::kAddressClamp);
+    D3DDevice->SetTextureStageState(0, platform::raster::kTssMinFilter, platform::raster::kFilterLinear);
+    D3DDevice->SetTextureStageState(0, platform::raster::kTssMagFilter, platform::raster::kFilterLinear);
     return 1;
 }
 
@@ -138,7 +138,7 @@ void PresentBackBuffer() {
     int pitch = 0;
     const uint8_t* pixels = shown->Lock(&pitch);
     if (!pixels) return;
-    window::Present(g_window, reinterpret_cast<const uint16_t*>(pixels), shown->Width(), shown->Height(), pitch);
+    platform::window::Present(g_window, reinterpret_cast<const uint16_t*>(pixels), shown->Width(), shown->Height(), pitch);
     shown->Unlock();
     g_shown = shown;
 }

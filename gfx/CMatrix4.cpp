@@ -71,14 +71,14 @@ CMatrix4* CMatrix4::Inverse(CMatrix4* out) const {
     return out;
 }
 
-raster::Matrix ToRasterMatrix(const CMatrix4& m) {
-    raster::Matrix r;
+platform::raster::Matrix ToRasterMatrix(const CMatrix4& m) {
+    platform::raster::Matrix r;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) r.m[row][col] = m.At(row, col);
     return r;
 }
 
-CMatrix4 FromRasterMatrix(const raster::Matrix& m) {
+CMatrix4 FromRasterMatrix(const platform::raster::Matrix& m) {
     CMatrix4 r;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) r.At(row, col) = m.m[row][col];

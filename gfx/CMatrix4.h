@@ -29,5 +29,5 @@ extern const CMatrix4 IdentityMatrix;
 constexpr CMatrix4 kIdentityMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // The device's matrix type has the same element order.
-raster::Matrix ToRasterMatrix(const CMatrix4& m);
-CMatrix4 FromRasterMatrix(const raster::Matrix& m);
+platform::raster::Matrix ToRasterMatrix(const CMatrix4& m);
+CMatrix4 FromRasterMatrix(const platform::raster::Matrix& m);

@@ -398,17 +398,17 @@ void CNxdMesh::Skin() {
 
 void CNxdMesh::Draw(Raster* device) {
     if (!device) return;
-    device->SetRenderState(raster::kRsLighting, 0);
-    device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
+    device->SetRenderState(platform::raster::kRsLighting, 0);
+    device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
     Skin();
-    device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-    device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+    device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+    device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
     if (!m_drawVertices.empty() && m_drawVertices.size() == m_corners.size()) {
         const uint32_t vertexCount = uint32_t(m_drawVertices.size());
         for (const NxdMaterial& m : m_materials) {
             if (m.faceCount == 0) continue;
             device->SetTexture(0, m.texture);
-            device->DrawIndexedPrimitive(raster::kTriangleList, kLitVertexFormat, m_drawVertices.data(), vertexCount,
+            device->DrawIndexedPrimitive(platform::raster::kTriangleList, kLitVertexFormat, m_drawVertices.data(), vertexCount,
                                          m_drawIndices.data() + 3 * size_t(m.firstFace), 3 * uint32_t(m.faceCount), 0);
         }
     }
@@ -416,8 +416,8 @@ void CNxdMesh::Draw(Raster* device) {
     for (const AttachChannel& ch : m_channels)
         if (ch.part) ch.part->Draw(device);
     DrawGlow(device, Camera.eye.x, Camera.eye.y, Camera.eye.z);
-    device->SetRenderState(raster::kRsLighting, 1);
-    device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
+    device->SetRenderState(platform::raster::kRsLighting, 1);
+    device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
 }
 
 void CNxdMesh::DrawAnimated(Raster* device, const CNxaAnim& anim) {

@@ -1,8 +1,8 @@
 #include "gfx/CObjArchive.h"
 
-#include "platform/Files.h"
 #include "gfx/ModelFiles.h"
 #include "platform/ByteReader.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 
 namespace {
@@ -90,10 +90,10 @@ void CObjArchive::Clear() {
 bool CObjArchive::Load(const char* path) {
     if (!path) return false;
     Clear();
-    std::optional<std::vector<uint8_t>> bytes = files::ReadWholeFile(path);
+    std::optional<std::vector<uint8_t>> bytes = platform::files::ReadWholeFile(path);
     if (!bytes) return false;
     if (!Parse(*bytes)) {
-        sys::MessageBox(nullptr, std::string("Broken mesh archive ") + path, "error");
+        platform::sys::MessageBox(nullptr, std::string("Broken mesh archive ") + path, "error");
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "gfx/CTexArchive.h"
 
-#include "platform/Files.h"
 #include "gfx/ImageArchive.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::unique_ptr<CTexArchive> WeaponTextures;
 CTexArchive::~CTexArchive() { Free(); }
 
 int32_t CTexArchive::Load(const char* path, uint8_t formatSelect) {
-    auto bytes = files::ReadWholeFile(path);
+    auto bytes = platform::files::ReadWholeFile(path);
     if (!bytes) return 0;
     auto images = ParseTexArchive(*bytes, formatSelect);
     if (!images) return 0;
@@ -39,7 +39,7 @@ int32_t CTexArchive::Load(const char* path, uint8_t formatSelect) {
 }
 
 int32_t CTexArchive::LoadMipmapped(const char* path, uint8_t formatSelect) {
-    auto bytes = files::ReadWholeFile(path);
+    auto bytes = platform::files::ReadWholeFile(path);
     if (!bytes) return 0;
     auto groups = ParseMipTexArchive(*bytes, formatSelect);
     if (!groups) return 0;

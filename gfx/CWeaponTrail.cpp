@@ -103,16 +103,16 @@ void CWeaponTrail::Release() {
 void CWeaponTrail::Draw(Raster* device) {
     if (!device || m_segments == 0) return;
     const uint32_t count = uint32_t(m_vertices.size());
-    device->SetRenderState(raster::kRsLighting, 0);
-    device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
-    device->SetRenderState(raster::kRsZWriteEnable, 0);
-    device->SetRenderState(raster::kRsDestBlend, raster::kBlendOne);
-    device->DrawIndexedPrimitive(raster::kTriangleStrip, kLitVertexFormat, m_vertices.data(), count,
+    device->SetRenderState(platform::raster::kRsLighting, 0);
+    device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+    device->SetRenderState(platform::raster::kRsZWriteEnable, 0);
+    device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendOne);
+    device->DrawIndexedPrimitive(platform::raster::kTriangleStrip, kLitVertexFormat, m_vertices.data(), count,
                                  m_indices.data(), count, 0);
-    device->DrawIndexedPrimitive(raster::kTriangleStrip, kLitVertexFormat, m_vertices.data(), count,
+    device->DrawIndexedPrimitive(platform::raster::kTriangleStrip, kLitVertexFormat, m_vertices.data(), count,
                                  m_indices.data() + count, count, 0);
-    device->SetRenderState(raster::kRsLighting, 1);
-    device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
-    device->SetRenderState(raster::kRsZWriteEnable, 1);
-    device->SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
+    device->SetRenderState(platform::raster::kRsLighting, 1);
+    device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
+    device->SetRenderState(platform::raster::kRsZWriteEnable, 1);
+    device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendZero);
 }

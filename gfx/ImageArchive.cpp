@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Files.h"
 #include "gfx/ImageBlock.h"
 #include "gfx/PixelFormatCode.h"
 #include "platform/ByteReader.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ std::optional<std::vector<Image16>> ParseImageArchive(std::span<const uint8_t> f
 }
 
 std::unique_ptr<std::vector<Image16>> LoadImageArchive(const char* path, uint16_t* count, uint8_t formatSelect) {
-    auto bytes = files::ReadWholeFile(path);
+    auto bytes = platform::files::ReadWholeFile(path);
     if (!bytes) return nullptr;
     auto images = ParseImageArchive(*bytes, formatSelect);
     if (!images) return nullptr;

@@ -30,12 +30,12 @@ bool ReadNameField(ByteReader& in, size_t field, std::string& out) {
 bool LoadModelFile(const char* path, const char* kind, const char* caption,
                    const std::function<bool(std::span<const uint8_t>)>& parse) {
     std::vector<uint8_t> bytes;
-    if (!files::ReadWholeFile(path, bytes)) {
-        sys::MessageBox(nullptr, std::string("Couldn't open ") + kind + " sourcefile " + path, caption);
+    if (!platform::files::ReadWholeFile(path, bytes)) {
+        platform::sys::MessageBox(nullptr, std::string("Couldn't open ") + kind + " sourcefile " + path, caption);
         return false;
     }
     if (!parse(bytes)) {
-        sys::MessageBox(nullptr, std::string("Broken ") + kind + " sourcefile " + path, caption);
+        platform::sys::MessageBox(nullptr, std::string("Broken ") + kind + " sourcefile " + path, caption);
         return false;
     }
     return true;

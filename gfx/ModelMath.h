@@ -59,12 +59,12 @@ inline Vector3 Direction(const CMatrix4& m, const Vector3& v) {   // the upper-l
 #include "platform/raster/RasterTypes.h"
 
 // The device keeps its transforms in its own record of the same row-major layout.
-inline raster::Matrix ToDeviceMatrix(const CMatrix4& m) {
-    raster::Matrix r;
+inline platform::raster::Matrix ToDeviceMatrix(const CMatrix4& m) {
+    platform::raster::Matrix r;
     std::memcpy(r.m, &m._11, sizeof r.m);
     return r;
 }
-inline CMatrix4 FromDeviceMatrix(const raster::Matrix& m) {
+inline CMatrix4 FromDeviceMatrix(const platform::raster::Matrix& m) {
     CMatrix4 r;
     std::memcpy(&r._11, m.m, sizeof m.m);
     return r;

@@ -27,11 +27,11 @@ bool PickFormat(bool alpha, PixelFormat* out) {
 
 void RoundSize(uint32_t* width, uint32_t* height) {
     uint32_t caps = D3DDevice ? D3DDevice->GetCaps().textureCaps : 0;
-    if (caps & raster::kTexCapsPow2) {
+    if (caps & platform::raster::kTexCapsPow2) {
         *width = std::bit_ceil(std::max<uint32_t>(*width, 1));
         *height = std::bit_ceil(std::max<uint32_t>(*height, 1));
     }
-    if (caps & raster::kTexCapsSquareOnly) *width = *height = std::max(*width, *height);
+    if (caps & platform::raster::kTexCapsSquareOnly) *width = *height = std::max(*width, *height);
 }
 
 Texture MakeTexture(uint32_t width, uint32_t height, bool alpha, uint32_t levels) {
@@ -49,8 +49,8 @@ std::optional<Bitmap> ReadBitmap(const char* path) {
     // There are no program resources here: bitmaps come from files only.
     std::vector<uint8_t> bytes;
     std::optional<Bitmap> bitmap;
-    if (files::ReadWholeFile(path, bytes)) bitmap = DecodeMenuImage(bytes);
-    if (!bitmap) sys::MessageBox(nullptr, std::string("Couldn't open ") + path + ".", "File open failed");
+    if (platform::files::ReadWholeFile(path, bytes)) bitmap = DecodeMenuImage(bytes);
+    if (!bitmap) platform::sys::MessageBox(nullptr, std::string("Couldn't open ") + path + ".", "File open failed");
     return bitmap;
 }
 
@@ -84,8 +84,8 @@ const char* MenuImageType(std::span<const uint8_t> bytes) {
 }
 
 std::optional<Bitmap> DecodeMenuImage(std::span<const uint8_t> bytes) {
-    if (MenuImageType(bytes)[0] == 'b') return imagefile::DecodeBmp(bytes);
-    return imagefile::DecodeImage(bytes, "tga");
+    if (MenuImageType(bytes)[0] == 'b') return platform::imagefile::DecodeBmp(bytes);
+    return platform::imagefile::DecodeImage(bytes, "tga");
 }
 
 Texture CreateTexture(uint32_t width, uint32_t height) { return MakeTexture(width, height, false, 1); }
@@ -125,7 +125,7 @@ Texture LoadBitmapTexture(const char* path) {
 
 Texture LoadTargaTexture(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!files::ReadWholeFile(path, bytes)) return nullptr;
+    if (!platform::files::ReadWholeFile(path, bytes)) return nullptr;
     auto image = ReadTarga(bytes);
     if (!image) return nullptr;
     Texture texture = CreateAlphaTexture(image->width, image->height);
@@ -143,12 +143,12 @@ Texture LoadTargaTexture(const char* path) {
 
 Texture LoadTextureFile(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!files::ReadWholeFile(path, bytes)) return nullptr;
+    if (!platform::files::ReadWholeFile(path, bytes)) return nullptr;
     return LoadTextureFromMemory(bytes, Extension(path));
 }
 
 Texture LoadTextureFromMemory(std::span<const uint8_t> bytes, const std::string& typeHint) {
-    auto decoded = imagefile::DecodeImage(bytes, typeHint);
+    auto decoded = platform::imagefile::DecodeImage(bytes, typeHint);
     if (!decoded) return nullptr;
     Texture texture = decoded->hasAlpha ? CreateAlphaTexture(uint32_t(decoded->width), uint32_t(decoded->height))
                                         : CreateTexture(uint32_t(decoded->width), uint32_t(decoded->height));

@@ -22,7 +22,7 @@ Texture CreateMipmapTexture(uint32_t width, uint32_t height, uint32_t levels);
 std::unique_ptr<Surface> CreateOffscreenSurface(uint32_t width, uint32_t height, uint32_t extraCaps);
 
 // A decoded bitmap, standing where a GDI bitmap handle stood.
-using Bitmap = imagefile::Decoded;
+using Bitmap = platform::imagefile::Decoded;
 
 // The menu art's files share one extension but not one format: "bmp" for bytes that start with the
 // bitmap mark "BM", "tga" for any other.

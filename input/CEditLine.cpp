@@ -7,18 +7,18 @@
 
 namespace {
 
-using input::VK_BACK;
-using input::VK_DELETE;
-using input::VK_END;
-using input::VK_HOME;
-using input::VK_LEFT;
-using input::VK_RIGHT;
+using platform::input::VK_BACK;
+using platform::input::VK_DELETE;
+using platform::input::VK_END;
+using platform::input::VK_HOME;
+using platform::input::VK_LEFT;
+using platform::input::VK_RIGHT;
 
 // Length of the longest prefix of `bytes` made of whole characters and at most `room` bytes long.
 size_t WholePrefix(const std::string& bytes, size_t room) {
     size_t at = 0;
     while (at < bytes.size()) {
-        size_t n = codepage::CharLength(bytes.data() + at, bytes.size() - at, codepage::GameCodePage());
+        size_t n = platform::codepage::CharLength(bytes.data() + at, bytes.size() - at, platform::codepage::GameCodePage());
         if (at + n > room) break;
         at += n;
     }
@@ -38,7 +38,8 @@ void CEditLine::SetLimit(size_t bytes) {
 }
 
 size_t CEditLine::CharAfter(size_t index) const {
-    return index + codepage::CharLength(m_text.data() + index, m_text.size() - index, codepage::GameCodePage());
+    return index + platform::codepage::CharLength(m_text.data() + index, m_text.size() - index,
+                                                  platform::codepage::GameCodePage());
 }
 
 size_t CEditLine::CharBefore(size_t index) const {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/FrameTime.h"
 #include "gfx/BackBufferDraw.h"
 #include "input/EditBox.h"
 #include "platform/CodePage.h"
+#include "platform/FrameTime.h"
 #include "platform/Input.h"
 
 CImeInput ImeInput;
@@ -22,13 +22,13 @@ void CopyField(char* out, size_t size, const char* text) {
 }  // namespace
 
 bool CImeInput::Init(WindowHandle) {
-    font = text::CreateFont(12, 6, 100, "돋움");
-    return font != text::kNoFont;
+    font = platform::text::CreateFont(12, 6, 100, "돋움");
+    return font != platform::text::kNoFont;
 }
 
 void CImeInput::Release() {
-    text::DeleteFont(font);
-    font = text::kNoFont;
+    platform::text::DeleteFont(font);
+    font = platform::text::kNoFont;
 }
 
 void CImeInput::SetActive(bool on, uint8_t length, const char* initialText) {
@@ -58,10 +58,11 @@ void CImeInput::SetDrawPos(int32_t x, int32_t y) {
 int CImeInput::GetText(char* buffer) const {
     size_t typed = strnlen(typedText, sizeof typedText);
     // A syllable still being composed counts as typed, as far as whole characters fit the limit.
-    const std::string& composing = input::Composition();
+    const std::string& composing = platform::input::Composition();
     size_t room = maxLength > typed ? maxLength - typed : 0;
     if (room > sizeof typedText - 1 - typed) room = sizeof typedText - 1 - typed;
-    size_t taken = codepage::WholeCharPrefix(composing.data(), composing.size(), room, codepage::GameCodePage());
+    size_t taken = platform::codepage::WholeCharPrefix(composing.data(), composing.size(), room,
+                                                       platform::codepage::GameCodePage());
     if (buffer) {
         std::memcpy(buffer, typedText, typed);
         std::memcpy(buffer + typed, composing.data(), taken);
@@ -73,10 +74,10 @@ int CImeInput::GetText(char* buffer) const {
 void CImeInput::SetNativeModeOn() {
     if (fieldId == kNoTextField) return;
     compositionText[0] = '\0';
-    input::SetNativeMode(true);
+    platform::input::SetNativeMode(true);
 }
 
-void CImeInput::SetNativeModeOff() { input::SetNativeMode(false); }
+void CImeInput::SetNativeModeOff() { platform::input::SetNativeMode(false); }
 
 void CImeInput::DrawWithCaret(Surface* surface, uint32_t colour, bool masked) {
     if (fieldId == kNoTextField) return;
@@ -103,7 +104,7 @@ void CImeInput::DrawEntryText(Surface* surface, uint32_t colour, bool masked) {
     }
     UpdateCaretPos(surface, text);
     // The composition being typed stands at the caret until the input method commits it.
-    const std::string& composing = input::Composition();
+    const std::string& composing = platform::input::Composition();
     if (!composing.empty() && !masked)
         DrawTextBox(caretX, caretY, composing.c_str(), colour, font, surface, caretX, caretY);
 }
@@ -122,15 +123,15 @@ void CImeInput::UpdateCaretPos(Surface*, const char* text) {
     size_t caret = EditBox_GetSelStart();
     size_t k = 0;
     while (k < caret && k < length) {
-        size_t n = codepage::CharLength(text + k, length - k, codepage::GameCodePage());
+        size_t n = platform::codepage::CharLength(text + k, length - k, platform::codepage::GameCodePage());
         if (k + n > caret) break;
         k += n;
     }
-    caretX = textX + text::GetTextExtent(font, text, k).cx;
+    caretX = textX + platform::text::GetTextExtent(font, text, k).cx;
     caretY = textY;
 }
 
 void CImeInput::AdvanceByTextWidth(Surface*, const char* text, int32_t* x) const {
     if (!text || !x) return;
-    *x += text::GetTextExtent(font, text, strlen(text)).cx;
+    *x += platform::text::GetTextExtent(font, text, strlen(text)).cx;
 }

@@ -35,7 +35,7 @@ public:
     void AdvanceByTextWidth(Surface* surface, const char* text, int32_t* x) const;
     void DrawText(Surface* surface, const char* text, int32_t* x) const { AdvanceByTextWidth(surface, text, x); }
 
-    text::Font font = text::kNoFont;
+    platform::text::Font font = platform::text::kNoFont;
     uint32_t caretOn = 0;
     float caretTimer = 0;
     int32_t caretX = 0, caretY = 0;

@@ -27,16 +27,16 @@ void CInputDevice::SetMousePos(int32_t x, int32_t y) {
 
 void CInputDevice::Poll() {
     std::memcpy(prevKeyState, keyState, sizeof keyState);
-    input::ReadKeyboard(keyState);
+    platform::input::ReadKeyboard(keyState);
     for (int i = 0; i < 256; ++i) {
         keyPressed[i] = (prevKeyState[i] == 0 && keyState[i] != 0) ? 1 : 0;
         keyReleased[i] = (prevKeyState[i] != 0 && keyState[i] == 0) ? 1 : 0;
     }
 
-    MouseWheelDelta = input::TakeWheelDelta();
+    MouseWheelDelta = platform::input::TakeWheelDelta();
 
     prevCursor = cursor;
-    input::Point p = input::CursorPos();
+    platform::input::Point p = platform::input::CursorPos();
     cursor = {p.x, p.y};
     if (cursor.x >= kClientWidth || cursor.y >= kClientHeight || cursor.x < 0 || cursor.y < 0) {
         if (cursor.x > kClientWidth) cursor.x = kClientWidth;
@@ -47,11 +47,11 @@ void CInputDevice::Poll() {
     }
 
     prevMouseFlags = mouseFlags;
-    uint32_t buttons = input::ButtonsDown();
+    uint32_t buttons = platform::input::ButtonsDown();
     mouseFlags = 0;
-    if (buttons & input::kLeftButton) mouseFlags |= kMouseLeftHeld;
-    if (buttons & input::kMiddleButton) mouseFlags |= kMouseMiddleHeld;
-    if (buttons & input::kRightButton) mouseFlags |= kMouseRightHeld;
+    if (buttons & platform::input::kLeftButton) mouseFlags |= kMouseLeftHeld;
+    if (buttons & platform::input::kMiddleButton) mouseFlags |= kMouseMiddleHeld;
+    if (buttons & platform::input::kRightButton) mouseFlags |= kMouseRightHeld;
 
     const uint32_t held[3] = {kMouseLeftHeld, kMouseMiddleHeld, kMouseRightHeld};
     const uint32_t down[3] = {kMouseLeftDown, kMouseMiddleDown, kMouseRightDown};
@@ -63,10 +63,10 @@ void CInputDevice::Poll() {
     }
 
     if (!m_doubleClickTimeRead) {
-        m_doubleClickTime = input::DoubleClickTime();
+        m_doubleClickTime = platform::input::DoubleClickTime();
         m_doubleClickTimeRead = true;
     }
-    uint32_t now = sys::GetTickCount();
+    uint32_t now = platform::sys::GetTickCount();
     for (int b = 0; b < 3; ++b) {
         if (!(mouseFlags & up[b])) continue;
         if (m_released[b] && now - m_lastRelease[b] < m_doubleClickTime) mouseFlags |= twice[b];

@@ -20,7 +20,7 @@ struct EditBoxState {
     char synced[260] = {};
     // Events held back to the next frame: a key the scene sees comes after the line's text of
     // the frame before, which its draw mirrors into the entry.
-    std::vector<input::FieldEvent> held;
+    std::vector<platform::input::FieldEvent> held;
 };
 
 EditBoxState& E() {
@@ -44,7 +44,7 @@ void EditBox_Create(WindowHandle mainWindow, EditBoxKeyTarget keyTarget) {
 }
 
 void EditBox_Destroy() {
-    if (E().focused) input::StopTextInput();
+    if (E().focused) platform::input::StopTextInput();
     E() = EditBoxState();
 }
 
@@ -58,16 +58,16 @@ void EditBox_SetText(bool on, uint8_t maxLength, const char* text) {
     e.focused = on;
     e.held.clear();
     if (on) {
-        input::StartTextInput();
-        input::SetTextInputRect(e.lastX, e.lastY, kEditBoxWidth, kEditBoxHeight);
+        platform::input::StartTextInput();
+        platform::input::SetTextInputRect(e.lastX, e.lastY, kEditBoxWidth, kEditBoxHeight);
     } else {
-        input::StopTextInput();
+        platform::input::StopTextInput();
     }
 }
 
 void EditBox_Sync(int32_t x, int32_t y) {
     EditBoxState& e = E();
-    if (x != e.lastX || y != e.lastY) input::SetTextInputRect(x, y, kEditBoxWidth, kEditBoxHeight);
+    if (x != e.lastX || y != e.lastY) platform::input::SetTextInputRect(x, y, kEditBoxWidth, kEditBoxHeight);
     CopyBounded(e.synced, sizeof e.synced, e.line.Text());
     e.lastX = x;
     e.lastY = y;
@@ -109,32 +109,32 @@ void EditBox_ComposeText(const char* text, uint32_t mode) {
 void EditBox_ProcessInput() {
     EditBoxState& e = E();
     if (!e.exists) return;
-    std::vector<input::FieldEvent> events;
+    std::vector<platform::input::FieldEvent> events;
     events.swap(e.held);
-    for (input::FieldEvent& ev : input::TakeFieldEvents()) events.push_back(std::move(ev));
+    for (platform::input::FieldEvent& ev : platform::input::TakeFieldEvents()) events.push_back(std::move(ev));
     if (events.empty()) return;
     // Text and Enter typed between two frames (a fast typist, or a syllable committed by Enter):
     // the scene reads the entry's mirror, so a key for it waits a frame after the text changed.
     const std::string before = e.line.Text();
     for (size_t i = 0; i < events.size(); ++i) {
-        const input::FieldEvent& ev = events[i];
+        const platform::input::FieldEvent& ev = events[i];
         if (!e.focused) continue;
-        if (ev.kind == input::FieldEvent::kText) {
+        if (ev.kind == platform::input::FieldEvent::kText) {
             e.line.Insert(ev.text);
             continue;
         }
         switch (ev.virtualKey) {
-        case input::VK_RETURN:
-        case input::VK_ESCAPE:
-        case input::VK_PRIOR:
-        case input::VK_NEXT:
+        case platform::input::VK_RETURN:
+        case platform::input::VK_ESCAPE:
+        case platform::input::VK_PRIOR:
+        case platform::input::VK_NEXT:
             if (e.line.Text() != before) {
                 e.held.assign(events.begin() + std::ptrdiff_t(i), events.end());
                 return;
             }
             e.line.OnKey(ev.virtualKey);
             // The scene's key handling sees these while the line has the keyboard.
-            if (e.keyTarget) e.keyTarget(e.mainWindow, window::WM_KEYDOWN, ev.virtualKey, 0);
+            if (e.keyTarget) e.keyTarget(e.mainWindow, platform::messagequeue::WM_KEYDOWN, ev.virtualKey, 0);
             break;
         default:
             e.line.OnKey(ev.virtualKey);

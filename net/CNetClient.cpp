@@ -24,7 +24,7 @@ CNetClient::~CNetClient() { Close(); }
 
 int CNetClient::Connect(WindowHandle window, const char* host, int port) {
     if (!host || !*host || port <= 0 || port > 65535) return 0;
-    if (m_socket != net::kInvalidSocket) Close();
+    if (m_socket != platform::net::kInvalidSocket) Close();
     // A reconnect starts from a clean stream: nothing of the old server survives.
     m_queue.clear();
     m_queuedBytes = 0;
@@ -33,24 +33,24 @@ int CNetClient::Connect(WindowHandle window, const char* host, int port) {
     m_resyncFrom = 0;
 
     uint32_t address = 0;
-    bool dotted = std::isdigit(static_cast<unsigned char>(host[0])) && net::ParseDottedAddress(host, &address);
-    if (!dotted && !net::LookupHost(host, &address)) return 0;
+    bool dotted = std::isdigit(static_cast<unsigned char>(host[0])) && platform::net::ParseDottedAddress(host, &address);
+    if (!dotted && !platform::net::LookupHost(host, &address)) return 0;
 
-    net::Socket s = net::CreateStreamSocket();
-    if (s == net::kInvalidSocket) return 0;
-    if (!net::BindAny(s)) { net::CloseSocket(s); return 0; }
-    net::SetBufferSizes(s, 60000);
-    if (!net::ConnectBlocking(s, address, uint16_t(port))) { net::CloseSocket(s); return 0; }
-    net::SelectMessages(s, window, kSocketMessage, net::FD_READ | net::FD_CLOSE);
+    platform::net::Socket s = platform::net::CreateStreamSocket();
+    if (s == platform::net::kInvalidSocket) return 0;
+    if (!platform::net::BindAny(s)) { platform::net::CloseSocket(s); return 0; }
+    platform::net::SetBufferSizes(s, 60000);
+    if (!platform::net::ConnectBlocking(s, address, uint16_t(port))) { platform::net::CloseSocket(s); return 0; }
+    platform::net::SelectMessages(s, window, kSocketMessage, platform::net::FD_READ | platform::net::FD_CLOSE);
     m_socket = s;
     m_window = window;
     return 1;
 }
 
 void CNetClient::Close() {
-    if (m_socket != net::kInvalidSocket) {
-        net::CloseSocket(m_socket);
-        m_socket = net::kInvalidSocket;
+    if (m_socket != platform::net::kInvalidSocket) {
+        platform::net::CloseSocket(m_socket);
+        m_socket = platform::net::kInvalidSocket;
     }
     m_queue.clear();
     m_queuedBytes = 0;
@@ -71,17 +71,17 @@ void CNetClient::Flooded() {
     m_flooded = true;
     m_ring.Clear();
     m_resyncFrom = 0;
-    if (m_socket != net::kInvalidSocket) net::Reset(m_socket);
+    if (m_socket != platform::net::kInvalidSocket) platform::net::Reset(m_socket);
 }
 
 void CNetClient::WriteFrame(const uint8_t* frame, size_t length) {
     if (m_sink) { m_sink(frame, length); return; }
-    if (m_socket == net::kInvalidSocket) return;
-    net::Send(m_socket, frame, length);   // the layer keeps what the socket did not take yet
+    if (m_socket == platform::net::kInvalidSocket) return;
+    platform::net::Send(m_socket, frame, length);   // the layer keeps what the socket did not take yet
 }
 
 void CNetClient::Send(const uint8_t* payload, size_t length) {
-    if (m_socket == net::kInvalidSocket && !m_sink) return;
+    if (m_socket == platform::net::kInvalidSocket && !m_sink) return;
     if (length > kMaxSendPayload || (length > 0 && !payload)) return;
     uint16_t total = uint16_t(length + 6);
     m_scratch[0] = uint8_t(kFrameStart);
@@ -95,7 +95,7 @@ void CNetClient::Send(const uint8_t* payload, size_t length) {
 }
 
 void CNetClient::OnReadable() {
-    if (m_socket == net::kInvalidSocket || m_flooded) return;
+    if (m_socket == platform::net::kInvalidSocket || m_flooded) return;
     // At most one frame's share: whatever else has arrived stays in the socket, and the layer
     // notices it again after the frame has been drawn. Frames are cut between rounds, so the ring
     // holds one socket buffer at a time while the peer refills the socket.
@@ -104,7 +104,7 @@ void CNetClient::OnReadable() {
         uint32_t before = total;
         while (total < kReadBudget) {
             int room = int(std::min<uint32_t>(sizeof m_scratch, kReadBudget - total));
-            int n = net::Receive(m_socket, m_scratch, room);
+            int n = platform::net::Receive(m_socket, m_scratch, room);
             if (n <= 0) break;   // nothing more for now; 0 is the peer's close, reported as FD_CLOSE
             m_ring.Append(m_scratch, n);
             total += uint32_t(n);

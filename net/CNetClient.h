@@ -14,7 +14,7 @@
 
 constexpr uint16_t kFrameStart = 0x03EF;
 constexpr uint16_t kFrameEnd = 0x03ED;
-constexpr uint32_t kSocketMessage = window::WM_USER + 1;
+constexpr uint32_t kSocketMessage = platform::messagequeue::WM_USER + 1;
 constexpr uint32_t kMaxSendPayload = 4090;      // the frame is built in a 4096-byte buffer
 // Bytes one socket message reads at most: what the frame cutter takes in about 2 ms on one core, so
 // a flood cannot hold a frame off for longer.
@@ -42,8 +42,8 @@ public:
     void PopPacket();                   // removes and frees the front packet once it was handled
     size_t QueuedBytes() const { return m_queuedBytes; }   // payload bytes of the queued packets
 
-    bool IsConnected() const { return m_socket != net::kInvalidSocket; }
-    net::Socket SocketHandle() const { return m_socket; }
+    bool IsConnected() const { return m_socket != platform::net::kInvalidSocket; }
+    platform::net::Socket SocketHandle() const { return m_socket; }
 
     // Tests: receive bytes as if read from the socket; take every outgoing frame instead of sending.
     void ReceiveBytesForTests(const uint8_t* bytes, size_t n);
@@ -61,7 +61,7 @@ private:
     std::deque<std::unique_ptr<CNetPacket>> m_queue;   // oldest at the front
     size_t m_queuedBytes = 0;
     bool m_flooded = false;             // set by Flooded until the next Connect or Close
-    net::Socket m_socket = net::kInvalidSocket;
+    platform::net::Socket m_socket = platform::net::kInvalidSocket;
     WindowHandle m_window = nullptr;
     uint8_t m_scratch[4096] = {};
     CRingBuffer m_ring{8192};

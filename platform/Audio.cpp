@@ -8,7 +8,7 @@
 
 #include "platform/System.h"
 
-namespace audio {
+namespace platform::audio {
 namespace {
 
 constexpr size_t kChunkFrames = 256;               // the mix works in stack-sized pieces
@@ -373,4 +373,4 @@ void Render(int16_t* out, size_t frames) {
     MixVoices(d.states, d.listener, out, frames);
 }
 
-}  // namespace audio
+}  // namespace platform::audio

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace audio {
+namespace platform::audio {
 
 constexpr uint32_t kDeviceRate = 44100;
 constexpr int32_t kVolumeMin = -10000;   // hundredths of a decibel: silent
@@ -145,4 +145,4 @@ void SetPausedForTests(bool paused);
 void Render(int16_t* out, size_t frames);   // the device's mix of every live voice
 Listener CurrentListener();
 
-}  // namespace audio
+}  // namespace platform::audio

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-namespace checksum {
+namespace platform::checksum {
 
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
     uLong value = crc;
@@ -18,4 +18,4 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
     return uint32_t(value);
 }
 
-}  // namespace checksum
+}  // namespace platform::checksum

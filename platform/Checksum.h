@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace checksum {
+namespace platform::checksum {
 
 // CRC-32 of the bytes, continuing from `crc` (0 to start); the result is the finished value.
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
 
-}  // namespace checksum
+}  // namespace platform::checksum

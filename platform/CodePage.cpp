@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 CodePage g_gameCodePage = kCp949;
@@ -84,4 +84,4 @@ size_t WholeCharPrefix(const char* text, size_t length, size_t max, CodePage cp)
     return k;
 }
 
-}  // namespace codepage
+}  // namespace platform::codepage

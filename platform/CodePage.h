@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace codepage {
+namespace platform::codepage {
 
 enum CodePage { kCp949 = 949, kGbk = 936 };
 
@@ -27,4 +27,4 @@ size_t CharLength(const char* text, size_t length, CodePage cp);
 // The longest start of the text, at most max bytes, that ends on a character boundary.
 size_t WholeCharPrefix(const char* text, size_t length, size_t max, CodePage cp);
 
-}  // namespace codepage
+}  // namespace platform::codepage

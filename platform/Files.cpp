@@ -12,7 +12,7 @@
 
 #include "platform/System.h"
 
-namespace files {
+namespace platform::files {
 namespace {
 
 std::string& RootPath() {
@@ -200,4 +200,4 @@ bool RemoveDirectory(const std::string& gamePath) {
     return !p.empty() && rmdir(p.c_str()) == 0;
 }
 
-}  // namespace files
+}  // namespace platform::files

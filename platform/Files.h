@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace files {
+namespace platform::files {
 
 // The game folder, "." (the working directory) unless a test sets another.
 void SetRoot(const std::string& root);
@@ -44,4 +44,4 @@ bool RemoveDirectory(const std::string& gamePath);
 bool ReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);
 
-}  // namespace files
+}  // namespace platform::files

@@ -16,7 +16,7 @@
 #include <tuple>
 #include <unordered_map>
 
-namespace text {
+namespace platform::text {
 namespace {
 
 struct FaceRecord {
@@ -325,4 +325,4 @@ void State::Release() {
     fontconfigReady = false;
 }
 
-}  // namespace text
+}  // namespace platform::text

@@ -7,7 +7,7 @@
 
 #include "platform/Text.h"
 
-namespace text {
+namespace platform::text {
 
 // A horizontal run of ink in a glyph, relative to the glyph's top-left corner.
 struct Run {
@@ -39,4 +39,4 @@ const FontMetrics& MetricsOf(const FontFace& font);
 // it, and '?' when no face has it.
 const Glyph& GlyphFor(FontFace& font, uint32_t codePoint);
 
-}  // namespace text
+}  // namespace platform::text

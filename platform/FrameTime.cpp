@@ -27,15 +27,15 @@ double QueryAppTimer(int command) {
     if (command != 6) return 0.0;
     if (!g_timer.initialised) {
         g_timer.initialised = true;
-        g_timer.hasCounter = sys::QueryPerformanceFrequency(&g_timer.frequency) && g_timer.frequency > 0;
+        g_timer.hasCounter = platform::sys::QueryPerformanceFrequency(&g_timer.frequency) && g_timer.frequency > 0;
     }
     if (g_timer.hasCounter) {
-        int64_t now = sys::QueryPerformanceCounter();
+        int64_t now = platform::sys::QueryPerformanceCounter();
         double result = double(now - g_timer.previousCount) / double(g_timer.frequency);
         g_timer.previousCount = now;
         return result;
     }
-    double now = sys::GetTickCount() * 0.001;
+    double now = platform::sys::GetTickCount() * 0.001;
     double result = now - g_timer.previousSeconds;
     g_timer.previousSeconds = now;
     return result;

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <climits>
 
-namespace imagefile {
+namespace platform::imagefile {
 namespace {
 
 std::optional<Decoded> FromSurface(SDL_Surface* loaded) {
@@ -115,4 +115,4 @@ std::optional<Decoded> DecodeImage(std::span<const uint8_t> bytes, const std::st
     return FromSurface(loaded);
 }
 
-}  // namespace imagefile
+}  // namespace platform::imagefile

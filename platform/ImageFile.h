@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace imagefile {
+namespace platform::imagefile {
 
 struct Decoded {
     int width = 0, height = 0;
@@ -22,4 +22,4 @@ std::optional<Decoded> DecodeBmp(std::span<const uint8_t> bytes);
 // for a header whose size the file could not hold.
 std::optional<Decoded> DecodeImage(std::span<const uint8_t> bytes, const std::string& typeHint);
 
-}  // namespace imagefile
+}  // namespace platform::imagefile

@@ -10,7 +10,7 @@
 #include "platform/InputMethod.h"
 #include "platform/MessageQueue.h"
 
-namespace input {
+namespace platform::input {
 namespace {
 
 struct KeyRow {
@@ -245,7 +245,8 @@ void OnKey(const SDL_KeyboardEvent& e) {
     }
     intptr_t lParam = 1 | intptr_t(code & 0x7F) << 16 | intptr_t(code & 0x80 ? 1 : 0) << 24 |
                       intptr_t(alt ? 1 : 0) << 29 | intptr_t(e.repeat ? 1 : 0) << 30;
-    window::PostMessage(window::GetFocus(), alt ? window::WM_SYSKEYDOWN : window::WM_KEYDOWN, vk, lParam);
+    const uint32_t message = alt ? messagequeue::WM_SYSKEYDOWN : messagequeue::WM_KEYDOWN;
+    messagequeue::PostMessage(messagequeue::GetFocus(), message, vk, lParam);
 }
 
 // What the input method did, applied to the field in the order it happened.
@@ -417,16 +418,13 @@ void SetTextInputRect(int x, int y, int width, int height) {
     S().rectToPlace = VideoUp();
 }
 
-bool TakeTextInputRect(int& x, int& y, int& width, int& height) {
-    if (!std::exchange(S().rectToPlace, false) || !VideoUp()) return false;
+void PlaceTextInputRect(PictureToWindowFn toWindow) {
+    if (!std::exchange(S().rectToPlace, false) || !VideoUp()) return;
     const int* r = S().rect;
-    x = r[0], y = r[1], width = r[2], height = r[3];
-    return true;
-}
-
-void PlaceTextInputRect(int windowX, int windowY, int width, int height) {
-    if (!VideoUp()) return;
-    SDL_Rect rect{windowX, windowY, width, height};
+    int left, top, right, bottom;
+    toWindow(r[0], r[1], left, top);
+    toWindow(r[0] + r[2], r[1] + r[3], right, bottom);
+    SDL_Rect rect{left, top, right - left, bottom - top};
     if (S().imeField) {
         int screenX = 0, screenY = 0;
         if (SDL_Window* w = SDL_GetKeyboardFocus()) SDL_GetWindowPosition(w, &screenX, &screenY);
@@ -459,4 +457,4 @@ void ResetForTests() {
     if (wasActive && VideoUp()) SDL_StopTextInput();
 }
 
-}  // namespace input
+}  // namespace platform::input

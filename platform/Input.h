@@ -11,7 +11,7 @@
 
 union SDL_Event;
 
-namespace input {
+namespace platform::input {
 
 // Virtual-key codes of the key-down messages, by their Windows names; a letter's or a digit's is its
 // capital's or digit's ASCII code ('A', '1').
@@ -112,11 +112,12 @@ bool TextInputActive();
 // progress, or Latin. Left as it is where the input method has no such mode.
 void SetNativeMode(bool native);
 // Where the entry line is, in picture coordinates, so that the input method's windows stand by it.
-// The pump places it on its next round, in window pixels: it takes the rect once after each change
-// (false when it has not changed or no video runs) and places it.
 void SetTextInputRect(int x, int y, int width, int height);
-bool TakeTextInputRect(int& x, int& y, int& width, int& height);
-void PlaceTextInputRect(int windowX, int windowY, int width, int height);
+// The pump's, each round before the keys: places the entry line once after each change (nothing
+// when it has not changed or no video runs), its corners turned into window pixels by toWindow
+// (the picture is scaled and letterboxed in the window).
+using PictureToWindowFn = void (*)(int x, int y, int& windowX, int& windowY);
+void PlaceTextInputRect(PictureToWindowFn toWindow);
 std::vector<FieldEvent> TakeFieldEvents();
 // What the desktop's input method sends on its own between keys; the pump calls it every round.
 void PumpInputMethod();
@@ -131,4 +132,4 @@ uint32_t VirtualKeyFromScancode(int sdlScancode, uint16_t sdlKeyMod);
 // Forgets every key, button, pending event and the text field (tests).
 void ResetForTests();
 
-}  // namespace input
+}  // namespace platform::input

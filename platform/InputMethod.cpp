@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-namespace input::ime {
+namespace platform::input::ime {
 namespace {
 
 // A daemon that does not answer a key within this leaves the key to the field: a stuck input
@@ -296,4 +296,4 @@ void Pump(std::vector<Event>& events) {
     if (S().context) Dispatch(&events);
 }
 
-}  // namespace input::ime
+}  // namespace platform::input::ime

@@ -10,7 +10,7 @@
 
 union SDL_Event;
 
-namespace input::ime {
+namespace platform::input::ime {
 
 // One outcome of a key, or of the input method on its own, in the order they happened.
 struct Event {
@@ -42,4 +42,4 @@ bool ProcessSystemEvent(const SDL_Event& event, Key& key, std::vector<Event>& ev
 // Outcomes the input method sends on its own, between keys.
 void Pump(std::vector<Event>& events);
 
-}  // namespace input::ime
+}  // namespace platform::input::ime

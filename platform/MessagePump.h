@@ -6,9 +6,9 @@
 // a visible window.
 #include "platform/MessageQueue.h"
 
-namespace window {
+namespace platform::messagepump {
 
 // Takes one message off the queue after pumping the event sources; false when none is waiting.
-bool PeekMessage(Message& out);
+bool PeekMessage(messagequeue::Message& out);
 
-}  // namespace window
+}  // namespace platform::messagepump

@@ -4,7 +4,7 @@
 #include <deque>
 #include <map>
 
-namespace window {
+namespace platform::messagequeue {
 namespace {
 
 struct Timer {
@@ -109,4 +109,4 @@ void ResetQueueForTests() {
     g_quitSignalPosted = false;
 }
 
-}  // namespace window
+}  // namespace platform::messagequeue

@@ -7,7 +7,7 @@
 
 #include "platform/System.h"
 
-namespace window {
+namespace platform::messagequeue {
 
 constexpr uint32_t WM_DESTROY = 0x0002;
 constexpr uint32_t WM_CLOSE = 0x0010;
@@ -55,4 +55,4 @@ void PostQuitOnSignal();
 // Forgets every queued message, timer and signal (tests).
 void ResetQueueForTests();
 
-}  // namespace window
+}  // namespace platform::messagequeue

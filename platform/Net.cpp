@@ -17,7 +17,7 @@
 
 #include "platform/MessageQueue.h"
 
-namespace net {
+namespace platform::net {
 namespace {
 
 struct SocketState {
@@ -42,7 +42,7 @@ std::map<Socket, SocketState>& States() {
 
 void PostNotice(Socket s, SocketState& st, uint32_t event) {
     if (!(st.events & event)) return;
-    window::PostMessage(st.window, st.message, uintptr_t(s), intptr_t(event));
+    messagequeue::PostMessage(st.window, st.message, uintptr_t(s), intptr_t(event));
 }
 
 void NoticeClose(Socket s, SocketState& st) {
@@ -214,7 +214,7 @@ void CloseSocket(Socket s) {
     if (s == kInvalidSocket) return;
     auto it = States().find(s);
     if (it != States().end()) {
-        window::RemoveMessages(it->second.message, uintptr_t(s));
+        messagequeue::RemoveMessages(it->second.message, uintptr_t(s));
         States().erase(it);
     }
     ::close(s);
@@ -267,4 +267,4 @@ Socket Accept(int listener, int timeoutMs) {
     return s < 0 ? kInvalidSocket : s;
 }
 
-}  // namespace net
+}  // namespace platform::net

@@ -9,7 +9,7 @@
 
 #include "platform/System.h"
 
-namespace net {
+namespace platform::net {
 
 using Socket = int;
 constexpr Socket kInvalidSocket = -1;
@@ -50,4 +50,4 @@ void Pump();                                          // called by the pump each
 int ListenLoopback(uint16_t port, uint16_t* boundPort);
 Socket Accept(int listener, int timeoutMs);
 
-}  // namespace net
+}  // namespace platform::net

@@ -12,7 +12,7 @@
 
 #include "platform/Files.h"
 
-namespace registry {
+namespace platform::registry {
 
 namespace {
 
@@ -223,4 +223,4 @@ Status Set(const std::string& subkey, const std::string& name, uint32_t type, co
     return files::WriteHostFileAtomic(path, text.data(), text.size()) ? Status::kOk : Status::kFailed;
 }
 
-}  // namespace registry
+}  // namespace platform::registry

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace registry {
+namespace platform::registry {
 
 enum Type : uint32_t { kTypeNone = 0, kTypeSz = 1, kTypeBinary = 3, kTypeDword = 4 };
 enum class Status { kOk, kNoKey, kNoValue, kMoreData, kFailed };
@@ -25,4 +25,4 @@ bool IsWellFormedStore(const std::string& text);
 void SetFilePath(const std::string& path);   // tests; empty restores the default place
 std::string FilePath();
 
-}  // namespace registry
+}  // namespace platform::registry

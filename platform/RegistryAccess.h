@@ -10,9 +10,9 @@
 constexpr const char* kPlayerDataKey = "SOFTWARE\\QELSTAR\\Orven\\PlayerData";
 constexpr const char* kConfigKey = "SOFTWARE\\QELSTAR\\Config";
 
-constexpr uint32_t REG_SZ = registry::kTypeSz;
-constexpr uint32_t REG_BINARY = registry::kTypeBinary;
-constexpr uint32_t REG_DWORD = registry::kTypeDword;
+constexpr uint32_t REG_SZ = platform::registry::kTypeSz;
+constexpr uint32_t REG_BINARY = platform::registry::kTypeBinary;
+constexpr uint32_t REG_DWORD = platform::registry::kTypeDword;
 
 // 1 when read: *size receives the stored size. 0 when the key or value is missing or larger than
 // the buffer; the buffer is then untouched. The stored type is accepted whatever it is.

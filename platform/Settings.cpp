@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace settings {
+namespace platform::settings {
 namespace {
 
 std::map<std::string, std::string>& Values() {
@@ -62,4 +62,4 @@ long long GetInt(const std::string& key, long long fallback) {
 
 void Set(const std::string& key, const std::string& value) { Values()[key] = value; }
 
-}  // namespace settings
+}  // namespace platform::settings

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace settings {
+namespace platform::settings {
 
 // Reads "client.ini" (or the given file) once; a missing file leaves every default in force.
 void Load(const std::string& path = "client.ini");
@@ -18,4 +18,4 @@ std::string Get(const std::string& key, const std::string& fallback);
 long long   GetInt(const std::string& key, long long fallback);   // fallback also for a non-number
 void Set(const std::string& key, const std::string& value);       // for tests and tools
 
-}  // namespace settings
+}  // namespace platform::settings

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace sys {
+namespace platform::sys {
 namespace {
 
 // Function-local so the static objects of the game may use the services while they are built.
@@ -188,4 +188,4 @@ void SetMessageBoxHook(std::function<void(WindowHandle, const std::string&, cons
 void SetRandHook(std::function<int()> hook) { H().rand = std::move(hook); }
 void SetDisplayAvailable(bool available) { g_displayAvailable = available; }
 
-}  // namespace sys
+}  // namespace platform::sys

@@ -7,7 +7,7 @@
 
 using WindowHandle = void*;   // the one game window, or null for "no owner"
 
-namespace sys {
+namespace platform::sys {
 
 struct LocalTime {
     unsigned year, month, day, hour, minute, second;
@@ -55,4 +55,4 @@ void SetRandHook(std::function<int()> hook);
 // Whether message boxes can be shown on a display (set by the Window module once it has one).
 void SetDisplayAvailable(bool available);
 
-}  // namespace sys
+}  // namespace platform::sys

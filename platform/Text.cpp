@@ -8,7 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/FontCache.h"
 
-namespace text {
+namespace platform::text {
 namespace {
 
 constexpr uint32_t kNotLooked = 0xFFFFFFFFu;
@@ -254,4 +254,4 @@ Size GetTextExtent(Font font, const char* bytes, size_t length) {
     return {LineWidth(MetricsOf(*f), chars, 0, chars.size(), false), MetricsOf(*f).cellHeight};
 }
 
-}  // namespace text
+}  // namespace platform::text

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace text {
+namespace platform::text {
 
 enum PixelFormat { kRgb565, kRgb555 };
 
@@ -82,4 +82,4 @@ uint16_t PixelOf(Colour colour, PixelFormat format);
 // then finds nothing.
 void Shutdown();
 
-}  // namespace text
+}  // namespace platform::text

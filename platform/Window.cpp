@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-namespace window {
+namespace platform::window {
 namespace {
 
 struct WindowRecord {
@@ -122,7 +122,7 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
         sys::SetDisplayAvailable(true);
     }
     S().window = std::move(w);
-    SetFocus(S().window.get());
+    messagequeue::SetFocus(S().window.get());
     return S().window.get();
 }
 
@@ -144,11 +144,11 @@ void ReleaseSdl(WindowRecord& w) {
 void DestroyWindow(WindowHandle window) {
     if (!S().window || window != S().window.get()) return;
     WindowProc proc = S().window->proc;
-    proc(window, WM_DESTROY, 0, 0);
+    proc(window, messagequeue::WM_DESTROY, 0, 0);
     ReleaseSdl(*S().window);
     sys::SetDisplayAvailable(false);
     S().window.reset();
-    SetFocus(nullptr);
+    messagequeue::SetFocus(nullptr);
 }
 
 bool IsHeadless() { return !S().window || S().window->headless; }
@@ -157,7 +157,7 @@ void* NativeWindow(WindowHandle window) {
     return (S().window && window == S().window.get()) ? S().window->sdl : nullptr;
 }
 
-WindowHandle MainWindow() { return S().window.get(); }
+WindowHandle TheWindow() { return S().window.get(); }
 
 void PictureToWindow(int x, int y, int& windowX, int& windowY) {
     windowX = x;
@@ -253,14 +253,14 @@ void KeepLastFrame(bool keep) { S().keepLastFrame = keep; }
 const std::vector<uint16_t>& LastFrame() { return S().lastFrame; }
 int LastFrameWidth() { return S().lastWidth; }
 
-intptr_t DispatchMessage(const Message& message) {
-    if (DispatchTimerMessage(message)) return 0;
-    if (!S().window || message.window != S().window.get() || message.message == WM_QUIT) return 0;
+intptr_t DispatchMessage(const messagequeue::Message& message) {
+    if (messagequeue::DispatchTimerMessage(message)) return 0;
+    if (!S().window || message.window != S().window.get() || message.message == messagequeue::WM_QUIT) return 0;
     return S().window->proc(message.window, message.message, message.wParam, message.lParam);
 }
 
 intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
-    if (message == WM_CLOSE) DestroyWindow(window);
+    if (message == messagequeue::WM_CLOSE) DestroyWindow(window);
     return 0;
 }
 
@@ -280,8 +280,8 @@ void ResetForTests() {
     S().lastWidth = 0;
     S().cursorShown = true;
     S().classes.clear();
-    SetFocus(nullptr);
-    ResetQueueForTests();
+    messagequeue::SetFocus(nullptr);
+    messagequeue::ResetQueueForTests();
 }
 
-}  // namespace window
+}  // namespace platform::window

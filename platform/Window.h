@@ -10,7 +10,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/System.h"
 
-namespace window {
+namespace platform::window {
 
 using WindowProc = intptr_t (*)(WindowHandle, uint32_t, uintptr_t, intptr_t);
 
@@ -22,7 +22,7 @@ void ShowWindow(WindowHandle window, int showCommand);
 void DestroyWindow(WindowHandle window);
 bool IsHeadless();                    // true when no real display backs the window
 void* NativeWindow(WindowHandle window);   // the SDL_Window behind it, or null headless
-WindowHandle MainWindow();                 // the one window, or null before it exists
+WindowHandle TheWindow();                  // the one window, or null before it exists
 // The window pixel showing a point of the presented picture (the same point headless or before
 // the first present).
 void PictureToWindow(int x, int y, int& windowX, int& windowY);
@@ -62,10 +62,10 @@ const std::vector<uint16_t>& LastFrame();   // width x height pixels of the last
 int LastFrameWidth();
 
 // Hands a message to its window's procedure, or a windowless timer's to the timer's procedure.
-intptr_t DispatchMessage(const Message& message);
+intptr_t DispatchMessage(const messagequeue::Message& message);
 intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Forgets every window, class, queued message and kept frame, and stops keeping frames (tests).
 void ResetForTests();
 
-}  // namespace window
+}  // namespace platform::window

@@ -82,7 +82,7 @@ void StepTint(uint8_t& value) {
 
 CCharCreateMenu::CCharCreateMenu() {
     controlCount = uint8_t(std::size(kControls));
-    lastTick = nowTick = sys::GetTickCount();
+    lastTick = nowTick = platform::sys::GetTickCount();
     ModalKind = kModalNone;
 }
 
@@ -96,8 +96,8 @@ CharacterRecord* CCharCreateMenu::Record() const {
     return &scene->slots[SelectedSlot].record;
 }
 
-text::Font CCharCreateMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CCharCreateMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     sheets[0] = ResourceCache.GetExternMenuImage(3);
     sheets[1] = ResourceCache.GetExternMenuImage(4);
     digitSheet = ResourceCache.GetExternMenuImage(5);
@@ -116,14 +116,14 @@ void CCharCreateMenu::Release() {
 void CCharCreateMenu::StartTimer(int32_t steps) {
     slideSteps = steps > kMaxSlide ? kMaxSlide : steps;
     sliding = 1;
-    lastTick = nowTick = sys::GetTickCount();
+    lastTick = nowTick = platform::sys::GetTickCount();
 }
 
 void CCharCreateMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
     if (hovered != kNoControl && requestPending == 0 && ModalKind == kModalNone && sliding == 0) OnControlClick(hovered);
     if (sliding) {
-        const uint32_t now = sys::GetTickCount();
+        const uint32_t now = platform::sys::GetTickCount();
         nowTick = now;
         if (now - lastTick > kStepMs) {
             // The step that reaches 0 still shows the panel at rest; the next one ends the slide.
@@ -232,7 +232,7 @@ uint8_t CCharCreateMenu::PrepareNewCharacter() {
         r.staminaMax = int16_t(9 + int32_t(1.5 * v));
         break;
     }
-    const auto& tile = kCreationTiles[sys::Rand() % 4];
+    const auto& tile = kCreationTiles[platform::sys::Rand() % 4];
     r.creationTileX = tile[0];
     r.creationTileZ = tile[1];
     r.energy = r.energyMax = 0;

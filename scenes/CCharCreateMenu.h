@@ -23,7 +23,7 @@ public:
     CCharCreateMenu();
     ~CCharCreateMenu() override;
 
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void Release() override;

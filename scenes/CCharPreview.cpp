@@ -46,7 +46,7 @@ void CCharPreview::UpdateWorldMatrix() {
 
 void CCharPreview::Draw() {
     if (!D3DDevice) return;
-    D3DDevice->SetTransform(raster::kTransformWorld, ToDeviceMatrix(world));
+    D3DDevice->SetTransform(platform::raster::kTransformWorld, ToDeviceMatrix(world));
     auto setTexture = [](CNxdMesh* mesh, size_t material, Surface* texture) {
         if (mesh && material < mesh->Materials().size()) mesh->Materials()[material].texture = texture;
     };

@@ -86,8 +86,8 @@ CCharSelectMenu::~CCharSelectMenu() { Release(); }
 
 CSelectScene* CCharSelectMenu::Scene() const { return static_cast<CSelectScene*>(owner); }
 
-text::Font CCharSelectMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CCharSelectMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     sheets[0] = ResourceCache.GetExternMenuImage(4);
     digitSheet = ResourceCache.GetExternMenuImage(5);
     if (sheets[0]) SetSurfaceColorKey(sheets[0], 0);
@@ -293,10 +293,10 @@ void CCharSelectMenu::StartGame() {
 void CCharSelectMenu::OnKeyDown(uint32_t virtualKey) {
     if (sliding == 1 || ModalKind != kModalNone) return;
     switch (virtualKey) {
-    case input::VK_TAB: focus = focus == 0 ? kTurnRight : uint8_t(focus - 1); break;
-    case input::VK_RETURN: ClickControl(focus); break;
-    case input::VK_LEFT: ClickControl(kTurnLeft); break;
-    case input::VK_RIGHT: ClickControl(kTurnRight); break;
+    case platform::input::VK_TAB: focus = focus == 0 ? kTurnRight : uint8_t(focus - 1); break;
+    case platform::input::VK_RETURN: ClickControl(focus); break;
+    case platform::input::VK_LEFT: ClickControl(kTurnLeft); break;
+    case platform::input::VK_RIGHT: ClickControl(kTurnRight); break;
     default: break;
     }
 }

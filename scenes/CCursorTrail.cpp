@@ -22,7 +22,7 @@ CCursorTrail::CCursorTrail() {
         for (int c = 0; c < kBrushSize; ++c)
             brush[r][c] = int8_t(std::trunc(10.0 - std::sqrt(double(r * r + c * c)) / 2.0));
     brush[0][0] = 15;
-    lastStepTick = nowTick = sys::GetTickCount();
+    lastStepTick = nowTick = platform::sys::GetTickCount();
 }
 
 void CCursorTrail::ResetDrift() {
@@ -40,7 +40,7 @@ void CCursorTrail::Update(int32_t x, int32_t y, uint32_t mouseFlags) {
     mouseX = x;
     mouseY = y;
     if (mouseFlags & (kMouseLeftDown | kMouseLeftUp)) SpawnBurst();
-    const uint32_t now = sys::GetTickCount();
+    const uint32_t now = platform::sys::GetTickCount();
     nowTick = now;
     if (now - lastStepTick > kStepMs) {
         Step();
@@ -63,10 +63,10 @@ void CCursorTrail::SpawnBurst() {
         TrailParticle& p = particles[i];
         p.x = float(mouseX);
         p.y = float(mouseY);
-        p.life = sys::Rand() % 60 + 10;
-        p.mass = float(sys::Rand() % 60 + 10);
-        p.vx = float(80 - sys::Rand() % 160);
-        p.vy = float(80 - sys::Rand() % 160);
+        p.life = platform::sys::Rand() % 60 + 10;
+        p.mass = float(platform::sys::Rand() % 60 + 10);
+        p.vx = float(80 - platform::sys::Rand() % 160);
+        p.vy = float(80 - platform::sys::Rand() % 160);
         ++spawned;
     }
 }
@@ -82,10 +82,10 @@ void CCursorTrail::SpawnAlongMove(int32_t x, int32_t y, int32_t dx, int32_t dy) 
         TrailParticle& p = particles[i];
         p.x = float(x) - float(k) * ux;
         p.y = float(y) - float(k) * uy;
-        p.life = sys::Rand() % 60 + 10;
-        p.mass = float(sys::Rand() % 60 + 10);
-        p.vx = float(dx / 5 - sys::Rand() % 50 + 25);
-        p.vy = float(dy / 5 - sys::Rand() % 50 + 25);
+        p.life = platform::sys::Rand() % 60 + 10;
+        p.mass = float(platform::sys::Rand() % 60 + 10);
+        p.vx = float(dx / 5 - platform::sys::Rand() % 50 + 25);
+        p.vy = float(dy / 5 - platform::sys::Rand() % 50 + 25);
         if (k > dist / 10) break;
         ++k;
     }

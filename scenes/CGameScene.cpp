@@ -47,8 +47,8 @@ constexpr float kWheelZoom = -0.001f;   // one notch of 120 zooms in by 12 %
 
 // Escape in restricted mode asks whether to leave it; its OK sends 0x747.
 
-constexpr text::Colour kHudShadow = 0x334750;   // 0x00BBGGRR
-constexpr text::Colour kHudText = 0xE5F1F8;
+constexpr platform::text::Colour kHudShadow = 0x334750;   // 0x00BBGGRR
+constexpr platform::text::Colour kHudText = 0xE5F1F8;
 const int kMapNameLines[] = {45, 46, 47, 369};
 
 const char* Line(int n) {
@@ -78,23 +78,23 @@ std::unique_ptr<CLoadProgress> CGameScene::NewLoadingScreen() { return std::make
 // Init: the reconnect, the region behind the loading screen, then the request to enter.
 int CGameScene::Init() {
     CMyCharacter* player = LocalPlayer.get();
-    if (!player || !NetClient.Connect(window::MainWindow(), player->gameServerAddress.c_str(), player->gameServerPort)) {
-        sys::MessageBox(window::MainWindow(), "게임서버와 접속에 실패했습니다.", "Error");
-        window::PostQuitMessage(-1);
+    if (!player || !NetClient.Connect(platform::window::TheWindow(), player->gameServerAddress.c_str(), player->gameServerPort)) {
+        platform::sys::MessageBox(platform::window::TheWindow(), "게임서버와 접속에 실패했습니다.", "Error");
+        platform::messagequeue::PostQuitMessage(-1);
         return 0;
     }
     loading = std::make_unique<CSubProcLoading>();
 
-    if (!map.LoadMap(player->mapNumber, loading.get())) sys::Exit(-1);
+    if (!map.LoadMap(player->mapNumber, loading.get())) platform::sys::Exit(-1);
     loading->SetProgress(0.65f);
     grid.Build(map.WalkGrid(), map.CellsWide(), map.CellsHigh());
     SetActiveGrid(&grid);
 
-    if (!npcTextures.Load("save\\npc\\npc.tex", 1)) sys::Exit(-1);
+    if (!npcTextures.Load("save\\npc\\npc.tex", 1)) platform::sys::Exit(-1);
     loading->SetProgress(0.7f);
-    if (!mobTextures.Load("save\\mob\\mob.tex", 1)) sys::Exit(-1);
+    if (!mobTextures.Load("save\\mob\\mob.tex", 1)) platform::sys::Exit(-1);
     loading->SetProgress(0.8f);
-    if (!itemTextures.Load("save\\item\\item.tex", 1)) sys::Exit(-1);
+    if (!itemTextures.Load("save\\item\\item.tex", 1)) platform::sys::Exit(-1);
     loading->SetProgress(0.85f);
 
     menus.Init(this);
@@ -117,7 +117,7 @@ int CGameScene::Init() {
 
     CMatrix4 projection;
     BuildProjectionMatrix(&projection, kFieldOfView, kAspect, kNearPlane, kFarPlane);
-    if (D3DDevice) D3DDevice->SetTransform(raster::kTransformProjection, ToDeviceMatrix(projection));
+    if (D3DDevice) D3DDevice->SetTransform(platform::raster::kTransformProjection, ToDeviceMatrix(projection));
 
     compass.Load();
     sceneEffects.Load();
@@ -125,14 +125,14 @@ int CGameScene::Init() {
 
     barImage = ResourceCache.GetGameMenuImage(kBarImage);
     markImage = ResourceCache.GetGameMenuImage(kMarkImage);
-    hudFont = text::CreateFont(12, 6, 100, "돋움");
+    hudFont = platform::text::CreateFont(12, 6, 100, "돋움");
 
     loading->SetProgress(0.9f);
     clock = GameClock{};
 
     if (!effects.Init()) {
-        sys::MessageBox(window::MainWindow(), "HSEffectMgr Init Failed!!!", "error");
-        window::PostQuitMessage(0);
+        platform::sys::MessageBox(platform::window::TheWindow(), "HSEffectMgr Init Failed!!!", "error");
+        platform::messagequeue::PostQuitMessage(0);
     }
 
     loading->SetProgress(1.0f);
@@ -172,7 +172,7 @@ std::string CGameScene::GuildRankText(uint8_t rank) {
     return out;
 }
 
-text::Colour CGameScene::GuildRankColour(uint8_t rank) { return GetGuildRankColour(rank); }
+platform::text::Colour CGameScene::GuildRankColour(uint8_t rank) { return GetGuildRankColour(rank); }
 
 void CGameScene::SendEnterGameRequest() {
     const CMyCharacter* player = LocalPlayer.get();
@@ -199,19 +199,19 @@ void CGameScene::Release() {
     effects.Release();
     barImage = nullptr;
     markImage = nullptr;
-    text::DeleteFont(hudFont);
-    hudFont = text::kNoFont;
+    platform::text::DeleteFont(hudFont);
+    hudFont = platform::text::kNoFont;
     loading.reset();
     if (ActiveGrid() == &grid) SetActiveGrid(nullptr);
 }
 
 int CGameScene::SetupLight() {
     if (!D3DDevice) return 0;
-    raster::Light light;
-    light.type = raster::kLightDirectional;
-    light.diffuse = light.specular = light.ambient = raster::ColorValue{1, 1, 1, 0};
-    light.position = raster::Vector3{8400, 2000, -10800};
-    light.direction = raster::Vector3{-1, -1, 1};
+    platform::raster::Light light;
+    light.type = platform::raster::kLightDirectional;
+    light.diffuse = light.specular = light.ambient = platform::raster::ColorValue{1, 1, 1, 0};
+    light.position = platform::raster::Vector3{8400, 2000, -10800};
+    light.direction = platform::raster::Vector3{-1, -1, 1};
     light.range = std::sqrt(FLT_MAX);
     light.attenuation0 = 0.5f;
     if (!D3DDevice->SetLight(0, light)) return 0;
@@ -220,8 +220,8 @@ int CGameScene::SetupLight() {
 
 int CGameScene::SetupMaterial() {
     if (!D3DDevice) return 0;
-    raster::Material material;
-    material.diffuse = material.ambient = raster::ColorValue{1, 1, 1, 0};
+    platform::raster::Material material;
+    material.diffuse = material.ambient = platform::raster::ColorValue{1, 1, 1, 0};
     D3DDevice->SetMaterial(material);
     return 1;
 }
@@ -259,7 +259,7 @@ void CGameScene::Draw() {
     if (!ready) return;
     const Rect whole{0, 0, 640, 480};
     if (D3DDevice) {
-        D3DDevice->Clear(1, &whole, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(1, &whole, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
         if (D3DDevice->BeginScene()) {
             map.Draw();
             groundItems.DrawAll();
@@ -288,12 +288,13 @@ void CGameScene::HandleCameraKeys() {
     const uint8_t* keys = InputDevice ? InputDevice->keyState : nullptr;
     const float t = FrameSeconds;
     if (ImeInput.mode == kNoTextField && keys &&
-        (keys[input::DIK_UP] || keys[input::DIK_DOWN] || keys[input::DIK_LEFT] || keys[input::DIK_RIGHT])) {
+        (keys[platform::input::DIK_UP] || keys[platform::input::DIK_DOWN] || keys[platform::input::DIK_LEFT] ||
+         keys[platform::input::DIK_RIGHT])) {
         float zoom = 0, yaw = 0;
-        if (keys[input::DIK_UP]) zoom -= t;
-        if (keys[input::DIK_DOWN]) zoom += t;
-        if (keys[input::DIK_LEFT]) yaw += t;
-        if (keys[input::DIK_RIGHT]) yaw -= t;
+        if (keys[platform::input::DIK_UP]) zoom -= t;
+        if (keys[platform::input::DIK_DOWN]) zoom += t;
+        if (keys[platform::input::DIK_LEFT]) yaw += t;
+        if (keys[platform::input::DIK_RIGHT]) yaw -= t;
         if (zoom != 0) Camera.Zoom(zoom);
         if (yaw != 0) Camera.Yaw(yaw);
         return;
@@ -360,16 +361,16 @@ void CGameScene::DrawDigits(int32_t x, int32_t y, int32_t value, uint8_t style) 
 }
 
 void CGameScene::DrawHudText() {
-    text::DeviceContext dc;
+    platform::text::DeviceContext dc;
     if (!LockTextTarget(BackBuffer, dc)) return;
-    dc.backgroundMode = text::kTransparent;
+    dc.backgroundMode = platform::text::kTransparent;
     dc.font = hudFont;
     auto put = [&](int x, int y, const char* s) {
         const size_t n = std::strlen(s);
         dc.textColour = kHudShadow;
-        text::TextOut(dc, x + 1, y + 1, s, n);
+        platform::text::TextOut(dc, x + 1, y + 1, s, n);
         dc.textColour = kHudText;
-        text::TextOut(dc, x, y, s, n);
+        platform::text::TextOut(dc, x, y, s, n);
     };
     char line[256];
     const CMyCharacter* player = LocalPlayer.get();
@@ -391,10 +392,10 @@ void CGameScene::DrawHudText() {
 void CGameScene::OnKeyDown(uintptr_t key) {
     if (!ready) return;
     if (flags.restrictedMode) {
-        const bool passes = key == input::VK_RETURN || key == input::VK_ESCAPE ||
-                            (key >= input::VK_LEFT && key <= input::VK_DOWN) || (key >= '1' && key <= '9');
+        const bool passes = key == platform::input::VK_RETURN || key == platform::input::VK_ESCAPE ||
+                            (key >= platform::input::VK_LEFT && key <= platform::input::VK_DOWN) || (key >= '1' && key <= '9');
         if (!passes) return;
-        if (key == input::VK_ESCAPE) {
+        if (key == platform::input::VK_ESCAPE) {
             if (menus.msgBoxes && menus.msgBoxes->text)
                 menus.msgBoxes->text->Open(MSGBoxOkCencelText::kLeaveRestricted);
             return;
@@ -405,13 +406,13 @@ void CGameScene::OnKeyDown(uintptr_t key) {
     menus.OnKeyDown(uint32_t(key));
     if (menus.helpMenu.openId != 0 || menus.deathDialog.openId != 0) return;
     if (typing) {
-        if (key == input::VK_ESCAPE) ImeInput.SetActive(false, 0, nullptr);
+        if (key == platform::input::VK_ESCAPE) ImeInput.SetActive(false, 0, nullptr);
         return;
     }
     if (!LocalPlayer) return;
     if (key == 'K') LocalPlayer->SetPkMode(2);
     else if (key == 'W') LocalPlayer->SetPkMode(1);
-    else if (key == input::VK_PAUSE) SaveScreenshot();
+    else if (key == platform::input::VK_PAUSE) SaveScreenshot();
 }
 
 void CGameScene::Notice(int textLine) {

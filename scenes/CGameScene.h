@@ -102,7 +102,7 @@ public:
     void DrawDigits(int32_t x, int32_t y, int32_t value, uint8_t style) override;
     Surface* BarImage() override { return barImage; }
     Surface* MarkImage() override { return markImage; }
-    text::Font LabelFont() override { return hudFont; }
+    platform::text::Font LabelFont() override { return hudFont; }
     CCharacter* FindAnyCharacter(uint16_t id) override;
     CCharacter* FindAnyCharacterAt(int tileX, int tileZ) override;
     uint8_t CurrentMenu() override { return menus.currentMenu; }
@@ -111,7 +111,7 @@ public:
     void SendTradeStep(uint8_t step) override { menus.tradeMenu.SendTradeStep(step); }
     uint8_t GameOption(int k) override;
     std::string GuildRankText(uint8_t rank) override;
-    text::Colour GuildRankColour(uint8_t rank) override;
+    platform::text::Colour GuildRankColour(uint8_t rank) override;
 
     // Scripted effects through the scene's front end; a started one is aimed by its handle.
     EffectHandle StartEffect(uint8_t number, uint16_t owner, int32_t tileX, int32_t tileZ) override;
@@ -198,7 +198,7 @@ public:
     CSceneFlags flags;
     Surface* barImage = nullptr;         // game-menu image 5; owned by the resource cache
     Surface* markImage = nullptr;        // game-menu image 2; owned by the resource cache
-    text::Font hudFont = text::kNoFont;
+    platform::text::Font hudFont = platform::text::kNoFont;
     GameClock clock;
     uint32_t showFrames = 0;             // 1 shows the frames-per-second text
     std::unique_ptr<CSubProcLoading> loading;

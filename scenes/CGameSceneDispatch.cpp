@@ -100,8 +100,8 @@ bool CGameScene::OnEnterGame(ByteReader& in) {
     if (!in.Ok()) return false;
     if (result == kEnterRefused) {
         // Shown once: the reply is deleted like any other, not met again in the next frame.
-        sys::MessageBox(nullptr, "Different Version", "error");
-        window::PostQuitMessage(0);
+        platform::sys::MessageBox(nullptr, "Different Version", "error");
+        platform::messagequeue::PostQuitMessage(0);
         return true;
     }
     if (result != kEntered) {
@@ -467,8 +467,8 @@ bool CGameScene::OnDerivedStats(ByteReader& in) {
     d[7] = c;
     if (d[5] > d[6]) std::swap(d[5], d[6]);
     if (d[5] > kMaxDerivedValue || d[6] > kMaxDerivedValue) {
-        sys::MessageBox(nullptr, "Character information error.", "error");
-        sys::Exit(-1);
+        platform::sys::MessageBox(nullptr, "Character information error.", "error");
+        platform::sys::Exit(-1);
     }
     return false;
 }

@@ -50,8 +50,8 @@ void CGameScene::ChangeMap(uint8_t mapNumber) {
     const uint8_t number = player ? player->mapNumber : mapNumber;
     loading = std::make_unique<CSubProcLoading>();
     if (!map.LoadMap(number, loading.get())) {
-        sys::MessageBox(window::MainWindow(), "MapLoadfailed", "error");
-        window::PostQuitMessage(0);
+        platform::sys::MessageBox(platform::window::TheWindow(), "MapLoadfailed", "error");
+        platform::messagequeue::PostQuitMessage(0);
     }
     loading->SetProgress(0.8f);
     grid.Build(map.WalkGrid(), map.CellsWide(), map.CellsHigh());
@@ -283,7 +283,7 @@ void CGameScene::UpdateWorldClick(uint32_t left, uint32_t ctrl, uint32_t right, 
         ClearPendingClick();
         return;
     }
-    const uint32_t now = sys::GetTickCount();
+    const uint32_t now = platform::sys::GetTickCount();
     if (pendingClickTimer >= 0 && now > pendingTick) pendingClickTimer -= int32_t(now - pendingTick);
     pendingTick = now;
     if (player->action != 3) {
@@ -315,7 +315,8 @@ void CGameScene::UpdateWorldMouse() {
     if (!InputDevice) return;
     const uint32_t f = InputDevice->mouseFlags;
     const uint32_t left = f & kMouseLeftDown, right = f & kMouseRightDown, dbl = f & kMouseLeftDouble;
-    const uint32_t ctrl = InputDevice->keyState[input::DIK_LCONTROL] || InputDevice->keyState[input::DIK_RCONTROL];
+    const uint32_t ctrl =
+        InputDevice->keyState[platform::input::DIK_LCONTROL] || InputDevice->keyState[platform::input::DIK_RCONTROL];
     Vector3 point;
     if (!map.UnprojectScreenPoint(&point, InputDevice->cursor.x, InputDevice->cursor.y)) return;
     PickTarget(point);

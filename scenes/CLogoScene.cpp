@@ -22,8 +22,8 @@ int CLogoScene::Init() {
     // hand) is held to the range the sound devices take, full to silent.
     if (RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size) && size == sizeof stored)
         SoundVolume = int32_t(std::clamp<int64_t>(int64_t(int32_t(stored)) - kVolumeBias, -kVolumeBias, 0));
-    m_startTime = sys::GetTickCount();
-    window::ShowCursor(false);
+    m_startTime = platform::sys::GetTickCount();
+    platform::window::ShowCursor(false);
     return 1;
 }
 
@@ -39,5 +39,5 @@ void CLogoScene::Draw() {
 }
 
 void CLogoScene::Update() {
-    if (sys::GetTickCount() - m_startTime > kShowMs) SetGameState(kStateSelect);
+    if (platform::sys::GetTickCount() - m_startTime > kShowMs) SetGameState(kStateSelect);
 }

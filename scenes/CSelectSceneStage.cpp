@@ -23,25 +23,25 @@ constexpr float kDimEmissive = 0.4f;
 constexpr int kMaxRingFrames = 9;   // the record holds nine texture bytes
 
 void SetStageView(uint32_t x, uint32_t width, float aspect) {
-    D3DDevice->SetViewport(raster::Viewport{x, 0, width, 480, 0, 1});
+    D3DDevice->SetViewport(platform::raster::Viewport{x, 0, width, 480, 0, 1});
     CMatrix4 projection;
     BuildProjectionMatrix(&projection, kStageFov, aspect, kStageNear, kStageFar);
-    D3DDevice->SetTransform(raster::kTransformProjection, ToDeviceMatrix(projection));
-    D3DDevice->Clear(0, nullptr, raster::kClearZBuffer, 0, 1.0f);
+    D3DDevice->SetTransform(platform::raster::kTransformProjection, ToDeviceMatrix(projection));
+    D3DDevice->Clear(0, nullptr, platform::raster::kClearZBuffer, 0, 1.0f);
 }
 
 void EndStage() {
     D3DDevice->EndScene();
-    D3DDevice->SetViewport(raster::Viewport{0, 0, 640, 480, 0, 1});
+    D3DDevice->SetViewport(platform::raster::Viewport{0, 0, 640, 480, 0, 1});
 }
 
 void SetEmissive(float level) {
-    raster::Material m = D3DDevice->GetMaterial();
-    m.emissive = raster::ColorValue{level, level, level, 0};
+    platform::raster::Material m = D3DDevice->GetMaterial();
+    m.emissive = platform::raster::ColorValue{level, level, level, 0};
     D3DDevice->SetMaterial(m);
 }
 
-void SetWorld(const CMatrix4& world) { D3DDevice->SetTransform(raster::kTransformWorld, ToDeviceMatrix(world)); }
+void SetWorld(const CMatrix4& world) { D3DDevice->SetTransform(platform::raster::kTransformWorld, ToDeviceMatrix(world)); }
 
 // Turned about its own vertical axis, then moved to the carousel place of slot s.
 CMatrix4 SlotWorld(int s, float turn) {
@@ -61,7 +61,9 @@ void CSelectScene::DrawStageGroup(int group, int texture) {
     D3DDevice->SetTexture(0, surface);
     for (const ObjMesh& object : stageMeshes.Groups()[size_t(group - 1)].objects) {
         const uint32_t corners = uint32_t(object.vertices.size() / 3 * 3);
-        if (corners) D3DDevice->DrawPrimitive(raster::kTriangleList, raster::kFvfVertex, object.vertices.data(), corners, 0);
+        if (corners)
+            D3DDevice->DrawPrimitive(platform::raster::kTriangleList, platform::raster::kFvfVertex, object.vertices.data(),
+                                     corners, 0);
     }
 }
 
@@ -107,18 +109,18 @@ void CSelectScene::DrawSelectStage(uint8_t turning) {
         CMatrix4 world = RotationMatrix(1, float(RingAngle) * CSelectScene::kDegreesToRadians);
         SetTranslation(world, selected->position[0], selected->position[1], selected->position[2]);
         SetWorld(world);
-        D3DDevice->SetRenderState(raster::kRsAlphaTestEnable, 1);
-        D3DDevice->SetRenderState(raster::kRsAlphaFunc, raster::kCmpNotEqual);
-        D3DDevice->SetRenderState(raster::kRsAlphaBlendEnable, 1);
-        D3DDevice->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-        D3DDevice->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+        D3DDevice->SetRenderState(platform::raster::kRsAlphaTestEnable, 1);
+        D3DDevice->SetRenderState(platform::raster::kRsAlphaFunc, platform::raster::kCmpNotEqual);
+        D3DDevice->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+        D3DDevice->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+        D3DDevice->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
         SetEmissive(1.0f);
         DrawStageGroup(ring->groupNumber, ring->textures[size_t(f - 1)]);
-        D3DDevice->SetRenderState(raster::kRsAlphaTestEnable, 0);
-        D3DDevice->SetRenderState(raster::kRsAlphaFunc, raster::kCmpAlways);
-        D3DDevice->SetRenderState(raster::kRsAlphaBlendEnable, 0);
-        D3DDevice->SetRenderState(raster::kRsSrcBlend, raster::kBlendOne);
-        D3DDevice->SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
+        D3DDevice->SetRenderState(platform::raster::kRsAlphaTestEnable, 0);
+        D3DDevice->SetRenderState(platform::raster::kRsAlphaFunc, platform::raster::kCmpAlways);
+        D3DDevice->SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
+        D3DDevice->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendOne);
+        D3DDevice->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendZero);
     }
     EndStage();
 }

@@ -10,8 +10,8 @@ CSubProcLoading::CSubProcLoading() {
     m_background = ResourceCache.GetExternMenuImage(kBackgroundImage);
     m_bar = ResourceCache.GetExternMenuImage(kBarImage);
     if (!m_background || !m_bar) {
-        sys::MessageBox(window::MainWindow(), "CSubProcLoading - file not found.", "e");
-        window::PostQuitMessage(0);
+        platform::sys::MessageBox(platform::window::TheWindow(), "CSubProcLoading - file not found.", "e");
+        platform::messagequeue::PostQuitMessage(0);
     }
 }
 

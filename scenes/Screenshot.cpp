@@ -77,14 +77,14 @@ std::vector<uint8_t> EncodeScreenshot(const std::vector<uint16_t>& pixels, int w
 
 std::string SaveScreenshot(CNoticeBox& notices) {
     const std::vector<uint8_t> file = EncodeScreenshot(ScreenPixels(), ScreenWidth, ScreenHeight, DisplayPixelFormat);
-    files::CreateDirectory("Screen");   // an existing folder is fine
+    platform::files::CreateDirectory("Screen");   // an existing folder is fine
     for (int n = 1; n <= kMaxShots; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "Screen%02d.bmp", n);
         const std::string path = std::string("Screen/") + name;
-        const files::NewFileResult result = files::WriteNewFile(path, file.data(), file.size());
-        if (result == files::NewFileResult::kExists) continue;
-        if (result != files::NewFileResult::kWritten) return {};   // a failed write names no file
+        const platform::files::NewFileResult result = platform::files::WriteNewFile(path, file.data(), file.size());
+        if (result == platform::files::NewFileResult::kExists) continue;
+        if (result != platform::files::NewFileResult::kWritten) return {};   // a failed write names no file
         const std::string notice = std::string(name) + Line(kSavedLine);
         notices.SetText(notice.c_str(), 0, nullptr);
         return path;

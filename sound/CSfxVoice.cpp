@@ -23,7 +23,7 @@ bool CSfxVoice::Create(uint32_t id, bool want3D) {
     }
     // A sound whose reload failed has no buffer to copy: the voice is skipped.
     if (!sound->Buffer()) return false;
-    m_buffer = std::make_unique<audio::Voice>(sound->Buffer());
+    m_buffer = std::make_unique<platform::audio::Voice>(sound->Buffer());
     if (SoundRefs.softwareOnly || !m_buffer->Has3D()) return true;
     if (!want3D) {
         m_buffer->Set3DEnabled(false);
@@ -37,7 +37,7 @@ void CSfxVoice::SetPosition(float x, float y, float z, uint32_t apply) {
     if (m_3d) m_buffer->SetPosition({x, y, z}, apply != 0);
 }
 
-audio::Vec3 CSfxVoice::GetPosition() const { return m_buffer ? m_buffer->Position() : audio::Vec3{}; }
+platform::audio::Vec3 CSfxVoice::GetPosition() const { return m_buffer ? m_buffer->Position() : platform::audio::Vec3{}; }
 
 void CSfxVoice::SetVolume(int32_t volume) {
     if (m_buffer) m_buffer->SetVolume(volume);
@@ -55,7 +55,7 @@ void CSfxVoice::Stop() {
 
 bool CSfxVoice::IsPlaying() const { return m_buffer && m_buffer->IsPlaying(); }
 
-bool CSfxVoice::ArmStopEvent(audio::StopNotice* event) {
+bool CSfxVoice::ArmStopEvent(platform::audio::StopNotice* event) {
     if (!m_buffer || !event) return false;
     m_buffer->SetStopNotice(event);
     return true;

@@ -39,9 +39,9 @@ bool CSoundMgr::Init(WindowHandle, uint32_t cacheBytes, uint32_t cacheSlots,
                      std::span<const char* const> fileTable) {
     // Sound paths are game paths: the game folder is the working directory.
     m_workingDirectory = ".";
-    if (!audio::Open()) return false;
+    if (!platform::audio::Open()) return false;
     m_device = true;
-    m_softwareOnly = audio::FreeHardwareBuffers() == 0;
+    m_softwareOnly = platform::audio::FreeHardwareBuffers() == 0;
     m_listener = !m_softwareOnly;
 
     SoundRefs.manager = this;
@@ -62,7 +62,7 @@ bool CSoundMgr::Init(WindowHandle, uint32_t cacheBytes, uint32_t cacheSlots,
     SoundRefs.cache = m_cache.get();
     if (!m_cache->Init(cacheBytes, cacheSlots)) return false;
 
-    m_stopEvents = std::make_unique<audio::StopNotice[]>(kVoiceSlots);
+    m_stopEvents = std::make_unique<platform::audio::StopNotice[]>(kVoiceSlots);
     for (int slot = 0; slot < kVoiceSlots; ++slot) m_freeSlots.push_back(slot);
     return true;
 }
@@ -75,7 +75,7 @@ void CSoundMgr::ReleaseAll() {
     m_freeSlots.clear();
     m_cache.reset();
     m_listener = false;
-    if (m_device) audio::Close();
+    if (m_device) platform::audio::Close();
     m_device = false;
     m_softwareOnly = false;
     if (SoundRefs.manager == this) SoundRefs = SoundShared{};
@@ -108,7 +108,7 @@ void CSoundMgr::PlaySound(uint32_t id, uint32_t priority, int32_t volume) {
 
 void CSoundMgr::ReapVoices() {
     if (!m_stopEvents) return;
-    size_t slot = audio::PollStopNotices({m_stopEvents.get(), size_t(kVoiceSlots)});
+    size_t slot = platform::audio::PollStopNotices({m_stopEvents.get(), size_t(kVoiceSlots)});
     if (slot >= size_t(kVoiceSlots)) return;
     // A slot goes back on the stack only when it held a voice, so it is never listed twice.
     if (!m_voices[slot]) return;
@@ -119,36 +119,36 @@ void CSoundMgr::ReapVoices() {
 void CSoundMgr::SetListenerOrientation(float frontX, float frontY, float frontZ, float topX, float topY,
                                        float topZ, uint32_t apply) {
     if (!m_listener) return;
-    audio::SetListenerOrientation({frontX, frontY, frontZ}, {topX, topY, topZ}, apply != 0);
+    platform::audio::SetListenerOrientation({frontX, frontY, frontZ}, {topX, topY, topZ}, apply != 0);
 }
 
 void CSoundMgr::SetListenerPosition(float x, float y, float z, uint32_t apply) {
     if (!m_listener) return;
-    audio::SetListenerPosition({x, y, z}, apply != 0);
+    platform::audio::SetListenerPosition({x, y, z}, apply != 0);
 }
 
 void CSoundMgr::CommitListener() {
-    if (m_listener) audio::CommitDeferredSettings();
+    if (m_listener) platform::audio::CommitDeferredSettings();
 }
 
 void CSoundMgr::SetWorkingDirectory(const char* path) { m_workingDirectory = path ? path : "."; }
 
 bool CSoundMgr::CreateMusicBuffer() {
     m_musicBuffer.reset();
-    if (!m_device || !audio::IsOpen() || m_musicFrameBytes < 4) return false;
+    if (!m_device || !platform::audio::IsOpen() || m_musicFrameBytes < 4) return false;
     // The buffer's format is fixed at 44100 Hz 16-bit stereo: 4 bytes a frame.
-    m_musicBuffer = std::make_unique<audio::StreamVoice>(kMusicBlocks * m_musicFrameBytes / 4);
+    m_musicBuffer = std::make_unique<platform::audio::StreamVoice>(kMusicBlocks * m_musicFrameBytes / 4);
     return true;
 }
 
 bool CSoundMgr::PlayMusic(const char* name, bool loop) {
     if (!m_device || !m_decoder || !name) return false;
     m_musicLoop = loop;
-    std::string path = files::Resolve(m_workingDirectory + "\\" + name);
+    std::string path = platform::files::Resolve(m_workingDirectory + "\\" + name);
     if (path.empty()) return false;
     if (m_musicTimer) {
         // A second start replaces the first; its timer must not keep refilling.
-        window::KillTimer(m_musicTimer);
+        platform::messagequeue::KillTimer(m_musicTimer);
         m_musicTimer = 0;
     }
     if (m_musicBuffer) m_musicBuffer->Stop();
@@ -168,14 +168,14 @@ bool CSoundMgr::PlayMusic(const char* name, bool loop) {
         m_musicWriteOffset += m_musicFrameBytes;
     }
     m_musicPlayBlock = m_musicLastBlock = 0;
-    m_musicTimer = window::SetTimer(25, MusicTimerProc);
+    m_musicTimer = platform::messagequeue::SetTimer(25, MusicTimerProc);
     m_musicBuffer->Play();
     return true;
 }
 
 void CSoundMgr::StopMusic() {
     if (!m_device) return;
-    if (m_musicTimer) window::KillTimer(m_musicTimer);
+    if (m_musicTimer) platform::messagequeue::KillTimer(m_musicTimer);
     m_musicTimer = 0;
     if (m_musicBuffer) m_musicBuffer->Stop();
     if (m_decoder && m_decoder->input.open) DecoderInputClose(m_decoder);

@@ -50,7 +50,7 @@ public:
 
     AudioDecoder* Decoder() const { return m_decoder; }
     int32_t FileInputModuleId() const { return m_fileInputModule; }
-    const audio::StreamVoice* MusicBuffer() const { return m_musicBuffer.get(); }
+    const platform::audio::StreamVoice* MusicBuffer() const { return m_musicBuffer.get(); }
     uint32_t MusicWriteOffset() const { return m_musicWriteOffset; }
     uint32_t MusicFrameBytes() const { return m_musicFrameBytes; }
     uint32_t MusicTimer() const { return m_musicTimer; }
@@ -67,13 +67,13 @@ private:
     bool m_device = false;
     bool m_listener = false;
     std::array<std::unique_ptr<CSfxVoice>, kVoiceSlots> m_voices;
-    std::unique_ptr<audio::StopNotice[]> m_stopEvents;
+    std::unique_ptr<platform::audio::StopNotice[]> m_stopEvents;
     std::deque<int> m_freeSlots;                  // used as a stack at its back
     std::unique_ptr<CSoundCache> m_cache;
 
     AudioDecoder* m_decoder = nullptr;            // from construction to destruction
     int32_t m_fileInputModule = -1;
-    std::unique_ptr<audio::StreamVoice> m_musicBuffer;
+    std::unique_ptr<platform::audio::StreamVoice> m_musicBuffer;
     uint32_t m_musicFrameBytes = 0;
     uint32_t m_musicWriteOffset = 0;              // bytes, 0 .. 20 frames
     uint32_t m_musicPlayBlock = 0;

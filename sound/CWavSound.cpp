@@ -47,9 +47,9 @@ bool CWavSound::Load() {
 
 bool CWavSound::CreateBuffer(std::span<const uint8_t> samples, const WaveFormat& format) {
     if (format.formatTag != kWaveFormatPcm) return false;
-    audio::PcmFormat pcm{format.channels, format.samplesPerSec, format.bitsPerSample};
+    platform::audio::PcmFormat pcm{format.channels, format.samplesPerSec, format.bitsPerSample};
     // Mono sounds get 3D control unless the device mixes in software only.
-    audio::SampleBufferPtr buffer = audio::MakeSampleBuffer(pcm, samples, !SoundRefs.softwareOnly);
+    platform::audio::SampleBufferPtr buffer = platform::audio::MakeSampleBuffer(pcm, samples, !SoundRefs.softwareOnly);
     if (!buffer) return false;
     m_buffer = std::move(buffer);
     return true;

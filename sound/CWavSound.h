@@ -27,10 +27,10 @@ public:
     void ReleaseBuffer() { m_buffer.reset(); }
 
     int32_t Id() const { return m_id; }
-    const audio::SampleBufferPtr& Buffer() const { return m_buffer; }
+    const platform::audio::SampleBufferPtr& Buffer() const { return m_buffer; }
 
 private:
     int32_t m_id = -1;
     uint32_t m_size = 0;                          // sample bytes read at the last load
-    audio::SampleBufferPtr m_buffer;
+    platform::audio::SampleBufferPtr m_buffer;
 };

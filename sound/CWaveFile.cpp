@@ -50,11 +50,11 @@ int32_t CWaveFile::Open(const char* name, const WaveFormat* format, uint32_t mod
         m_format.reset();
         std::vector<uint8_t> image;
         // There are no executable resources to fall back on: a name that is no file fails here.
-        if (!files::ReadWholeFile(name, image)) return hr::E_FAIL;
+        if (!platform::files::ReadWholeFile(name, image)) return hr::E_FAIL;
         return OpenImage(std::move(image));
     }
     if (!name || !format) return hr::E_INVALIDARG;
-    if (!files::CreateEmptyFile(name)) return hr::E_FAIL;
+    if (!platform::files::CreateEmptyFile(name)) return hr::E_FAIL;
     m_path = name;
     m_writing = true;
     m_out = ByteWriter();
@@ -228,7 +228,7 @@ int32_t CWaveFile::Close() {
     if (m_dataSizeAt) EndChunk(m_out, m_dataSizeAt);
     m_out.PutU32At(m_riffSizeAt, uint32_t(m_out.Size() - 8));
     m_out.PutU32At(m_factValueAt, 0);    // the sample count is left 0, as the writer always did
-    bool ok = files::WriteFileAtomic(m_path, m_out.Data().data(), m_out.Size());
+    bool ok = platform::files::WriteFileAtomic(m_path, m_out.Data().data(), m_out.Size());
     m_out = ByteWriter();
     m_dataSizeAt = 0;
     return ok ? hr::S_OK : hr::E_FAIL;

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: orven-launch-encode ADDRESS PORT TICKET\n");
         return 2;
     }
-    settings::Load();
+    platform::settings::Load();
     LaunchCodecSettings codec = LoadLaunchCodecSettings();
     SetLaunchCodecTables(codec.forward);
     std::string line;

@@ -16,9 +16,9 @@
 #include <sstream>
 #include <string>
 
-#include "tools/lib/GameResponder.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/GameResponder.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
 
 namespace {
 

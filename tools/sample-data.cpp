@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tools/lib/SampleData.h"
+#include "tools/sampledata/SampleData.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: orven-sound-check DIR\n");
         return 2;
     }
-    files::SetRoot(argv[1]);
+    platform::files::SetRoot(argv[1]);
     CSoundMgr mgr;
     if (!mgr.Init(nullptr, 10000000, uint32_t(kSoundFileCount), SoundFileTable())) {
         std::fprintf(stderr, "Audio Init failed\n");
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
             mgr.PlaySound3D(uint32_t(sound.number) + 1, 0, place.x, 0, 1, 0);
             for (int i = 0; i < 80; ++i) {             // 0.8 s, recycling voices as the game loop does
                 mgr.ReapVoices();
-                sys::Sleep(10);
+                platform::sys::Sleep(10);
             }
         }
     }
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     CSfxVoice music;
     if (music.Create(0, false)) {
         music.Play(0, false);
-        sys::Sleep(2200);
+        platform::sys::Sleep(2200);
     }
     return 0;
 }

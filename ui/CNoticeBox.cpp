@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/FrameTime.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
+#include "platform/FrameTime.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ void CNoticeBox::Init() {
     surface = CreateOffscreenSurface(640, 480, 0);
     if (!surface) return;   // no surface, no font: the notices show nothing but keep working
     SetSurfaceColorKey(surface.get(), 0);
-    text::DeleteFont(font);
-    font = text::CreateFont(12, 6, 100, "돋움");
+    platform::text::DeleteFont(font);
+    font = platform::text::CreateFont(12, 6, 100, "돋움");
 }
 
 void CNoticeBox::Release() {
     surface.reset();
-    text::DeleteFont(font);
-    font = text::kNoFont;
+    platform::text::DeleteFont(font);
+    font = platform::text::kNoFont;
 }
 
 void CNoticeBox::SetText(const char* text, uint8_t line, const InputPoint* position) {

@@ -31,6 +31,6 @@ public:
     uint8_t longDisplay = 0;
     NoticeEntry timedLine[2];
     NoticeEntry fixedLine[2];
-    text::Font font = text::kNoFont;
+    platform::text::Font font = platform::text::kNoFont;
     std::unique_ptr<Surface> surface;
 };

@@ -24,13 +24,13 @@ CUIWindow::CUIWindow() = default;
 
 CUIWindow::~CUIWindow() { Release(); }
 
-text::Font CUIWindow::Create() {
+platform::text::Font CUIWindow::Create() {
     // Every record starts cleared, whatever the derived Create fills in afterwards.
     controls.reset(controlCount ? new UIControl[controlCount]() : nullptr);
     pieces.reset(pieceCount ? new ImagePiece[pieceCount]() : nullptr);
     workSurface.reset();   // made again on first use
-    text::DeleteFont(font);
-    font = text::CreateFont(12, 6, 100, "돋움");
+    platform::text::DeleteFont(font);
+    font = platform::text::CreateFont(12, 6, 100, "돋움");
     return font;
 }
 
@@ -38,8 +38,8 @@ void CUIWindow::Release() {
     controls.reset();
     pieces.reset();
     workSurface.reset();
-    text::DeleteFont(font);
-    font = text::kNoFont;
+    platform::text::DeleteFont(font);
+    font = platform::text::kNoFont;
     for (Surface*& s : sheets) s = nullptr;
     digitSheet = nullptr;
     owner = nullptr;
@@ -266,31 +266,31 @@ void CUIWindow::DrawTextToWorkSurface(int32_t x, int32_t y, const char* text, ui
 void CUIWindow::DrawTextGdi(const char* text, const Rect* r, uint32_t colour, uint8_t align, const uint32_t* background) {
     if (!text || !r || align > 2) return;
     // Tabs widen the box by 8 pixels each; the caller's rectangle stays as it was.
-    text::Rect box{r->left, r->top, r->right, r->bottom};
+    platform::text::Rect box{r->left, r->top, r->right, r->bottom};
     for (const char* c = text; *c; ++c)
         if (*c == '\t') box.right += 8;
-    text::DeviceContext dc;
+    platform::text::DeviceContext dc;
     if (!LockTextTarget(BackBuffer, dc)) return;
     dc.font = font;
-    dc.backgroundMode = background ? text::kOpaque : text::kTransparent;
+    dc.backgroundMode = background ? platform::text::kOpaque : platform::text::kTransparent;
     if (background) dc.backgroundColour = *background;
     dc.textColour = colour;
-    uint32_t flags = text::DT_NOCLIP | text::DT_EXPANDTABS;
-    if (align == 1) flags |= text::DT_CENTER;
-    if (align == 2) flags |= text::DT_RIGHT;
-    text::DrawText(dc, text, -1, &box, flags);
+    uint32_t flags = platform::text::DT_NOCLIP | platform::text::DT_EXPANDTABS;
+    if (align == 1) flags |= platform::text::DT_CENTER;
+    if (align == 2) flags |= platform::text::DT_RIGHT;
+    platform::text::DrawText(dc, text, -1, &box, flags);
     BackBuffer->Unlock();
 }
 
 void CUIWindow::DrawWrappedText(const char* text, const Rect* r) {
     if (!text || !r) return;
-    text::DeviceContext dc;
+    platform::text::DeviceContext dc;
     if (!LockTextTarget(BackBuffer, dc)) return;
     dc.font = font;
-    dc.backgroundMode = text::kTransparent;
+    dc.backgroundMode = platform::text::kTransparent;
     dc.textColour = 0xE0F0F8;
-    text::Rect box{r->left, r->top, r->right, r->bottom};
-    text::DrawText(dc, text, -1, &box, text::DT_WORDBREAK | text::DT_EDITCONTROL);
+    platform::text::Rect box{r->left, r->top, r->right, r->bottom};
+    platform::text::DrawText(dc, text, -1, &box, platform::text::DT_WORDBREAK | platform::text::DT_EDITCONTROL);
     BackBuffer->Unlock();
 }
 

@@ -45,7 +45,7 @@ public:
     CUIWindow();
     ~CUIWindow() override;
 
-    virtual text::Font Create();
+    virtual platform::text::Font Create();
     virtual void OnMouse(int32_t x, int32_t y, uint32_t flags);
     virtual void Draw();
     virtual void Release();
@@ -120,7 +120,7 @@ public:
     void PositionScrollThumb(uint16_t control, uint16_t first, uint16_t last, uint16_t position, uint16_t range,
                              uint16_t height, uint8_t direction, uint8_t mode);
 
-    text::Font font = text::kNoFont;
+    platform::text::Font font = platform::text::kNoFont;
     std::unique_ptr<UIControl[]> controls;
     uint8_t controlCount = 0;
     std::unique_ptr<ImagePiece[]> pieces;

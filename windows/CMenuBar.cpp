@@ -14,9 +14,11 @@
 #include "windows/social/CSocialMenus.h"
 #include "world/CMyCharacter.h"
 
-using input::DIK_APOSTROPHE, input::DIK_B, input::DIK_L, input::DIK_LBRACKET, input::DIK_LMENU, input::DIK_P,
-      input::DIK_R, input::DIK_RBRACKET, input::DIK_RMENU, input::DIK_SEMICOLON, input::DIK_SYSRQ,
-      input::DIK_X, input::VK_ESCAPE, input::VK_F12, input::VK_LEFT, input::VK_RIGHT, input::VK_TAB;
+using platform::input::DIK_APOSTROPHE, platform::input::DIK_B, platform::input::DIK_L, platform::input::DIK_LBRACKET,
+      platform::input::DIK_LMENU, platform::input::DIK_P, platform::input::DIK_R, platform::input::DIK_RBRACKET,
+      platform::input::DIK_RMENU, platform::input::DIK_SEMICOLON, platform::input::DIK_SYSRQ, platform::input::DIK_X,
+      platform::input::VK_ESCAPE, platform::input::VK_F12, platform::input::VK_LEFT, platform::input::VK_RIGHT,
+      platform::input::VK_TAB;
 
 namespace {
 
@@ -74,8 +76,8 @@ CMenuBar::CMenuBar() {
     pieceCount = kPieceCount;
 }
 
-text::Font CMenuBar::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CMenuBar::Create() {
+    platform::text::Font f = CUIWindow::Create();
     UseGameMenuSheet(0, kSheetImage);
     CopyPieces(PieceTable().data());
     for (uint8_t c = 0; c < kControlCount && controls; ++c) {

@@ -130,7 +130,7 @@ bool CMenuManager::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 
 void CMenuManager::OnKeyDown(uint32_t virtualKey) {
     // Enter under an open box would open the chat line behind it.
-    const bool enterUnderBox = ModalKind != kModalNone && virtualKey == input::VK_RETURN;
+    const bool enterUnderBox = ModalKind != kModalNone && virtualKey == platform::input::VK_RETURN;
     if (chatWindow.openId != 0 && !enterUnderBox) chatWindow.OnKeyDown(virtualKey);
     if (currentMenu == CDeathDialog::kId) return;
     CUIWindow* order[] = {&activeMoogongPanel, &gaugePanel, &menuBar,   &moogongMenu, &quickSlotBar,

@@ -14,27 +14,28 @@ constexpr uint32_t kAlphaMask = 0xFF000000;
 
 // A fading object is drawn from its coloured corners, blended by their alpha.
 void DrawFading(Raster& device, const ObjMesh& object) {
-    device.SetRenderState(raster::kRsAlphaBlendEnable, 1);
-    device.SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-    device.SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-    device.SetRenderState(raster::kRsAmbientMaterialSource, raster::kMcsColor1);
-    device.SetRenderState(raster::kRsSpecularMaterialSource, raster::kMcsColor1);
-    device.SetRenderState(raster::kRsEmissiveMaterialSource, raster::kMcsColor1);
-    device.SetRenderState(raster::kRsAlphaTestEnable, 1);
-    device.SetRenderState(raster::kRsAlphaFunc, raster::kCmpNotEqual);
-    device.SetTextureStageState(0, raster::kTssAlphaOp, raster::kTopSelectArg2);
+    device.SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+    device.SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+    device.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+    device.SetRenderState(platform::raster::kRsAmbientMaterialSource, platform::raster::kMcsColor1);
+    device.SetRenderState(platform::raster::kRsSpecularMaterialSource, platform::raster::kMcsColor1);
+    device.SetRenderState(platform::raster::kRsEmissiveMaterialSource, platform::raster::kMcsColor1);
+    device.SetRenderState(platform::raster::kRsAlphaTestEnable, 1);
+    device.SetRenderState(platform::raster::kRsAlphaFunc, platform::raster::kCmpNotEqual);
+    device.SetTextureStageState(0, platform::raster::kTssAlphaOp, platform::raster::kTopSelectArg2);
     const uint32_t corners = 3 * object.triangleCount;
     if (corners != 0 && corners <= object.litVertices.size())
-        device.DrawPrimitive(raster::kTriangleList, raster::kFvfLVertex, object.litVertices.data(), corners, 0);
-    device.SetRenderState(raster::kRsAlphaBlendEnable, 0);
-    device.SetRenderState(raster::kRsSrcBlend, raster::kBlendOne);
-    device.SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
-    device.SetRenderState(raster::kRsAmbientMaterialSource, raster::kMcsColor2);
-    device.SetRenderState(raster::kRsSpecularMaterialSource, raster::kMcsColor2);
-    device.SetRenderState(raster::kRsEmissiveMaterialSource, raster::kMcsMaterial);
-    device.SetRenderState(raster::kRsAlphaTestEnable, 0);
-    device.SetRenderState(raster::kRsAlphaFunc, raster::kCmpAlways);
-    device.SetTextureStageState(0, raster::kTssAlphaOp, raster::kTopSelectArg1);
+        device.DrawPrimitive(platform::raster::kTriangleList, platform::raster::kFvfLVertex, object.litVertices.data(),
+                             corners, 0);
+    device.SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
+    device.SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendOne);
+    device.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendZero);
+    device.SetRenderState(platform::raster::kRsAmbientMaterialSource, platform::raster::kMcsColor2);
+    device.SetRenderState(platform::raster::kRsSpecularMaterialSource, platform::raster::kMcsColor2);
+    device.SetRenderState(platform::raster::kRsEmissiveMaterialSource, platform::raster::kMcsMaterial);
+    device.SetRenderState(platform::raster::kRsAlphaTestEnable, 0);
+    device.SetRenderState(platform::raster::kRsAlphaFunc, platform::raster::kCmpAlways);
+    device.SetTextureStageState(0, platform::raster::kTssAlphaOp, platform::raster::kTopSelectArg1);
 }
 
 }  // namespace

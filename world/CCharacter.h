@@ -106,7 +106,7 @@ public:
 
     // Drawing: the shadow and state effects inside the 3D pass; the name colour (0 unless flag is 1).
     void DrawStanceEffects();
-    text::Colour GetNameColour(int flag) const;
+    platform::text::Colour GetNameColour(int flag) const;
     Vector3 RenderPosition() const;              // worldPos relative to the region, z mirrored
 
     // The weapon.tbl record that part 1..6 shows: the kind's default for an empty slot, else the
@@ -197,4 +197,4 @@ private:
 };
 
 // The name's background for a fame (compared unsigned); non-zero when it wrote one.
-int GetFameNameColour(int32_t fame, text::Colour* out);
+int GetFameNameColour(int32_t fame, platform::text::Colour* out);

@@ -288,7 +288,7 @@ void CCharacter::AnimateDefault() {
 void CCharacter::EndOfMotion() {
     switch (action) {
     case 1: {
-        const int r = sys::Rand() % 100;
+        const int r = platform::sys::Rand() % 100;
         const int variant = r <= 80 ? 0 : r % 3;
         SetMotion((combatMode == 1 ? 12 : 1) + variant);
         break;

@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr text::Colour Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+constexpr platform::text::Colour Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
 
 struct FameRow {
     int64_t from;
-    text::Colour colour;
+    platform::text::Colour colour;
 };
 // Name colours from the title-grade bounds; the first row holds every negative fame.
 constexpr FameRow kNameColours[] = {
@@ -36,13 +36,14 @@ constexpr FameRow kNameBackgrounds[] = {
     {101502056, Rgb(141, 36, 88)}, {188888956, Rgb(40, 46, 161)}, {323140256, Rgb(14, 14, 81)},
     {518607956, Rgb(162, 1, 1)},   {775802843, Rgb(255, 0, 0)},
 };
-constexpr text::Colour kPkRed = Rgb(255, 0, 0), kBalloonWhite = Rgb(255, 255, 255);
+constexpr platform::text::Colour kPkRed = Rgb(255, 0, 0), kBalloonWhite = Rgb(255, 255, 255);
 
 constexpr Rect kBarFrame{572, 210, 614, 216}, kBarFill{572, 90, 611, 93};
 constexpr int32_t kBarFillWidth = 39;
 constexpr float kLabelLift = 100.0f;
 constexpr int32_t kBalloonWidth = 120, kLineHeight = 12;
-constexpr uint32_t kWrap = text::DT_WORDBREAK | text::DT_CENTER | text::DT_NOPREFIX | text::DT_EDITCONTROL;
+constexpr uint32_t kWrap =
+    platform::text::DT_WORDBREAK | platform::text::DT_CENTER | platform::text::DT_NOPREFIX | platform::text::DT_EDITCONTROL;
 
 // The marks of player-killing modes 1..6 on the mark image.
 constexpr Rect kPkMarks[7] = {
@@ -60,9 +61,9 @@ void BlitClipped(int32_t x, int32_t y, Surface* image, Rect source) {
     BltFastToBackBuffer(x, y, image, &source, kBltFastOpaqueWait);
 }
 
-int32_t Measure(const text::DeviceContext& dc, const std::string& s, int32_t width) {
-    text::Rect r{0, 0, width, 0};
-    text::DrawText(dc, s.c_str(), -1, &r, kWrap | text::DT_CALCRECT);
+int32_t Measure(const platform::text::DeviceContext& dc, const std::string& s, int32_t width) {
+    platform::text::Rect r{0, 0, width, 0};
+    platform::text::DrawText(dc, s.c_str(), -1, &r, kWrap | platform::text::DT_CALCRECT);
     return r.bottom - r.top;
 }
 
@@ -72,7 +73,7 @@ void SetMaterial(CNxdMesh* mesh, size_t index, Surface* texture) {
 
 }  // namespace
 
-int GetFameNameColour(int32_t fame, text::Colour* out) {
+int GetFameNameColour(int32_t fame, platform::text::Colour* out) {
     // Compared unsigned, as the servers' data expects: a negative fame reads as the top rows.
     const int64_t value = int64_t(uint32_t(fame));
     const FameRow* hit = nullptr;
@@ -83,10 +84,10 @@ int GetFameNameColour(int32_t fame, text::Colour* out) {
     return 1;
 }
 
-text::Colour CCharacter::GetNameColour(int flag) const {
+platform::text::Colour CCharacter::GetNameColour(int flag) const {
     if (flag != 1) return 0;
     if (record.pkValue > 0) return kPkRed;
-    text::Colour c = kNameColours[0].colour;
+    platform::text::Colour c = kNameColours[0].colour;
     for (const FameRow& row : kNameColours)
         if (int64_t(record.fame) >= row.from) c = row.colour;
     return c;
@@ -102,7 +103,7 @@ void CCharacter::Draw3D() {
     const Vector3 at = RenderPosition();
     SetTranslation(worldMatrix, at.x, at.y, at.z);
     if (!D3DDevice) return;
-    D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(worldMatrix));
+    D3DDevice->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(worldMatrix));
     SetMaterial(&body, 0, partTexture[0].get());
     SetMaterial(partMesh1, 0, partTexture[1].get());
     SetMaterial(partMesh1, 1, partTexture[3].get());
@@ -120,7 +121,7 @@ void CCharacter::DrawStanceEffects() {
     CSceneLink& scene = SceneLink();
     const Vector3 at = RenderPosition();
     SetTranslation(worldMatrix, at.x, at.y, at.z);
-    if (D3DDevice) D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(worldMatrix));
+    if (D3DDevice) D3DDevice->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(worldMatrix));
     const int school = record.school >= 1 ? record.school - 1 : 0;
     const Vector3 root = body.RootPosition();
     const Vector3 placedRoot = AffinePoint(worldMatrix, root);
@@ -149,9 +150,9 @@ void CCharacter::DrawStanceEffects() {
         // The billboard stands at the world translation: for the aura it is moved onto the body point.
         CMatrix4 onBody = worldMatrix;
         SetTranslation(onBody, placedRoot.x, at.y, placedRoot.z);
-        if (D3DDevice) D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(onBody));
+        if (D3DDevice) D3DDevice->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(onBody));
         scene.DrawEffect(SceneEffect::kHoSin, frameOf(stance11Frame), school, {at.x, 400.0f, at.z});
-        if (D3DDevice) D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(worldMatrix));
+        if (D3DDevice) D3DDevice->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(worldMatrix));
     }
     if (stance9Frame >= 1.0f) scene.DrawEffect(SceneEffect::kHSGs, frameOf(stance9Frame), school, placedRoot);
 }
@@ -169,7 +170,7 @@ void CCharacter::Draw2D() {
     const int32_t x = int32_t(p.x), y = int32_t(p.y);
 
     DrawBars(x, y);
-    if (!balloonText.empty() && sys::GetTickCount() - balloonTick > kBalloonMs) {
+    if (!balloonText.empty() && platform::sys::GetTickCount() - balloonTick > kBalloonMs) {
         balloonText.clear();   // the balloon goes, and nothing more is drawn this frame
         return;
     }
@@ -207,24 +208,24 @@ void CCharacter::DrawLabels(int32_t x, int32_t y) {
                               kCloseBracket;
     const std::string name = "[" + record.Name() + "]";
 
-    text::DeviceContext dc;
+    platform::text::DeviceContext dc;
     const bool locked = LockTextTarget(BackBuffer, dc);
     dc.font = scene.LabelFont();
-    dc.backgroundMode = text::kTransparent;
+    dc.backgroundMode = platform::text::kTransparent;
 
     int32_t h = 0;
     if (balloon && scene.GameOption(2)) {
         h = Measure(dc, balloonText, kBalloonWidth);
-        text::Rect box{x - 60, y - h, x + 60, y};
+        platform::text::Rect box{x - 60, y - h, x + 60, y};
         dc.textColour = kBalloonWhite;
-        if (locked) text::DrawText(dc, balloonText.c_str(), -1, &box, kWrap);
+        if (locked) platform::text::DrawText(dc, balloonText.c_str(), -1, &box, kWrap);
     }
-    const int32_t w = guildShown ? text::GetTextExtent(dc.font, guild.data(), guild.size()).cx : 0;
-    text::Rect guildBox, nameBox;
+    const int32_t w = guildShown ? platform::text::GetTextExtent(dc.font, guild.data(), guild.size()).cx : 0;
+    platform::text::Rect guildBox, nameBox;
     if (balloon) {
         guildBox = {x - w / 2, y - h - kLineHeight, x - w / 2 + w, y - h};
-        nameBox = guildShown ? text::Rect{x - 60, y - h - 2 * kLineHeight, x + 60, y - h - kLineHeight}
-                             : text::Rect{x - 60, y - h - kLineHeight, x + 60, y - h};
+        nameBox = guildShown ? platform::text::Rect{x - 60, y - h - 2 * kLineHeight, x + 60, y - h - kLineHeight}
+                             : platform::text::Rect{x - 60, y - h - kLineHeight, x + 60, y - h};
     } else if (guildShown) {
         const int32_t g = Measure(dc, guild, w);
         guildBox = {x - w / 2, y - g, x - w / 2 + w, y};
@@ -235,16 +236,16 @@ void CCharacter::DrawLabels(int32_t x, int32_t y) {
     }
     if (locked && guildShown) {
         dc.textColour = scene.GuildRankColour(record.guildRank);
-        dc.backgroundMode = text::kTransparent;
-        text::DrawText(dc, guild.c_str(), -1, &guildBox, kWrap);
+        dc.backgroundMode = platform::text::kTransparent;
+        platform::text::DrawText(dc, guild.c_str(), -1, &guildBox, kWrap);
     }
     if (locked && nameShown) {
         dc.textColour = GetNameColour(1);
-        text::Colour background = 0;
+        platform::text::Colour background = 0;
         const bool opaque = record.pkValue == 0 && GetFameNameColour(record.fame, &background);
-        dc.backgroundMode = opaque ? text::kOpaque : text::kTransparent;
+        dc.backgroundMode = opaque ? platform::text::kOpaque : platform::text::kTransparent;
         dc.backgroundColour = background;
-        text::DrawText(dc, name.c_str(), -1, &nameBox, kWrap);
+        platform::text::DrawText(dc, name.c_str(), -1, &nameBox, kWrap);
     }
     if (locked) BackBuffer->Unlock();   // released before the mark's blit
     if (pkMode >= 1 && pkMode <= 6) BlitClipped(nameBox.left, nameBox.top, scene.MarkImage(), kPkMarks[pkMode]);

@@ -30,7 +30,7 @@ public:
     void Draw3D();
     void DrawLabel();
     // The label's text and colour; false when nothing is shown (no record, not money).
-    bool LabelText(std::string* label, text::Colour* colour) const;
+    bool LabelText(std::string* label, platform::text::Colour* colour) const;
 
     ItemSlot item;
     uint16_t groundId = 0;

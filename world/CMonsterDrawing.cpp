@@ -14,14 +14,14 @@
 #include "platform/FrameTime.h"
 #include "world/CMonster.h"
 #include "world/CSceneLink.h"
-#include "world/TilePlacement.h"
 #include "world/LabelColumn.h"
+#include "world/TilePlacement.h"
 
 namespace {
 
 constexpr Rect kBarBack{573, 211, 612, 215}, kBarFill{572, 90, 611, 93};
 constexpr int32_t kBarFillWidth = 39, kBarWidth = 40, kBarHeight = 4;
-constexpr text::Colour kNameColour = 248 | 240 << 8 | 224u << 16;
+constexpr platform::text::Colour kNameColour = 248 | 240 << 8 | 224u << 16;
 constexpr float kBloodHeight = 600.0f;
 constexpr int32_t kDamageLift = 30;
 constexpr float kRiseEnd = 51.0f, kRisePerSecond = 80.0f;
@@ -42,7 +42,7 @@ void CMonster::Draw3D() {
     CSceneLink& scene = SceneLink();
     const Vector3 at = RenderPosition();
     SetTranslation(worldMatrix, at.x, at.y, at.z);
-    if (D3DDevice) D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(worldMatrix));
+    if (D3DDevice) D3DDevice->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(worldMatrix));
     CNxdMesh* mesh = m_record && m_record->meshNumber ? ResourceCache.GetMobMesh(int(m_record->meshNumber) - 1) : nullptr;
     if (mesh) {
         if (!mesh->Materials().empty())

@@ -56,7 +56,7 @@ void CMyCharacter::ShowNotice(int textLine) const { SceneLink().ShowNotice(textL
 void CMyCharacter::SendPkMode() const { SendAction(kPkModePacket, {pkMode}); }
 
 void CMyCharacter::UpdatePkTimer() {
-    if (pkMode == 0 || sys::GetTickCount() - pkModeTick < kPkTransitionMs) return;
+    if (pkMode == 0 || platform::sys::GetTickCount() - pkModeTick < kPkTransitionMs) return;
     switch (pkMode) {
     case 1: pkMode = 2; ShowNotice(6); break;
     case 3: pkMode = 0; ShowNotice(7); break;
@@ -73,7 +73,7 @@ void CMyCharacter::SetPkMode(int request) {
         ShowNotice(11);
         return;
     }
-    const uint32_t now = sys::GetTickCount();
+    const uint32_t now = platform::sys::GetTickCount();
     // Each step: the new mode, its notice and whether a transition starts (tick := now) or ends.
     auto go = [&](uint8_t mode, int notice, bool starts) {
         pkMode = mode;

@@ -47,25 +47,25 @@ void CNatureSet::DrawPlacement(const NaturePlacement& placement, float x, float 
         if (!texture) continue;
         const bool cutOut = (word & kCutOut) != 0;
         if (cutOut) {
-            device->SetRenderState(raster::kRsAlphaTestEnable, 1);
-            device->SetRenderState(raster::kRsAlphaFunc, raster::kCmpGreaterEqual);
-            device->SetRenderState(raster::kRsAlphaRef, kLeafAlphaRef);
-            device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
-            device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-            device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-            device->SetRenderState(raster::kRsCullMode, raster::kCullNone);
+            device->SetRenderState(platform::raster::kRsAlphaTestEnable, 1);
+            device->SetRenderState(platform::raster::kRsAlphaFunc, platform::raster::kCmpGreaterEqual);
+            device->SetRenderState(platform::raster::kRsAlphaRef, kLeafAlphaRef);
+            device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+            device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+            device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+            device->SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullNone);
         }
         device->SetTexture(0, texture);
         SetSceneryTransform(*device, group->objects[k], x, y, z);
         DrawSceneryObject(*device, group->objects[k]);
         if (cutOut) {
-            device->SetRenderState(raster::kRsAlphaTestEnable, 0);
-            device->SetRenderState(raster::kRsAlphaFunc, raster::kCmpAlways);
-            device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
-            device->SetRenderState(raster::kRsAlphaRef, 0);
-            device->SetRenderState(raster::kRsSrcBlend, raster::kBlendOne);
-            device->SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
-            device->SetRenderState(raster::kRsCullMode, raster::kCullCCW);
+            device->SetRenderState(platform::raster::kRsAlphaTestEnable, 0);
+            device->SetRenderState(platform::raster::kRsAlphaFunc, platform::raster::kCmpAlways);
+            device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
+            device->SetRenderState(platform::raster::kRsAlphaRef, 0);
+            device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendOne);
+            device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendZero);
+            device->SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullCCW);
         }
     }
 }

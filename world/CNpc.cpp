@@ -11,8 +11,8 @@
 #include "platform/FrameTime.h"
 #include "platform/System.h"
 #include "world/CSceneLink.h"
-#include "world/TilePlacement.h"
 #include "world/LabelColumn.h"
+#include "world/TilePlacement.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr float kFramesPerSecond = 20.0f;
 constexpr float kDirectionStep = 0.785397f;
 constexpr int kIdleSlot = 1, kGestureSlot = 2, kWalkSlot = 4;
 constexpr int kNameOption = 3;
-constexpr text::Colour kNameColour = 100 | 228 << 8 | 88u << 16;
+constexpr platform::text::Colour kNameColour = 100 | 228 << 8 | 88u << 16;
 
 }  // namespace
 
@@ -116,7 +116,7 @@ void CNpc::Update() {
     if (int(animFrame) > int(ani ? ani->lastFrame : 0)) {
         animFrame = 1.0f;
         if (action == kIdle) {
-            const int r = sys::Rand() % 100;
+            const int r = platform::sys::Rand() % 100;
             // About one loop in five plays a gesture (19 of 100 draws).
             if (r > 80) SetMotion(kGestureSlot + (r & 1));
             else SetMotion(kIdleSlot);
@@ -130,7 +130,7 @@ void CNpc::Draw3D() {
     CSceneLink& scene = SceneLink();
     const Vector3 at = RenderPosition();
     SetTranslation(worldMatrix, at.x, at.y, at.z);
-    if (D3DDevice) D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(worldMatrix));
+    if (D3DDevice) D3DDevice->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(worldMatrix));
     CNxdMesh* mesh = m_record && m_record->meshNumber ? ResourceCache.GetNpcMesh(int(m_record->meshNumber) - 1) : nullptr;
     Vector3 root;
     if (mesh) {

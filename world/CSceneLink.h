@@ -99,7 +99,7 @@ public:
     // The windows' facts.
     virtual uint8_t GameOption(int /*k*/) { return 0; }
     virtual std::string GuildRankText(uint8_t /*rank*/) { return {}; }
-    virtual text::Colour GuildRankColour(uint8_t /*rank*/) { return 0xFFFFFF; }
+    virtual platform::text::Colour GuildRankColour(uint8_t /*rank*/) { return 0xFFFFFF; }
     // The life of a party member by character id; false when there is no party or no such member.
     virtual bool PartyMemberLife(uint16_t /*id*/, int32_t& /*hp*/, int32_t& /*hpMax*/) { return false; }
     virtual void SendTradeStep(uint8_t /*step*/) {}
@@ -107,7 +107,7 @@ public:
     // The label art and font of the overlay.
     virtual Surface* BarImage() { return nullptr; }
     virtual Surface* MarkImage() { return nullptr; }
-    virtual text::Font LabelFont() { return text::kNoFont; }
+    virtual platform::text::Font LabelFont() { return platform::text::kNoFont; }
     // Texture number (1-based) of an archive; null when the archive or the number has none.
     virtual Surface* ObjectTexture(ObjectTextures /*set*/, uint16_t /*number*/) { return nullptr; }
 };

@@ -89,19 +89,19 @@ void CTerrainSet::DrawWater(const MapCell& cell, float x, float y, float z) {
     device->SetTexture(0, texture);
     const bool blended = !IsOpaqueWater(cell.waterKind);
     if (blended) {
-        device->SetRenderState(raster::kRsAlphaTestEnable, 1);
-        device->SetRenderState(raster::kRsAlphaFunc, raster::kCmpNotEqual);
-        device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
-        device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-        device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+        device->SetRenderState(platform::raster::kRsAlphaTestEnable, 1);
+        device->SetRenderState(platform::raster::kRsAlphaFunc, platform::raster::kCmpNotEqual);
+        device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+        device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+        device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
     }
-    device->SetTransform(raster::kTransformWorld, ToRasterMatrix(kIdentityMatrix));
-    device->DrawPrimitive(raster::kTriangleStrip, raster::kFvfVertex, quad, 4, 0);
+    device->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(kIdentityMatrix));
+    device->DrawPrimitive(platform::raster::kTriangleStrip, platform::raster::kFvfVertex, quad, 4, 0);
     if (blended) {
-        device->SetRenderState(raster::kRsAlphaTestEnable, 0);
-        device->SetRenderState(raster::kRsAlphaFunc, raster::kCmpAlways);
-        device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
-        device->SetRenderState(raster::kRsSrcBlend, raster::kBlendOne);
-        device->SetRenderState(raster::kRsDestBlend, raster::kBlendZero);
+        device->SetRenderState(platform::raster::kRsAlphaTestEnable, 0);
+        device->SetRenderState(platform::raster::kRsAlphaFunc, platform::raster::kCmpAlways);
+        device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
+        device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendOne);
+        device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendZero);
     }
 }

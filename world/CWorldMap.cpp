@@ -5,8 +5,8 @@
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/CMatrix4.h"
 #include "platform/ByteReader.h"
-#include "platform/FrameTime.h"
 #include "platform/Files.h"
+#include "platform/FrameTime.h"
 #include "platform/System.h"
 #include "world/CBuildingSet.h"
 #include "world/CLoadProgress.h"
@@ -72,7 +72,7 @@ std::vector<uint16_t> ReadU16s(ByteReader& in, size_t count) {
 
 // A file that is there but cannot be a region: named, so the broken file can be found.
 void ReportBrokenFile(const char* path) {
-    sys::MessageBox(nullptr, std::string("Broken map file ") + path + ".", "error");
+    platform::sys::MessageBox(nullptr, std::string("Broken map file ") + path + ".", "error");
 }
 
 // The camera origin along one axis of a region `size` units long.
@@ -231,7 +231,7 @@ bool CWorldMap::ParseMa3(std::span<const uint8_t> file, const MapHeader* expecte
 }
 
 bool CWorldMap::ReadMa1(const char* path) {
-    auto file = files::ReadWholeFile(path);
+    auto file = platform::files::ReadWholeFile(path);
     if (!file) return false;
     MapHeader header;
     std::vector<MapCell> cells;
@@ -245,7 +245,7 @@ bool CWorldMap::ReadMa1(const char* path) {
 }
 
 bool CWorldMap::ReadCellBytes(const char* path, std::vector<uint8_t>& target) {
-    auto file = files::ReadWholeFile(path);
+    auto file = platform::files::ReadWholeFile(path);
     if (!file) return false;
     MapHeader header;
     std::vector<uint8_t> bytes;
@@ -265,7 +265,7 @@ bool CWorldMap::ReadMa5(const char* path) { return ReadCellBytes(path, m_ma5); }
 bool CWorldMap::ReadMa3(const char* path) {
     // The placements are kept by the object sets, which the first load makes before any region file.
     if (!m_buildings || !m_natures) return false;
-    auto file = files::ReadWholeFile(path);
+    auto file = platform::files::ReadWholeFile(path);
     if (!file) return false;
     MapHeader header;
     ObjectLayer layer;
@@ -342,10 +342,10 @@ Vector3* CWorldMap::UnprojectScreenPoint(Vector3* out, int32_t screenX, int32_t 
     *out = Vector3{};
     const Raster* device = D3DDevice;
     if (!device) return out;
-    const raster::Viewport viewport = device->GetViewport();
-    raster::Matrix view, projection;
-    device->GetTransform(raster::kTransformView, &view);
-    device->GetTransform(raster::kTransformProjection, &projection);
+    const platform::raster::Viewport viewport = device->GetViewport();
+    platform::raster::Matrix view, projection;
+    device->GetTransform(platform::raster::kTransformView, &view);
+    device->GetTransform(platform::raster::kTransformProjection, &projection);
     const CMatrix4 viewMatrix = FromRasterMatrix(view), projectionMatrix = FromRasterMatrix(projection);
     CMatrix4 viewProjection, inverse;
     viewMatrix.Multiply(&viewProjection, &projectionMatrix);

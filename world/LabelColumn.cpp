@@ -5,20 +5,21 @@
 
 namespace {
 constexpr int32_t kHalfColumn = 60;
-constexpr uint32_t kWrap = text::DT_WORDBREAK | text::DT_CENTER | text::DT_NOPREFIX | text::DT_EDITCONTROL;
+constexpr uint32_t kWrap =
+    platform::text::DT_WORDBREAK | platform::text::DT_CENTER | platform::text::DT_NOPREFIX | platform::text::DT_EDITCONTROL;
 }  // namespace
 
-void DrawLabelColumn(int32_t x, int32_t y, const std::string& label, text::Colour colour, text::Font font) {
+void DrawLabelColumn(int32_t x, int32_t y, const std::string& label, platform::text::Colour colour, platform::text::Font font) {
     if (label.empty()) return;
-    text::DeviceContext dc;
+    platform::text::DeviceContext dc;
     if (!LockTextTarget(BackBuffer, dc)) return;
     dc.font = font;
-    dc.backgroundMode = text::kTransparent;
+    dc.backgroundMode = platform::text::kTransparent;
     dc.textColour = colour;
     // Measured first so that the last line sits on y however many lines the name wraps to.
-    text::Rect measure{0, 0, 2 * kHalfColumn, 0};
-    text::DrawText(dc, label.c_str(), -1, &measure, kWrap | text::DT_CALCRECT);
-    text::Rect box{x - kHalfColumn, y - (measure.bottom - measure.top), x + kHalfColumn, y};
-    text::DrawText(dc, label.c_str(), -1, &box, kWrap);
+    platform::text::Rect measure{0, 0, 2 * kHalfColumn, 0};
+    platform::text::DrawText(dc, label.c_str(), -1, &measure, kWrap | platform::text::DT_CALCRECT);
+    platform::text::Rect box{x - kHalfColumn, y - (measure.bottom - measure.top), x + kHalfColumn, y};
+    platform::text::DrawText(dc, label.c_str(), -1, &box, kWrap);
     BackBuffer->Unlock();
 }

@@ -5,4 +5,4 @@
 
 #include "platform/Text.h"
 
-void DrawLabelColumn(int32_t x, int32_t y, const std::string& label, text::Colour colour, text::Font font);
+void DrawLabelColumn(int32_t x, int32_t y, const std::string& label, platform::text::Colour colour, platform::text::Font font);

@@ -23,12 +23,12 @@ void SetSceneryTransform(Raster& device, const ObjMesh& object, float x, float y
     world._41 += x;
     world._42 += y;
     world._43 += z;
-    device.SetTransform(raster::kTransformWorld, ToRasterMatrix(world));
+    device.SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(world));
 }
 
 void DrawSceneryObject(Raster& device, const ObjMesh& object) {
     // The archive reader keeps at least 3T vertices; any beyond them are not corners.
     const uint32_t corners = 3 * object.triangleCount;
     if (corners == 0 || corners > object.vertices.size()) return;
-    device.DrawPrimitive(raster::kTriangleList, raster::kFvfVertex, object.vertices.data(), corners, 0);
+    device.DrawPrimitive(platform::raster::kTriangleList, platform::raster::kFvfVertex, object.vertices.data(), corners, 0);
 }

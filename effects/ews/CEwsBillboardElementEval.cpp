@@ -46,18 +46,18 @@ void CEwsBillboardElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatr
     Raster* device = batch->Device();
     CMatrix4 view = kIdentityMatrix;
     if (device) {
-        device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
+        device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
         if (m_current.blendMode == 0) {
-            device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcColor);
-            device->SetRenderState(raster::kRsDestBlend, raster::kBlendOne);
+            device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcColor);
+            device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendOne);
         } else {
-            device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-            device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+            device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+            device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
         }
-        raster::Matrix m;
-        if (device->GetTransform(raster::kTransformView, &m)) view = FromRasterMatrix(m);
+        platform::raster::Matrix m;
+        if (device->GetTransform(platform::raster::kTransformView, &m)) view = FromRasterMatrix(m);
     }
-    batch->Begin(4, 4, m_current.texture, raster::kTriangleStrip, 0);
+    batch->Begin(4, 4, m_current.texture, platform::raster::kTriangleStrip, 0);
 
     // The camera's up and right in the world are the view's first two columns; x is negated for the
     // mirrored effect space.
@@ -76,12 +76,12 @@ void CEwsBillboardElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatr
         batch->AddIndex2(3, 2);
     }
 
-    if (device) device->SetRenderState(raster::kRsZWriteEnable, 0);
+    if (device) device->SetRenderState(platform::raster::kRsZWriteEnable, 0);
     // A mode outside the table has no quad: no draw call is issued for it.
     if (known) batch->Flush();
     if (device) {
-        device->SetRenderState(raster::kRsZWriteEnable, 1);
-        device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-        device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+        device->SetRenderState(platform::raster::kRsZWriteEnable, 1);
+        device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+        device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
     }
 }

@@ -18,7 +18,7 @@ void CEwsMeshElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatrix4*)
     model->alpha = m_current.alpha;
     for (int i = 0; i < 3; ++i) model->colour[i] = m_current.colour[i];
     Raster* device = batch ? batch->Device() : nullptr;
-    if (device) device->SetRenderState(raster::kRsZWriteEnable, 0);
+    if (device) device->SetRenderState(platform::raster::kRsZWriteEnable, 0);
     model->Draw(batch);
-    if (device) device->SetRenderState(raster::kRsZWriteEnable, 1);
+    if (device) device->SetRenderState(platform::raster::kRsZWriteEnable, 1);
 }

@@ -194,7 +194,7 @@ void CEwsModelRes::Draw(CFxBatch* batch) {
     }
     for (uint32_t m = 0; m < subMeshes.size(); ++m) {
         const CEwsSubMesh& s = *subMeshes[m];
-        batch->Begin(uint32_t(s.renderVertices.size()), uint32_t(s.indices.size()), s.texture, raster::kTriangleList, 0);
+        batch->Begin(uint32_t(s.renderVertices.size()), uint32_t(s.indices.size()), s.texture, platform::raster::kTriangleList, 0);
         for (const auto& r : s.renderVertices) {
             const float light = VertexLight(m, r.normal);
             const uint32_t argb = uint32_t(ColourByte(alpha * 255)) << 24 |

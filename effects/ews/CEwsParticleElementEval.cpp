@@ -57,9 +57,9 @@ void CEwsParticleElement::Evaluate(CFxBatch* batch, uint16_t frame, const CMatri
     CopyKeyToSystem();
     particleSystem->Update(float(frame) * 50.0f, &world);
     Raster* device = batch ? batch->Device() : nullptr;
-    if (device) device->SetRenderState(raster::kRsZWriteEnable, 0);
+    if (device) device->SetRenderState(platform::raster::kRsZWriteEnable, 0);
     particleSystem->Render(batch, &world);
-    if (device) device->SetRenderState(raster::kRsZWriteEnable, 1);
+    if (device) device->SetRenderState(platform::raster::kRsZWriteEnable, 1);
 }
 
 void CEwsParticleElement::CopyKeyToSystem() {

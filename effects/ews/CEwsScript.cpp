@@ -40,7 +40,7 @@ void CEwsScript::Load(const std::string& path, CEwsResourcePool& pool) {
     Clear();
     CMemFile image;
     if (!image.LoadFromFile(path)) {
-        sys::MessageBox(nullptr, "", "EffectFile Load Error");
+        platform::sys::MessageBox(nullptr, "", "EffectFile Load Error");
         return;
     }
     LoadImage(image, pool);
@@ -57,7 +57,7 @@ bool CEwsScript::LoadImage(CMemFile& image, CEwsResourcePool& pool) {
         // Nothing of a refused file stays: its effects may point at the resources it brought.
         Clear();
         pool.RollBack(mark);
-        sys::MessageBox(nullptr, "Invalid File Version.", "EWS Load Error!!!");
+        platform::sys::MessageBox(nullptr, "Invalid File Version.", "EWS Load Error!!!");
     }
     image.Reset();
     return ok;

@@ -20,9 +20,9 @@ std::string TypeHint(const std::string& name) {
 
 void SetStage0(Raster* device, const CMatrix4& m, uint32_t flags, uint32_t coordinates) {
     if (!device) return;
-    device->SetTransform(raster::kTransformTexture0, ToRasterMatrix(m));
-    device->SetTextureStageState(0, raster::kTssTextureTransformFlags, flags);
-    device->SetTextureStageState(0, raster::kTssTexCoordIndex, coordinates);
+    device->SetTransform(platform::raster::kTransformTexture0, ToRasterMatrix(m));
+    device->SetTextureStageState(0, platform::raster::kTssTextureTransformFlags, flags);
+    device->SetTextureStageState(0, platform::raster::kTssTexCoordIndex, coordinates);
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void CEwsTextureRes::SetPlayMode(uint8_t mode) {
     playMode = mode > kEwsPlayFrames ? uint8_t(kEwsPlayNone) : mode;
     if (playMode == kEwsPlayScroll || playMode == kEwsPlayFrames) {
         accumulated = 0;
-        previousTick = currentTick = sys::GetTickCount();
+        previousTick = currentTick = platform::sys::GetTickCount();
     }
     if (playMode == kEwsPlayFrames) currentFrame = 0;
 }
@@ -83,7 +83,7 @@ void CEwsTextureRes::ResolveFrames(const CEwsResourcePool& pool) {
 }
 
 void CEwsTextureRes::AdvanceClock() {
-    currentTick = sys::GetTickCount();
+    currentTick = platform::sys::GetTickCount();
     step = float(uint32_t(currentTick - previousTick)) * 0.001f;
     accumulated += step;
     previousTick = currentTick;
@@ -98,14 +98,14 @@ void CEwsTextureRes::Update(Raster* target) {
         textureMatrix._33 = 0;
         textureMatrix._41 = 0.5f;
         textureMatrix._42 = -0.5f;
-        SetStage0(target, textureMatrix, raster::kTtffCount2, raster::kTciCameraSpaceReflectionVector);
+        SetStage0(target, textureMatrix, platform::raster::kTtffCount2, platform::raster::kTciCameraSpaceReflectionVector);
         break;
     case kEwsPlayScroll:
         AdvanceClock();
         textureMatrix = kIdentityMatrix;
         textureMatrix._31 = scrollU * accumulated;
         textureMatrix._32 = scrollV * accumulated;
-        SetStage0(target, textureMatrix, raster::kTtffCount2, raster::kTciPassThru);
+        SetStage0(target, textureMatrix, platform::raster::kTtffCount2, platform::raster::kTciPassThru);
         break;
     case kEwsPlayFrames: {
         AdvanceClock();
@@ -123,7 +123,7 @@ void CEwsTextureRes::Update(Raster* target) {
         break;
     }
     default:
-        SetStage0(target, kIdentityMatrix, raster::kTtffDisable, raster::kTciPassThru);
+        SetStage0(target, kIdentityMatrix, platform::raster::kTtffDisable, platform::raster::kTciPassThru);
         break;
     }
 }

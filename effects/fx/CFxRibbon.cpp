@@ -64,11 +64,11 @@ void CFxRibbon::Advance(const CMatrix4* emitter) {
 void CFxRibbon::Draw(CFxBatch* batch) {
     if (!batch || m_points.size() < 2) return;
     if (Raster* device = batch->Device()) {
-        device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
-        device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-        device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+        device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+        device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+        device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
     }
-    batch->Begin(m_vertexCount, m_indexCount, texture, raster::kTriangleStrip, 0);
+    batch->Begin(m_vertexCount, m_indexCount, texture, platform::raster::kTriangleStrip, 0);
     const float step = 1.0f / float(int(m_segments) - 1);
     for (size_t i = 0; i < m_points.size(); ++i) {
         const float t = float(i) * step;

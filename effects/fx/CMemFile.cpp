@@ -14,7 +14,7 @@ bool CMemFile::LoadFromMemory(const std::string& name, std::vector<uint8_t> data
 
 bool CMemFile::LoadFromFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!files::ReadWholeFile(path, bytes) || bytes.empty()) return false;
+    if (!platform::files::ReadWholeFile(path, bytes) || bytes.empty()) return false;
     return LoadFromMemory(path, std::move(bytes));
 }
 

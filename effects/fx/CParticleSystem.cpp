@@ -13,7 +13,7 @@ constexpr float kMinLife = 0.1f, kMaxLife = 15.0f;
 constexpr float kMinSize = 0.1f, kMaxSize = 400.0f;
 constexpr float kMaxGravity = 4.9f;
 
-float R() { return float(sys::Rand()) * 3.051851e-05f; }
+float R() { return float(platform::sys::Rand()) * 3.051851e-05f; }
 float Varied(float base, float variation) { return base + R() * variation; }
 
 // Below the lower bound takes it; otherwise at or above the upper bound takes that.
@@ -40,7 +40,7 @@ void CParticleSystem::Update(float, const CMatrix4* emitter) {
         emitterPosition[1] = emitter->_42;
         emitterPosition[2] = emitter->_43;
     }
-    const uint32_t now = sys::GetTickCount();
+    const uint32_t now = platform::sys::GetTickCount();
     const float dt = float(uint32_t(now - lastTick)) * 0.001f;
     lastTick = now;
     liveCount = 0;
@@ -87,15 +87,15 @@ void CParticleSystem::Render(CFxBatch* batch, const CMatrix4*) {
     if (!batch) return;
     Raster* device = batch->Device();
     if (device) {
-        device->SetRenderState(raster::kRsAlphaBlendEnable, 1);
-        device->SetRenderState(raster::kRsSrcBlend, raster::kBlendOne);
-        device->SetRenderState(raster::kRsDestBlend, raster::kBlendOne);
+        device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+        device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendOne);
+        device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendOne);
     }
     const uint32_t n = uint32_t(LiveParticles());
-    batch->Begin(4 * n, 6 * n, texture, raster::kTriangleList, 0);
+    batch->Begin(4 * n, 6 * n, texture, platform::raster::kTriangleList, 0);
     CMatrix4 view = kIdentityMatrix;
-    raster::Matrix m;
-    if (device && device->GetTransform(raster::kTransformView, &m)) view = FromRasterMatrix(m);
+    platform::raster::Matrix m;
+    if (device && device->GetTransform(platform::raster::kTransformView, &m)) view = FromRasterMatrix(m);
     // The x of the camera axes is negated because the batch mirrors every vertex in x.
     const float up[3] = {-view._12, view._22, view._32};
     const float right[3] = {-view._11, view._21, view._31};
@@ -124,7 +124,7 @@ void CParticleSystem::Render(CFxBatch* batch, const CMatrix4*) {
     }
     batch->Flush();
     if (device) {
-        device->SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-        device->SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
+        device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+        device->SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
     }
 }

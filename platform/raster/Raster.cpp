@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-using namespace raster;
+using namespace platform::raster;
 
 namespace {
 
@@ -160,7 +160,7 @@ bool Raster::SetTexture(uint32_t stage, Surface* texture) {
 
 Surface* Raster::GetTexture(uint32_t stage) const { return stage < kStageCount ? textures_[stage] : nullptr; }
 
-raster::Matrix* Raster::TransformSlot(uint32_t type) {
+platform::raster::Matrix* Raster::TransformSlot(uint32_t type) {
     switch (type) {
     case kTransformWorld: return &world_;
     case kTransformView: return &view_;

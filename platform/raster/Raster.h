@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Surface.h"
 #include "platform/raster/RasterPipeline.h"
 #include "platform/raster/RasterTypes.h"
 #include "platform/raster/RasterVertexBuffer.h"
-#include "platform/Surface.h"
 
 class Raster {
 public:
@@ -34,14 +34,14 @@ public:
     bool GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value) const;
     bool SetTexture(uint32_t stage, Surface* texture);   // null unbinds; Z16 surfaces are refused
     Surface* GetTexture(uint32_t stage) const;
-    bool SetTransform(uint32_t type, const raster::Matrix& matrix);
-    bool GetTransform(uint32_t type, raster::Matrix* matrix) const;
-    bool SetViewport(const raster::Viewport& viewport);   // false unless it lies within the target
-    raster::Viewport GetViewport() const { return viewport_; }
-    void SetMaterial(const raster::Material& material) { material_ = material; }
-    raster::Material GetMaterial() const { return material_; }
-    bool SetLight(uint32_t index, const raster::Light& light);   // directional lights only
-    bool GetLight(uint32_t index, raster::Light* light) const;
+    bool SetTransform(uint32_t type, const platform::raster::Matrix& matrix);
+    bool GetTransform(uint32_t type, platform::raster::Matrix* matrix) const;
+    bool SetViewport(const platform::raster::Viewport& viewport);   // false unless it lies within the target
+    platform::raster::Viewport GetViewport() const { return viewport_; }
+    void SetMaterial(const platform::raster::Material& material) { material_ = material; }
+    platform::raster::Material GetMaterial() const { return material_; }
+    bool SetLight(uint32_t index, const platform::raster::Light& light);   // directional lights only
+    bool GetLight(uint32_t index, platform::raster::Light* light) const;
     // Enabling a light never set creates the default one (white, pointing along +z).
     bool LightEnable(uint32_t index, bool enable);
     bool GetLightEnable(uint32_t index, bool* enable) const;
@@ -71,8 +71,8 @@ public:
 
     // Texture formats in the order the device offers them: RGB565 first, then ARGB4444.
     static std::vector<PixelFormat> TextureFormats();
-    const raster::Caps& GetCaps() const { return caps_; }
-    void SetCaps(const raster::Caps& caps) { caps_ = caps; }   // tests switch the texture limits
+    const platform::raster::Caps& GetCaps() const { return caps_; }
+    void SetCaps(const platform::raster::Caps& caps) { caps_ = caps; }   // tests switch the texture limits
 
 private:
     struct ClipVertex {
@@ -88,35 +88,35 @@ private:
     bool ProcessVertices(const Layout& layout, const uint8_t* vertices, uint32_t count);
     void ConfigurePixels();
     void DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t flatIndex);
-    raster::ScreenVertex Project(const ClipVertex& c) const;
-    raster::Matrix* TransformSlot(uint32_t type);
+    platform::raster::ScreenVertex Project(const ClipVertex& c) const;
+    platform::raster::Matrix* TransformSlot(uint32_t type);
     static ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t);
 
     Surface* target_;
     Surface* zbuffer_;
-    uint32_t renderStates_[raster::kRenderStateCount];
-    uint32_t stageStates_[raster::kStageCount][raster::kStageStateCount];
-    Surface* textures_[raster::kStageCount] = {};
-    raster::Matrix world_, view_, projection_, texture0_;
-    raster::Viewport viewport_;
-    raster::Material material_;
+    uint32_t renderStates_[platform::raster::kRenderStateCount];
+    uint32_t stageStates_[platform::raster::kStageCount][platform::raster::kStageStateCount];
+    Surface* textures_[platform::raster::kStageCount] = {};
+    platform::raster::Matrix world_, view_, projection_, texture0_;
+    platform::raster::Viewport viewport_;
+    platform::raster::Material material_;
     struct LightSlot {
-        raster::Light light;
+        platform::raster::Light light;
         bool enabled = false;
     };
     std::vector<LightSlot> lights_;
-    raster::Caps caps_;
+    platform::raster::Caps caps_;
     bool inScene_ = false;
     Raster* nextDevice_ = nullptr;
 
-    raster::RasterPipeline pipeline_;
+    platform::raster::RasterPipeline pipeline_;
     std::vector<ClipVertex> clipped_;   // this draw's vertices after transform and lighting
     std::vector<uint8_t> outcodes_;     // their clip-plane bits
-    std::vector<raster::ScreenVertex> projected_;   // the unclipped ones on screen, where triangles share them
+    std::vector<platform::raster::ScreenVertex> projected_;   // the unclipped ones on screen, where triangles share them
     bool shared_ = false;               // this draw's vertices serve several triangles: projected_ holds them
     struct CamLight {
         float dir[3];   // towards the light, camera space
-        raster::ColorValue diffuse, specular, ambient;
+        platform::raster::ColorValue diffuse, specular, ambient;
     };
     std::vector<CamLight> camLights_;   // this draw's enabled lights
     bool pretransformed_ = false;

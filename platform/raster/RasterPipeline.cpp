@@ -8,7 +8,7 @@
 
 #include "platform/raster/RasterSpan.h"
 
-namespace raster {
+namespace platform::raster {
 
 using namespace pixel;
 using namespace span;
@@ -368,4 +368,4 @@ void RasterPipeline::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     st.target->Unlock();
 }
 
-}  // namespace raster
+}  // namespace platform::raster

@@ -4,10 +4,10 @@
 // specialised for the z, texture and blend states, chosen once per draw.
 #include <cstdint>
 
-#include "platform/raster/RasterTypes.h"
 #include "platform/Surface.h"
+#include "platform/raster/RasterTypes.h"
 
-namespace raster {
+namespace platform::raster {
 
 // A vertex after transform, lighting and clipping.
 struct ScreenVertex {
@@ -79,4 +79,4 @@ private:
     } combine_;
 };
 
-}  // namespace raster
+}  // namespace platform::raster

@@ -10,7 +10,7 @@
 
 #include "platform/raster/RasterTypes.h"
 
-namespace raster::pixel {
+namespace platform::raster::pixel {
 
 [[gnu::always_inline]] inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 255) >> 8; }   // exact for 0 and 255
 
@@ -234,4 +234,4 @@ using Px = uint32_t;   // packed ARGB8888 where no vector unit is known
     return rb | g;
 }
 
-}  // namespace raster::pixel
+}  // namespace platform::raster::pixel

@@ -9,7 +9,7 @@
 #include "platform/raster/RasterPipeline.h"
 #include "platform/raster/RasterPixel.h"
 
-namespace raster {
+namespace platform::raster {
 
 namespace span {
 
@@ -290,4 +290,4 @@ SpanFn PickTex(int tm, int bm, int cm) {
 }
 
 }  // namespace span
-}  // namespace raster
+}  // namespace platform::raster

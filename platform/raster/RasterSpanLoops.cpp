@@ -10,7 +10,7 @@
 #include "platform/raster/RasterSpanScalar.h"
 #endif
 
-namespace raster::span {
+namespace platform::raster::span {
 
 template <SpanForm F, int ZM>
 SpanFn PickLoops(int tm, int bm, int cm) {
@@ -26,4 +26,4 @@ SpanFn PickLoops(int tm, int bm, int cm) {
 
 template SpanFn PickLoops<static_cast<SpanForm>(RASTER_SPAN_FORM), RASTER_SPAN_Z>(int, int, int);
 
-}  // namespace raster::span
+}  // namespace platform::raster::span

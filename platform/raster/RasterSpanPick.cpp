@@ -1,7 +1,7 @@
 // The span loops by form and mode: one choice for every form, after the processor check.
 #include "platform/raster/RasterSpan.h"
 
-namespace raster::span {
+namespace platform::raster::span {
 
 namespace {
 
@@ -46,4 +46,4 @@ SpanFn PickForm(SpanForm form, int zm, int tm, int bm, int cm) {
     return nullptr;
 }
 
-}  // namespace raster::span
+}  // namespace platform::raster::span

@@ -5,7 +5,7 @@
 
 #include "platform/raster/RasterSpan.h"
 
-namespace raster::span {
+namespace platform::raster::span {
 
 using namespace pixel;
 
@@ -177,4 +177,4 @@ inline void ScalarLoop<ZM, TM, BM, CM>::Row(const Span& s, int y, int x0, int x1
 
 }  // namespace
 
-}  // namespace raster::span
+}  // namespace platform::raster::span

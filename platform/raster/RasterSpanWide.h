@@ -13,7 +13,7 @@
 
 #include "platform/raster/RasterSpan.h"
 
-namespace raster::span::RASTER_WIDE_NS {
+namespace platform::raster::span::RASTER_WIDE_NS {
 
 namespace {
 
@@ -967,4 +967,4 @@ struct WideLoop {
 
 }  // namespace
 
-}  // namespace raster::span::RASTER_WIDE_NS
+}  // namespace platform::raster::span::RASTER_WIDE_NS

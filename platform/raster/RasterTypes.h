@@ -3,7 +3,7 @@
 // (they match the Direct3D 7 numbering, so a state written as "SRCBLEND 5" means source alpha).
 #include <cstdint>
 
-namespace raster {
+namespace platform::raster {
 
 // Render states.
 enum RenderState : uint32_t {
@@ -121,4 +121,4 @@ struct Caps {
     uint32_t textureCaps = 0;   // kTexCapsPow2, kTexCapsSquareOnly
 };
 
-}  // namespace raster
+}  // namespace platform::raster

@@ -2,7 +2,7 @@
 
 #include "platform/raster/RasterTypes.h"
 
-using namespace raster;
+using namespace platform::raster;
 
 uint32_t RasterVertexBuffer::StrideOf(uint32_t fvf) {
     constexpr uint32_t kKnown = kFvfXyz | kFvfXyzRhw | kFvfNormal | kFvfReserved1 | kFvfDiffuse | kFvfSpecular | 0xF00;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-using namespace raster;
+using namespace platform::raster;
 
 namespace {
 

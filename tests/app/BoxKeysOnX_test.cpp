@@ -35,7 +35,7 @@ TEST(BoxKeysOnX, EnterUnderAnOpenQuestionLeavesTheChatLineClosed) {
     {
         // Restricted mode: its Escape asks whether to leave it, in a question box.
         GameHarness h(GameHarness::GameScript("restricted.txt"));
-        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();
         ASSERT_TRUE(FocusWindow("Orven Client"));

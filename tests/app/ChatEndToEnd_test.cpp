@@ -9,8 +9,8 @@
 #include "platform/CodePage.h"
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/SampleCodePage.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/samplebase/SampleCodePage.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ChatEndToEnd, TypedHangulComesBackAsTheSayLine) {
     Say("안녕");
-    const std::string hello = codepage::FromUtf8("안녕", codepage::kCp949);
+    const std::string hello = platform::codepage::FromUtf8("안녕", platform::codepage::kCp949);
     ASSERT_TRUE(h.Await("the say line in the log", [&] { return Logged(kChatSay, hello); }));
     EXPECT_EQ(h.GameFrames(0x3ED).at(0), (std::vector<uint8_t>{0xED, 0x03, 4, 0xBE, 0xC8, 0xB3, 0xE7}));
     EXPECT_EQ(LocalPlayer->balloonText, hello);

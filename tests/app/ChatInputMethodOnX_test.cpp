@@ -31,7 +31,7 @@ TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
     if (std::string why; !ime.Start(true, why)) GTEST_SKIP() << why;
     {
         GameHarness h;
-        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         ASSERT_TRUE(h.EnterWorld(0));
         ASSERT_TRUE(FocusWindow("Orven Client"));
         ASSERT_EQ(ime.Mode(), 0) << "the engine starts in Latin";
@@ -42,8 +42,8 @@ TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
         ASSERT_TRUE(PressKeys({"d", "k", "s", "s", "u", "d", "BackSpace", "d", "space", "1", "2", "BackSpace", "g", "k",
                                "s", "Return"}));
         ASSERT_TRUE(h.Await("the line to go out", [&] { return !h.GameFrames(0x3ED).empty(); }))
-            << "the line holds " << codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949) << " mode " << int(ImeInput.mode);
-        const std::string line = codepage::FromUtf8("안녕 1한", codepage::kCp949);
+            << "the line holds " << platform::codepage::ToUtf8(EditBox_Line().Text(), platform::codepage::kCp949) << " mode " << int(ImeInput.mode);
+        const std::string line = platform::codepage::FromUtf8("안녕 1한", platform::codepage::kCp949);
         std::vector<uint8_t> want = {0xED, 0x03, uint8_t(line.size())};
         want.insert(want.end(), line.begin(), line.end());
         EXPECT_EQ(h.GameFrames(0x3ED).at(0), want);
@@ -53,8 +53,8 @@ TEST(ChatInputMethodOnX, AHangulLineIsTypedCorrectedAndSentWithEnter) {
         ASSERT_TRUE(h.Await("Enter to open the next line", [] { return ImeInput.mode != kNoTextField; }));
         ASSERT_TRUE(PressKeys({"r", "k", "Return"}));
         ASSERT_TRUE(h.Await("a second line to go out", [&] { return h.GameFrames(0x3ED).size() >= 2; }))
-            << "the line holds " << codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949);
-        const std::string second = codepage::FromUtf8("가", codepage::kCp949);
+            << "the line holds " << platform::codepage::ToUtf8(EditBox_Line().Text(), platform::codepage::kCp949);
+        const std::string second = platform::codepage::FromUtf8("가", platform::codepage::kCp949);
         std::vector<uint8_t> wantSecond = {0xED, 0x03, uint8_t(second.size())};
         wantSecond.insert(wantSecond.end(), second.begin(), second.end());
         EXPECT_EQ(h.GameFrames(0x3ED).at(1), wantSecond) << "the next line opens in Hangul again";

@@ -15,7 +15,7 @@
 #include "platform/Registry.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/LoopbackServer.h"
 
 namespace {
 
@@ -130,11 +130,11 @@ TEST_F(ClientBinary, EndsInOrderWhenItsXServerStops) {
     XServer x;
     if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
     const fs::path store = game / "config" / "orven" / "registry";
-    registry::SetFilePath(store.string());
+    platform::registry::SetFilePath(store.string());
     const uint32_t volume = 7000;
-    ASSERT_EQ(registry::Set("SOFTWARE\\QELSTAR\\Config", "Sound Volume", registry::kTypeDword, &volume, 4),
-              registry::Status::kOk);
-    registry::SetFilePath("");
+    ASSERT_EQ(platform::registry::Set("SOFTWARE\\QELSTAR\\Config", "Sound Volume", platform::registry::kTypeDword, &volume, 4),
+              platform::registry::Status::kOk);
+    platform::registry::SetFilePath("");
     const std::string storeBefore = ReadFile(store);
 
     LoopbackServer server;

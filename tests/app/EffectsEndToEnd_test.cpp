@@ -16,7 +16,7 @@
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
 #include "support/RowName.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 

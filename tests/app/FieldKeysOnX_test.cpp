@@ -54,11 +54,11 @@ TEST_P(FieldKeysOnX, AltCombinationsAndTheKeypadInTheChatLine) {
     }
     {
         GameHarness h;
-        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         ASSERT_TRUE(h.EnterWorld(0));
         ASSERT_TRUE(FocusWindow("Orven Client"));
         auto seen = [] {
-            return "the line holds \"" + codepage::ToUtf8(EditBox_Line().Text(), codepage::kCp949) + "\", caret " +
+            return "the line holds \"" + platform::codepage::ToUtf8(EditBox_Line().Text(), platform::codepage::kCp949) + "\", caret " +
                    std::to_string(EditBox_Line().Caret());
         };
         ASSERT_TRUE(PressKeys({"Return"}));

@@ -32,14 +32,14 @@ const PaceCase kPaceCases[] = {
 
 class FramePacerPace : public ::testing::TestWithParam<PaceCase> {
 protected:
-    void TearDown() override { sys::SetPerformanceCounterHook(nullptr, nullptr); }
+    void TearDown() override { platform::sys::SetPerformanceCounterHook(nullptr, nullptr); }
 };
 
 TEST_P(FramePacerPace, WaitsWhatIsLeftOfTheFrame) {
     const PaceCase& c = GetParam();
     int64_t counter = 0;
-    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000 * kMs; return true; },
-                                   [&] { return counter; });
+    platform::sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000 * kMs; return true; },
+                                             [&] { return counter; });
     int64_t waited = kNoWait;
     FramePacer pacer([&](uint32_t microseconds) { waited = microseconds; });
     std::vector<int64_t> waits;
@@ -56,13 +56,13 @@ INSTANTIATE_TEST_SUITE_P(Table, FramePacerPace, ::testing::ValuesIn(kPaceCases),
                          [](const auto& info) { return RowName(info.param.name); });
 
 TEST(FramePacerCounter, WithoutAFineCounterNothingWaits) {
-    sys::SetPerformanceCounterHook([](int64_t*) { return false; }, [] { return int64_t(0); });
+    platform::sys::SetPerformanceCounterHook([](int64_t*) { return false; }, [] { return int64_t(0); });
     bool waited = false;
     FramePacer pacer([&](uint32_t) { waited = true; });
     pacer.BeginFrame();
     pacer.BeginFrame();
     EXPECT_FALSE(waited);
-    sys::SetPerformanceCounterHook(nullptr, nullptr);
+    platform::sys::SetPerformanceCounterHook(nullptr, nullptr);
 }
 
 }  // namespace

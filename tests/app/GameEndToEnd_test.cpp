@@ -13,21 +13,21 @@
 #include "effects/CHSEffectEngine.h"
 #include "effects/CHSEffectInstance.h"
 #include "gfx/CCamera.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
 #include "platform/System.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
 #include "support/CatalogueChecks.h"
 #include "support/GameHarness.h"
-#include "tools/lib/SampleMaps.h"
-#include "platform/Files.h"
-#include "platform/Input.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/sampledata/SampleMaps.h"
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
+#include "world/CMyCharacter.h"
 #include "world/CNpc.h"
 #include "world/TilePlacement.h"
-#include "world/CMyCharacter.h"
-#include "tools/lib/GameWorld.h"
 
 namespace {
 
@@ -220,8 +220,8 @@ TEST(GameEndToEnd, TheWorldAroundThePlayer) {
     EXPECT_TRUE(h.Await("the other player to take a step", [&] { return other->tilePos.x != otherStart.x || other->tilePos.z != otherStart.z; }));
 
     // Pause writes the first screenshot into the game folder.
-    scene.OnKeyDown(input::VK_PAUSE);
-    EXPECT_TRUE(files::Exists("Screen/Screen01.bmp"));
+    scene.OnKeyDown(platform::input::VK_PAUSE);
+    EXPECT_TRUE(platform::files::Exists("Screen/Screen01.bmp"));
 
     // The gate of map 1 leads to map 4: the request, the reload, the answer and the placement.
     if (LocalPlayer->mapNumber == 1) {
@@ -341,7 +341,7 @@ TEST(GameEndToEnd, ThePlayersMouseKillsPicksUpAndTalks) {
     ASSERT_FALSE(h.SentFrames(0x70C).empty()) << "the talk request goes out";
     ASSERT_TRUE(h.Await("the talk request at the game side", [&] { return !h.GameFrames(0x70C).empty(); }));
     EXPECT_EQ(h.GameFrames(0x70C)[0].size(), 8u);
-    sys::SetPerformanceCounterHook({}, {});
+    platform::sys::SetPerformanceCounterHook({}, {});
 
     for (const auto& f : h.AllGameFrames()) EXPECT_EQ(UncataloguedSend(f), "");
     EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});

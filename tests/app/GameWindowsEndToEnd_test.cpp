@@ -48,8 +48,8 @@ TEST(GameWindowsEndToEnd, ARefusedEntryQuitsAfterTenSecondsHavingSavedTheLastPla
     h.HoldFrameClock();
     Enter(h, "refused-entry.txt");
     const std::string name = LocalPlayer->record.Name();
-    int64_t ticks = sys::QueryPerformanceCounter();
-    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
+    int64_t ticks = platform::sys::QueryPerformanceCounter();
+    platform::sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; }, [&] { return ticks; });
     float seconds = 0;
     ASSERT_TRUE(h.Await("the second reply opens box 9", [&] {
         if (ModalKind == kModalOkText) return true;
@@ -64,7 +64,7 @@ TEST(GameWindowsEndToEnd, ARefusedEntryQuitsAfterTenSecondsHavingSavedTheLastPla
         return false;
     }));
     seconds = float(double(ticks - opened) / 1e9);   // the frames' own times while it was open
-    sys::SetPerformanceCounterHook({}, {});
+    platform::sys::SetPerformanceCounterHook({}, {});
     EXPECT_EQ(ModalKind, kModalNone);
     EXPECT_GT(seconds, 9.5f);
     EXPECT_LT(seconds, 10.7f);

@@ -9,8 +9,8 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GuildAnswers.h"
-#include "tools/lib/SampleCodePage.h"
+#include "tools/loopback/GuildAnswers.h"
+#include "tools/samplebase/SampleCodePage.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "world/CMyCharacter.h"

@@ -17,9 +17,9 @@
 #include "scenes/GameState.h"
 #include "support/MessageBoxes.h"
 #include "support/ResidentMemory.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/LoopbackServer.h"
 #include "support/RowName.h"
+#include "support/ScratchDir.h"
+#include "tools/loopback/LoopbackServer.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ public:
     void Release() override {}
     void Draw() override {}
     void Update() override {
-        if (!m_update()) window::PostQuitMessage(0);
+        if (!m_update()) platform::messagequeue::PostQuitMessage(0);
     }
     void ProcessPackets() override {
         while (m_takesPackets && NetClient.PacketCount() > 0) {
@@ -86,10 +86,10 @@ private:
 class HostileServer : public ::testing::TestWithParam<HostileCase> {
 protected:
     void SetUp() override {
-        window::ResetForTests();
+        platform::window::ResetForTests();
         ResetGameStateForTests();
         ASSERT_TRUE(PutSampleData(m_game.Path()));
-        settings::Load(m_game.HostPath("client.ini"));
+        platform::settings::Load(m_game.HostPath("client.ini"));
         MainWindow = CreateMainWindow(640, 480);
         ASSERT_NE(MainWindow, nullptr);
         InitGame(MainWindow);
@@ -99,8 +99,8 @@ protected:
         NetClient.Close();
         ShutdownGame();
         ResetGameStateForTests();
-        settings::Clear();
-        window::ResetForTests();
+        platform::settings::Clear();
+        platform::window::ResetForTests();
         MainWindow = nullptr;
     }
 
@@ -129,13 +129,13 @@ TEST_P(HostileServer, ClientStaysBoundedInStepAndDrawing) {
 
     const size_t baseline = ResidentBytes();
     size_t peak = baseline;
-    const uint64_t presentsBefore = window::PresentCount();
+    const uint64_t presentsBefore = platform::window::PresentCount();
     uint64_t presentsServing = 0;
     int framesAfter = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto scene = std::make_unique<WatchScene>([&] {
         peak = std::max(peak, ResidentBytes());
-        if (!served) presentsServing = window::PresentCount() - presentsBefore;
+        if (!served) presentsServing = platform::window::PresentCount() - presentsBefore;
         else ++framesAfter;
         return framesAfter < 20 && std::chrono::steady_clock::now() < deadline;
     }, c.takesPackets);

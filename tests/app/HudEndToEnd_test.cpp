@@ -7,7 +7,7 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"

@@ -6,7 +6,7 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -89,20 +89,20 @@ TEST_F(LaunchCodec, MalformedCommandLinesAreRefused) {
 }
 
 TEST_F(LaunchCodec, SettingsGiveTheTablesAndOffset) {
-    settings::Clear();
+    platform::settings::Clear();
     std::string perm;
     for (int i = 0; i < 32; ++i) perm += (i ? "," : "") + std::to_string(31 - i);
-    settings::Set("launch.permutation", perm);
-    settings::Set("launch.offset", "0x10");
+    platform::settings::Set("launch.permutation", perm);
+    platform::settings::Set("launch.offset", "0x10");
     LaunchCodecSettings s = LoadLaunchCodecSettings();
     EXPECT_EQ(s.forward[0], 31);
     EXPECT_EQ(s.offset, 0x10u);
-    settings::Set("launch.permutation", "1,1,2");   // no permutation: the default stays
-    settings::Set("launch.offset", "-5");
+    platform::settings::Set("launch.permutation", "1,1,2");   // no permutation: the default stays
+    platform::settings::Set("launch.offset", "-5");
     s = LoadLaunchCodecSettings();
     EXPECT_EQ(s.forward, DefaultLaunchCodecSettings().forward);
     EXPECT_EQ(s.offset, DefaultLaunchCodecSettings().offset);
-    settings::Clear();
+    platform::settings::Clear();
 }
 
 }  // namespace

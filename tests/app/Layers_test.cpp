@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -52,13 +54,32 @@ const std::vector<std::vector<std::string>> kLayers = {
 // lays text out with them.
 const std::map<std::string, std::string> kModuleOf = {{"platform/FontCache", "platform/Text"}};
 
-const std::map<std::string, int>& Ranks() {
-    static const std::map<std::string, int> ranks = [] {
-        std::map<std::string, int> r;
-        for (size_t i = 0; i < kLayers.size(); ++i)
-            for (const std::string& room : kLayers[i]) r[room] = int(i);
-        return r;
-    }();
+// The tools' rooms, ranked as the game's are: the loopback server answers from the base it shares
+// with the sample's data, never from the sample's writers, nor they from it. Game headers stand
+// outside these rooms.
+const std::vector<std::vector<std::string>> kToolLayers = {
+    {"tools/formats", "tools/samplebase"},
+    {"tools/loopback", "tools/sampledata"},
+    {"tools/sample"},   // the sample folder's registered writers
+    {"tools"},          // the programs
+};
+
+using RankMap = std::map<std::string, int>;
+
+RankMap RanksOf(const std::vector<std::vector<std::string>>& layers) {
+    RankMap r;
+    for (size_t i = 0; i < layers.size(); ++i)
+        for (const std::string& room : layers[i]) r[room] = int(i);
+    return r;
+}
+
+const RankMap& Ranks() {
+    static const RankMap ranks = RanksOf(kLayers);
+    return ranks;
+}
+
+const RankMap& ToolRanks() {
+    static const RankMap ranks = RanksOf(kToolLayers);
     return ranks;
 }
 
@@ -74,18 +95,18 @@ std::string RoomOf(const std::string& path) {
     return part == kModuleOf.end() ? module : part->second;
 }
 
-const int* RankOf(const std::string& room) {
-    auto row = Ranks().find(room);
-    return row == Ranks().end() ? nullptr : &row->second;
+const int* RankOf(const std::string& room, const RankMap& ranks = Ranks()) {
+    auto row = ranks.find(room);
+    return row == ranks.end() ? nullptr : &row->second;
 }
 
 // Whether a file of the tree may include a header of the tree. A header outside every room (the
 // standard library's, the tests') is not the rule's.
-bool Allowed(const std::string& file, const std::string& header) {
+bool Allowed(const std::string& file, const std::string& header, const RankMap& ranks = Ranks()) {
     const std::string from = RoomOf(file), to = RoomOf(header);
-    const int* toRank = RankOf(to);
+    const int* toRank = RankOf(to, ranks);
     if (!toRank || from == to) return true;
-    const int* fromRank = RankOf(from);
+    const int* fromRank = RankOf(from, ranks);
     return fromRank && *toRank < *fromRank;
 }
 
@@ -103,9 +124,9 @@ std::vector<std::string> GameFolders() {
 }
 
 // Every header and source under the top folders of the rooms, by its path from the top.
-std::vector<std::string> TreeFiles() {
+std::vector<std::string> TreeFiles(const RankMap& ranks = Ranks()) {
     std::set<std::string> tops;
-    for (const auto& [room, rank] : Ranks()) tops.insert(TopFolder(room));
+    for (const auto& [room, rank] : ranks) tops.insert(TopFolder(room));
     std::vector<std::string> files;
     for (const std::string& top : tops) {
         const fs::path dir = fs::path(ORVEN_SOURCE_DIR) / top;
@@ -120,8 +141,8 @@ std::vector<std::string> TreeFiles() {
 
 // Every line of every file of the tree, with the file's path from the top.
 using LineVisitor = std::function<void(const std::string& file, const std::string& line)>;
-void ForEachLine(const LineVisitor& f) {
-    for (const std::string& file : TreeFiles()) {
+void ForEachLine(const LineVisitor& f, const RankMap& ranks = Ranks()) {
+    for (const std::string& file : TreeFiles(ranks)) {
         std::ifstream in(fs::path(ORVEN_SOURCE_DIR) / file);
         std::string line;
         while (std::getline(in, line)) f(file, line);
@@ -211,15 +232,111 @@ TEST_P(Includes, AreAllowedOnlyDownward) {
 INSTANTIATE_TEST_SUITE_P(Layers, Includes, ::testing::ValuesIn(kIncludeCases),
                          [](const auto& info) { return RowName(info.param.name); });
 
-TEST(Layers, NoFileIncludesARoomAtOrAboveItsOwn) {
+// The includes of the tree that climb, by the ranks given.
+std::vector<std::string> UpwardIncludes(const RankMap& ranks) {
     const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
     std::vector<std::string> upward;
     ForEachLine([&](const std::string& file, const std::string& line) {
         std::smatch m;
-        if (std::regex_search(line, m, include) && !Allowed(file, m[1].str()))
+        if (std::regex_search(line, m, include) && !Allowed(file, m[1].str(), ranks))
             upward.push_back(file + " -> " + m[1].str());
-    });
+    }, ranks);
+    return upward;
+}
+
+TEST(Layers, NoFileIncludesARoomAtOrAboveItsOwn) {
+    const std::vector<std::string> upward = UpwardIncludes(Ranks());
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
+}
+
+const IncludeCase kToolIncludeCases[] = {
+    {"the loopback server takes no sample writer", "tools/loopback/GameWorld.cpp", "tools/sampledata/SampleTables.h", false},
+    {"the sample's data asks no loopback answer", "tools/sampledata/SampleTables.cpp", "tools/loopback/NpcShopAnswers.h", false},
+    {"the loopback server answers from the base", "tools/loopback/GameWorld.h", "tools/samplebase/SampleCatalogue.h", true},
+    {"the sample's data is made from the base", "tools/sampledata/SampleTables.cpp", "tools/samplebase/SampleNpcPages.h", true},
+    {"the loopback server writes with the formats", "tools/loopback/ItemAnswers.cpp", "tools/formats/TableRecordWriter.h", true},
+    {"the format writers know no sample", "tools/formats/CurseListWriter.h", "tools/samplebase/SampleCodePage.h", false},
+    {"a registered writer uses the sample's data", "tools/sample/Maps.cpp", "tools/sampledata/SampleMaps.h", true},
+    {"the programs run the loopback server", "tools/loopback-server.cpp", "tools/loopback/LoopbackServer.h", true},
+    {"a game header is not the tools' rule", "tools/loopback/GameWorld.cpp", "world/CharacterRecord.h", true},
+};
+
+class ToolIncludes : public ::testing::TestWithParam<IncludeCase> {};
+
+TEST_P(ToolIncludes, AreAllowedOnlyDownward) {
+    const IncludeCase& c = GetParam();
+    EXPECT_EQ(Allowed(c.file, c.header, ToolRanks()), c.allowed) << c.file << " -> " << c.header;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, ToolIncludes, ::testing::ValuesIn(kToolIncludeCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+TEST(Layers, NoToolIncludesARoomAtOrAboveItsOwn) {
+    const std::vector<std::string> upward = UpwardIncludes(ToolRanks());
+    EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
+}
+
+// The named namespaces a source opens at file level (comments and literals passed over), in order.
+std::vector<std::string> FileLevelNamespaces(const std::string& text) {
+    std::vector<std::string> names;
+    static const std::regex opening(R"re(^namespace\s+([\w:]+)\s*\{)re");
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == '"' || c == '\'') {
+            while (++i < text.size() && text[i] != c)
+                if (text[i] == '\\') ++i;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        } else if (depth == 0 && c == 'n' && (i == 0 || !(std::isalnum(uint8_t(text[i - 1])) || text[i - 1] == '_'))) {
+            std::smatch m;
+            const std::string rest = text.substr(i, text.find('{', i) - i + 1);
+            if (std::regex_search(rest, m, opening)) names.push_back(m[1].str());
+        }
+    }
+    return names;
+}
+
+struct NamespaceCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> opened;
+};
+
+const NamespaceCase kNamespaceCases[] = {
+    {"a nested namespace is not the file's", "namespace platform::raster {\nnamespace span {\n}\n}", {"platform::raster"}},
+    {"one opened after another closed", "namespace a {\n}\nnamespace b {\n}", {"a", "b"}},
+    {"an anonymous namespace has no name", "namespace {\n}", {}},
+    {"a brace in a comment or a literal", "// {\nchar c = '{'; const char* s = \"}\";\nnamespace net {\n}", {"net"}},
+    {"an alias opens nothing", "namespace fs = std::filesystem;", {}},
+};
+
+class PlatformNamespaces : public ::testing::TestWithParam<NamespaceCase> {};
+
+TEST_P(PlatformNamespaces, AreFoundAtFileLevel) {
+    EXPECT_EQ(FileLevelNamespaces(GetParam().text), GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, PlatformNamespaces, ::testing::ValuesIn(kNamespaceCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+// The platform's namespaces are named from platform:: (platform::net in platform/Net.h), so that
+// none reads as a game folder's: net::Send would send the reader to net/.
+TEST(Layers, EveryPlatformNamespaceIsPlatforms) {
+    std::vector<std::string> outside;
+    for (const std::string& file : TreeFiles()) {
+        if (TopFolder(file) != "platform") continue;
+        std::ifstream in(fs::path(ORVEN_SOURCE_DIR) / file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& name : FileLevelNamespaces(text))
+            if (name != "platform" && name.rfind("platform::", 0) != 0) outside.push_back(file + ": " + name);
+    }
+    EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
 }
 
 struct HeaderCase {

@@ -18,7 +18,7 @@
 #include "scenes/CGameScene.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"
@@ -33,7 +33,7 @@ TEST(LootOnX, AMonsterClickedToDeathLeavesADropThatClicksPutInTheBag) {
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     {
         GameHarness h;
-        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         h.StillGameSide();   // the monsters stay at home: nothing moves between an aim and its click
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();
@@ -123,17 +123,17 @@ TEST(LootOnX, APointerOnADrawnItemHighlightsIt) {
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     {
         GameHarness h;
-        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         h.StillGameSide();
         // Every item falls 149 units short of its tile's corner on both axes (150 - 299).
-        sys::SetRandHook([] { return 299; });
+        platform::sys::SetRandHook([] { return 299; });
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();
         CGameScene& scene = *GameScene;
         for (const LyingCase& c : kLying)
             ASSERT_TRUE(h.Await("the items by the spawn", [&] { return scene.groundItems.FindById(c.groundId) != nullptr; }))
                 << c.name;
-        sys::SetRandHook({});
+        platform::sys::SetRandHook({});
         h.HoldFrameClock();
         h.HeldFrame();
         for (const LyingCase& c : kLying) {

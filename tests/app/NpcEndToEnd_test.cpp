@@ -5,8 +5,8 @@
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/base/ItemRules.h"
 #include "world/CMyCharacter.h"
 #include "world/CObjectManager.h"
@@ -27,7 +27,7 @@ TEST(NpcEndToEnd, PagesLeadToTheShopWhoseTradesTheServerAnswers) {
     ASSERT_TRUE(page(1)) << "a talk opens the greeting";
     h.Frame();
     SaveForLooking(h.Screen(), 640, 480, "npc-greeting");
-    EXPECT_EQ(codepage::ToUtf8(npc.npcName, codepage::kCp949), GameWorld::kNpcName);
+    EXPECT_EQ(platform::codepage::ToUtf8(npc.npcName, platform::codepage::kCp949), GameWorld::kNpcName);
     ASSERT_TRUE(npc.SendTalk(1));
     ASSERT_TRUE(page(2)) << "Trade";
     ASSERT_TRUE(npc.SendTalk(1));

@@ -16,7 +16,7 @@
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
 #include "support/Silhouette.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 #include "windows/items/GameOptions.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"

@@ -13,7 +13,7 @@
 #include "scenes/GameState.h"
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 

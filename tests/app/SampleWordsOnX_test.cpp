@@ -105,7 +105,7 @@ TEST(SampleWordsOnX, TheSelectScreenItsDialogsAndTheCreationWindowReadAsWords) {
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     {
         GameHarness h;
-        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         h.PointThroughX();
         auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
         ASSERT_TRUE(h.Await("the select scene with the list and the panel at rest", [&] {
@@ -171,7 +171,7 @@ TEST(SampleWordsOnX, EscapeInRestrictedModeAsksInWordsWithLabelledButtons) {
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     {
         GameHarness h;
-        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         h.gameSide->SetScript(GameHarness::GameScript("restricted.txt"));
         ASSERT_TRUE(h.EnterWorld(0));
         h.PointThroughX();

@@ -9,39 +9,39 @@
 #include <vector>
 
 #include "app/CDebugLog.h"
-#include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "app/WinMain.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/Window.h"
-#include "scenes/CLogoScene.h"
 #include "scenes/CGameScene.h"
+#include "scenes/CLogoScene.h"
 #include "scenes/CSelectScene.h"
+#include "scenes/GameState.h"
 #include "support/MessageBoxes.h"
 
 namespace {
 
 std::string ReadText(const std::string& path) {
     std::vector<uint8_t> bytes;
-    files::ReadWholeFile(path, bytes);
+    platform::files::ReadWholeFile(path, bytes);
     return std::string(bytes.begin(), bytes.end());
 }
 
 TEST(RunLog, WritesExactlyTheTwoStamps) {
     auto dir = std::filesystem::temp_directory_path() / ("orven-runlog-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    files::SetRoot(dir.string());
-    files::WriteFileAtomic("Debug.txt", "old", 3);
-    sys::LocalTime t{2003, 3, 2, 9, 4, 58};
-    sys::SetLocalTimeHook([&] { return t; });
+    platform::files::SetRoot(dir.string());
+    platform::files::WriteFileAtomic("Debug.txt", "old", 3);
+    platform::sys::LocalTime t{2003, 3, 2, 9, 4, 58};
+    platform::sys::SetLocalTimeHook([&] { return t; });
     {
         CDebugLog log;
         t = {2003, 3, 2, 9, 5, 3};
     }
-    sys::SetLocalTimeHook(nullptr);
+    platform::sys::SetLocalTimeHook(nullptr);
     EXPECT_EQ(ReadText("Debug.txt"), "[LOG_START] 2003/3/2 9:4:58 \n[LOG_END] 2003/3/2 9:5:3");
-    files::SetRoot(".");
+    platform::files::SetRoot(".");
     std::filesystem::remove_all(dir);
 }
 
@@ -113,7 +113,7 @@ TEST(FrameTime, ImplausibleFramesBecomeAThirtiethOfASecond) {
         {"negative", -0.1, 0.033333f},
     };
     int64_t now = 0;
-    sys::SetPerformanceCounterHook([](int64_t* f) { *f = 1000000; return true; }, [&] { return now; });
+    platform::sys::SetPerformanceCounterHook([](int64_t* f) { *f = 1000000; return true; }, [&] { return now; });
     ResetGameStateForTests();
     now = 5000000;
     UpdateFrameTime();   // the first frame measures from the clock's zero point
@@ -124,27 +124,27 @@ TEST(FrameTime, ImplausibleFramesBecomeAThirtiethOfASecond) {
         EXPECT_FLOAT_EQ(FrameSeconds, c.want) << c.name;
         EXPECT_FLOAT_EQ(FramesPerSecond, 1.0f / c.want) << c.name;
     }
-    sys::SetPerformanceCounterHook(nullptr, nullptr);
+    platform::sys::SetPerformanceCounterHook(nullptr, nullptr);
     ResetGameStateForTests();
 }
 
 TEST(FrameTime, WithoutAFineCounterTheTickCountServes) {
     uint32_t tick = 10000;
-    sys::SetPerformanceCounterHook([](int64_t*) { return false; }, nullptr);
-    sys::SetTickCountHook([&] { return tick; });
+    platform::sys::SetPerformanceCounterHook([](int64_t*) { return false; }, nullptr);
+    platform::sys::SetTickCountHook([&] { return tick; });
     ResetGameStateForTests();
     UpdateFrameTime();
     tick += 250;
     UpdateFrameTime();
     EXPECT_NEAR(FrameSeconds, 0.25f, 1e-5);
-    sys::SetPerformanceCounterHook(nullptr, nullptr);
-    sys::SetTickCountHook(nullptr);
+    platform::sys::SetPerformanceCounterHook(nullptr, nullptr);
+    platform::sys::SetTickCountHook(nullptr);
     ResetGameStateForTests();
 }
 
 TEST(KeepAlive, FirstAfterTenSecondsThenEveryTen) {
     uint32_t tick = 0xFFFFF000u;   // the difference is unsigned: wrapping changes nothing
-    sys::SetTickCountHook([&] { return tick; });
+    platform::sys::SetTickCountHook([&] { return tick; });
     std::vector<std::vector<uint8_t>> sent;
     NetClient.SetOutgoingSink([&](const uint8_t* f, size_t n) { sent.emplace_back(f, f + n); });
     ResetKeepAliveForTests();
@@ -162,20 +162,20 @@ TEST(KeepAlive, FirstAfterTenSecondsThenEveryTen) {
     SendKeepAliveIfDue();
     EXPECT_EQ(sent.size(), 2u);
     NetClient.SetOutgoingSink(nullptr);
-    sys::SetTickCountHook(nullptr);
+    platform::sys::SetTickCountHook(nullptr);
 }
 
 TEST(WindowProcedure, ServerCloseShowsTheDisconnectionBoxAndGoesOn) {
     std::vector<std::string> boxes;
-    sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
+    platform::sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
         boxes.push_back(caption + ": " + text);
     });
-    WndProc(nullptr, kSocketMessage, 0, intptr_t(net::FD_CLOSE));
+    WndProc(nullptr, kSocketMessage, 0, intptr_t(platform::net::FD_CLOSE));
     WndProc(nullptr, kSocketMessage, 0, intptr_t(0x10));   // other events: nothing
-    sys::SetMessageBoxHook(nullptr);
+    platform::sys::SetMessageBoxHook(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error: 서버와의 연결이 끊어졌습니다.");
-    EXPECT_EQ(window::QueuedMessageCount(), 0u);   // no quit
+    EXPECT_EQ(platform::messagequeue::QueuedMessageCount(), 0u);   // no quit
 }
 
 }  // namespace

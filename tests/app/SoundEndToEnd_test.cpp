@@ -16,7 +16,7 @@
 #include "sound/CSoundMgr.h"
 #include "support/GameHarness.h"
 #include "support/ScopedEnv.h"
-#include "tools/lib/GameWorld.h"
+#include "tools/loopback/GameWorld.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 

@@ -24,7 +24,7 @@ TEST(StartClickOnX, AClickOnStartEntersTheWorld) {
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     {
         GameHarness h;
-        if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
         auto select = [] { return dynamic_cast<CSelectScene*>(CurrentScene.get()); };
         ASSERT_TRUE(h.Await("the select scene with the list, a character in front, the carousel at rest", [&] {
             return select() && select()->slots[size_t(SelectedSlot)].slotNumber != 0 && select()->carouselSteps == 0 &&
@@ -34,7 +34,7 @@ TEST(StartClickOnX, AClickOnStartEntersTheWorld) {
         const Rect& start = select()->selectWindow.controls[CCharSelectMenu::kStart].rect;
         // xdotool places the pointer in the window's pixels; the picture may be scaled into a larger window
         int windowX = 0, windowY = 0;
-        window::PictureToWindow((start.left + start.right) / 2, (start.top + start.bottom) / 2, windowX, windowY);
+        platform::window::PictureToWindow((start.left + start.right) / 2, (start.top + start.bottom) / 2, windowX, windowY);
         const std::string cx = std::to_string(windowX), cy = std::to_string(windowY);
         ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client", "mousemove",
                               "--window", "%1", cx, cy, "click", "1"}));

@@ -22,8 +22,8 @@
 #include "scenes/CGameScene.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/SocialAnswers.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/SocialAnswers.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -122,7 +122,7 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     // A single click right after a double click would count as another double click.
     auto pastDoubleClick = [&] {
         const uint32_t from = h.now;
-        ASSERT_TRUE(h.Await("the double-click time to pass", [&] { return h.now - from > input::DoubleClickTime(); }));
+        ASSERT_TRUE(h.Await("the double-click time to pass", [&] { return h.now - from > platform::input::DoubleClickTime(); }));
     };
     // A piece that takes a trade slot whole: no amount is asked.
     uint8_t entry = 0;
@@ -144,7 +144,7 @@ TEST(TradeEndToEnd, ADoubleClickOnTheOtherPlayerTradesAPieceAndMoney) {
     SDL_Event typed{};
     typed.type = SDL_TEXTINPUT;
     std::strncpy(typed.text.text, "100", sizeof typed.text.text - 1);
-    input::HandleSdlEvent(typed);
+    platform::input::HandleSdlEvent(typed);
     frame();
     h.HoldKey(SDL_SCANCODE_RETURN, true);
     frame();
@@ -186,8 +186,8 @@ TEST(TradeOnX, ADoubleClickOnTheOtherPlayerStandingNearOpensTheTrade) {
     XServer x;
     if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
     GameHarness h;
-    if (window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-    window::ShowWindow(MainWindow, 1);
+    if (platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+    platform::window::ShowWindow(MainWindow, 1);
     ASSERT_TRUE(h.EnterWorld(0));
     h.PointThroughX();
     CGameScene& scene = *GameScene;

@@ -7,8 +7,8 @@
 
 #include "scenes/CGameScene.h"
 #include "support/GameHarness.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/SampleCodePage.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/samplebase/SampleCodePage.h"
 #include "windows/social/CPartyMenu.h"
 #include "world/CCharacter.h"
 

@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "app/FramePacer.h"
-#include "scenes/GameState.h"
 #include "app/Globals.h"
 #include "gfx/CTexArchive.h"
 #include "net/CNetClient.h"
 #include "platform/Audio.h"
-#include "platform/Window.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
+#include "platform/Window.h"
+#include "scenes/GameState.h"
 #include "sound/CSoundMgr.h"
 #include "sound/SoundEffects.h"
 #include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/loopback/LoopbackServer.h"
 #include "windows/social/CChatWindow.h"
 
 namespace {
@@ -39,15 +39,15 @@ protected:
         // Start-up needs a game folder: its tables and text scripts are fatal when missing.
         ASSERT_TRUE(PutSampleData(m_game.Path()));
         m_game.Write("etc/pal.kxb", WriteBmp24(64, 2, SamplePalettePixels(2)));
-        settings::Load(m_game.HostPath("client.ini"));
-        sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
+        platform::settings::Load(m_game.HostPath("client.ini"));
+        platform::sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
             m_boxes.push_back({text, caption});
         });
     }
     void TearDown() override {
         ShutdownGame();
-        sys::SetMessageBoxHook({});
-        settings::Clear();
+        platform::sys::SetMessageBoxHook({});
+        platform::settings::Clear();
     }
     ScratchDir m_game;
     std::vector<Box> m_boxes;
@@ -92,14 +92,14 @@ class StartUp : public InitGameSound {
 protected:
     void SetUp() override {
         ResetGameStateForTests();
-        window::ResetForTests();
+        platform::window::ResetForTests();
         InitGameSound::SetUp();
     }
     void TearDown() override {
         NetClient.Close();
         InitGameSound::TearDown();
         ResetGameStateForTests();
-        window::ResetForTests();
+        platform::window::ResetForTests();
         MainWindow = nullptr;
     }
     struct AtHook {
@@ -155,7 +155,7 @@ public:
     int Init() override { return 1; }
     void Release() override {}
     void Draw() override {}
-    void Update() override { window::PostQuitMessage(0); }
+    void Update() override { platform::messagequeue::PostQuitMessage(0); }
     void ProcessPackets() override {}
     void OnKeyDown(uintptr_t) override {}
 };
@@ -163,12 +163,12 @@ public:
 TEST_F(InitGameSound, EachIdlePassRecyclesAFinishedVoice) {
     InitGame(nullptr);
     ASSERT_NE(SoundMgr, nullptr);
-    audio::SetPausedForTests(true);
+    platform::audio::SetPausedForTests(true);
     PlaySoundEffect(69);                          // the sample folder's weapon hit
     PlaySoundEffect(69);
     ASSERT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 2));
-    std::vector<int16_t> out(2 * audio::kDeviceRate);
-    audio::Render(out.data(), audio::kDeviceRate);   // both play to their end
+    std::vector<int16_t> out(2 * platform::audio::kDeviceRate);
+    platform::audio::Render(out.data(), platform::audio::kDeviceRate);   // both play to their end
     CurrentScene = std::make_unique<OneFrameScene>();
     RunMainLoop();
     EXPECT_EQ(SoundMgr->FreeSlotCount(), size_t(CSoundMgr::kVoiceSlots - 1)) << "one voice per pass";
@@ -192,21 +192,21 @@ struct PassCase { const char* name; std::vector<uint32_t> queued; std::string pa
 const PassCase kPassCases[] = {
     {"an idle pass still draws its frame", {}, "F"},
     {"each socket read is followed by a frame, so a flood cannot hold the drawing off",
-     {kSocketMessage, kSocketMessage, window::WM_QUIT}, "FFQ"},
+     {kSocketMessage, kSocketMessage, platform::messagequeue::WM_QUIT}, "FFQ"},
     {"other messages are all taken before the one frame",
-     {window::WM_KEYDOWN, window::WM_KEYDOWN, kSocketMessage, window::WM_QUIT}, "FQ"},
-    {"the quit message ends the pass before its frame", {window::WM_KEYDOWN, window::WM_QUIT}, "Q"},
+     {platform::messagequeue::WM_KEYDOWN, platform::messagequeue::WM_KEYDOWN, kSocketMessage, platform::messagequeue::WM_QUIT}, "FQ"},
+    {"the quit message ends the pass before its frame", {platform::messagequeue::WM_KEYDOWN, platform::messagequeue::WM_QUIT}, "Q"},
 };
 
 TEST_F(InitGameSound, APassTakesMessagesUpToOneSocketReadThenDrawsAFrame) {
     InitGame(nullptr);
     for (const PassCase& c : kPassCases) {
-        window::ResetForTests();
+        platform::window::ResetForTests();
         auto owned = std::make_unique<CountingScene>();
         CountingScene* scene = owned.get();
         CurrentScene = std::move(owned);
         // No window takes the messages: the pass's order alone is looked at.
-        for (uint32_t m : c.queued) window::PostMessage(nullptr, m, 0, 0);
+        for (uint32_t m : c.queued) platform::messagequeue::PostMessage(nullptr, m, 0, 0);
         FramePacer pacer([](uint32_t) {});
         std::string passes;
         for (size_t i = 0; i < c.passes.size(); ++i) {
@@ -228,7 +228,7 @@ public:
     void Draw() override {}
     void Update() override {
         if (m_frames++ > 0) seconds.push_back(FrameSeconds);   // the first frame's time is from before
-        if (std::chrono::steady_clock::now() - m_start >= std::chrono::seconds(1)) window::PostQuitMessage(0);
+        if (std::chrono::steady_clock::now() - m_start >= std::chrono::seconds(1)) platform::messagequeue::PostQuitMessage(0);
     }
     void ProcessPackets() override {}
     void OnKeyDown(uintptr_t) override {}
@@ -241,15 +241,15 @@ private:
 
 TEST_F(InitGameSound, HeadlessLoopKeepsTheDisplayPace) {
     InitGame(nullptr);
-    ASSERT_FALSE(window::PresentWaitsForRefresh());
+    ASSERT_FALSE(platform::window::PresentWaitsForRefresh());
     auto owned = std::make_unique<OneSecondScene>();
     OneSecondScene* scene = owned.get();
     CurrentScene = std::move(owned);
-    const uint64_t presentsBefore = window::PresentCount();
+    const uint64_t presentsBefore = platform::window::PresentCount();
     const std::clock_t cpuBefore = std::clock();
     RunMainLoop();
     const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-    const uint64_t presents = window::PresentCount() - presentsBefore;
+    const uint64_t presents = platform::window::PresentCount() - presentsBefore;
     EXPECT_GE(presents, 50u);
     EXPECT_LE(presents, 62u) << "an unpaced loop presents thousands of frames a second";
     ASSERT_FALSE(scene->seconds.empty());

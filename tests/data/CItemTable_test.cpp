@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
-#include "tools/lib/TableRecordWriter.h"
+#include "tools/formats/TableRecordWriter.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
 #include "platform/ByteReader.h"
 #include "platform/Checksum.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/PackedFileWriter.h"
+#include "tools/formats/PackedFileWriter.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ Bytes Noise(size_t n, unsigned seed) {
 // A packed file from an LZSS stream; the CRC is that of `content` plus `crcError`.
 Bytes PackedFile(const LzssBitWriter& stream, const Bytes& content, uint32_t crcError = 0, size_t cut = 0) {
     ByteWriter body;
-    body.U32(checksum::Crc32(content.data(), content.size()) + crcError);
+    body.U32(platform::checksum::Crc32(content.data(), content.size()) + crcError);
     Bytes s = stream.Bytes();
     body.Bytes(s.data(), s.size());
     uint32_t p = uint32_t(body.Size());
@@ -224,11 +224,11 @@ TEST(PackedFile, BitOrderSettingFallsBackToTheDefault) {
         {"a position above 7", "8,1,2,3,4,5,6,7", CPackedFile::DefaultBitOrder()},
     };
     for (const OrderCase& c : cases) {
-        settings::Clear();
-        settings::Set(CPackedFile::kBitOrderKey, c.value);
+        platform::settings::Clear();
+        platform::settings::Set(CPackedFile::kBitOrderKey, c.value);
         EXPECT_EQ(CPackedFile::BitOrderFromSettings(), c.expected) << c.name;
     }
-    settings::Clear();
+    platform::settings::Clear();
     EXPECT_EQ(CPackedFile::BitOrderFromSettings(), CPackedFile::DefaultBitOrder());
     EXPECT_TRUE(CPackedFile::IsPermutation(CPackedFile::DefaultBitOrder()));
 }
@@ -236,13 +236,13 @@ TEST(PackedFile, BitOrderSettingFallsBackToTheDefault) {
 TEST(ReadWholeFile, ReportsAMissingFileOnceAndReadsAnEmptyOne) {
     ScratchDir dir;
     std::vector<std::string> boxes;
-    sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
+    platform::sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
         boxes.push_back(caption + "|" + text);
     });
-    EXPECT_FALSE(files::ReadWholeFile("save\\nope.nxd"));
+    EXPECT_FALSE(platform::files::ReadWholeFile("save\\nope.nxd"));
     dir.Write("empty.bin", std::string());
-    auto empty = files::ReadWholeFile("empty.bin");
-    sys::SetMessageBoxHook(nullptr);
+    auto empty = platform::files::ReadWholeFile("empty.bin");
+    platform::sys::SetMessageBoxHook(nullptr);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
     EXPECT_EQ(boxes, std::vector<std::string>{"File open failed|Couldn't open save\\nope.nxd."});

@@ -7,15 +7,15 @@
 #include "data/CResourceCache.h"
 #include "data/ResourcePaths.h"
 #include "gfx/CNxaAnim.h"
-#include "gfx/CObjArchive.h"
 #include "gfx/CNxdMesh.h"
+#include "gfx/CObjArchive.h"
 #include "platform/Files.h"
 #include "platform/Surface.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GlwWriter.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/GlwWriter.h"
+#include "tools/sampledata/SampleModels.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST_F(Cache, LoadsEachSlotOnceAndSharesIt) {
     EXPECT_EQ(mob->Bones().size(), 2u);
     EXPECT_EQ(mob->DrawVertices().size(), mob->Corners().size());   // draw buffers built
     EXPECT_EQ(mob->Trail(), nullptr);
-    files::DeleteFile("m/mob.nxd");
+    platform::files::DeleteFile("m/mob.nxd");
     EXPECT_EQ(cache.GetMobMesh(0), mob);   // not read again
     CNxdMesh* body = cache.GetCharMesh(0);
     ASSERT_NE(body, nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/Settings.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/TextScriptWriter.h"
+#include "tools/formats/TextScriptWriter.h"
 
 namespace {
 
@@ -84,14 +84,14 @@ TEST(TextScript, LanguageTable) {
         if (saved[i]) keep[i] = saved[i];
     }
     for (const SourceCase& c : sources) {
-        settings::Clear();
-        if (c.setting) settings::Set(CTextScript::kLanguageKey, c.setting);
+        platform::settings::Clear();
+        if (c.setting) platform::settings::Set(CTextScript::kLanguageKey, c.setting);
         unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
         setenv("LANG", c.lang, 1);
         EXPECT_EQ(CTextScript::SystemLanguageId(), c.id) << c.name;
     }
-    settings::Clear();
+    platform::settings::Clear();
     for (int i = 0; i < 3; ++i) {
         if (saved[i]) setenv(vars[i], keep[i].c_str(), 1); else unsetenv(vars[i]);
     }

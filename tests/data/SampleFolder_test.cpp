@@ -5,15 +5,15 @@
 #include "data/CTextScript.h"
 #include "platform/Settings.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace {
 
 TEST(SampleFolder, TablesAndTextScriptsLoad) {
     ScratchDir dir;
     ASSERT_TRUE(WriteSampleData(dir.Path()));
-    settings::Clear();
-    settings::Load(dir.HostPath("client.ini"));
+    platform::settings::Clear();
+    platform::settings::Load(dir.HostPath("client.ini"));
     CTableMgr tables;
     EXPECT_TRUE(tables.LoadAll());
     CTextScript script;
@@ -22,7 +22,7 @@ TEST(SampleFolder, TablesAndTextScriptsLoad) {
     EXPECT_NE(script.GetLine(575), nullptr);
     CTextScript chinese;
     EXPECT_EQ(chinese.LoadForLanguageId(0x0804), 1);
-    settings::Clear();
+    platform::settings::Clear();
 
     // Every number a record holds names a record of its table.
     for (int kind = 0; tables.GetChar(kind); ++kind) {

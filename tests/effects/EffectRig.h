@@ -19,8 +19,8 @@
 class HeldClock {
 public:
     HeldClock() {
-        sys::SetTickCountHook([this] { return tick; });
-        sys::SetRandHook([this] {
+        platform::sys::SetTickCountHook([this] { return tick; });
+        platform::sys::SetRandHook([this] {
             if (!draws.empty()) {
                 const int v = draws[next % draws.size()];
                 ++next;
@@ -31,8 +31,8 @@ public:
         });
     }
     ~HeldClock() {
-        sys::SetTickCountHook({});
-        sys::SetRandHook({});
+        platform::sys::SetTickCountHook({});
+        platform::sys::SetRandHook({});
     }
     HeldClock(const HeldClock&) = delete;
     HeldClock& operator=(const HeldClock&) = delete;
@@ -67,8 +67,8 @@ public:
           zbuffer(Surface::Create(width, height, PixelFormat::Z16)),
           device(std::make_unique<Raster>(target.get(), zbuffer.get())) {
         batch.SetDevice(device.get());
-        device->SetRenderState(raster::kRsCullMode, raster::kCullNone);
-        device->SetRenderState(raster::kRsLighting, 0);
+        device->SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullNone);
+        device->SetRenderState(platform::raster::kRsLighting, 0);
         // Textures are made in the formats of the process-wide device.
         m_previous = D3DDevice;
         D3DDevice = device.get();
@@ -79,7 +79,7 @@ public:
 
     void Clear(uint16_t colour) {
         const uint32_t argb = uint32_t(colour >> 11) << 19 | uint32_t((colour >> 5) & 63) << 10 | uint32_t(colour & 31) << 3;
-        device->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, argb, 1.0f);
+        device->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, argb, 1.0f);
     }
     uint16_t Px(int x, int y) const {
         int pitch = 0;
@@ -95,8 +95,8 @@ public:
             for (int x = 0; x < target->Width(); ++x) out.push_back(Px(x, y));
         return out;
     }
-    void SetView(const CMatrix4& view) { device->SetTransform(raster::kTransformView, ToRasterMatrix(view)); }
-    void SetProjection(const CMatrix4& p) { device->SetTransform(raster::kTransformProjection, ToRasterMatrix(p)); }
+    void SetView(const CMatrix4& view) { device->SetTransform(platform::raster::kTransformView, ToRasterMatrix(view)); }
+    void SetProjection(const CMatrix4& p) { device->SetTransform(platform::raster::kTransformProjection, ToRasterMatrix(p)); }
     uint32_t State(uint32_t state) const {
         uint32_t v = 0;
         device->GetRenderState(state, &v);

@@ -20,8 +20,8 @@
 #include "effects/fx/CParticleSystem.h"
 #include "gfx/MatrixUtil.h"
 #include "support/MessageBoxes.h"
-#include "tools/lib/EwsWriter.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/formats/EwsWriter.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 
@@ -233,12 +233,12 @@ public:
         if (change) change(script);
         pool.SetDevice(rig.device.get());
         Raster& d = *rig.device;
-        d.SetRenderState(raster::kRsZWriteEnable, 0);
-        d.SetRenderState(raster::kRsAlphaBlendEnable, 1);
-        d.SetRenderState(raster::kRsSrcBlend, raster::kBlendSrcAlpha);
-        d.SetRenderState(raster::kRsDestBlend, raster::kBlendInvSrcAlpha);
-        d.SetTextureStageState(0, raster::kTssColorOp, raster::kTopModulate);
-        d.SetTextureStageState(0, raster::kTssAlphaOp, raster::kTopModulate);
+        d.SetRenderState(platform::raster::kRsZWriteEnable, 0);
+        d.SetRenderState(platform::raster::kRsAlphaBlendEnable, 1);
+        d.SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendSrcAlpha);
+        d.SetRenderState(platform::raster::kRsDestBlend, platform::raster::kBlendInvSrcAlpha);
+        d.SetTextureStageState(0, platform::raster::kTssColorOp, platform::raster::kTopModulate);
+        d.SetTextureStageState(0, platform::raster::kTssAlphaOp, platform::raster::kTopModulate);
         // Effect space has x mirrored: the instance on tile (0, 0) stands at x -200 in it.
         const Vector3 eye{-200, -380, -150}, at{-200, -470, 250}, up{0, 1, 0};
         CMatrix4 view, projection;

@@ -22,7 +22,7 @@
 #include "platform/FrameTime.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 
@@ -221,11 +221,11 @@ TEST_F(EffectMgrTest, TheCameraIsHandedOverMirrored) {
     EXPECT_FLOAT_EQ(p._34, -1.0f);
     EXPECT_NEAR(p._43, -2020.2020f, 1e-2f);
     // The pass leaves the game's transforms and the depth writes as they were.
-    raster::Matrix m;
-    rig.device->GetTransform(raster::kTransformProjection, &m);
+    platform::raster::Matrix m;
+    rig.device->GetTransform(platform::raster::kTransformProjection, &m);
     EXPECT_EQ(m.m[0][0], 1.0f);
-    EXPECT_EQ(rig.State(raster::kRsZWriteEnable), 1u);
-    EXPECT_EQ(rig.State(raster::kRsCullMode), uint32_t(raster::kCullCCW));
+    EXPECT_EQ(rig.State(platform::raster::kRsZWriteEnable), 1u);
+    EXPECT_EQ(rig.State(platform::raster::kRsCullMode), uint32_t(platform::raster::kCullCCW));
 }
 
 TEST(EffectMatrices, RightHandedLookAtAndPerspective) {

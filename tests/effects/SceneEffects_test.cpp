@@ -24,8 +24,8 @@
 #include "platform/FrameTime.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleSceneEffects.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSceneEffects.h"
 
 namespace {
 
@@ -174,16 +174,16 @@ TEST(StancePlanes, TheGroundPlaneStandsAtThePositionAboveTheWorldHeight) {
     bo.position = {300, 5, -400};
     CMatrix4 world = kIdentityMatrix;
     SetTranslation(world, 10, 20, 30);
-    rig.device->SetTransform(raster::kTransformWorld, ToRasterMatrix(world));
+    rig.device->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(world));
     bo.Draw(0, 0);
     for (int d : {-4, 0, 4}) {
         EXPECT_TRUE(IsGreen(rig.Px(16 + d, 16))) << d;
         EXPECT_TRUE(IsGreen(rig.Px(16, 16 + d))) << d;
     }
-    raster::Matrix after;
-    rig.device->GetTransform(raster::kTransformWorld, &after);
+    platform::raster::Matrix after;
+    rig.device->GetTransform(platform::raster::kTransformWorld, &after);
     EXPECT_EQ(after.m[3][0], 10.0f) << "the world transform comes back";
-    EXPECT_EQ(rig.State(raster::kRsZWriteEnable), 1u);
+    EXPECT_EQ(rig.State(platform::raster::kRsZWriteEnable), 1u);
 }
 
 struct PlaneCase {
@@ -211,17 +211,17 @@ TEST(StancePlanes, PlanesDrawTheirSchoolsFrameOrNothing) {
 
 TEST(StancePlanes, TheShellBlendPutsBackWhatItChanged) {
     EffectRig rig(4, 4);
-    rig.device->SetRenderState(raster::kRsDestBlend, 7);
-    rig.device->SetRenderState(raster::kRsAlphaBlendEnable, 0);
+    rig.device->SetRenderState(platform::raster::kRsDestBlend, 7);
+    rig.device->SetRenderState(platform::raster::kRsAlphaBlendEnable, 0);
     CHSBanEffect::SetBlendState(true);
-    EXPECT_EQ(rig.State(raster::kRsDestBlend), 6u);
-    EXPECT_EQ(rig.State(raster::kRsSrcBlend), 5u);
-    EXPECT_EQ(rig.State(raster::kRsAlphaBlendEnable), 1u);
-    EXPECT_EQ(rig.State(raster::kRsLighting), 0u);
+    EXPECT_EQ(rig.State(platform::raster::kRsDestBlend), 6u);
+    EXPECT_EQ(rig.State(platform::raster::kRsSrcBlend), 5u);
+    EXPECT_EQ(rig.State(platform::raster::kRsAlphaBlendEnable), 1u);
+    EXPECT_EQ(rig.State(platform::raster::kRsLighting), 0u);
     CHSBanEffect::SetBlendState(false);
-    EXPECT_EQ(rig.State(raster::kRsDestBlend), 7u);
-    EXPECT_EQ(rig.State(raster::kRsAlphaBlendEnable), 0u);
-    EXPECT_EQ(rig.State(raster::kRsLighting), 0u) << "lighting was off and stays off";
+    EXPECT_EQ(rig.State(platform::raster::kRsDestBlend), 7u);
+    EXPECT_EQ(rig.State(platform::raster::kRsAlphaBlendEnable), 0u);
+    EXPECT_EQ(rig.State(platform::raster::kRsLighting), 0u) << "lighting was off and stays off";
 }
 
 TEST(StancePlanes, ShellsHangOnTheirChannelsAndComeOff) {
@@ -272,8 +272,8 @@ TEST(CharShadow, TheSquareSpansItsHalfSizeAroundThePosition) {
                 EXPECT_TRUE(IsBlack(rig.Px(32, 32 + sign * c.outside))) << c.name << sign;
             }
         }
-        EXPECT_EQ(rig.State(raster::kRsZWriteEnable), 1u);
-        EXPECT_EQ(rig.State(raster::kRsLighting), 0u);
+        EXPECT_EQ(rig.State(platform::raster::kRsZWriteEnable), 1u);
+        EXPECT_EQ(rig.State(platform::raster::kRsLighting), 0u);
     }
 }
 
@@ -335,12 +335,12 @@ TEST(PickEffect, TheMarkerGlowsAtTheMarkedObjectAndPutsItsStatesBack) {
     marker.textures[3 * 7 + 2] = Texel4444(kGreenTexel);
     marker.style = 3;
     marker.frame = 2.5f;
-    rig.device->SetRenderState(raster::kRsZWriteEnable, 1);
+    rig.device->SetRenderState(platform::raster::kRsZWriteEnable, 1);
     marker.Draw();
     EXPECT_TRUE(IsGreen(rig.Centre())) << std::hex << rig.Centre();
-    EXPECT_EQ(rig.State(raster::kRsDestBlend), uint32_t(raster::kBlendZero));
-    EXPECT_EQ(rig.State(raster::kRsAlphaBlendEnable), 0u);
-    EXPECT_EQ(rig.State(raster::kRsZWriteEnable), 1u);
+    EXPECT_EQ(rig.State(platform::raster::kRsDestBlend), uint32_t(platform::raster::kBlendZero));
+    EXPECT_EQ(rig.State(platform::raster::kRsAlphaBlendEnable), 0u);
+    EXPECT_EQ(rig.State(platform::raster::kRsZWriteEnable), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -428,11 +428,11 @@ TEST_F(SnowTest, FlakesLeavingTheBoxAreRespawnedOrFreed) {
 }
 
 TEST_F(SnowTest, OnlyFlakesInTheViewAreCountedAndDrawnOnlyWhenShown) {
-    raster::Matrix p;
+    platform::raster::Matrix p;
     CMatrix4 proj;
     BuildProjectionMatrix(&proj, kFov, 0.75f, 100, 200000);
     p = ToRasterMatrix(proj);
-    rig.device->SetTransform(raster::kTransformProjection, p);
+    rig.device->SetTransform(platform::raster::kTransformProjection, p);
     snow.started = 1;
     FrameSeconds = 0.0f;
     snow.flakes[0] = SnowFlake{1, 0, 10, 0, 500, 0};      // in front of the camera
@@ -451,7 +451,7 @@ TEST_F(SnowTest, OnlyFlakesInTheViewAreCountedAndDrawnOnlyWhenShown) {
     EXPECT_EQ(snow.vertices[4].x, snow.vertices[0].x);
     EXPECT_EQ(snow.vertices[5].y, snow.vertices[2].y);
     EXPECT_NEAR(std::fabs(snow.vertices[2].x - snow.vertices[0].x), 20.0f, 0.01f) << "a flake spans twice its size";
-    EXPECT_EQ(rig.State(raster::kRsAlphaBlendEnable), 0u);
+    EXPECT_EQ(rig.State(platform::raster::kRsAlphaBlendEnable), 0u);
 }
 
 }  // namespace

@@ -124,13 +124,13 @@ class TextBoxes : public BackBufferDraw {
 protected:
     void SetUp() override {
         BackBufferDraw::SetUp();
-        font = text::CreateFont(12, 6, 400, "돋움");
-        ASSERT_NE(font, text::kNoFont);
+        font = platform::text::CreateFont(12, 6, 400, "돋움");
+        ASSERT_NE(font, platform::text::kNoFont);
         work = CreateOffscreenSurface(640, 480, 0);
         SetSurfaceColorKey(work.get(), 0);
     }
     void TearDown() override {
-        text::DeleteFont(font);
+        platform::text::DeleteFont(font);
         BackBufferDraw::TearDown();
     }
     bool WorkIsClear() {
@@ -149,14 +149,14 @@ protected:
                 else if (v != kBackground) ++*other;
             }
     }
-    text::Font font = text::kNoFont;
+    platform::text::Font font = platform::text::kNoFont;
     std::unique_ptr<Surface> work;
 };
 
 TEST_F(TextBoxes, TextIsDrawnInItsColourOverAKeyedBackground) {
     const char* line = "\xC7\xD1\xB1\xB9 Text";   // Korean in the code page, then Latin
     DrawTextBox(100, 50, line, 0x0000FF, font, work.get(), 0, 0);
-    text::Size size = text::GetTextExtent(font, line, std::strlen(line));
+    platform::text::Size size = platform::text::GetTextExtent(font, line, std::strlen(line));
     Rect ink = Ink();
     ASSERT_GT(ink.right, ink.left);
     EXPECT_GE(ink.left, 100);
@@ -176,7 +176,7 @@ TEST_F(TextBoxes, TextIsDrawnInItsColourOverAKeyedBackground) {
 
 TEST_F(TextBoxes, TooltipsFollowThePointerAndStayOnTheScreen) {
     const char* tip = "Tooltip";
-    text::Size size = text::GetTextExtent(font, tip, std::strlen(tip));
+    platform::text::Size size = platform::text::GetTextExtent(font, tip, std::strlen(tip));
     DrawTextBox(0, 0, tip, 0xFFFFFF, font, work.get(), 630, 200);
     Rect ink = Ink();
     EXPECT_LE(ink.right, 640);
@@ -190,7 +190,7 @@ TEST_F(TextBoxes, TooltipsFollowThePointerAndStayOnTheScreen) {
 
 TEST_F(TextBoxes, CentredTextIsCentredByItsMeasuredWidth) {
     const char* label = "OK";
-    text::Size size = text::GetTextExtent(font, label, std::strlen(label));
+    platform::text::Size size = platform::text::GetTextExtent(font, label, std::strlen(label));
     DrawTextBoxCentered(200, 100, label, 100, 0x00FF00, font, work.get(), 0, 0, nullptr);
     Rect ink = Ink();
     ASSERT_GT(ink.right, ink.left);
@@ -216,20 +216,20 @@ TEST_F(BackBufferDraw, ScreenQuadBlendsAndPutsTheStatesBack) {
     Fill(BackBuffer, 0xFFFF);
     Rect size{0, 0, 20, 10};
     uint32_t z = 0, zw = 0;
-    D3DDevice->GetRenderState(raster::kRsZEnable, &z);
-    D3DDevice->GetRenderState(raster::kRsZWriteEnable, &zw);
-    DrawScreenQuad(nullptr, 10, 20, &size, nullptr, 0x80000000, raster::kBlendSrcAlpha, raster::kBlendInvSrcAlpha);
+    D3DDevice->GetRenderState(platform::raster::kRsZEnable, &z);
+    D3DDevice->GetRenderState(platform::raster::kRsZWriteEnable, &zw);
+    DrawScreenQuad(nullptr, 10, 20, &size, nullptr, 0x80000000, platform::raster::kBlendSrcAlpha, platform::raster::kBlendInvSrcAlpha);
     uint32_t inside = Px(BackBuffer, 15, 25);
     EXPECT_NEAR(double((inside >> 11) & 31), 15.5, 1.0) << "white darkened by half";
     EXPECT_EQ(Px(BackBuffer, 9, 25), 0xFFFFu);
     EXPECT_EQ(Px(BackBuffer, 30, 25), 0xFFFFu);
     EXPECT_EQ(Px(BackBuffer, 15, 30), 0xFFFFu);
     uint32_t after = 0;
-    D3DDevice->GetRenderState(raster::kRsZEnable, &after);
+    D3DDevice->GetRenderState(platform::raster::kRsZEnable, &after);
     EXPECT_EQ(after, z);
-    D3DDevice->GetRenderState(raster::kRsZWriteEnable, &after);
+    D3DDevice->GetRenderState(platform::raster::kRsZWriteEnable, &after);
     EXPECT_EQ(after, zw);
-    D3DDevice->GetRenderState(raster::kRsAlphaBlendEnable, &after);
+    D3DDevice->GetRenderState(platform::raster::kRsAlphaBlendEnable, &after);
     EXPECT_EQ(after, 0u);
     EXPECT_FALSE(D3DDevice->InScene());
 }

@@ -9,8 +9,8 @@
 #include "platform/System.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/NxaWriter.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/formats/NxaWriter.h"
+#include "tools/sampledata/SampleModels.h"
 
 namespace {
 

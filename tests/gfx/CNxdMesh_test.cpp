@@ -13,10 +13,10 @@
 #include "platform/System.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/GlwWriter.h"
-#include "tools/lib/NxaWriter.h"
-#include "tools/lib/NxdWriter.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/formats/GlwWriter.h"
+#include "tools/formats/NxaWriter.h"
+#include "tools/formats/NxdWriter.h"
+#include "tools/sampledata/SampleModels.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/System.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/ObjArchiveWriter.h"
+#include "tools/formats/ObjArchiveWriter.h"
 
 namespace {
 

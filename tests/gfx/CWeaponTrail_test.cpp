@@ -3,8 +3,8 @@
 #include "gfx/CNxdMesh.h"
 #include "gfx/CWeaponTrail.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/NxdWriter.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/formats/NxdWriter.h"
+#include "tools/sampledata/SampleModels.h"
 
 namespace {
 

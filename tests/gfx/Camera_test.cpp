@@ -109,7 +109,7 @@ TEST(Camera, YawTurnsTheSoundListenerOnlyWhenSoundIsOn) {
     ASSERT_TRUE(SoundMgr->Init(nullptr, 1000000, uint32_t(kSoundFileCount), SoundFileTable()));
     cam.SetEyeXYZ(1000, 500, 0);
     cam.Yaw(std::numbers::pi_v<float> / 2);
-    audio::Listener listener = audio::CurrentListener();
+    platform::audio::Listener listener = platform::audio::CurrentListener();
     SoundMgr.reset();
     // Front is target minus eye: from (0, 500, -1000) towards the origin.
     EXPECT_NEAR(listener.front.x, 0.0f, 0.1f);

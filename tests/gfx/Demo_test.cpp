@@ -13,7 +13,7 @@
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
+#include "tools/formats/BmpWriter.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct NVertex {   // position, normal, one texture coordinate (0x112)
 };
 
 TEST_F(DemoFrame, EveryKindOfDrawingLandsOnTheBackBuffer) {
-    ASSERT_TRUE(D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f));
+    ASSERT_TRUE(D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f));
 
     // The 3D quad first, as the world is drawn before the 2D windows.
     Texture texture = CreateTexture(2, 2);
@@ -38,12 +38,12 @@ TEST_F(DemoFrame, EveryKindOfDrawingLandsOnTheBackBuffer) {
     Camera.ApplyView();
     CMatrix4 projection;
     ASSERT_TRUE(BuildProjectionMatrix(&projection, std::numbers::pi_v<float> / 6, 0.75f, 100.0f, 200000.0f));
-    D3DDevice->SetTransform(raster::kTransformProjection, ToRasterMatrix(projection));
-    D3DDevice->SetTransform(raster::kTransformWorld, ToRasterMatrix(IdentityMatrix));
-    raster::Light light;   // white, shining along +z onto the quad
+    D3DDevice->SetTransform(platform::raster::kTransformProjection, ToRasterMatrix(projection));
+    D3DDevice->SetTransform(platform::raster::kTransformWorld, ToRasterMatrix(IdentityMatrix));
+    platform::raster::Light light;   // white, shining along +z onto the quad
     ASSERT_TRUE(D3DDevice->SetLight(0, light));
     D3DDevice->LightEnable(0, true);
-    raster::Material material;
+    platform::raster::Material material;
     material.diffuse = {1, 1, 1, 1};
     D3DDevice->SetMaterial(material);
     D3DDevice->SetTexture(0, texture.get());
@@ -54,7 +54,7 @@ TEST_F(DemoFrame, EveryKindOfDrawingLandsOnTheBackBuffer) {
         {100, -100, 0, 0, 0, -1, 1, 1},
     };
     ASSERT_TRUE(D3DDevice->BeginScene());
-    ASSERT_TRUE(D3DDevice->DrawPrimitive(raster::kTriangleStrip, raster::kFvfVertex, quad, 4, 0));
+    ASSERT_TRUE(D3DDevice->DrawPrimitive(platform::raster::kTriangleStrip, platform::raster::kFvfVertex, quad, 4, 0));
     D3DDevice->EndScene();
     D3DDevice->SetTexture(0, nullptr);
 
@@ -85,12 +85,12 @@ TEST_F(DemoFrame, EveryKindOfDrawingLandsOnTheBackBuffer) {
     BltFastToBackBuffer(98, 98, sprite.get(), &cross, kBltFastKeyedWait);
 
     // A Korean line.
-    text::Font font = text::CreateFont(12, 6, 400, "돋움");
-    ASSERT_NE(font, text::kNoFont);
+    platform::text::Font font = platform::text::CreateFont(12, 6, 400, "돋움");
+    ASSERT_NE(font, platform::text::kNoFont);
     auto work = CreateOffscreenSurface(640, 480, 0);
     SetSurfaceColorKey(work.get(), 0);
     DrawTextBox(20, 400, "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4", 0xFFFFFF, font, work.get(), 0, 0);
-    text::DeleteFont(font);
+    platform::text::DeleteFont(font);
 
     // The quad, lit head-on, shows its texture; around it the cleared back buffer.
     EXPECT_EQ(Px(BackBuffer, 320, 240), 0x07E0u);
@@ -117,10 +117,10 @@ TEST_F(DemoFrame, EveryKindOfDrawingLandsOnTheBackBuffer) {
     EXPECT_GT(white, 40);
     EXPECT_EQ(other, 0);
 
-    window::KeepLastFrame(true);
+    platform::window::KeepLastFrame(true);
     PresentBackBuffer();
-    window::KeepLastFrame(false);
-    const auto& frame = window::LastFrame();
+    platform::window::KeepLastFrame(false);
+    const auto& frame = platform::window::LastFrame();
     ASSERT_EQ(frame.size(), 640u * 480u);
     EXPECT_EQ(frame[240 * 640 + 320], 0x07E0);
     EXPECT_EQ(frame[10 * 640 + 10], 0xF800);

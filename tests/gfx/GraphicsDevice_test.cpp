@@ -115,7 +115,7 @@ TEST(DeviceChoice, RecordsKeepModesDescriptionsAndTheTableLimit) {
 class DeviceInit : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
+        platform::sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
             boxes.push_back(caption + ": " + text);
         });
     }
@@ -123,7 +123,7 @@ protected:
         device.Release();
         CGraphicsDevice::SetDriversForTests({});
         CGraphicsDevice::SetDesktopBitsForTests(0);
-        sys::SetMessageBoxHook({});
+        platform::sys::SetMessageBoxHook({});
     }
     CGraphicsDevice device;
     std::vector<std::string> boxes;
@@ -142,18 +142,18 @@ TEST_F(DeviceInit, BringsUpTheBackBufferZBufferAndWholeRunStates) {
     ASSERT_NE(D3DDevice, nullptr);
     EXPECT_EQ(D3DDevice->RenderTarget(), BackBuffer);
     EXPECT_EQ(D3DDevice->ZBuffer(), ZBufferSurface);
-    raster::Viewport vp = D3DDevice->GetViewport();
+    platform::raster::Viewport vp = D3DDevice->GetViewport();
     EXPECT_EQ(vp.width, 640u);
     EXPECT_EQ(vp.height, 480u);
     uint32_t v = 0;
-    D3DDevice->GetRenderState(raster::kRsZEnable, &v);
+    D3DDevice->GetRenderState(platform::raster::kRsZEnable, &v);
     EXPECT_EQ(v, 1u);
-    D3DDevice->GetTextureStageState(0, raster::kTssAddressU, &v);
-    EXPECT_EQ(v, raster::kAddressClamp);
-    D3DDevice->GetTextureStageState(0, raster::kTssMinFilter, &v);
-    EXPECT_EQ(v, raster::kFilterLinear);
-    D3DDevice->GetTextureStageState(0, raster::kTssMagFilter, &v);
-    EXPECT_EQ(v, raster::kFilterLinear);
+    D3DDevice->GetTextureStageState(0, platform::raster::kTssAddressU, &v);
+    EXPECT_EQ(v, platform::raster::kAddressClamp);
+    D3DDevice->GetTextureStageState(0, platform::raster::kTssMinFilter, &v);
+    EXPECT_EQ(v, platform::raster::kFilterLinear);
+    D3DDevice->GetTextureStageState(0, platform::raster::kTssMagFilter, &v);
+    EXPECT_EQ(v, platform::raster::kFilterLinear);
     EXPECT_EQ(DisplayPixelFormat, kPixelRgb565);
     EXPECT_EQ(TexturePixelFormat, kPixelRgb565);
     EXPECT_EQ(DeviceTableHandle->chosen->windowed, 0);
@@ -195,24 +195,24 @@ TEST_F(DeviceInit, ADeviceWithoutNeedOfAZBufferGetsNoneButEverythingElse) {
     EXPECT_EQ(ZBufferSurface, nullptr);
     EXPECT_EQ(TexturePixelFormat, kPixelRgb565);
     uint32_t v = 0;
-    D3DDevice->GetTextureStageState(0, raster::kTssMinFilter, &v);
-    EXPECT_EQ(v, raster::kFilterLinear);
+    D3DDevice->GetTextureStageState(0, platform::raster::kTssMinFilter, &v);
+    EXPECT_EQ(v, platform::raster::kFilterLinear);
 }
 
 TEST_F(DeviceInit, FullScreenIsTheWindowsStateNeverADisplayMode) {
-    window::ResetForTests();
-    ASSERT_TRUE(window::RegisterClass("gfx test", [](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
-        return window::DefWindowProc(w, m, wp, lp);
+    platform::window::ResetForTests();
+    ASSERT_TRUE(platform::window::RegisterClass("gfx test", [](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+        return platform::window::DefWindowProc(w, m, wp, lp);
     }));
-    WindowHandle w = window::CreateWindow("gfx test", "gfx test", 0, 0, 640, 480);
+    WindowHandle w = platform::window::CreateWindow("gfx test", "gfx test", 0, 0, 640, 480);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(device.Init(0, w, 640, 480), 1);
-    EXPECT_TRUE(window::IsFullscreen(w));
+    EXPECT_TRUE(platform::window::IsFullscreen(w));
     device.Release();
     ASSERT_EQ(device.Init(1, w, 640, 480), 1);
-    EXPECT_FALSE(window::IsFullscreen(w)) << "client.ini can ask for a window";
+    EXPECT_FALSE(platform::window::IsFullscreen(w)) << "client.ini can ask for a window";
     device.Release();
-    window::ResetForTests();
+    platform::window::ResetForTests();
 }
 
 TEST(PixelFormatCodes, ClassifyEachLayout) {
@@ -230,17 +230,17 @@ TEST(PixelFormatCodes, ClassifyEachLayout) {
 class Presenting : public GraphicsFixture {};
 
 TEST_F(Presenting, TheBackBufferReachesTheWindowInBothModes) {
-    window::KeepLastFrame(true);
+    platform::window::KeepLastFrame(true);
     for (int windowed : {0, 1}) {
         device.Release();
         ASSERT_EQ(device.Init(windowed, nullptr, 640, 480), 1);
         Fill(BackBuffer, 0x1234);
         Put(BackBuffer, 639, 479, 0xF800);
-        uint64_t before = window::PresentCount();
+        uint64_t before = platform::window::PresentCount();
         PresentBackBuffer();
-        EXPECT_EQ(window::PresentCount(), before + 1) << windowed;
-        ASSERT_EQ(window::LastFrameWidth(), 640);
-        const auto& frame = window::LastFrame();
+        EXPECT_EQ(platform::window::PresentCount(), before + 1) << windowed;
+        ASSERT_EQ(platform::window::LastFrameWidth(), 640);
+        const auto& frame = platform::window::LastFrame();
         ASSERT_EQ(frame.size(), 640u * 480u);
         EXPECT_EQ(frame[0], 0x1234) << windowed;
         EXPECT_EQ(frame.back(), 0xF800) << windowed;
@@ -248,7 +248,7 @@ TEST_F(Presenting, TheBackBufferReachesTheWindowInBothModes) {
             EXPECT_EQ(Px(PrimarySurface, 639, 479), 0xF800u) << "the window blits onto the primary";
         }
     }
-    window::KeepLastFrame(false);
+    platform::window::KeepLastFrame(false);
 }
 
 }  // namespace

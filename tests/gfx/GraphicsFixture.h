@@ -15,14 +15,14 @@
 class GraphicsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
+        platform::sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
             boxes.push_back(caption + ": " + text);
         });
         ASSERT_EQ(device.Init(1, nullptr, 640, 480), 1);
     }
     void TearDown() override {
         device.Release();
-        sys::SetMessageBoxHook({});
+        platform::sys::SetMessageBoxHook({});
     }
 
     static uint32_t Px(Surface* s, int x, int y) {

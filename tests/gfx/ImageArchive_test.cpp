@@ -8,9 +8,9 @@
 #include "gfx/PixelFormatCode.h"
 #include "platform/System.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BitFileWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
-#include "tools/lib/TexFileWriter.h"
+#include "tools/formats/BitFileWriter.h"
+#include "tools/formats/ImageBlockWriter.h"
+#include "tools/formats/TexFileWriter.h"
 
 namespace {
 
@@ -96,11 +96,11 @@ TEST(IconBank, EntriesFollowTheOffsetsAndConvertFor2D) {
     EXPECT_EQ((*bank)[1].pixels[0], 0x03E0);
 
     std::vector<std::string> boxes;
-    sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
+    platform::sys::SetMessageBoxHook([&](WindowHandle, const std::string& text, const std::string& caption) {
         boxes.push_back(caption + ": " + text);
     });
     EXPECT_FALSE(LoadImageArchive("save\\item\\none.bit", &count, 0));
-    sys::SetMessageBoxHook({});
+    platform::sys::SetMessageBoxHook({});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "File open failed: Couldn't open save\\item\\none.bit.");
 

@@ -6,7 +6,7 @@
 
 #include "gfx/PixelFormatCode.h"
 #include "platform/ByteReader.h"
-#include "tools/lib/ImageBlockWriter.h"
+#include "tools/formats/ImageBlockWriter.h"
 
 namespace {
 

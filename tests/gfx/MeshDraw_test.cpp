@@ -9,9 +9,9 @@
 #include "gfx/CNxdMesh.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"
-#include "tools/lib/GlwWriter.h"
-#include "tools/lib/NxaWriter.h"
-#include "tools/lib/NxdWriter.h"
+#include "tools/formats/GlwWriter.h"
+#include "tools/formats/NxaWriter.h"
+#include "tools/formats/NxdWriter.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ protected:
     MeshDraw()
         : target(Surface::Create(16, 16, PixelFormat::RGB565)), zbuf(Surface::Create(16, 16, PixelFormat::Z16)),
           dev(std::make_unique<Raster>(target.get(), zbuf.get())) {
-        dev->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
-        dev->SetRenderState(raster::kRsCullMode, raster::kCullNone);
+        dev->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
+        dev->SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullNone);
     }
 
     uint16_t Px(int x, int y) {
@@ -124,12 +124,12 @@ TEST_F(MeshDraw, EachMaterialDrawsWithItsTextureAndFollowsThePose) {
     CNxaAnim anim;
     ASSERT_TRUE(anim.Parse(WriteNxa(MoveAlongFileX("Arm"))));
     mesh.ApplyFrame(anim, 0);
-    dev->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+    dev->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
     InScene([&] { mesh.Draw(dev.get()); });
     EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kBlack, kRed, kBlack, kGreen}));
     uint32_t lighting = 0, blend = 1;
-    dev->GetRenderState(raster::kRsLighting, &lighting);
-    dev->GetRenderState(raster::kRsAlphaBlendEnable, &blend);
+    dev->GetRenderState(platform::raster::kRsLighting, &lighting);
+    dev->GetRenderState(platform::raster::kRsAlphaBlendEnable, &blend);
     EXPECT_EQ(lighting, 1u);
     EXPECT_EQ(blend, 0u);
 }
@@ -191,12 +191,12 @@ TEST_F(MeshDraw, APartDrawnAloneIsPosedLikeItsHost) {
     host.DetachPart(2);
     CNxaAnim still;
     part.ApplyFrame(still, 0);   // standalone, it draws in its own pose
-    dev->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+    dev->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
     InScene([&] { part.DrawPart(dev.get()); });
     EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kRed, kBlack, kBlack, kBlack}));
 
     host.AttachPart(&part, 2);
-    dev->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+    dev->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
     InScene([&] { host.DrawAnimated(dev.get(), still); });   // no frames: the bind pose, part included
     EXPECT_EQ(Quadrants(), (std::vector<uint16_t>{kRed, kBlack, kBlack, kBlack}));
 }
@@ -235,9 +235,9 @@ TEST_F(MeshDraw, BillboardsFaceTheEyeAndRefuseFramesPastTheEnd) {
     EXPECT_EQ(Px(8, 1), kBlack);
     EXPECT_EQ(Px(8, 5), kRed);
     uint32_t destBlend = 0, zWrite = 0;
-    dev->GetRenderState(raster::kRsDestBlend, &destBlend);
-    dev->GetRenderState(raster::kRsZWriteEnable, &zWrite);
-    EXPECT_EQ(destBlend, uint32_t(raster::kBlendZero));
+    dev->GetRenderState(platform::raster::kRsDestBlend, &destBlend);
+    dev->GetRenderState(platform::raster::kRsZWriteEnable, &zWrite);
+    EXPECT_EQ(destBlend, uint32_t(platform::raster::kBlendZero));
     EXPECT_EQ(zWrite, 1u);
 }
 
@@ -292,9 +292,9 @@ TEST_F(MeshDraw, ASteepTriangleDrawsWithoutOverflowingTheDepthStep) {
     auto wide = Surface::Create(kSide, kSide, PixelFormat::RGB565);
     auto wideZ = Surface::Create(kSide, kSide, PixelFormat::Z16);
     Raster wideDev(wide.get(), wideZ.get());
-    wideDev.Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
-    wideDev.SetRenderState(raster::kRsCullMode, raster::kCullNone);
-    wideDev.SetRenderState(raster::kRsZEnable, 1);
+    wideDev.Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
+    wideDev.SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullNone);
+    wideDev.SetRenderState(platform::raster::kRsZEnable, 1);
     ASSERT_TRUE(wideDev.SetViewport({kBand, kBand, kView, kView, 0, 1}));
     wideDev.BeginScene();
     mesh.Draw(&wideDev);

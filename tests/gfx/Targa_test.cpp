@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ByteReader.h"
-#include "tools/lib/TargaWriter.h"
+#include "tools/formats/TargaWriter.h"
 
 namespace {
 

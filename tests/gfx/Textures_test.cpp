@@ -6,17 +6,17 @@
 #include "gfx/CTexArchive.h"
 #include "gfx/ColorTables.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
-#include "tools/lib/TargaWriter.h"
-#include "tools/lib/TexFileWriter.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/ImageBlockWriter.h"
+#include "tools/formats/TargaWriter.h"
+#include "tools/formats/TexFileWriter.h"
 
 namespace {
 
 class Textures : public GraphicsFixture {
 protected:
     void TearDown() override {
-        D3DDevice->SetCaps(raster::Caps{});
+        D3DDevice->SetCaps(platform::raster::Caps{});
         FreeColorTables();
         TexturePixelFormat = kPixelRgb565;
         GraphicsFixture::TearDown();
@@ -30,7 +30,7 @@ TEST_F(Textures, KindsTakeTheirFormatsAndRoundUpWhenTheDeviceAsks) {
     EXPECT_EQ(CreateMipmapTexture(64, 32, 4)->MipLevelCount(), 4);
     EXPECT_EQ(CreateTexture(100, 60)->Width(), 100) << "no rounding unless asked";
 
-    D3DDevice->SetCaps(raster::Caps{raster::kTexCapsPow2 | raster::kTexCapsSquareOnly});
+    D3DDevice->SetCaps(platform::raster::Caps{platform::raster::kTexCapsPow2 | platform::raster::kTexCapsSquareOnly});
     std::vector<uint32_t> pixels(100 * 60, 0x00FF0000);
     pixels[0] = 0x000000FF;
     dir.Write("art/wide.bmp", WriteBmp24(100, 60, pixels));

@@ -7,10 +7,10 @@
 
 namespace {
 
-const std::string kHan = codepage::FromUtf8("한", codepage::kCp949);   // two bytes in CP949
+const std::string kHan = platform::codepage::FromUtf8("한", platform::codepage::kCp949);   // two bytes in CP949
 
 TEST(EditLine, LimitIsCountedInBytesAndNeverSplitsACharacter) {
-    codepage::SetGameCodePage(codepage::kCp949);
+    platform::codepage::SetGameCodePage(platform::codepage::kCp949);
     ASSERT_EQ(kHan.size(), 2u);
     struct Case { const char* name; size_t limit; std::string typed; std::string want; };
     const Case cases[] = {
@@ -29,21 +29,21 @@ TEST(EditLine, LimitIsCountedInBytesAndNeverSplitsACharacter) {
 }
 
 TEST(EditLine, EditingKeysStepOverWholeCharacters) {
-    codepage::SetGameCodePage(codepage::kCp949);
+    platform::codepage::SetGameCodePage(platform::codepage::kCp949);
     CEditLine line;
     line.SetLimit(12);
     line.SetText("a" + kHan + "b");
     EXPECT_EQ(line.Caret(), 4u);
-    line.OnKey(input::VK_LEFT);   // over 'b'
-    line.OnKey(input::VK_LEFT);   // over the syllable
+    line.OnKey(platform::input::VK_LEFT);   // over 'b'
+    line.OnKey(platform::input::VK_LEFT);   // over the syllable
     EXPECT_EQ(line.Caret(), 1u);
     line.Insert("Z");
     EXPECT_EQ(line.Text(), "aZ" + kHan + "b");
-    line.OnKey(input::VK_DELETE);   // takes the whole syllable
+    line.OnKey(platform::input::VK_DELETE);   // takes the whole syllable
     EXPECT_EQ(line.Text(), "aZb");
-    line.OnKey(input::VK_END);
-    line.OnKey(input::VK_BACK);
-    line.OnKey(input::VK_BACK);
+    line.OnKey(platform::input::VK_END);
+    line.OnKey(platform::input::VK_BACK);
+    line.OnKey(platform::input::VK_BACK);
     EXPECT_EQ(line.Text(), "a");
     EXPECT_FALSE(line.OnKey('A'));
     line.SetText("toolong-for-the-limit");

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "scenes/GameState.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
@@ -13,6 +12,7 @@
 #include "input/EditBox.h"
 #include "platform/Input.h"
 #include "platform/Text.h"
+#include "scenes/GameState.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         ime.Release();
         work.reset();
         device.reset();
-        input::ResetForTests();
+        platform::input::ResetForTests();
     }
     // Pixels in a row band of the back buffer that differ from black.
     int InkIn(int left, int right, int top, int bottom) {
@@ -63,8 +63,8 @@ TEST_F(EntryDrawing, MaskedTextShowsStarsAndTheCaretFollowsTheRealWidth) {
     ime.caretOn = 0;   // the caret's blink is the next test's
     ClearBackBuffer();
     ime.DrawWithCaret(work.get(), 0xFFFFFF, true);
-    int starsWidth = text::GetTextExtent(ime.font, "***", 3).cx;
-    int realWidth = text::GetTextExtent(ime.font, "WWW", 3).cx;
+    int starsWidth = platform::text::GetTextExtent(ime.font, "***", 3).cx;
+    int realWidth = platform::text::GetTextExtent(ime.font, "WWW", 3).cx;
     EXPECT_GT(InkIn(100, 100 + starsWidth, 200, 214), 0);
     EXPECT_EQ(InkIn(100 + starsWidth + 1, 640, 190, 230), 0) << "only the stars are drawn";
     EXPECT_EQ(ime.caretX, 100 + realWidth);

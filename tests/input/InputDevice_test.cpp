@@ -28,24 +28,24 @@ void Move(int x, int y, uint8_t buttons, uint8_t& current) {
         e.button.button = b;
         e.button.x = x;
         e.button.y = y;
-        input::HandleSdlEvent(e);
+        platform::input::HandleSdlEvent(e);
     }
     current = buttons;
     e = {};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
-    input::HandleSdlEvent(e);
+    platform::input::HandleSdlEvent(e);
 }
 
 // A fresh device with its own frame clock, for one row of a table.
 struct ClockedDevice {
     ClockedDevice() {
-        input::ResetForTests();
-        sys::SetTickCountHook([this] { return now; });
+        platform::input::ResetForTests();
+        platform::sys::SetTickCountHook([this] { return now; });
         device.Init(nullptr);
     }
-    ~ClockedDevice() { sys::SetTickCountHook(nullptr); }
+    ~ClockedDevice() { platform::sys::SetTickCountHook(nullptr); }
     ClockedDevice(const ClockedDevice&) = delete;
     ClockedDevice& operator=(const ClockedDevice&) = delete;
 
@@ -88,7 +88,7 @@ TEST(InputPoll, MouseWordsAsATable) {
         EXPECT_EQ(at.device.cursor.x, c.lastCursor.x) << c.name;
         EXPECT_EQ(at.device.cursor.y, c.lastCursor.y) << c.name;
     }
-    input::ResetForTests();
+    platform::input::ResetForTests();
 }
 
 // Clicks as a touchpad's tap-to-click sends them: press and release together, no frame between.
@@ -117,18 +117,18 @@ TEST(InputPoll, TapsBetweenPollsAreClicks) {
             EXPECT_EQ(at.device.mouseFlags, c.polls[i].flags) << c.name << ", poll " << i;
         }
     }
-    input::ResetForTests();
+    platform::input::ResetForTests();
 }
 
 TEST(InputPoll, KeyEdgesLastOneFrame) {
-    input::ResetForTests();
+    platform::input::ResetForTests();
     CInputDevice device;
     device.Init(nullptr);
     auto key = [](bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.scancode = SDL_SCANCODE_R;
-        input::HandleSdlEvent(e);
+        platform::input::HandleSdlEvent(e);
     };
     const uint8_t kR = 0x13;   // the DirectInput code of R
     key(true);
@@ -148,7 +148,7 @@ TEST(InputPoll, KeyEdgesLastOneFrame) {
     EXPECT_EQ(device.keyPressed[kR], 1u) << "a tap between polls is pressed in one frame";
     device.Poll();
     EXPECT_EQ(device.keyReleased[kR], 1u) << "and released in the next";
-    input::ResetForTests();
+    platform::input::ResetForTests();
 }
 
 TEST(InputPoll, SetMousePosKeepsCoordinatesPositive) {
@@ -161,18 +161,18 @@ TEST(InputPoll, SetMousePosKeepsCoordinatesPositive) {
 }
 
 TEST(InputPoll, WheelIsTheFramesMovement) {
-    input::ResetForTests();
+    platform::input::ResetForTests();
     CInputDevice device;
     device.Init(nullptr);
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.y = 2;
-    input::HandleSdlEvent(e);
+    platform::input::HandleSdlEvent(e);
     device.Poll();
     EXPECT_EQ(MouseWheelDelta, 240);
     device.Poll();
     EXPECT_EQ(MouseWheelDelta, 0);
-    input::ResetForTests();
+    platform::input::ResetForTests();
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ protected:
             GTEST_SKIP() << "SDL video already runs in this process with another driver; run the test on its own";
         if (std::string why; !x.Start(why)) GTEST_SKIP() << why;
         driver.emplace("SDL_VIDEODRIVER", "x11");
-        window::ResetForTests();
-        input::ResetForTests();
-        ASSERT_TRUE(window::RegisterClass("MouseOnX", IgnoreMessages));
-        handle = window::CreateWindow("MouseOnX", kTitle, 0, 0, 640, 480);
-        if (!handle || window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(handle, 1);
+        platform::window::ResetForTests();
+        platform::input::ResetForTests();
+        ASSERT_TRUE(platform::window::RegisterClass("MouseOnX", IgnoreMessages));
+        handle = platform::window::CreateWindow("MouseOnX", kTitle, 0, 0, 640, 480);
+        if (!handle || platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        platform::window::ShowWindow(handle, 1);
         ASSERT_TRUE(device.Init(handle));
         ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--onlyvisible", "--name", kTitle, "mousemove",
                               "--window", "%1", "100", "100"}));
@@ -48,16 +48,16 @@ protected:
         })) << "the pointer never came into the window";
     }
     void TearDown() override {
-        input::ResetForTests();
-        window::ResetForTests();
+        platform::input::ResetForTests();
+        platform::window::ResetForTests();
         SDL_Quit();   // no link to a server that is about to go
         driver.reset();
         x.Stop();
     }
     // One frame as far as input goes: the window's events through the pump, then the poll.
     void Frame() {
-        window::Message m;
-        while (window::PeekMessage(m)) {
+        platform::messagequeue::Message m;
+        while (platform::messagepump::PeekMessage(m)) {
         }
         device.Poll();
     }

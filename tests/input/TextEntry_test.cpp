@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/WinMain.h"
-#include "scenes/GameState.h"
 #include "input/CEditLine.h"
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
+#include "scenes/GameState.h"
 
 namespace {
 
@@ -50,19 +50,19 @@ void Send(const Step& s) {
     } else {
         e.type = SDL_KEYDOWN;
         e.key.keysym.scancode = s.key;
-        input::HandleSdlEvent(e);
+        platform::input::HandleSdlEvent(e);
         e.type = SDL_KEYUP;
     }
-    input::HandleSdlEvent(e);
+    platform::input::HandleSdlEvent(e);
 }
 
-std::string Cp949(const char* utf8) { return codepage::FromUtf8(utf8, codepage::kCp949); }
+std::string Cp949(const char* utf8) { return platform::codepage::FromUtf8(utf8, platform::codepage::kCp949); }
 
 class TextEntry : public ::testing::Test {
 protected:
     void SetUp() override {
-        codepage::SetGameCodePage(codepage::kCp949);
-        input::ResetForTests();
+        platform::codepage::SetGameCodePage(platform::codepage::kCp949);
+        platform::input::ResetForTests();
         EditBox_Create(nullptr, WndProc);
         CurrentScene = std::make_unique<KeyScene>(&keys);
     }
@@ -70,7 +70,7 @@ protected:
         ImeInput.SetActive(false, 255, nullptr);
         EditBox_Destroy();
         CurrentScene.reset();
-        input::ResetForTests();
+        platform::input::ResetForTests();
     }
     // The committed text the edit line holds.
     std::string Typed() {
@@ -103,10 +103,10 @@ TEST_F(TextEntry, EventsAsTheInputMethodSendsThem) {
     };
     for (const auto& c : cases) {
         ImeInput.SetActive(true, c.limit, nullptr);
-        EXPECT_TRUE(input::TextInputActive()) << c.name;
+        EXPECT_TRUE(platform::input::TextInputActive()) << c.name;
         for (const Step& s : c.steps) Send(s);
         EXPECT_EQ(Typed(), c.typed) << c.name;
-        EXPECT_EQ(input::Composition(), c.composing) << c.name;
+        EXPECT_EQ(platform::input::Composition(), c.composing) << c.name;
         EXPECT_EQ(WithComposition(), c.typed + c.composing) << c.name;
         ImeInput.SetActive(false, 255, nullptr);
     }
@@ -125,7 +125,7 @@ TEST_F(TextEntry, StartAndStopMoveTheKeyboard) {
     EXPECT_EQ(ImeInput.fieldId, kNoTextField);
     EXPECT_STREQ(ImeInput.typedText, "");
     EXPECT_STREQ(ImeInput.prompt, "");
-    EXPECT_FALSE(input::TextInputActive());
+    EXPECT_FALSE(platform::input::TextInputActive());
     // An overlong prompt is cut to its field.
     std::string longPrompt(400, 'p');
     ImeInput.StartWithPrompt(longPrompt.c_str(), true, 8, nullptr);
@@ -172,7 +172,7 @@ TEST(ComposeText, ModesRewriteTheLine) {
         EXPECT_EQ(EditBox_GetSelStart(), c.want.size()) << c.name;
     }
     EditBox_Destroy();
-    input::ResetForTests();
+    platform::input::ResetForTests();
 }
 
 }  // namespace

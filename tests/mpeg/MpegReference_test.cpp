@@ -5,7 +5,7 @@
 #include <random>
 
 #include "MpegTestSupport.h"
-#include "tools/lib/MpegLayer1Writer.h"
+#include "tools/formats/MpegLayer1Writer.h"
 
 using namespace mpegtest;
 

@@ -14,8 +14,8 @@
 #include "mpeg/AudioDecoder.h"
 #include "mpeg/FileInputModule.h"
 #include "mpeg/MpegCodecModule.h"
-#include "tools/lib/MemoryInputModule.h"
-#include "tools/lib/MpegBitWriter.h"
+#include "tools/formats/MemoryInputModule.h"
+#include "tools/formats/MpegBitWriter.h"
 
 namespace mpegtest {
 

@@ -9,8 +9,8 @@
 
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-#include "tools/lib/LoopbackServer.h"
 #include "support/RowName.h"
+#include "tools/loopback/LoopbackServer.h"
 
 namespace {
 
@@ -297,7 +297,7 @@ TEST(DottedAddress, StrictFourPartsOnly) {
                           {"0x7f.1", false}, {"1..2.3", false}, {"", false}, {"1234.1.1.1", false}};
     for (const auto& c : cases) {
         uint32_t a = 0;
-        EXPECT_EQ(net::ParseDottedAddress(c.text, &a), c.ok) << c.text;
+        EXPECT_EQ(platform::net::ParseDottedAddress(c.text, &a), c.ok) << c.text;
     }
 }
 
@@ -305,19 +305,19 @@ TEST(DottedAddress, StrictFourPartsOnly) {
 class LoopbackConnection : public ::testing::Test {
 protected:
     void SetUp() override {
-        window::ResetForTests();
+        platform::window::ResetForTests();
         ASSERT_TRUE(server.Listen(0));
     }
-    void TearDown() override { window::ResetForTests(); }
+    void TearDown() override { platform::window::ResetForTests(); }
 
     // Pumps messages like the main loop until `done` or the time is up; counts close notices.
     template <class F>
     void PumpUntil(CNetClient& client, F done, int ms = 3000) {
         for (int i = 0; i < ms / 5 && !done(); ++i) {
-            window::Message m;
-            while (window::PeekMessage(m)) {
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) client.OnReadable();
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_CLOSE) ++closes;
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m)) {
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_READ) client.OnReadable();
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_CLOSE) ++closes;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -408,9 +408,9 @@ TEST_F(LoopbackConnection, ReadsAtMostOneShareAMessageAndLosesNothing) {
     uint32_t next = 0;
     size_t largestRead = 0;
     for (int i = 0; i < 2000 && next < frames; ++i) {
-        window::Message m;
-        while (window::PeekMessage(m)) {
-            if (m.message != kSocketMessage || (m.lParam & 0xFFFF) != net::FD_READ) continue;
+        platform::messagequeue::Message m;
+        while (platform::messagepump::PeekMessage(m)) {
+            if (m.message != kSocketMessage || (m.lParam & 0xFFFF) != platform::net::FD_READ) continue;
             client.OnReadable();
             largestRead = std::max<size_t>(largestRead, client.PacketCount() * 16 + client.RingCount());
             for (; client.PacketCount() > 0; client.PopPacket(), ++next) {
@@ -443,7 +443,7 @@ TEST_F(LoopbackConnection, AFloodNobodyTakesEndsTheConnectionOnceAtTheQueuesCap)
     EXPECT_EQ(client.PacketCount(), kMaxQueuedPackets) << "nothing arrives after it";
     uint8_t payload[2] = {1, 2};
     client.Send(payload, 2);
-    EXPECT_EQ(net::PendingOutput(client.SocketHandle()), 0u) << "nothing more is sent";
+    EXPECT_EQ(platform::net::PendingOutput(client.SocketHandle()), 0u) << "nothing more is sent";
     for (size_t i = 0; i < kMaxQueuedPackets && client.PacketCount() > 0; ++i) {
         ASSERT_EQ(client.FrontPacket()->Length(), 2u);
         ASSERT_EQ(client.FrontPacket()->Type(), 0x1234);
@@ -465,7 +465,7 @@ TEST_F(LoopbackConnection, FramesLargerThanTheSocketTakesAtOnceArriveWhole) {
         payload[1] = uint8_t(i >> 8);
         client.Send(payload.data(), payload.size());
     }
-    EXPECT_GT(net::PendingOutput(client.SocketHandle()), 0u);
+    EXPECT_GT(platform::net::PendingOutput(client.SocketHandle()), 0u);
     int got = 0;
     std::thread reader([&] {
         LoopbackServer::Frame f;
@@ -475,7 +475,7 @@ TEST_F(LoopbackConnection, FramesLargerThanTheSocketTakesAtOnceArriveWhole) {
             ++got;
         }
     });
-    PumpUntil(client, [&] { return net::PendingOutput(client.SocketHandle()) == 0; }, 5000);
+    PumpUntil(client, [&] { return platform::net::PendingOutput(client.SocketHandle()) == 0; }, 5000);
     reader.join();
     EXPECT_EQ(got, frames);
 }

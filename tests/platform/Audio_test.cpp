@@ -15,9 +15,9 @@
 
 namespace {
 
-using audio::MakeSampleBuffer;
-using audio::PcmFormat;
-using audio::VoiceState;
+using platform::audio::MakeSampleBuffer;
+using platform::audio::PcmFormat;
+using platform::audio::VoiceState;
 
 std::vector<uint8_t> Pcm16(std::initializer_list<int> values) {
     std::vector<uint8_t> bytes;
@@ -28,7 +28,7 @@ std::vector<uint8_t> Pcm16(std::initializer_list<int> values) {
     return bytes;
 }
 
-VoiceState Playing(audio::SampleBufferPtr buffer, int32_t volume = 0) {
+VoiceState Playing(platform::audio::SampleBufferPtr buffer, int32_t volume = 0) {
     VoiceState v;
     v.buffer = std::move(buffer);
     v.playing = true;
@@ -38,9 +38,9 @@ VoiceState Playing(audio::SampleBufferPtr buffer, int32_t volume = 0) {
 }
 
 std::vector<int16_t> Mix(std::vector<VoiceState*> voices, size_t frames,
-                         const audio::Listener& listener = audio::Listener{}) {
+                         const platform::audio::Listener& listener = platform::audio::Listener{}) {
     std::vector<int16_t> out(frames * 2, 12345);
-    audio::MixVoices(voices, listener, out.data(), frames);
+    platform::audio::MixVoices(voices, listener, out.data(), frames);
     return out;
 }
 
@@ -100,7 +100,7 @@ TEST(AudioMix, UnplayableFormatsGiveNoBuffer) {
 }
 
 TEST(AudioMix, VoiceAtItsEndStopsRewindsAndSignalsOnce) {
-    audio::StopNotice notice;
+    platform::audio::StopNotice notice;
     VoiceState v = Playing(MakeSampleBuffer(kMono16, Pcm16({5, 6}), false));
     v.stopNotice = &notice;
     std::vector<int16_t> out = Mix({&v}, 4);
@@ -112,7 +112,7 @@ TEST(AudioMix, VoiceAtItsEndStopsRewindsAndSignalsOnce) {
 }
 
 TEST(AudioMix, LoopingVoiceWrapsWithoutStopping) {
-    audio::StopNotice notice;
+    platform::audio::StopNotice notice;
     VoiceState v = Playing(MakeSampleBuffer(kMono16, Pcm16({1, 2, 3}), false));
     v.looping = true;
     v.stopNotice = &notice;
@@ -123,7 +123,7 @@ TEST(AudioMix, LoopingVoiceWrapsWithoutStopping) {
 }
 
 TEST(AudioMix, EmptyBufferEndsAtOnce) {
-    audio::StopNotice notice;
+    platform::audio::StopNotice notice;
     VoiceState v = Playing(MakeSampleBuffer(kMono16, {}, false));
     v.stopNotice = &notice;
     EXPECT_EQ(Mix({&v}, 2), (std::vector<int16_t>{0, 0, 0, 0}));
@@ -132,7 +132,7 @@ TEST(AudioMix, EmptyBufferEndsAtOnce) {
 
 struct PlaceCase {
     const char* name;
-    audio::Vec3 position;
+    platform::audio::Vec3 position;
     bool stereo;
     bool spatial;
     int16_t left, right;
@@ -152,7 +152,7 @@ TEST(AudioMix, PositionedMonoSources) {
         {"a position that is not a number is silent, not noise", {NAN, 0, 0}, false, true, 0, 0},
     };
     for (const PlaceCase& c : kCases) {
-        audio::SampleBufferPtr buffer = c.stereo ? MakeSampleBuffer({2, 44100, 16}, Pcm16({8000, 8000}), true)
+        platform::audio::SampleBufferPtr buffer = c.stereo ? MakeSampleBuffer({2, 44100, 16}, Pcm16({8000, 8000}), true)
                                                  : MakeSampleBuffer(kMono16, Pcm16({8000}), true);
         VoiceState v = Playing(buffer);
         v.spatial = c.spatial;
@@ -165,7 +165,7 @@ TEST(AudioMix, PositionedMonoSources) {
 
 TEST(AudioMix, TurnedListenerHearsTheSourceOnItsOtherSide) {
     // Facing -z, the source at +x is on the listener's left.
-    audio::Listener turned;
+    platform::audio::Listener turned;
     turned.front = {0, 0, -1};
     VoiceState v = Playing(MakeSampleBuffer(kMono16, Pcm16({8000}), true));
     v.position = {1, 0, 0};
@@ -180,33 +180,33 @@ TEST(AudioMix, OnlyMonoBuffersGet3DControl) {
 }
 
 TEST(AudioStopNotices, PollTakesTheLowestSignalledOneWithoutWaiting) {
-    audio::StopNotice notices[4];
-    EXPECT_EQ(audio::PollStopNotices(notices), 4u);
+    platform::audio::StopNotice notices[4];
+    EXPECT_EQ(platform::audio::PollStopNotices(notices), 4u);
     notices[3].Signal();
     notices[1].Signal();
-    EXPECT_EQ(audio::PollStopNotices(notices), 1u);
-    EXPECT_EQ(audio::PollStopNotices(notices), 3u);
-    EXPECT_EQ(audio::PollStopNotices(notices), 4u);
+    EXPECT_EQ(platform::audio::PollStopNotices(notices), 1u);
+    EXPECT_EQ(platform::audio::PollStopNotices(notices), 3u);
+    EXPECT_EQ(platform::audio::PollStopNotices(notices), 4u);
 }
 
 class AudioDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(audio::Open());
-        audio::SetPausedForTests(true);
+        ASSERT_TRUE(platform::audio::Open());
+        platform::audio::SetPausedForTests(true);
     }
-    void TearDown() override { audio::Close(); }
+    void TearDown() override { platform::audio::Close(); }
     std::vector<int16_t> Render(size_t frames) {
         std::vector<int16_t> out(frames * 2);
-        audio::Render(out.data(), frames);
+        platform::audio::Render(out.data(), frames);
         return out;
     }
 };
 
 TEST_F(AudioDevice, VoicesShareOneBufferAndPlayOnTheirOwn) {
-    audio::SampleBufferPtr buffer = MakeSampleBuffer(kMono16, Pcm16({100, 200, 300}), true);
-    audio::Voice a(buffer), b(buffer);
-    audio::StopNotice notice;
+    platform::audio::SampleBufferPtr buffer = MakeSampleBuffer(kMono16, Pcm16({100, 200, 300}), true);
+    platform::audio::Voice a(buffer), b(buffer);
+    platform::audio::StopNotice notice;
     a.SetStopNotice(&notice);
     a.Play(false);
     EXPECT_EQ(Render(1), (std::vector<int16_t>{100, 100}));
@@ -220,8 +220,8 @@ TEST_F(AudioDevice, VoicesShareOneBufferAndPlayOnTheirOwn) {
 }
 
 TEST_F(AudioDevice, StopSignalsOnlyAPlayingVoice) {
-    audio::Voice v(MakeSampleBuffer(kMono16, Pcm16({1, 2, 3, 4}), false));
-    audio::StopNotice notice;
+    platform::audio::Voice v(MakeSampleBuffer(kMono16, Pcm16({1, 2, 3, 4}), false));
+    platform::audio::StopNotice notice;
     v.SetStopNotice(&notice);
     v.Stop();
     EXPECT_FALSE(notice.TakeSignal());
@@ -235,21 +235,21 @@ TEST_F(AudioDevice, StopSignalsOnlyAPlayingVoice) {
 }
 
 TEST_F(AudioDevice, DeferredSettingsWaitForTheCommit) {
-    audio::Voice v(MakeSampleBuffer(kMono16, std::vector<uint8_t>(400, 0x10), true));
+    platform::audio::Voice v(MakeSampleBuffer(kMono16, std::vector<uint8_t>(400, 0x10), true));
     v.Play(true);
     v.SetPosition({0, 0, 4}, false);
     int16_t near = Render(1)[0];
     v.SetPosition({0, 0, 1}, true);
-    audio::SetListenerPosition({0, 0, 3}, true);
+    platform::audio::SetListenerPosition({0, 0, 3}, true);
     EXPECT_EQ(Render(1)[0], near);
-    EXPECT_FLOAT_EQ(audio::CurrentListener().position.z, 0.0f);
-    audio::CommitDeferredSettings();
-    EXPECT_FLOAT_EQ(audio::CurrentListener().position.z, 3.0f);
+    EXPECT_FLOAT_EQ(platform::audio::CurrentListener().position.z, 0.0f);
+    platform::audio::CommitDeferredSettings();
+    EXPECT_FLOAT_EQ(platform::audio::CurrentListener().position.z, 3.0f);
     EXPECT_EQ(Render(1)[0], near * 2);   // two units from the moved listener instead of four
 }
 
 TEST_F(AudioDevice, ThreeDOffPlaysUnpositioned) {
-    audio::Voice v(MakeSampleBuffer(kMono16, Pcm16({8000}), true));
+    platform::audio::Voice v(MakeSampleBuffer(kMono16, Pcm16({8000}), true));
     ASSERT_TRUE(v.Has3D());
     v.SetPosition({8, 0, 0}, false);
     v.Set3DEnabled(false);
@@ -258,35 +258,35 @@ TEST_F(AudioDevice, ThreeDOffPlaysUnpositioned) {
 }
 
 TEST_F(AudioDevice, ReportsFreeHardwareBuffersWhileOpen) {
-    EXPECT_GT(audio::FreeHardwareBuffers(), 63u);
-    audio::Close();
-    EXPECT_EQ(audio::FreeHardwareBuffers(), 0u);
-    audio::Close();   // a second close is harmless
+    EXPECT_GT(platform::audio::FreeHardwareBuffers(), 63u);
+    platform::audio::Close();
+    EXPECT_EQ(platform::audio::FreeHardwareBuffers(), 0u);
+    platform::audio::Close();   // a second close is harmless
 }
 
 // Waits up to two seconds for the device's own thread to stop a voice.
-bool WaitForStop(audio::StopNotice& notice) {
+bool WaitForStop(platform::audio::StopNotice& notice) {
     for (int i = 0; i < 400; ++i) {
         if (notice.TakeSignal()) return true;
-        sys::Sleep(5);
+        platform::sys::Sleep(5);
     }
     return false;
 }
 
 TEST(AudioDeviceOpen, FailsWithoutAnAudioDriver) {
     ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
-    EXPECT_FALSE(audio::Open());
-    EXPECT_FALSE(audio::IsOpen());
+    EXPECT_FALSE(platform::audio::Open());
+    EXPECT_FALSE(platform::audio::IsOpen());
 }
 
 TEST(AudioDeviceOpen, DummyDriverRunsTheMixOnItsOwnThread) {
-    ASSERT_TRUE(audio::Open());
-    audio::StopNotice notice;
-    audio::Voice v(MakeSampleBuffer(kMono16, Pcm16({1, 2, 3}), false));
+    ASSERT_TRUE(platform::audio::Open());
+    platform::audio::StopNotice notice;
+    platform::audio::Voice v(MakeSampleBuffer(kMono16, Pcm16({1, 2, 3}), false));
     v.SetStopNotice(&notice);
     v.Play(false);
     EXPECT_TRUE(WaitForStop(notice));
-    audio::Close();
+    platform::audio::Close();
 }
 
 TEST(AudioDeviceOpen, DeviceOutputIsInterleavedLeftThenRight) {
@@ -295,18 +295,18 @@ TEST(AudioDeviceOpen, DeviceOutputIsInterleavedLeftThenRight) {
     std::filesystem::remove(path);
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", path.c_str());
-    ASSERT_TRUE(audio::Open());
-    audio::StopNotice notice;
+    ASSERT_TRUE(platform::audio::Open());
+    platform::audio::StopNotice notice;
     {
         std::vector<uint8_t> samples;
         for (int i = 0; i < 2000; ++i) samples.insert(samples.end(), {0x40, 0x1F});   // 8000
-        audio::Voice v(MakeSampleBuffer(kMono16, samples, true));
+        platform::audio::Voice v(MakeSampleBuffer(kMono16, samples, true));
         v.SetPosition({1, 0, 0}, false);
         v.SetStopNotice(&notice);
         v.Play(false);
         EXPECT_TRUE(WaitForStop(notice));
     }
-    audio::Close();
+    platform::audio::Close();
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t loudFrames = 0;

@@ -30,10 +30,10 @@ TEST(EndInOrder, AnExitRunsTheStepsKeepsItsStatusAndTearsNothingDown) {
     std::filesystem::remove(path);
     EXPECT_EXIT({
         static Watched watched{path};
-        sys::AddEndStep([path] { Append(path, audio::IsOpen() ? "log with sound;" : "log;"); });
-        sys::EndInOrderOnExit(true);
-        if (!audio::Open()) Append(path, "no sound;");   // the mixer's thread runs while exit comes
-        sys::AddEndStep([path] { Append(path, audio::IsOpen() ? "sound open;" : "sound stopped;"); });
+        platform::sys::AddEndStep([path] { Append(path, platform::audio::IsOpen() ? "log with sound;" : "log;"); });
+        platform::sys::EndInOrderOnExit(true);
+        if (!platform::audio::Open()) Append(path, "no sound;");   // the mixer's thread runs while exit comes
+        platform::sys::AddEndStep([path] { Append(path, platform::audio::IsOpen() ? "sound open;" : "sound stopped;"); });
         std::exit(3);
     }, ::testing::ExitedWithCode(3), "");
     std::ostringstream s;
@@ -48,9 +48,9 @@ TEST(EndInOrder, OffAnExitDestroysTheStaticObjects) {
     std::filesystem::remove(path);
     EXPECT_EXIT({
         static Watched watched{path};
-        sys::AddEndStep([path] { Append(path, "log;"); });
-        sys::EndInOrderOnExit(true);
-        sys::EndInOrderOnExit(false);   // main has returned
+        platform::sys::AddEndStep([path] { Append(path, "log;"); });
+        platform::sys::EndInOrderOnExit(true);
+        platform::sys::EndInOrderOnExit(false);   // main has returned
         std::exit(0);
     }, ::testing::ExitedWithCode(0), "");
     std::ostringstream s;

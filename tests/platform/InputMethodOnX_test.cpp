@@ -31,55 +31,55 @@ protected:
     void StartField(bool handsKeysBack) {
         if (std::string why; !x.StartForClient(why)) GTEST_SKIP() << why;
         if (std::string why; !ime.Start(handsKeysBack, why)) GTEST_SKIP() << why;
-        codepage::SetGameCodePage(codepage::kCp949);
-        window::ResetForTests();
-        input::ResetForTests();
-        ASSERT_TRUE(window::RegisterClass("InputMethodOnX", IgnoreMessages));
-        handle = window::CreateWindow("InputMethodOnX", kTitle, 0, 0, 640, 480);
-        if (!handle || window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
-        window::ShowWindow(handle, 1);
+        platform::codepage::SetGameCodePage(platform::codepage::kCp949);
+        platform::window::ResetForTests();
+        platform::input::ResetForTests();
+        ASSERT_TRUE(platform::window::RegisterClass("InputMethodOnX", IgnoreMessages));
+        handle = platform::window::CreateWindow("InputMethodOnX", kTitle, 0, 0, 640, 480);
+        if (!handle || platform::window::IsHeadless()) GTEST_SKIP() << "no X video for SDL: " << SDL_GetError();
+        platform::window::ShowWindow(handle, 1);
         ASSERT_TRUE(FocusWindow(kTitle));
         // SDL's own input context takes the engine when the window's focus reaches SDL; the field's
         // takes it after that, as in the client, whose window has the focus long before a field opens.
         ASSERT_TRUE(Eventually([] {
-            window::Message m;
-            while (window::PeekMessage(m)) {
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m)) {
             }
             return SDL_GetKeyboardFocus() != nullptr;
         })) << "the window never had the keyboard";
-        input::StartTextInput();
+        platform::input::StartTextInput();
     }
     void TearDown() override {
-        input::ResetForTests();
-        window::ResetForTests();
+        platform::input::ResetForTests();
+        platform::window::ResetForTests();
         SDL_Quit();   // no link to a server that is about to go
     }
     // The window's events through the pump; the field's events applied to a line as an edit line
     // does (Backspace takes the last character, of one or two bytes), Enter marked as "<Enter>" and
     // Left as "<Left>".
     void Pump() {
-        window::Message m;
-        while (window::PeekMessage(m)) {
+        platform::messagequeue::Message m;
+        while (platform::messagepump::PeekMessage(m)) {
         }
-        for (const input::FieldEvent& e : input::TakeFieldEvents()) {
-            if (e.kind == input::FieldEvent::kText) line += e.text;
-            else if (e.virtualKey == input::VK_RETURN) line += "<Enter>";
-            else if (e.virtualKey == input::VK_LEFT) line += "<Left>";
-            else if (e.virtualKey == input::VK_BACK && !line.empty())
+        for (const platform::input::FieldEvent& e : platform::input::TakeFieldEvents()) {
+            if (e.kind == platform::input::FieldEvent::kText) line += e.text;
+            else if (e.virtualKey == platform::input::VK_RETURN) line += "<Enter>";
+            else if (e.virtualKey == platform::input::VK_LEFT) line += "<Left>";
+            else if (e.virtualKey == platform::input::VK_BACK && !line.empty())
                 line.erase(line.size() - (line.size() >= 2 && uint8_t(line[line.size() - 2]) >= 0x80 ? 2 : 1));
         }
     }
     void Keys(const std::vector<std::string>& keys) { ASSERT_TRUE(PressKeys(keys)); }
     // The line and the composition as they stand once the keys sent have all come through.
     bool Shows(const std::string& lineUtf8, const std::string& composingUtf8) {
-        const std::string want = codepage::FromUtf8(lineUtf8, codepage::kCp949);
-        const std::string composing = codepage::FromUtf8(composingUtf8, codepage::kCp949);
+        const std::string want = platform::codepage::FromUtf8(lineUtf8, platform::codepage::kCp949);
+        const std::string composing = platform::codepage::FromUtf8(composingUtf8, platform::codepage::kCp949);
         return Eventually([&] {
             Pump();
-            return line == want && input::Composition() == composing;
+            return line == want && platform::input::Composition() == composing;
         });
     }
-    std::string Seen() const { return codepage::ToUtf8(line, codepage::kCp949) + " [" + codepage::ToUtf8(input::Composition(), codepage::kCp949) + "]"; }
+    std::string Seen() const { return platform::codepage::ToUtf8(line, platform::codepage::kCp949) + " [" + platform::codepage::ToUtf8(platform::input::Composition(), platform::codepage::kCp949) + "]"; }
 
     XServer x;
     HangulInputMethod ime;
@@ -127,8 +127,8 @@ TEST_P(InputMethodOnX, TheKeypadWithoutNumLockEndsTheSyllableAndMoves) {
 TEST_P(InputMethodOnX, ASyllableComposingStaysWithItsField) {
     Keys({"shift+space", "g", "k", "s"});
     ASSERT_TRUE(Shows("", "한")) << Seen();
-    input::StopTextInput();
-    input::StartTextInput();
+    platform::input::StopTextInput();
+    platform::input::StartTextInput();
     line.clear();
     for (int i = 0; i < 10; ++i) Pump();
     Keys({"r", "k"});
@@ -166,13 +166,13 @@ TEST_P(InputMethodModeOnX, FieldsGetTheModeTheyAskFor) {
     const ModeCase& c = GetParam();
     Keys(c.before);
     ASSERT_TRUE(Shows("", c.beforeShows)) << Seen();
-    if (c.field == ModeCase::kFromNone) input::StopTextInput();
-    input::SetNativeMode(c.native);
-    if (c.field == ModeCase::kRestarted || c.field == ModeCase::kLeft) input::StopTextInput();
+    if (c.field == ModeCase::kFromNone) platform::input::StopTextInput();
+    platform::input::SetNativeMode(c.native);
+    if (c.field == ModeCase::kRestarted || c.field == ModeCase::kLeft) platform::input::StopTextInput();
     if (c.field == ModeCase::kLeft) {
         EXPECT_EQ(ime.Mode(), c.modeWhenLeft);
     }
-    if (c.field != ModeCase::kSame) input::StartTextInput();
+    if (c.field != ModeCase::kSame) platform::input::StartTextInput();
     Keys(c.keys);
     EXPECT_TRUE(Shows(c.line, c.composing)) << Seen();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -20,23 +21,23 @@ intptr_t IgnoreMessages(WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0;
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window::ResetForTests();
-        ASSERT_TRUE(window::RegisterClass("InputTest", IgnoreMessages));
-        ASSERT_NE(window::CreateWindow("InputTest", "input", 0, 0, 640, 480), nullptr);
-        input::ResetForTests();
-        codepage::SetGameCodePage(codepage::kCp949);
+        platform::window::ResetForTests();
+        ASSERT_TRUE(platform::window::RegisterClass("InputTest", IgnoreMessages));
+        ASSERT_NE(platform::window::CreateWindow("InputTest", "input", 0, 0, 640, 480), nullptr);
+        platform::input::ResetForTests();
+        platform::codepage::SetGameCodePage(platform::codepage::kCp949);
     }
     void TearDown() override {
-        input::ResetForTests();
-        window::ResetForTests();
-        codepage::SetGameCodePage(codepage::kCp949);
+        platform::input::ResetForTests();
+        platform::window::ResetForTests();
+        platform::codepage::SetGameCodePage(platform::codepage::kCp949);
     }
     // Pushes the events and pumps them; the messages the queue received come back.
-    std::vector<window::Message> Feed(std::vector<SDL_Event> events) {
+    std::vector<platform::messagequeue::Message> Feed(std::vector<SDL_Event> events) {
         for (SDL_Event& e : events) EXPECT_EQ(SDL_PushEvent(&e), 1);
-        std::vector<window::Message> out;
-        window::Message m;
-        while (window::PeekMessage(m)) out.push_back(m);
+        std::vector<platform::messagequeue::Message> out;
+        platform::messagequeue::Message m;
+        while (platform::messagepump::PeekMessage(m)) out.push_back(m);
         return out;
     }
     static SDL_Event Key(SDL_Scancode sc, bool down, uint16_t mod = KMOD_NONE, bool repeat = false) {
@@ -116,13 +117,13 @@ TEST(InputKeyTable, KeysHaveTheirDirectInputAndVirtualCodes) {
         {"an unknown scancode has neither", SDL_SCANCODE_UNKNOWN, 0x00, 0},
     };
     for (const Case& c : kCases) {
-        EXPECT_EQ(input::KeyCodeFromScancode(c.sc), c.code) << c.name;
-        EXPECT_EQ(input::VirtualKeyFromScancode(c.sc, KMOD_NUM), c.vk) << c.name;
+        EXPECT_EQ(platform::input::KeyCodeFromScancode(c.sc), c.code) << c.name;
+        EXPECT_EQ(platform::input::VirtualKeyFromScancode(c.sc, KMOD_NUM), c.vk) << c.name;
     }
-    EXPECT_EQ(input::KeyCodeFromScancode(-1), 0);
-    EXPECT_EQ(input::KeyCodeFromScancode(SDL_NUM_SCANCODES), 0);
-    EXPECT_EQ(input::VirtualKeyFromScancode(-1, KMOD_NONE), 0u);
-    EXPECT_EQ(input::VirtualKeyFromScancode(SDL_NUM_SCANCODES, KMOD_NONE), 0u);
+    EXPECT_EQ(platform::input::KeyCodeFromScancode(-1), 0);
+    EXPECT_EQ(platform::input::KeyCodeFromScancode(SDL_NUM_SCANCODES), 0);
+    EXPECT_EQ(platform::input::VirtualKeyFromScancode(-1, KMOD_NONE), 0u);
+    EXPECT_EQ(platform::input::VirtualKeyFromScancode(SDL_NUM_SCANCODES, KMOD_NONE), 0u);
 }
 
 // The keypad's digits and point by NumLock and Shift: the key printed under each with NumLock off
@@ -154,12 +155,12 @@ TEST(InputKeyTable, KeypadKeysFollowNumLockAndShift) {
         {"NumLock on with Ctrl, which is no Shift", KMOD_NUM | KMOD_LCTRL, true},
     };
     for (const Case& c : kCases) {
-        EXPECT_EQ(input::KeyCodeFromScancode(c.sc), c.code) << c.name << ": the keypad's own code";
+        EXPECT_EQ(platform::input::KeyCodeFromScancode(c.sc), c.code) << c.name << ": the keypad's own code";
         for (const State& st : kStates)
-            EXPECT_EQ(input::VirtualKeyFromScancode(c.sc, st.mod), st.digit ? c.digit : c.printed)
+            EXPECT_EQ(platform::input::VirtualKeyFromScancode(c.sc, st.mod), st.digit ? c.digit : c.printed)
                 << c.name << ", " << st.name;
     }
-    EXPECT_EQ(input::VirtualKeyFromScancode(SDL_SCANCODE_LEFT, KMOD_NUM), 0x25u) << "the arrow is no keypad key";
+    EXPECT_EQ(platform::input::VirtualKeyFromScancode(SDL_SCANCODE_LEFT, KMOD_NUM), 0x25u) << "the arrow is no keypad key";
 }
 
 TEST(InputKeyTable, EveryKeyOfAFullKeyboardHasItsOwnCode) {
@@ -169,9 +170,9 @@ TEST(InputKeyTable, EveryKeyOfAFullKeyboardHasItsOwnCode) {
     for (int sc = SDL_SCANCODE_LCTRL; sc <= SDL_SCANCODE_RGUI; ++sc) keys.push_back(sc);
     std::map<uint8_t, int> owner;
     for (int sc : keys) {
-        uint8_t code = input::KeyCodeFromScancode(sc);
+        uint8_t code = platform::input::KeyCodeFromScancode(sc);
         EXPECT_NE(code, 0) << SDL_GetScancodeName(SDL_Scancode(sc));
-        EXPECT_NE(input::VirtualKeyFromScancode(sc, KMOD_NUM), 0u) << SDL_GetScancodeName(SDL_Scancode(sc));
+        EXPECT_NE(platform::input::VirtualKeyFromScancode(sc, KMOD_NUM), 0u) << SDL_GetScancodeName(SDL_Scancode(sc));
         auto [it, fresh] = owner.emplace(code, sc);
         EXPECT_TRUE(fresh) << SDL_GetScancodeName(SDL_Scancode(sc)) << " shares code " << int(code) << " with "
                            << SDL_GetScancodeName(SDL_Scancode(it->second));
@@ -181,20 +182,20 @@ TEST(InputKeyTable, EveryKeyOfAFullKeyboardHasItsOwnCode) {
 TEST_F(InputTest, KeyStateFollowsDownAndUp) {
     uint8_t state[256];
     Feed({Key(SDL_SCANCODE_A, true), Key(SDL_SCANCODE_RALT, true)});
-    input::ReadKeyboard(state);
+    platform::input::ReadKeyboard(state);
     EXPECT_EQ(state[0x1E], 0x80);
     EXPECT_EQ(state[0xB8], 0x80);
     EXPECT_EQ(state[0x38], 0x00);
     Feed({Key(SDL_SCANCODE_A, false)});
-    input::ReadKeyboard(state);
+    platform::input::ReadKeyboard(state);
     EXPECT_EQ(state[0x1E], 0x00);
-    EXPECT_TRUE(input::KeyDown(0xB8));
+    EXPECT_TRUE(platform::input::KeyDown(0xB8));
     Feed({Key(SDL_SCANCODE_B, true), Key(SDL_SCANCODE_B, false)});
-    EXPECT_FALSE(input::KeyDown(0x30)) << "not held now";
-    input::ReadKeyboard(state);
+    EXPECT_FALSE(platform::input::KeyDown(0x30)) << "not held now";
+    platform::input::ReadKeyboard(state);
     EXPECT_EQ(state[0x30], 0x80) << "a tap between reads is down for one read";
     EXPECT_EQ(state[0xB8], 0x80) << "a key held throughout stays down";
-    input::ReadKeyboard(state);
+    platform::input::ReadKeyboard(state);
     EXPECT_EQ(state[0x30], 0x00) << "and up on the next";
 }
 
@@ -203,29 +204,29 @@ TEST_F(InputTest, KeyDownsBecomeWindowMessages) {
         const char* name; SDL_Event event; size_t messages; uint32_t message; uintptr_t vk; intptr_t lParam;
     };
     const Case kCases[] = {
-        {"plain letter", Key(SDL_SCANCODE_A, true), 1, window::WM_KEYDOWN, 'A', 0x001E0001},
+        {"plain letter", Key(SDL_SCANCODE_A, true), 1, platform::messagequeue::WM_KEYDOWN, 'A', 0x001E0001},
         {"Alt with a letter arrives as the plain letter", Key(SDL_SCANCODE_A, true, KMOD_LALT), 1,
-         window::WM_SYSKEYDOWN, 'A', 0x201E0001},
-        {"Alt itself is a system key", Key(SDL_SCANCODE_LALT, true, KMOD_LALT), 1, window::WM_SYSKEYDOWN,
-         input::VK_MENU, 0x20380001},
+         platform::messagequeue::WM_SYSKEYDOWN, 'A', 0x201E0001},
+        {"Alt itself is a system key", Key(SDL_SCANCODE_LALT, true, KMOD_LALT), 1, platform::messagequeue::WM_SYSKEYDOWN,
+         platform::input::VK_MENU, 0x20380001},
         {"AltGr (Ctrl and Alt) is an ordinary key", Key(SDL_SCANCODE_Q, true, KMOD_RALT | KMOD_LCTRL), 1,
-         window::WM_KEYDOWN, 'Q', 0x00100001},
+         platform::messagequeue::WM_KEYDOWN, 'Q', 0x00100001},
         {"auto-repeat is marked as already down", Key(SDL_SCANCODE_RETURN, true, KMOD_NONE, true), 1,
-         window::WM_KEYDOWN, input::VK_RETURN, 0x401C0001},
-        {"extended key sets bit 24", Key(SDL_SCANCODE_PAGEDOWN, true), 1, window::WM_KEYDOWN, input::VK_NEXT,
+         platform::messagequeue::WM_KEYDOWN, platform::input::VK_RETURN, 0x401C0001},
+        {"extended key sets bit 24", Key(SDL_SCANCODE_PAGEDOWN, true), 1, platform::messagequeue::WM_KEYDOWN, platform::input::VK_NEXT,
          0x01510001},
         {"keypad 4 without NumLock is Left, by the keypad's scan code", Key(SDL_SCANCODE_KP_4, true), 1,
-         window::WM_KEYDOWN, input::VK_LEFT, 0x004B0001},
-        {"keypad 4 with NumLock is its digit", Key(SDL_SCANCODE_KP_4, true, KMOD_NUM), 1, window::WM_KEYDOWN,
-         input::VK_NUMPAD4, 0x004B0001},
+         platform::messagequeue::WM_KEYDOWN, platform::input::VK_LEFT, 0x004B0001},
+        {"keypad 4 with NumLock is its digit", Key(SDL_SCANCODE_KP_4, true, KMOD_NUM), 1, platform::messagequeue::WM_KEYDOWN,
+         platform::input::VK_NUMPAD4, 0x004B0001},
         {"key-up posts nothing", Key(SDL_SCANCODE_A, false), 0, 0, 0, 0},
         {"a key without a virtual key posts nothing", Key(SDL_SCANCODE_LANG3, true), 0, 0, 0, 0},
     };
     for (const Case& c : kCases) {
-        std::vector<window::Message> got = Feed({c.event});
+        std::vector<platform::messagequeue::Message> got = Feed({c.event});
         ASSERT_EQ(got.size(), c.messages) << c.name;
         if (!c.messages) continue;
-        EXPECT_EQ(got[0].window, window::MainWindow()) << c.name;
+        EXPECT_EQ(got[0].window, platform::window::TheWindow()) << c.name;
         EXPECT_EQ(got[0].message, c.message) << c.name;
         EXPECT_EQ(got[0].wParam, c.vk) << c.name;
         EXPECT_EQ(got[0].lParam, c.lParam) << c.name;
@@ -234,25 +235,25 @@ TEST_F(InputTest, KeyDownsBecomeWindowMessages) {
 
 TEST_F(InputTest, ButtonsAreSampledAndTheCursorFollows) {
     Feed({Motion(100, 200)});
-    EXPECT_EQ(input::CursorPos().x, 100);
-    EXPECT_EQ(input::CursorPos().y, 200);
+    EXPECT_EQ(platform::input::CursorPos().x, 100);
+    EXPECT_EQ(platform::input::CursorPos().y, 200);
     Feed({Button(SDL_BUTTON_LEFT, true, 101, 201), Button(SDL_BUTTON_RIGHT, true, 101, 201)});
-    EXPECT_EQ(input::ButtonsDown(), input::kLeftButton | input::kRightButton);
-    EXPECT_EQ(input::CursorPos().x, 101);
+    EXPECT_EQ(platform::input::ButtonsDown(), platform::input::kLeftButton | platform::input::kRightButton);
+    EXPECT_EQ(platform::input::CursorPos().x, 101);
     Feed({Button(SDL_BUTTON_LEFT, false, 102, 202), Button(SDL_BUTTON_MIDDLE, true, 102, 202),
           Button(SDL_BUTTON_MIDDLE, false, 102, 202)});
-    EXPECT_EQ(input::ButtonsDown(), input::kRightButton | input::kMiddleButton)
+    EXPECT_EQ(platform::input::ButtonsDown(), platform::input::kRightButton | platform::input::kMiddleButton)
         << "a middle click between samples is down for one sample";
-    EXPECT_EQ(input::ButtonsDown(), input::kRightButton) << "and up in the next";
+    EXPECT_EQ(platform::input::ButtonsDown(), platform::input::kRightButton) << "and up in the next";
     Feed({Motion(-30, 700)});
-    EXPECT_EQ(input::CursorPos().x, -30) << "outside the picture is reported as it is";
-    EXPECT_EQ(input::CursorPos().y, 700);
-    EXPECT_EQ(input::DoubleClickTime(), 500u);
+    EXPECT_EQ(platform::input::CursorPos().x, -30) << "outside the picture is reported as it is";
+    EXPECT_EQ(platform::input::CursorPos().y, 700);
+    EXPECT_EQ(platform::input::DoubleClickTime(), 500u);
 }
 
 // Each row: the button events before a sample and what that sample reads, sample after sample.
 TEST_F(InputTest, ButtonChangesBetweenSamplesAreEachReadOnce) {
-    const uint32_t L = input::kLeftButton, R = input::kRightButton;
+    const uint32_t L = platform::input::kLeftButton, R = platform::input::kRightButton;
     auto down = [](uint8_t b) { return Button(b, true, 10, 10); };
     auto up = [](uint8_t b) { return Button(b, false, 10, 10); };
     const uint8_t kL = SDL_BUTTON_LEFT, kR = SDL_BUTTON_RIGHT;
@@ -271,23 +272,23 @@ TEST_F(InputTest, ButtonChangesBetweenSamplesAreEachReadOnce) {
         {"each button queues on its own", {{{down(kL), up(kL), down(kR)}, L | R}, {{}, R}}},
     };
     for (const Case& c : kCases) {
-        input::ResetForTests();
+        platform::input::ResetForTests();
         for (size_t i = 0; i < c.samples.size(); ++i) {
             Feed(c.samples[i].events);
-            EXPECT_EQ(input::ButtonsDown(), c.samples[i].reads) << c.name << ", sample " << i;
+            EXPECT_EQ(platform::input::ButtonsDown(), c.samples[i].reads) << c.name << ", sample " << i;
         }
     }
 }
 
 TEST_F(InputTest, WheelCountsNotchesOf120UntilTaken) {
-    EXPECT_EQ(input::TakeWheelDelta(), 0);
+    EXPECT_EQ(platform::input::TakeWheelDelta(), 0);
     Feed({Wheel(1), Wheel(1)});
-    EXPECT_EQ(input::TakeWheelDelta(), 240);
-    EXPECT_EQ(input::TakeWheelDelta(), 0) << "taking it resets it";
+    EXPECT_EQ(platform::input::TakeWheelDelta(), 240);
+    EXPECT_EQ(platform::input::TakeWheelDelta(), 0) << "taking it resets it";
     Feed({Wheel(-1)});
-    EXPECT_EQ(input::TakeWheelDelta(), -120);
+    EXPECT_EQ(platform::input::TakeWheelDelta(), -120);
     Feed({Wheel(1, true)});
-    EXPECT_EQ(input::TakeWheelDelta(), -120) << "a flipped wheel is turned back";
+    EXPECT_EQ(platform::input::TakeWheelDelta(), -120) << "a flipped wheel is turned back";
 }
 
 TEST_F(InputTest, FocusLossLetsGoOfKeysAndButtons) {
@@ -296,116 +297,138 @@ TEST_F(InputTest, FocusLossLetsGoOfKeysAndButtons) {
     lost.type = SDL_WINDOWEVENT;
     lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     Feed({lost});
-    EXPECT_FALSE(input::KeyDown(0x11));
-    EXPECT_EQ(input::ButtonsDown(), 0u);
+    EXPECT_FALSE(platform::input::KeyDown(0x11));
+    EXPECT_EQ(platform::input::ButtonsDown(), 0u);
 }
 
 TEST_F(InputTest, TextInputIsOnOnlyWhileAFieldIsActive) {
     EXPECT_FALSE(SDL_IsTextInputActive()) << "the window must not start with text input on";
-    input::StartTextInput();
+    platform::input::StartTextInput();
     EXPECT_TRUE(SDL_IsTextInputActive());
-    EXPECT_TRUE(input::TextInputActive());
-    input::SetTextInputRect(67, 466, 392, 12);
-    input::StopTextInput();
+    EXPECT_TRUE(platform::input::TextInputActive());
+    platform::input::SetTextInputRect(67, 466, 392, 12);
+    platform::input::StopTextInput();
     EXPECT_FALSE(SDL_IsTextInputActive());
-    EXPECT_FALSE(input::TextInputActive());
+    EXPECT_FALSE(platform::input::TextInputActive());
+}
+
+// The picture points the entry line was turned into window pixels from, in order.
+std::vector<std::pair<int, int>> g_placedCorners;
+void RecordCorner(int x, int y, int& windowX, int& windowY) {
+    g_placedCorners.push_back({x, y});
+    windowX = 2 * x, windowY = 2 * y;
+}
+
+TEST_F(InputTest, TheEntryLineIsPlacedByItsCornersOnceAfterEachChange) {
+    platform::input::StartTextInput();
+    g_placedCorners.clear();
+    platform::input::SetTextInputRect(67, 466, 392, 12);
+    platform::input::PlaceTextInputRect(RecordCorner);
+    platform::input::PlaceTextInputRect(RecordCorner);     // nothing new: not placed again
+    platform::input::SetTextInputRect(67, 466, 392, 12);   // the same line: no change
+    platform::input::PlaceTextInputRect(RecordCorner);
+    platform::input::SetTextInputRect(70, 466, 392, 12);
+    platform::input::PlaceTextInputRect(RecordCorner);
+    const std::vector<std::pair<int, int>> expected = {{67, 466}, {459, 478}, {70, 466}, {462, 478}};
+    EXPECT_EQ(g_placedCorners, expected);
+    platform::input::StopTextInput();
 }
 
 // One row per sequence of events: what the field receives and what remains in composition.
 TEST_F(InputTest, TextEntryStateMachine) {
-    const std::string han = codepage::FromUtf8("한", codepage::kCp949);
-    const std::string hieut = codepage::FromUtf8("ㅎ", codepage::kCp949);
+    const std::string han = platform::codepage::FromUtf8("한", platform::codepage::kCp949);
+    const std::string hieut = platform::codepage::FromUtf8("ㅎ", platform::codepage::kCp949);
     struct Case {
         const char* name;
         bool active;
-        codepage::CodePage cp;
+        platform::codepage::CodePage cp;
         std::vector<SDL_Event> events;
         std::vector<std::string> field;   // "text" for typed text, "#vk" for a key
         std::string composition;
         size_t windowMessages;
     };
     const std::vector<Case> kCases = {
-        {"no field: typing reaches nobody, keys reach the window", false, codepage::kCp949,
+        {"no field: typing reaches nobody, keys reach the window", false, platform::codepage::kCp949,
          {Typed("a"), Composing("ㅎ"), Key(SDL_SCANCODE_A, true)}, {}, "", 1},
-        {"composition is shown while it is typed", true, codepage::kCp949, {Composing("ㅎ")}, {}, hieut, 0},
-        {"a composition update replaces the last", true, codepage::kCp949, {Composing("ㅎ"), Composing("한")},
+        {"composition is shown while it is typed", true, platform::codepage::kCp949, {Composing("ㅎ")}, {}, hieut, 0},
+        {"a composition update replaces the last", true, platform::codepage::kCp949, {Composing("ㅎ"), Composing("한")},
          {}, han, 0},
-        {"commit ends the composition; Hangul is two CP949 bytes", true, codepage::kCp949,
+        {"commit ends the composition; Hangul is two CP949 bytes", true, platform::codepage::kCp949,
          {Composing("ㅎ"), Composing("한"), Typed("한")}, {"\xC7\xD1"}, "", 0},
-        {"an empty composition cancels it", true, codepage::kCp949, {Composing("한"), Composing("")}, {}, "", 0},
-        {"keys go to the field, in order with the text", true, codepage::kCp949,
+        {"an empty composition cancels it", true, platform::codepage::kCp949, {Composing("한"), Composing("")}, {}, "", 0},
+        {"keys go to the field, in order with the text", true, platform::codepage::kCp949,
          {Typed("ab"), Key(SDL_SCANCODE_BACKSPACE, true), Typed("c"), Key(SDL_SCANCODE_RETURN, true)},
          {"ab", "#8", "c", "#13"}, "", 0},
-        {"a character the code page lacks is left out", true, codepage::kCp949, {Typed("a\xF0\x9F\x98\x80" "b")},
+        {"a character the code page lacks is left out", true, platform::codepage::kCp949, {Typed("a\xF0\x9F\x98\x80" "b")},
          {"ab"}, "", 0},
-        {"text of nothing but such characters is no event", true, codepage::kCp949, {Typed("\xF0\x9F\x98\x80")},
+        {"text of nothing but such characters is no event", true, platform::codepage::kCp949, {Typed("\xF0\x9F\x98\x80")},
          {}, "", 0},
-        {"Chinese is typed in GBK", true, codepage::kGbk, {Typed("中")}, {"\xD6\xD0"}, "", 0},
-        {"key-ups are no field events", true, codepage::kCp949, {Key(SDL_SCANCODE_LEFT, false)}, {}, "", 0},
-        {"Alt with Enter neither reaches the field nor the window", true, codepage::kCp949,
+        {"Chinese is typed in GBK", true, platform::codepage::kGbk, {Typed("中")}, {"\xD6\xD0"}, "", 0},
+        {"key-ups are no field events", true, platform::codepage::kCp949, {Key(SDL_SCANCODE_LEFT, false)}, {}, "", 0},
+        {"Alt with Enter neither reaches the field nor the window", true, platform::codepage::kCp949,
          {Key(SDL_SCANCODE_LALT, true, KMOD_LALT), Key(SDL_SCANCODE_RETURN, true, KMOD_LALT)}, {}, "", 0},
-        {"Alt with the editing keys edits nothing", true, codepage::kCp949,
+        {"Alt with the editing keys edits nothing", true, platform::codepage::kCp949,
          {Key(SDL_SCANCODE_LEFT, true, KMOD_LALT), Key(SDL_SCANCODE_HOME, true, KMOD_RALT),
           Key(SDL_SCANCODE_DELETE, true, KMOD_LALT), Key(SDL_SCANCODE_BACKSPACE, true, KMOD_LALT)},
          {}, "", 0},
-        {"Alt with a letter types nothing", true, codepage::kCp949,
+        {"Alt with a letter types nothing", true, platform::codepage::kCp949,
          {Key(SDL_SCANCODE_A, true, KMOD_LALT), Typed("a")}, {}, "", 0},
-        {"a letter after Alt is let go types again", true, codepage::kCp949,
+        {"a letter after Alt is let go types again", true, platform::codepage::kCp949,
          {Key(SDL_SCANCODE_A, true, KMOD_LALT), Typed("a"), Key(SDL_SCANCODE_A, false, KMOD_LALT),
           Key(SDL_SCANCODE_LALT, false), Key(SDL_SCANCODE_B, true), Typed("b")},
          {"#66", "b"}, "", 0},
-        {"AltGr as Ctrl and Alt types what it types", true, codepage::kCp949,
+        {"AltGr as Ctrl and Alt types what it types", true, platform::codepage::kCp949,
          {Key(SDL_SCANCODE_Q, true, KMOD_LCTRL | KMOD_RALT), Typed("@")}, {"#81", "@"}, "", 0},
-        {"AltGr as the right Alt types what it types, and its key is no field's", true, codepage::kCp949,
+        {"AltGr as the right Alt types what it types, and its key is no field's", true, platform::codepage::kCp949,
          {Key(SDL_SCANCODE_Q, true, KMOD_RALT), Typed("@")}, {"@"}, "", 0},
-        {"the keypad without NumLock is an editing key", true, codepage::kCp949,
+        {"the keypad without NumLock is an editing key", true, platform::codepage::kCp949,
          {Typed("ab"), Key(SDL_SCANCODE_KP_4, true), Typed("x")}, {"ab", "#37", "x"}, "", 0},
-        {"the keypad with NumLock types its digit", true, codepage::kCp949,
+        {"the keypad with NumLock types its digit", true, platform::codepage::kCp949,
          {Key(SDL_SCANCODE_KP_4, true, KMOD_NUM), Typed("4")}, {"#100", "4"}, "", 0},
     };
     for (const Case& c : kCases) {
-        input::ResetForTests();
-        codepage::SetGameCodePage(c.cp);
-        if (c.active) input::StartTextInput();
+        platform::input::ResetForTests();
+        platform::codepage::SetGameCodePage(c.cp);
+        if (c.active) platform::input::StartTextInput();
         size_t messages = Feed(c.events).size();
         std::vector<std::string> field;
-        for (const input::FieldEvent& f : input::TakeFieldEvents())
-            field.push_back(f.kind == input::FieldEvent::kText ? f.text : "#" + std::to_string(f.virtualKey));
+        for (const platform::input::FieldEvent& f : platform::input::TakeFieldEvents())
+            field.push_back(f.kind == platform::input::FieldEvent::kText ? f.text : "#" + std::to_string(f.virtualKey));
         EXPECT_EQ(field, c.field) << c.name;
-        EXPECT_EQ(input::Composition(), c.composition) << c.name;
+        EXPECT_EQ(platform::input::Composition(), c.composition) << c.name;
         EXPECT_EQ(messages, c.windowMessages) << c.name;
-        EXPECT_TRUE(input::TakeFieldEvents().empty()) << c.name << ": taking empties the queue";
+        EXPECT_TRUE(platform::input::TakeFieldEvents().empty()) << c.name << ": taking empties the queue";
     }
 }
 
 // The polled keys read the key state whoever takes the key-downs: Alt with R or X while a field
 // has the keyboard, and the keypad by its own code whatever NumLock makes of its virtual key.
 TEST_F(InputTest, TheKeyStateSeesWhatTheFieldDoesNotTake) {
-    input::StartTextInput();
+    platform::input::StartTextInput();
     size_t messages = Feed({Key(SDL_SCANCODE_LALT, true, KMOD_LALT), Key(SDL_SCANCODE_R, true, KMOD_LALT),
                             Key(SDL_SCANCODE_X, true, KMOD_LALT), Key(SDL_SCANCODE_KP_4, true)})
                           .size();
     uint8_t state[256];
-    input::ReadKeyboard(state);
-    EXPECT_EQ(state[input::DIK_LMENU], 0x80);
-    EXPECT_EQ(state[input::DIK_R], 0x80);
-    EXPECT_EQ(state[input::DIK_X], 0x80);
-    EXPECT_EQ(state[input::DIK_NUMPAD4], 0x80);
-    EXPECT_EQ(state[input::DIK_LEFT], 0x00) << "the keypad's 4 is no arrow key for the camera";
-    std::vector<input::FieldEvent> field = input::TakeFieldEvents();
+    platform::input::ReadKeyboard(state);
+    EXPECT_EQ(state[platform::input::DIK_LMENU], 0x80);
+    EXPECT_EQ(state[platform::input::DIK_R], 0x80);
+    EXPECT_EQ(state[platform::input::DIK_X], 0x80);
+    EXPECT_EQ(state[platform::input::DIK_NUMPAD4], 0x80);
+    EXPECT_EQ(state[platform::input::DIK_LEFT], 0x00) << "the keypad's 4 is no arrow key for the camera";
+    std::vector<platform::input::FieldEvent> field = platform::input::TakeFieldEvents();
     ASSERT_EQ(field.size(), 1u) << "only the keypad's key is the field's";
-    EXPECT_EQ(field[0].virtualKey, input::VK_LEFT);
+    EXPECT_EQ(field[0].virtualKey, platform::input::VK_LEFT);
     EXPECT_EQ(messages, 0u);
 }
 
 TEST_F(InputTest, StoppingDropsWhatTheFieldHadNotTaken) {
-    input::StartTextInput();
+    platform::input::StartTextInput();
     Feed({Typed("abc"), Composing("한")});
-    input::StopTextInput();
-    EXPECT_TRUE(input::TakeFieldEvents().empty());
-    EXPECT_EQ(input::Composition(), "");
+    platform::input::StopTextInput();
+    EXPECT_TRUE(platform::input::TakeFieldEvents().empty());
+    EXPECT_EQ(platform::input::Composition(), "");
     Feed({Typed("late")});
-    EXPECT_TRUE(input::TakeFieldEvents().empty());
+    EXPECT_TRUE(platform::input::TakeFieldEvents().empty());
 }
 
 }  // namespace

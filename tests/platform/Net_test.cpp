@@ -10,11 +10,11 @@
 
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/LoopbackServer.h"
 
 namespace {
 
-constexpr uint32_t kSocketNotice = window::WM_USER + 1;
+constexpr uint32_t kSocketNotice = platform::messagequeue::WM_USER + 1;
 constexpr size_t kFrameBytes = 4096;
 
 // One 4096-byte frame whose type is its sequence number.
@@ -35,36 +35,36 @@ std::vector<uint8_t> NumberedFrame(int i) {
 class OutgoingBuffer : public ::testing::Test {
 protected:
     void SetUp() override {
-        window::ResetForTests();
+        platform::window::ResetForTests();
         ASSERT_TRUE(server.Listen(0));
         std::thread accept([&] { server.Accept(3000); });
-        s = net::CreateStreamSocket();
-        ASSERT_NE(s, net::kInvalidSocket);
-        net::SetBufferSizes(s, 60000);
+        s = platform::net::CreateStreamSocket();
+        ASSERT_NE(s, platform::net::kInvalidSocket);
+        platform::net::SetBufferSizes(s, 60000);
         uint32_t loopback = 0;
-        ASSERT_TRUE(net::ParseDottedAddress("127.0.0.1", &loopback));
-        EXPECT_TRUE(net::ConnectBlocking(s, loopback, server.Port()));
+        ASSERT_TRUE(platform::net::ParseDottedAddress("127.0.0.1", &loopback));
+        EXPECT_TRUE(platform::net::ConnectBlocking(s, loopback, server.Port()));
         accept.join();
-        net::SelectMessages(s, nullptr, kSocketNotice, net::FD_READ | net::FD_CLOSE);
+        platform::net::SelectMessages(s, nullptr, kSocketNotice, platform::net::FD_READ | platform::net::FD_CLOSE);
     }
     void TearDown() override {
-        net::CloseSocket(s);
-        window::ResetForTests();
+        platform::net::CloseSocket(s);
+        platform::window::ResetForTests();
     }
 
     // Pumps like the main loop for `ms`; counts the close notices.
     void Pump(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         do {
-            window::Message m;
-            while (window::PeekMessage(m))
-                if (m.message == kSocketNotice && (m.lParam & 0xFFFF) == net::FD_CLOSE) ++closes;
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m))
+                if (m.message == kSocketNotice && (m.lParam & 0xFFFF) == platform::net::FD_CLOSE) ++closes;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } while (std::chrono::steady_clock::now() < end);
     }
 
     LoopbackServer server;
-    net::Socket s = net::kInvalidSocket;
+    platform::net::Socket s = platform::net::kInvalidSocket;
     int closes = 0;
 };
 
@@ -82,22 +82,22 @@ TEST_F(OutgoingBuffer, FollowsTheBacklogUnderASlowReaderNotTheTraffic) {
     });
     size_t largest = 0;
     for (int i = 0; i < frames;) {
-        if (net::PendingOutput(s) < backlog) {
+        if (platform::net::PendingOutput(s) < backlog) {
             auto f = NumberedFrame(i++);
-            ASSERT_TRUE(net::Send(s, f.data(), f.size()));
+            ASSERT_TRUE(platform::net::Send(s, f.data(), f.size()));
         } else {
-            net::Pump();
+            platform::net::Pump();
         }
-        largest = std::max(largest, net::OutputBufferBytes(s));
+        largest = std::max(largest, platform::net::OutputBufferBytes(s));
     }
-    for (int i = 0; i < 5000 && net::PendingOutput(s) > 0; ++i) {
-        net::Pump();
+    for (int i = 0; i < 5000 && platform::net::PendingOutput(s) > 0; ++i) {
+        platform::net::Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     reader.join();
     EXPECT_EQ(got, frames);
     EXPECT_LE(largest, 2 * backlog + 64 * 1024 + kFrameBytes);
-    EXPECT_EQ(net::OutputBufferBytes(s), 0u) << "a drained buffer holds nothing";
+    EXPECT_EQ(platform::net::OutputBufferBytes(s), 0u) << "a drained buffer holds nothing";
 }
 
 TEST_F(OutgoingBuffer, PeerThatStoppedReadingIsClosedOnceAtTheCap) {
@@ -105,19 +105,19 @@ TEST_F(OutgoingBuffer, PeerThatStoppedReadingIsClosedOnceAtTheCap) {
     bool refused = false;
     while (sent < 4000 && !refused) {
         auto f = NumberedFrame(sent);
-        if (!net::Send(s, f.data(), f.size())) {
+        if (!platform::net::Send(s, f.data(), f.size())) {
             refused = true;
             break;
         }
         ++sent;
-        ASSERT_LE(net::PendingOutput(s), net::kMaxPendingOutput);
+        ASSERT_LE(platform::net::PendingOutput(s), platform::net::kMaxPendingOutput);
     }
     ASSERT_TRUE(refused) << "16 MB went into a socket nobody reads";
-    EXPECT_GE(size_t(sent) * kFrameBytes, net::kMaxPendingOutput) << "refused before the cap";
-    EXPECT_EQ(net::PendingOutput(s), 0u) << "the refused frame is not queued, the backlog is let go";
+    EXPECT_GE(size_t(sent) * kFrameBytes, platform::net::kMaxPendingOutput) << "refused before the cap";
+    EXPECT_EQ(platform::net::PendingOutput(s), 0u) << "the refused frame is not queued, the backlog is let go";
     auto f = NumberedFrame(sent);
-    EXPECT_FALSE(net::Send(s, f.data(), f.size()));
-    EXPECT_EQ(net::PendingOutput(s), 0u);
+    EXPECT_FALSE(platform::net::Send(s, f.data(), f.size()));
+    EXPECT_EQ(platform::net::PendingOutput(s), 0u);
     Pump(100);
     EXPECT_EQ(closes, 1) << "the same single close notice as a peer's close";
 

@@ -18,10 +18,10 @@ protected:
               ("orven-reg-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        registry::SetFilePath((dir / "sub" / "registry").string());
+        platform::registry::SetFilePath((dir / "sub" / "registry").string());
     }
     void TearDown() override {
-        registry::SetFilePath("");
+        platform::registry::SetFilePath("");
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;

@@ -109,9 +109,9 @@ TEST_F(CreateWindow, NameCheckRefusesBadNamesWithoutARequest) {
 TEST_F(CreateWindow, CreateRequestCarriesTheCompletedRecord) {
     record().SetName("Maehwa");
     Click(CCharCreateMenu::kSchool3);
-    sys::SetRandHook([] { return 2; });   // the third creation place
+    platform::sys::SetRandHook([] { return 2; });   // the third creation place
     Click(CCharCreateMenu::kCreateButton);
-    sys::SetRandHook({});
+    platform::sys::SetRandHook({});
     ASSERT_EQ(sent.size(), 1u);
     const std::vector<uint8_t>& r = sent[0];
     ASSERT_EQ(r.size(), 2026u);
@@ -245,7 +245,7 @@ TEST_F(CreateWindow, PendingRequestHoldsEveryControl) {
 
 TEST_F(CreateWindow, SlideEndsOnTheEleventhStep) {
     uint32_t now = 1000;
-    sys::SetTickCountHook([&] { return now; });
+    platform::sys::SetTickCountHook([&] { return now; });
     w().StartTimer(10);
     int steps = 0;
     std::vector<int> shown;
@@ -257,7 +257,7 @@ TEST_F(CreateWindow, SlideEndsOnTheEleventhStep) {
             shown.push_back(w().slideSteps);
         }
     }
-    sys::SetTickCountHook({});
+    platform::sys::SetTickCountHook({});
     EXPECT_EQ(steps, 11);
     EXPECT_EQ(shown.back(), 0) << "the last step before the end shows the panel at rest";
     // A pass within 50 ms does not step.

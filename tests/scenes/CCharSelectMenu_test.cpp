@@ -9,7 +9,7 @@
 #include "platform/Input.h"
 #include "platform/RegistryAccess.h"
 #include "scenes/SelectWindowFixture.h"
-#include "tools/lib/LoginResponder.h"
+#include "tools/loopback/LoginResponder.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST_F(SelectWindows, FameTiersGiveTheNameColourAndTheTitleStrip) {
 
 TEST_F(SelectWindows, APlayerKillerIsDrawnInRedWithoutBackground) {
     CCharSelectMenu& w = scene->selectWindow;
-    if (w.font == text::kNoFont) GTEST_SKIP() << "no font for Hangul on this machine";
+    if (w.font == platform::text::kNoFont) GTEST_SKIP() << "no font for Hangul on this machine";
     const uint16_t kRed565 = 0xF800;
     struct Case { const char* name; int32_t pk; uint32_t fame; bool red, opaque; };
     const Case cases[] = {
@@ -151,26 +151,26 @@ TEST_F(SelectWindows, TabMovesTheFocusBackwardsAndWraps) {
 
 TEST_F(SelectWindows, ArrowsTurnTheCarouselOnlyWhenNothingElseRuns) {
     CCharSelectMenu& w = scene->selectWindow;
-    w.OnKeyDown(input::VK_LEFT);
+    w.OnKeyDown(platform::input::VK_LEFT);
     EXPECT_EQ(scene->carouselSteps, 20);
     EXPECT_EQ(scene->carouselDirection, -6);
     EXPECT_EQ(w.sliding, 1u);
     scene->carouselDirection = 0;
-    w.OnKeyDown(input::VK_RIGHT);
+    w.OnKeyDown(platform::input::VK_RIGHT);
     EXPECT_EQ(scene->carouselDirection, 0) << "a slide is running";
     w.sliding = 0;
     ModalKind = kModalText;
-    w.OnKeyDown(input::VK_RIGHT);
+    w.OnKeyDown(platform::input::VK_RIGHT);
     EXPECT_EQ(scene->carouselDirection, 0) << "a dialog is open";
     ModalKind = kModalNone;
-    w.OnKeyDown(input::VK_RIGHT);
+    w.OnKeyDown(platform::input::VK_RIGHT);
     EXPECT_EQ(scene->carouselDirection, 6);
 }
 
 TEST_F(SelectWindows, ReturnOnAnEmptySlotShowsMessageSix) {
     CCharSelectMenu& w = scene->selectWindow;
     w.focus = CCharSelectMenu::kStart;
-    w.OnKeyDown(input::VK_RETURN);
+    w.OnKeyDown(platform::input::VK_RETURN);
     EXPECT_EQ(w.messageDialog.kind, 6);
     EXPECT_EQ(ModalKind, kModalText);
     EXPECT_EQ(CurrentGameState, -1);
@@ -184,7 +184,7 @@ TEST_F(SelectWindows, StartHandsTheSlotToTheGameAndStoresTheName) {
     LocalPlayer->pkMode = 3;
     CCharSelectMenu& w = scene->selectWindow;
     w.focus = CCharSelectMenu::kStart;
-    w.OnKeyDown(input::VK_RETURN);
+    w.OnKeyDown(platform::input::VK_RETURN);
     EXPECT_EQ(CurrentGameState, kStateWorld);
     EXPECT_EQ(ChosenSlot, 1);
     EXPECT_EQ(LocalPlayer->record.Name(), "Seolhwa");

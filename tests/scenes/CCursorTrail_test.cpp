@@ -55,7 +55,7 @@ TEST(CursorTrail, MovementSpawnsOneParticleEachTenPixelsAndOne) {
 TEST(CursorTrail, ClicksBurstAndAFullPoolSpawnsNothing) {
     CCursorTrail t;
     uint32_t now = 0;
-    sys::SetTickCountHook([&] { return now; });
+    platform::sys::SetTickCountHook([&] { return now; });
     t.lastStepTick = 0;
     t.Update(300, 200, 0x001);
     t.Update(300, 200, 0x002);
@@ -68,13 +68,13 @@ TEST(CursorTrail, ClicksBurstAndAFullPoolSpawnsNothing) {
     t.SpawnAlongMove(300, 200, 50, 0);
     EXPECT_EQ(Alive(t), 500);
     for (const TrailParticle& p : t.particles) EXPECT_FLOAT_EQ(p.x, 100);
-    sys::SetTickCountHook({});
+    platform::sys::SetTickCountHook({});
 }
 
 TEST(CursorTrail, PhysicsStepsAtMostTwentyTimesASecond) {
     uint32_t now = 1000;
-    sys::SetTickCountHook([&] { return now; });
-    sys::SetRandHook([] { return 0; });   // the lightest: mass 10, moving right at 31 a step
+    platform::sys::SetTickCountHook([&] { return now; });
+    platform::sys::SetRandHook([] { return 0; });   // the lightest: mass 10, moving right at 31 a step
     CCursorTrail t;
     t.Init();
     t.lastX = t.lastY = 300;
@@ -90,8 +90,8 @@ TEST(CursorTrail, PhysicsStepsAtMostTwentyTimesASecond) {
     t.Update(330, 300, 0);
     EXPECT_GT(t.particles[0].x, x) << "the drift pushes right";
     EXPECT_EQ(t.particles[0].life, 8);
-    sys::SetTickCountHook({});
-    sys::SetRandHook({});
+    platform::sys::SetTickCountHook({});
+    platform::sys::SetRandHook({});
 }
 
 struct BlendCase {

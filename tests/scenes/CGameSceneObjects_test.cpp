@@ -14,12 +14,12 @@
 #include "support/MessageBoxes.h"
 #include "support/RowName.h"
 #include "support/ScratchDir.h"
-#include "world/CWorldMap.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/WorldPackets.h"
+#include "tools/loopback/WorldPackets.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CDropItem.h"
 #include "world/CMonster.h"
 #include "world/CNpc.h"
+#include "world/CWorldMap.h"
 
 namespace {
 
@@ -233,7 +233,7 @@ TEST_F(MapChange, AnotherMapIsLoadedWithoutARequest) {
 }
 
 TEST_F(MapChange, AFailedLoadShowsItsBoxAndQuits) {
-    files::DeleteFile(CWorldMap::RegionFilePath(2, 1));
+    platform::files::DeleteFile(CWorldMap::RegionFilePath(2, 1));
     scene.ChangeMap(2);
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown().back(), "error: MapLoadfailed");   // after the loader's own report

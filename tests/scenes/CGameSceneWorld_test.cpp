@@ -22,11 +22,11 @@
 #include "support/MessageBoxes.h"
 #include "support/RowName.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleEffects.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/WorldPackets.h"
-#include "world/CMonster.h"
+#include "tools/loopback/WorldPackets.h"
+#include "tools/sampledata/SampleEffects.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/items/GameOptions.h"
+#include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -301,8 +301,8 @@ TEST_F(SceneWorld, AStruckMonsterShowsItsDamageInTheScenesDigits) {
     const Vector3 eye{3800, 2500, -7000}, at{3800, 300, -3800}, up{0, 1, 0};
     BuildViewMatrix(&view, &eye, &at, &up);
     BuildProjectionMatrix(&projection, 3.14159265f / 6, 0.75f, 100.0f, 200000.0f);
-    D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
-    D3DDevice->SetTransform(raster::kTransformProjection, ToRasterMatrix(projection));
+    D3DDevice->SetTransform(platform::raster::kTransformView, ToRasterMatrix(view));
+    D3DDevice->SetTransform(platform::raster::kTransformProjection, ToRasterMatrix(projection));
     Run(MonsterAppearPacket(40, 1, 9, 9, 50, 1));
     CMonster* m = scene.objects.FindMonster(40);
     ASSERT_TRUE(m);

@@ -19,13 +19,13 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "platform/Window.h"
+#include "scenes/GameSceneFixture.h"
 #include "support/ClientChecks.h"
 #include "support/MessageBoxes.h"
-#include "scenes/GameSceneFixture.h"
-#include "support/ScratchDir.h"
 #include "support/RowName.h"
-#include "tools/lib/SampleEffects.h"
-#include "tools/lib/SampleTables.h"
+#include "support/ScratchDir.h"
+#include "tools/sampledata/SampleEffects.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -4,20 +4,20 @@
 #include <memory>
 #include <vector>
 
-#include "scenes/GameState.h"
 #include "app/Globals.h"
-#include "platform/RegistryAccess.h"
 #include "data/CResourceCache.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Registry.h"
+#include "platform/RegistryAccess.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
 #include "scenes/CLogoScene.h"
+#include "scenes/GameState.h"
 #include "sound/SoundEffects.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
+#include "tools/formats/BmpWriter.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ protected:
         dir.Write("menu/externmenu2/emu12.kxb", WriteBmp24(640, 480, pixels));
         ResourceCache.SetPaths(DefaultResourcePaths());
         ResetGameStateForTests();
-        sys::SetTickCountHook([this] { return now; });
+        platform::sys::SetTickCountHook([this] { return now; });
         SoundVolume = 0;
     }
     void TearDown() override {
         ResetGameStateForTests();
         ResourceCache.FreeMenuImages();
-        sys::SetTickCountHook({});
-        window::ShowCursor(true);
+        platform::sys::SetTickCountHook({});
+        platform::window::ShowCursor(true);
         SoundVolume = 0;
     }
     static void StoreVolume(uint32_t value) {
@@ -53,7 +53,7 @@ TEST_F(LogoScene, AsksForCharacterSelectionOnlyAfterThreeSeconds) {
     SetGameState(kStateLogo);
     UpdateFrame();
     ASSERT_NE(dynamic_cast<CLogoScene*>(CurrentScene.get()), nullptr);
-    EXPECT_FALSE(window::IsCursorShown());
+    EXPECT_FALSE(platform::window::IsCursorShown());
     struct Step { uint32_t at; int state; };
     const Step kSteps[] = {{1000, kStateLogo}, {3999, kStateLogo}, {4000, kStateLogo}, {4001, kStateSelect}};
     for (const Step& s : kSteps) {
@@ -93,11 +93,11 @@ TEST_F(LogoScene, ReadsTheStoredSoundVolume) {
         logo.Init();
         EXPECT_EQ(SoundVolume, r.volume) << r.name;
     }
-    registry::SetFilePath(dir.HostPath("no-registry"));
+    platform::registry::SetFilePath(dir.HostPath("no-registry"));
     SoundVolume = -1234;
     CLogoScene logo;
     logo.Init();
-    registry::SetFilePath("");
+    platform::registry::SetFilePath("");
     EXPECT_EQ(SoundVolume, -1234) << "no stored value leaves the volume";
 }
 
@@ -144,25 +144,25 @@ TEST_F(LogoScene, TheFirstStateShowsTheLogoThenGivesWayToSelection) {
     dir.Write("menu/externmenu2/emu05.kxb", WriteBmp24(640, 480, std::vector<uint32_t>(640 * 480, 0x00FF00)));
     auto device = std::make_unique<CGameGraphicsDevice>();
     ASSERT_EQ(device->Init(1, nullptr, 640, 480), 1);
-    window::KeepLastFrame(true);
+    platform::window::KeepLastFrame(true);
     SetGameState(kStateLogo);
     UpdateFrame();
     DrawFrame();
-    ASSERT_EQ(window::LastFrame().size(), 640u * 480u);
-    EXPECT_EQ(window::LastFrame()[0], 0xF800);
-    EXPECT_EQ(window::LastFrame()[240 * 640 + 320], 0x001F);
+    ASSERT_EQ(platform::window::LastFrame().size(), 640u * 480u);
+    EXPECT_EQ(platform::window::LastFrame()[0], 0xF800);
+    EXPECT_EQ(platform::window::LastFrame()[240 * 640 + 320], 0x001F);
     now += 3001;
     UpdateFrame();   // the logo asks for state 1
     DrawFrame();     // and still draws once
-    EXPECT_EQ(window::LastFrame()[0], 0xF800);
+    EXPECT_EQ(platform::window::LastFrame()[0], 0xF800);
     UpdateFrame();
     DrawFrame();
     EXPECT_EQ(CurrentGameState, kStateSelect);
-    EXPECT_EQ(window::LastFrame()[0], 0x07E0);
-    EXPECT_EQ(window::LastFrame()[240 * 640 + 320], 0x07E0);
+    EXPECT_EQ(platform::window::LastFrame()[0], 0x07E0);
+    EXPECT_EQ(platform::window::LastFrame()[240 * 640 + 320], 0x07E0);
     ResetGameStateForTests();
     device->Release();
-    window::KeepLastFrame(false);
+    platform::window::KeepLastFrame(false);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "input/CInputDevice.h"
 #include "platform/FrameTime.h"
 #include "platform/raster/Raster.h"
-#include "tools/lib/ObjArchiveWriter.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/formats/ObjArchiveWriter.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 
@@ -239,7 +239,7 @@ TEST_F(SelectStage, DrawsOnlyRightOfThePanelAndGivesTheScreenBack) {
     EXPECT_EQ(Count(0x1234, 0, 190), 190 * 480);   // the window's panel is untouched
     EXPECT_GT(Count(0x1234, 190, 640), 0);
     EXPECT_LT(Count(0x1234, 190, 640), 450 * 480);  // and the pedestals are there
-    const raster::Viewport v = D3DDevice->GetViewport();
+    const platform::raster::Viewport v = D3DDevice->GetViewport();
     EXPECT_EQ(v.x, 0u);
     EXPECT_EQ(v.y, 0u);
     EXPECT_EQ(v.width, 640u);
@@ -247,7 +247,7 @@ TEST_F(SelectStage, DrawsOnlyRightOfThePanelAndGivesTheScreenBack) {
     EXPECT_FALSE(D3DDevice->InScene());
 
     scene.DrawCreateStage();
-    const raster::Viewport after = D3DDevice->GetViewport();
+    const platform::raster::Viewport after = D3DDevice->GetViewport();
     EXPECT_EQ(after.width, 640u);
     EXPECT_EQ(after.x, 0u);
 }

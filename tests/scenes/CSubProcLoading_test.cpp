@@ -10,7 +10,7 @@
 #include "platform/Window.h"
 #include "scenes/CSubProcLoading.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
+#include "tools/formats/BmpWriter.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ class LoadingScreen : public GraphicsFixture {
 protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
-        window::ResetForTests();
-        window::KeepLastFrame(true);
+        platform::window::ResetForTests();
+        platform::window::KeepLastFrame(true);
         ResourceCache.SetPaths(DefaultResourcePaths());
     }
     void TearDown() override {
         ResourceCache.FreeMenuImages();
-        window::ResetForTests();
+        platform::window::ResetForTests();
         GraphicsFixture::TearDown();
     }
     void WriteImages() {
@@ -42,15 +42,15 @@ protected:
     }
     // How many pixels of the presented frame's row 455 from x = 202 on are bar pixels.
     static int PresentedBarLength() {
-        const auto& frame = window::LastFrame();
+        const auto& frame = platform::window::LastFrame();
         int n = 0;
         while (202 + n < 640 && frame[455 * 640 + 202 + size_t(n)] == 0xF800) ++n;
         return n;
     }
     static bool QuitWasPosted() {
-        window::Message m;
-        while (window::PeekMessage(m))
-            if (m.message == window::WM_QUIT && m.wParam == 0) return true;
+        platform::messagequeue::Message m;
+        while (platform::messagepump::PeekMessage(m))
+            if (m.message == platform::messagequeue::WM_QUIT && m.wParam == 0) return true;
         return false;
     }
 
@@ -69,16 +69,16 @@ TEST_F(LoadingScreen, EveryProgressIsDrawnAndPresentedAtOnce) {
         {"1.0 draws the whole 230", 1.0f, 230},
     };
     for (const Row& r : kRows) {
-        const uint64_t presents = window::PresentCount();
+        const uint64_t presents = platform::window::PresentCount();
         loading.SetProgress(r.fraction);
-        EXPECT_EQ(window::PresentCount(), presents + 1) << r.name;
+        EXPECT_EQ(platform::window::PresentCount(), presents + 1) << r.name;
         EXPECT_EQ(loading.Fraction(), r.fraction) << r.name;
-        ASSERT_EQ(window::LastFrame().size(), 640u * 480u);
+        ASSERT_EQ(platform::window::LastFrame().size(), 640u * 480u);
         EXPECT_EQ(PresentedBarLength(), r.barLength) << r.name;
         // Around the bar lies the picture: the strip's rows above and below, and its own left edge.
-        EXPECT_EQ(window::LastFrame()[454 * 640 + 202], 0x001F) << r.name;
-        EXPECT_EQ(window::LastFrame()[460 * 640 + 202], 0x001F) << r.name;
-        EXPECT_EQ(window::LastFrame()[455 * 640 + 201], 0x001F) << r.name;
+        EXPECT_EQ(platform::window::LastFrame()[454 * 640 + 202], 0x001F) << r.name;
+        EXPECT_EQ(platform::window::LastFrame()[460 * 640 + 202], 0x001F) << r.name;
+        EXPECT_EQ(platform::window::LastFrame()[455 * 640 + 201], 0x001F) << r.name;
     }
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(QuitWasPosted());
@@ -106,9 +106,9 @@ TEST_F(LoadingScreen, MissingPicturesAreReportedAndTheLoadGoesOnToTheQuit) {
         ASSERT_FALSE(boxes.empty()) << r.name;
         EXPECT_EQ(boxes.back(), "e: CSubProcLoading - file not found.") << r.name;
         EXPECT_TRUE(QuitWasPosted()) << r.name;
-        const uint64_t presents = window::PresentCount();
+        const uint64_t presents = platform::window::PresentCount();
         loading.SetProgress(0.5f);
-        EXPECT_EQ(window::PresentCount(), presents + 1) << r.name << ": the screen still presents";
+        EXPECT_EQ(platform::window::PresentCount(), presents + 1) << r.name << ": the screen still presents";
         EXPECT_EQ(PresentedBarLength(), r.bar ? 115 : 0) << r.name;
     }
 }

@@ -19,7 +19,7 @@
 #include "support/ClientChecks.h"
 #include "support/MemoryTables.h"
 #include "support/MessageBoxes.h"
-#include "tools/lib/WorldPackets.h"
+#include "tools/loopback/WorldPackets.h"
 #include "windows/base/MSGBoxOkCencelCombo.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"
@@ -85,7 +85,7 @@ TEST_F(SceneWindows, EscapeInRestrictedModeAsksAndOkLeavesIt) {
     EXPECT_EQ(scene.flags.cursorHidden, 1);
     scene.OnKeyDown('A');
     EXPECT_EQ(ModalKind, kModalNone) << "a letter does not pass in restricted mode";
-    scene.OnKeyDown(input::VK_ESCAPE);
+    scene.OnKeyDown(platform::input::VK_ESCAPE);
     ASSERT_EQ(ModalKind, kModalText);
     EXPECT_EQ(scene.menus.msgBoxes->text->kind, 16);
     EXPECT_EQ(scene.flags.cursorHidden, 0) << "the box gets the mouse";

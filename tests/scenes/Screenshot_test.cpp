@@ -98,7 +98,7 @@ TEST_F(ScreenshotFiles, TheLowestFreeNameIsTakenAndTheNoticeFollowsTheWrite) {
     EXPECT_EQ(SaveScreenshot(notices), "Screen/Screen02.bmp");
     EXPECT_EQ(SaveScreenshot(notices), "Screen/Screen04.bmp");
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(files::ReadWholeFile("Screen/Screen02.bmp", bytes));
+    ASSERT_TRUE(platform::files::ReadWholeFile("Screen/Screen02.bmp", bytes));
     EXPECT_EQ(bytes.size(), 921654u);
     EXPECT_EQ(std::string(notices.timedLine[0].text), std::string("Screen04.bmp") + TextScript->GetLine(377));
 }
@@ -130,7 +130,7 @@ TEST_F(ScreenshotFiles, HoldsThePresentedPicture) {
         const std::string path = SaveScreenshot(notices);
         device.Release();
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(files::ReadWholeFile(path, bytes)) << c.name;
+        ASSERT_TRUE(platform::files::ReadWholeFile(path, bytes)) << c.name;
         ASSERT_EQ(bytes.size(), 921654u) << c.name;
         const uint8_t* topRow = bytes.data() + 54 + 479 * 640 * 3;   // stored last
         EXPECT_EQ(std::vector<uint8_t>(topRow, topRow + 6), (std::vector<uint8_t>{0xF8, 0, 0, 0, 0, 0xF8})) << c.name;
@@ -142,9 +142,9 @@ TEST_F(ScreenshotFiles, WithNinetyNineFilesNothingIsWritten) {
     EXPECT_EQ(SaveScreenshot(notices), "");
     EXPECT_STREQ(notices.timedLine[0].text, TextScript->GetLine(376));
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(files::ReadWholeFile("Screen/Screen50.bmp", bytes));
+    ASSERT_TRUE(platform::files::ReadWholeFile("Screen/Screen50.bmp", bytes));
     EXPECT_EQ(bytes.size(), 1u);
-    EXPECT_FALSE(files::Exists("Screen/Screen100.bmp"));
+    EXPECT_FALSE(platform::files::Exists("Screen/Screen100.bmp"));
 }
 
 }  // namespace

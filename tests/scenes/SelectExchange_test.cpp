@@ -21,12 +21,12 @@
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
 #include "support/MessageBoxes.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleCodePage.h"
-#include "tools/lib/SampleTables.h"
 #include "support/RowName.h"
+#include "support/ScratchDir.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCodePage.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(TableMgr.LoadAll(SampleTableSource(MakeSampleTables())));
         ASSERT_TRUE(server.Listen(0));
-        registry::SetFilePath(dir.HostPath("registry"));   // tests of this program run side by side
+        platform::registry::SetFilePath(dir.HostPath("registry"));   // tests of this program run side by side
         LoginTicket = kTicket;
         SelectedSlot = 0;
         SelectSubScreen = 0;
@@ -125,7 +125,7 @@ protected:
     void TearDown() override {
         NetClient.Close();
         TableMgr.FreeAll();
-        registry::SetFilePath("");
+        platform::registry::SetFilePath("");
         SelectedSlot = 0;
     }
 
@@ -160,9 +160,9 @@ protected:
         for (const auto& r : requests) NetClient.Send(r.data(), r.size());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
         while (NetClient.PacketCount() < expected && std::chrono::steady_clock::now() < deadline) {
-            window::Message m;
-            while (window::PeekMessage(m))
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) NetClient.OnReadable();
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m))
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_READ) NetClient.OnReadable();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         done = true;

@@ -23,15 +23,15 @@
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "scenes/CSelectScene.h"
-#include "support/MessageBoxes.h"
-#include "support/Silhouette.h"
 #include "support/LookedAtScreens.h"
+#include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleCodePage.h"
-#include "tools/lib/SampleModels.h"
-#include "tools/lib/SampleTables.h"
+#include "support/Silhouette.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCodePage.h"
+#include "tools/sampledata/SampleModels.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class SelectSample : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(PutSampleData(dir.Path()));
-        registry::SetFilePath(dir.HostPath("registry"));
+        platform::registry::SetFilePath(dir.HostPath("registry"));
         ResourceCache.SetPaths(DefaultResourcePaths());
         ASSERT_EQ(device.Init(1, nullptr, 640, 480), 1);
         ASSERT_TRUE(TableMgr.LoadAll());
@@ -72,7 +72,7 @@ protected:
         TableMgr.FreeAll();
         ResourceCache.FreeMenuImages();
         ResourceCache.SetPaths(DefaultResourcePaths());
-        registry::SetFilePath("");
+        platform::registry::SetFilePath("");
         device.Release();
         SelectedSlot = 0;
         SelectSubScreen = 0;
@@ -84,9 +84,9 @@ protected:
     static void Pump(CSelectScene& scene) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (NetClient.PacketCount() == 0 && std::chrono::steady_clock::now() < deadline) {
-            window::Message m;
-            while (window::PeekMessage(m))
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) NetClient.OnReadable();
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m))
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_READ) NetClient.OnReadable();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         scene.ProcessPackets();
@@ -159,7 +159,7 @@ TEST_F(SelectSample, SampleFolderShowsTheStageWithoutABox) {
 // server at the next visit.
 TEST_F(SelectSample, ACreatedCharacterIsThereAtTheNextVisit) {
     uint32_t now = 100000;
-    sys::SetTickCountHook([&] { return now; });
+    platform::sys::SetTickCountHook([&] { return now; });
     {
         CSelectScene scene;
         scene.Init();
@@ -194,7 +194,7 @@ TEST_F(SelectSample, ACreatedCharacterIsThereAtTheNextVisit) {
         EXPECT_EQ(scene.slots[1].slotNumber, 2);
         EXPECT_STREQ(scene.slots[1].serverAddress, "127.0.0.1");
     }
-    sys::SetTickCountHook({});
+    platform::sys::SetTickCountHook({});
     CSelectScene again;
     again.Init();
     Pump(again);

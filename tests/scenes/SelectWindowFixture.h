@@ -18,7 +18,7 @@
 #include "scenes/CSelectScene.h"
 #include "scenes/GameState.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/base/CMsgBoxBase.h"
 
 class SelectWindows : public GraphicsFixture {
@@ -33,7 +33,7 @@ protected:
             if (it == contents.end()) return std::nullopt;
             return it->second;
         }));
-        registry::SetFilePath(dir.HostPath("registry"));
+        platform::registry::SetFilePath(dir.HostPath("registry"));
         NetClient.SetOutgoingSink([this](const uint8_t* frame, size_t length) {
             // The payload between the four header bytes and the two trailer bytes.
             sent.emplace_back(frame + 4, frame + length - 2);
@@ -54,7 +54,7 @@ protected:
         scene.reset();
         NetClient.SetOutgoingSink(nullptr);
         TableMgr.FreeAll();
-        registry::SetFilePath("");
+        platform::registry::SetFilePath("");
         ResetGameStateForTests();
         SelectedSlot = 0;
         SelectSubScreen = 0;

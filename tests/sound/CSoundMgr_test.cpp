@@ -11,7 +11,7 @@
 #include "sound/SoundFileTable.h"
 #include "sound/SoundShared.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/WaveWriter.h"
+#include "tools/formats/WaveWriter.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr size_t kShortFrames = 100;
 WaveSpec Constant(uint16_t channels, size_t frames, int16_t value) {
     WaveSpec spec;
     spec.channels = channels;
-    spec.sampleRate = audio::kDeviceRate;
+    spec.sampleRate = platform::audio::kDeviceRate;
     spec.samples = Pcm16Bytes(std::vector<int16_t>(frames * channels, value));
     return spec;
 }
@@ -32,15 +32,15 @@ WaveSpec Constant(uint16_t channels, size_t frames, int16_t value) {
 class SoundMgrOnDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteWaveFile(m_dir.HostPath("sound/wav2/long.wav"), Constant(1, audio::kDeviceRate, 8000)));
+        ASSERT_TRUE(WriteWaveFile(m_dir.HostPath("sound/wav2/long.wav"), Constant(1, platform::audio::kDeviceRate, 8000)));
         ASSERT_TRUE(WriteWaveFile(m_dir.HostPath("sound/wav2/short.wav"), Constant(1, kShortFrames, 8000)));
         ASSERT_TRUE(WriteWaveFile(m_dir.HostPath("sound/wav2/stereo.wav"), Constant(2, kShortFrames, 8000)));
         ASSERT_TRUE(m_mgr.Init(nullptr, 10000000, 4, kTable));
-        audio::SetPausedForTests(true);
+        platform::audio::SetPausedForTests(true);
     }
     std::vector<int16_t> Render(size_t frames) {
         std::vector<int16_t> out(frames * 2);
-        audio::Render(out.data(), frames);
+        platform::audio::Render(out.data(), frames);
         return out;
     }
     std::vector<int> BusySlots() const {
@@ -151,7 +151,7 @@ TEST_F(SoundMgrOnDevice, SoftwareOnlyModeHasNoThreeD) {
 TEST_F(SoundMgrOnDevice, ReleaseAllLeavesAManagerThatDoesNothing) {
     m_mgr.PlaySound3D(kShort, 0, 0, 0, 0, 0);
     m_mgr.ReleaseAll();
-    EXPECT_FALSE(audio::IsOpen());
+    EXPECT_FALSE(platform::audio::IsOpen());
     EXPECT_EQ(SoundRefs.cache, nullptr);
     m_mgr.PlaySound3D(kShort, 0, 0, 0, 0, 0);
     m_mgr.ReapVoices();
@@ -167,7 +167,7 @@ protected:
     void SetUp() override {
         SoundMgr = std::make_unique<CSoundMgr>();
         ASSERT_TRUE(SoundMgr->Init(nullptr, 10000000, uint32_t(kSoundFileCount), SoundFileTable()));
-        audio::SetPausedForTests(true);
+        platform::audio::SetPausedForTests(true);
     }
     void TearDown() override {
         SoundMgr.reset();
@@ -175,7 +175,7 @@ protected:
     }
     int16_t RenderLeft() {
         int16_t out[2];
-        audio::Render(out, 1);
+        platform::audio::Render(out, 1);
         return out[0];
     }
     ScratchDir m_dir;
@@ -202,7 +202,7 @@ TEST_F(SoundEffectsOnDevice, SoundVolumeIsAppliedClampedToTheVolumeRange) {
         SoundVolume = c.volume;
         PlaySoundEffectAt(0, 0, 0, 0);
         EXPECT_EQ(RenderLeft(), c.left) << c.name;
-        audio::Render(std::vector<int16_t>(40).data(), 20);
+        platform::audio::Render(std::vector<int16_t>(40).data(), 20);
         SoundMgr->ReapVoices();
     }
 }
@@ -221,7 +221,7 @@ TEST_F(SoundEffectsOnDevice, CameraTurnTurnsTheListener) {
     CCamera cam;
     cam.SetEyeXYZ(1000, 500, 0);
     cam.Yaw(1.5707964f);
-    audio::Listener listener = audio::CurrentListener();
+    platform::audio::Listener listener = platform::audio::CurrentListener();
     EXPECT_FLOAT_EQ(listener.front.x, cam.target.x - cam.eye.x);
     EXPECT_FLOAT_EQ(listener.front.y, cam.target.y - cam.eye.y);
     EXPECT_FLOAT_EQ(listener.front.z, cam.target.z - cam.eye.z);

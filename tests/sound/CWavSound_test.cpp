@@ -4,7 +4,7 @@
 
 #include "sound/SoundShared.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/WaveWriter.h"
+#include "tools/formats/WaveWriter.h"
 
 namespace {
 

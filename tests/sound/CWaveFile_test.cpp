@@ -4,7 +4,7 @@
 
 #include "platform/Files.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/WaveWriter.h"
+#include "tools/formats/WaveWriter.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ class CWaveFileOnDisk : public ::testing::Test {
 protected:
     std::vector<uint8_t> FileBytes(const std::string& name) {
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(files::ReadWholeFile(name, bytes));
+        EXPECT_TRUE(platform::files::ReadWholeFile(name, bytes));
         return bytes;
     }
     ScratchDir m_dir;
@@ -174,7 +174,7 @@ TEST_F(CWaveFileOnDisk, WrittenFileReadsBackAndMatchesTheLayout) {
         format.extraSize = uint16_t(c.spec.extra.size());
         format.extra = c.spec.extra;
         std::string file = std::string("sound\\") + c.name + ".wav";
-        files::CreateDirectory("sound");
+        platform::files::CreateDirectory("sound");
         {
             CWaveFile out;
             ASSERT_EQ(out.Open(file.c_str(), &format, CWaveFile::kModeWrite), hr::S_OK) << c.name;

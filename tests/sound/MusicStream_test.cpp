@@ -32,12 +32,12 @@ protected:
         MakeMusic(m_dir, "long", 2.0);
         MakeMusic(m_dir, "short", 0.5);
         ASSERT_TRUE(m_mgr.Init(nullptr, 1000000, 4, {}));
-        audio::SetPausedForTests(true);
+        platform::audio::SetPausedForTests(true);
     }
-    void TearDown() override { sys::SetTickCountHook(nullptr); }
+    void TearDown() override { platform::sys::SetTickCountHook(nullptr); }
     std::vector<int16_t> Render(size_t frames) {
         std::vector<int16_t> out(frames * 2);
-        audio::Render(out.data(), frames);
+        platform::audio::Render(out.data(), frames);
         return out;
     }
     void RenderBlocks(size_t blocks) { Render(blocks * kBlockFrames); }
@@ -103,31 +103,31 @@ TEST_F(MusicStream, EndOfFileStopsOrLoops) {
 
 TEST_F(MusicStream, TheTimerDrivesTheRefill) {
     uint32_t now = 1000;
-    sys::SetTickCountHook([&] { return now; });
+    platform::sys::SetTickCountHook([&] { return now; });
     ASSERT_TRUE(m_mgr.PlayMusic("music\\long.mp3", true));
     RenderBlocks(2);
     now += 25;
-    window::Message msg;
+    platform::messagequeue::Message msg;
     bool dispatched = false;
-    while (window::PeekMessage(msg)) {
-        if (msg.message == window::WM_TIMER) dispatched = true;
-        window::DispatchMessage(msg);
+    while (platform::messagepump::PeekMessage(msg)) {
+        if (msg.message == platform::messagequeue::WM_TIMER) dispatched = true;
+        platform::window::DispatchMessage(msg);
     }
     EXPECT_TRUE(dispatched);
     EXPECT_EQ(m_mgr.MusicWriteOffset(), 12 * kFrameBytes);
     m_mgr.StopMusic();
     now += 100;
-    while (window::PeekMessage(msg)) EXPECT_NE(msg.message, window::WM_TIMER);
+    while (platform::messagepump::PeekMessage(msg)) EXPECT_NE(msg.message, platform::messagequeue::WM_TIMER);
 }
 
 TEST_F(MusicStream, SecondStartUsesAFreshBufferAndOneTimer) {
     ASSERT_TRUE(m_mgr.PlayMusic("music\\long.mp3", false));
-    const audio::StreamVoice* first = m_mgr.MusicBuffer();
+    const platform::audio::StreamVoice* first = m_mgr.MusicBuffer();
     uint32_t firstTimer = m_mgr.MusicTimer();
     ASSERT_TRUE(m_mgr.PlayMusic("music\\short.mp3", true));
     EXPECT_NE(m_mgr.MusicBuffer(), nullptr);
     EXPECT_NE(m_mgr.MusicTimer(), firstTimer);
-    EXPECT_FALSE(window::KillTimer(firstTimer));    // the first timer was stopped, not left running
+    EXPECT_FALSE(platform::messagequeue::KillTimer(firstTimer));    // the first timer was stopped, not left running
     (void)first;
 }
 

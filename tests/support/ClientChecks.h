@@ -21,10 +21,10 @@ inline std::vector<uint8_t> NetFrame(const std::vector<uint8_t>& payload) {
 }
 
 inline bool QuitWasPosted() {
-    window::Message m;
+    platform::messagequeue::Message m;
     bool posted = false;
-    while (window::PeekMessage(m))
-        if (m.message == window::WM_QUIT) posted = true;
+    while (platform::messagepump::PeekMessage(m))
+        if (m.message == platform::messagequeue::WM_QUIT) posted = true;
     return posted;
 }
 

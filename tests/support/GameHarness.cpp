@@ -25,10 +25,10 @@
 #include "platform/Window.h"
 #include "scenes/CGameScene.h"
 #include "scenes/CSelectScene.h"
-#include "world/CDropItem.h"
-#include "world/CMonster.h"
 #include "scenes/GameState.h"
 #include "support/ChildProcess.h"
+#include "world/CDropItem.h"
+#include "world/CMonster.h"
 #include "world/CMyCharacter.h"
 #include "world/TilePlacement.h"
 
@@ -43,14 +43,14 @@ uint32_t SteadyMilliseconds() {
 }  // namespace
 
 GameHarness::GameHarness(const std::string& gameScript) {
-    window::ResetForTests();
-    input::ResetForTests();
+    platform::window::ResetForTests();
+    platform::input::ResetForTests();
     ResetGameStateForTests();
     ResetKeepAliveForTests();
-    sys::SetTickCountHook([this] { return now; });
+    platform::sys::SetTickCountHook([this] { return now; });
     if (!PutSampleData(folder.Path())) ADD_FAILURE() << "no sample game folder";
-    registry::SetFilePath(folder.HostPath("registry"));
-    settings::Load(folder.HostPath("client.ini"));
+    platform::registry::SetFilePath(folder.HostPath("registry"));
+    platform::settings::Load(folder.HostPath("client.ini"));
 
     login.Listen(0);
     game.Listen(0);
@@ -80,7 +80,7 @@ GameHarness::GameHarness(const std::string& gameScript) {
     const bool started = StartClient(launch, 1, [this] {
         NetClient.SetOutgoingSink([this](const uint8_t* frame, size_t length) {
             m_sentFrames.emplace_back(frame + 4, frame + length - 2);
-            if (NetClient.IsConnected()) net::Send(NetClient.SocketHandle(), frame, length);
+            if (NetClient.IsConnected()) platform::net::Send(NetClient.SocketHandle(), frame, length);
         });
     });
     if (!started) ADD_FAILURE() << "the client did not start" << (boxes.Shown().empty() ? "" : ": " + boxes.Shown().back());
@@ -93,13 +93,13 @@ GameHarness::~GameHarness() {
     NetClient.SetOutgoingSink({});
     ShutdownGame();
     ResetGameStateForTests();
-    settings::Clear();
-    registry::SetFilePath("");
-    input::ResetForTests();
-    window::ResetForTests();
+    platform::settings::Clear();
+    platform::registry::SetFilePath("");
+    platform::input::ResetForTests();
+    platform::window::ResetForTests();
     MainWindow = nullptr;
-    sys::SetTickCountHook({});
-    sys::SetPerformanceCounterHook({}, {});
+    platform::sys::SetTickCountHook({});
+    platform::sys::SetPerformanceCounterHook({}, {});
 }
 
 void GameHarness::StillGameSide(bool still) { m_stillGameSide = still ? std::max<uint32_t>(1, SteadyMilliseconds()) : 0; }
@@ -110,9 +110,9 @@ void GameHarness::AdvanceStillGameSide(uint32_t ms) {
 
 void GameHarness::HoldFrameClock() {
     m_clockHeld = true;
-    m_heldTicks = sys::QueryPerformanceCounter();
-    sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; },
-                                   [this] { return m_heldTicks; });
+    m_heldTicks = platform::sys::QueryPerformanceCounter();
+    platform::sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; },
+                                             [this] { return m_heldTicks; });
 }
 
 void GameHarness::HeldFrame() {
@@ -178,7 +178,7 @@ void GameHarness::AnswerInChatLine(const std::string& utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
     std::strncpy(e.text.text, utf8.c_str(), sizeof e.text.text - 1);
-    input::HandleSdlEvent(e);   // as the pump hands it over
+    platform::input::HandleSdlEvent(e);   // as the pump hands it over
     Frame();
     PressKey(SDL_SCANCODE_RETURN);
 }
@@ -236,15 +236,15 @@ std::vector<std::vector<uint8_t>> GameHarness::AllGameFrames() const {
 void GameHarness::OnXWindow(int x, int y, const std::string& button) {
     // xdotool places the pointer in the window's pixels; the picture may be scaled into a larger window
     int windowX = 0, windowY = 0;
-    window::PictureToWindow(x, y, windowX, windowY);
+    platform::window::PictureToWindow(x, y, windowX, windowY);
     std::vector<std::string> command{"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orven Client",
                                      "mousemove", "--window", "%1", std::to_string(windowX), std::to_string(windowY)};
     if (!button.empty()) command.insert(command.end(), {button, "1"});
     RunToEnd(command);
     // xdotool is done once the server has the events; the window reads them a moment later.
     auto arrived = [&] {
-        const input::Point at = input::CursorPos();
-        const bool held = input::ButtonHeld(input::kLeftButton);
+        const platform::input::Point at = platform::input::CursorPos();
+        const bool held = platform::input::ButtonHeld(platform::input::kLeftButton);
         return std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1 &&
                (button == "mousedown" ? held : button == "mouseup" ? !held : true);
     };

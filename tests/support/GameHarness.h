@@ -18,12 +18,12 @@
 
 #include "app/FramePacer.h"
 #include "gfx/Vector3.h"
-#include "world/CharacterRecord.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/GameResponder.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
+#include "tools/loopback/GameResponder.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "world/CharacterRecord.h"
 
 class CCharacter;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tools/lib/BmpWriter.h"
+#include "tools/formats/BmpWriter.h"
 
 void SaveForLooking(const std::vector<uint16_t>& pixels, int width, int height, const std::string& name) {
     const char* folder = std::getenv("ORVEN_SCREENS");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/CTableMgr.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 inline bool LoadTables(const SampleTables& tables) {
     const auto contents = SampleTableContents(tables);

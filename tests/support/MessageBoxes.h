@@ -8,11 +8,11 @@
 class MessageBoxes {
 public:
     MessageBoxes() {
-        sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
+        platform::sys::SetMessageBoxHook([this](WindowHandle, const std::string& text, const std::string& caption) {
             m_shown.push_back(caption + ": " + text);
         });
     }
-    ~MessageBoxes() { sys::SetMessageBoxHook({}); }
+    ~MessageBoxes() { platform::sys::SetMessageBoxHook({}); }
     MessageBoxes(const MessageBoxes&) = delete;
     MessageBoxes& operator=(const MessageBoxes&) = delete;
 

@@ -15,11 +15,11 @@ ScratchDir::ScratchDir() {
                                                  std::to_string(counter++))).string();
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
-    files::SetRoot(m_path);
+    platform::files::SetRoot(m_path);
 }
 
 ScratchDir::~ScratchDir() {
-    files::SetRoot(".");
+    platform::files::SetRoot(".");
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }

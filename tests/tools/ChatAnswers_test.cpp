@@ -8,12 +8,12 @@
 #include "platform/ByteReader.h"
 #include "support/ScratchDir.h"
 #include "tests/support/RowName.h"
-#include "tools/lib/ChatAnswers.h"
-#include "tools/lib/GameResponder.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/GuildAnswers.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/SampleCodePage.h"
+#include "tools/loopback/ChatAnswers.h"
+#include "tools/loopback/GameResponder.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/GuildAnswers.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/samplebase/SampleCodePage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The loopback server's game side: whom it enters, where, the options it answers, the hit reports
 // it answers, and its effects script.
-#include "tools/lib/GameResponder.h"
+#include "tools/loopback/GameResponder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "platform/ByteReader.h"
 #include "support/CatalogueChecks.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleMaps.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/sampledata/SampleMaps.h"
 
 namespace {
 

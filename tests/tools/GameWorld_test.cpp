@@ -7,10 +7,10 @@
 
 #include "platform/ByteReader.h"
 #include "support/RowName.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/WorldPackets.h"
-#include "tools/lib/SampleMaps.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/WorldPackets.h"
+#include "tools/sampledata/SampleMaps.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CharacterRecord.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The loopback server's guilds: who may do what, in the client's own wire formats, and a whole guild's
 // life over a connection on 127.0.0.1 with every answer held against the catalogue and read by the
 // client's own guild data and directory.
-#include "tools/lib/GuildAnswers.h"
+#include "tools/loopback/GuildAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include "support/CatalogueChecks.h"
 #include "support/RowName.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/GameResponder.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleCodePage.h"
+#include "tools/loopback/GameResponder.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCodePage.h"
 #include "windows/base/CGuildData.h"
 #include "windows/social/CGuildDirectoryMenu.h"
 
@@ -307,9 +307,9 @@ protected:
         Packets got;
         // Generous: a loaded machine may take long, a lost answer fails the step.
         for (int i = 0; i < 4000; ++i) {
-            window::Message m;
-            while (window::PeekMessage(m))
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) client.OnReadable();
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m))
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_READ) client.OnReadable();
             while (client.PacketCount()) {
                 const CNetPacket* p = client.FrontPacket();
                 std::vector<uint8_t> payload(p->Payload(), p->Payload() + p->Length());

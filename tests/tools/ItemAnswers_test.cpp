@@ -1,4 +1,4 @@
-#include "tools/lib/ItemAnswers.h"
+#include "tools/loopback/ItemAnswers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The loopback server's login side: what it answers and what it keeps in the account file.
-#include "tools/lib/LoginResponder.h"
+#include "tools/loopback/LoginResponder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "platform/ByteReader.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-#include "support/ScratchDir.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleCodePage.h"
 #include "support/RowName.h"
+#include "support/ScratchDir.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCodePage.h"
 
 namespace {
 
@@ -199,9 +199,9 @@ TEST(LoginResponder, ServesEveryReconnectAndTheGameSide) {
         const uint8_t request[6] = {0x08, 0x00, 1, 0, 0, 0};
         client.Send(request, sizeof request);
         for (int i = 0; i < 600 && client.PacketCount() == 0; ++i) {
-            window::Message m;
-            while (window::PeekMessage(m))
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) client.OnReadable();
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m))
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_READ) client.OnReadable();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return client.PacketCount() == 1 && client.FrontPacket()->Length() == 3 + 2 * LoginResponder::kEntrySize;

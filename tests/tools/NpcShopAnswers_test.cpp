@@ -1,12 +1,12 @@
-#include "tools/lib/NpcShopAnswers.h"
+#include "tools/loopback/NpcShopAnswers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/ByteReader.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CharacterRecord.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/lib/SampleCanvas.h"
+#include "tools/sampledata/SampleCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "data/CTableMgr.h"
 #include "platform/ByteReader.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/ItemAnswers.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/loopback/ItemAnswers.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
 #include "world/CMyCharacter.h"
 

@@ -1,6 +1,6 @@
 // The icon banks' tiles fit whatever name the tables give a thing: the words stay whole inside the
 // box a window leaves them, in whatever face and lines it takes.
-#include "tools/lib/SampleIcons.h"
+#include "tools/sampledata/SampleIcons.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/GuildAnswers.h"
-#include "tools/lib/LoginResponder.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/GuildAnswers.h"
+#include "tools/loopback/LoginResponder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr size_t kNameField = 14;
 // Every name the sample world shows: the account's characters and their guild, the other player, the
 // sample guild's members and applicants (in its officers' lists), and the directory's guilds and masters.
 std::vector<std::string> SampleNames() {
-    std::vector<std::string> names{codepage::FromUtf8(GameWorld::kOtherPlayerName, codepage::kCp949)};
+    std::vector<std::string> names{platform::codepage::FromUtf8(GameWorld::kOtherPlayerName, platform::codepage::kCp949)};
     std::vector<LoginResponder::Entry> account = LoginResponder::SampleCharacters();
     for (const LoginResponder::Entry& e : account) {
         names.push_back(e.record.Name());
@@ -56,7 +56,7 @@ TEST(SampleNames, AreKoreanOfSixSyllablesAtMost) {
     EXPECT_GT(names.size(), 80u);
     for (const std::string& bytes : names) {
         std::string utf8;
-        ASSERT_TRUE(codepage::ToUtf8(bytes, codepage::kCp949, utf8)) << "not CP949";
+        ASSERT_TRUE(platform::codepage::ToUtf8(bytes, platform::codepage::kCp949, utf8)) << "not CP949";
         ASSERT_FALSE(bytes.empty());
         size_t syllables = 0;
         for (size_t i = 0; i < bytes.size(); i += 2) {

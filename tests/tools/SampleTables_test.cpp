@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(SampleTableWords, EveryNameAndTextIsKoreanAndFitsItsField) {
             ASSERT_FALSE(texts.empty()) << c.name;
             for (const std::string& bytes : texts) {
                 std::string utf8;
-                EXPECT_TRUE(codepage::ToUtf8(bytes, codepage::kCp949, utf8)) << c.name << ": not CP949";
+                EXPECT_TRUE(platform::codepage::ToUtf8(bytes, platform::codepage::kCp949, utf8)) << c.name << ": not CP949";
                 EXPECT_LE(bytes.size(), c.bytes) << c.name << " at scale " << scale << ": " << utf8;
                 EXPECT_TRUE(HasHangul(utf8)) << c.name << ": " << utf8 << " is not Korean";
             }

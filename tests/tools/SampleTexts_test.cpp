@@ -10,9 +10,9 @@
 #include "data/CTextScript.h"
 #include "platform/CodePage.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/ChatWords.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleTexts.h"
+#include "tools/sampledata/ChatWords.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleTexts.h"
 
 namespace {
 
@@ -58,13 +58,13 @@ bool HasHangul(const std::string& utf8) {
 
 struct Language {
     const char* name;
-    codepage::CodePage cp;
+    platform::codepage::CodePage cp;
     const char* placeholderWord;
     const char* path;
 };
 const Language kLanguages[] = {
-    {"Korean", codepage::kCp949, "문장", CTextScript::kKoreanPath},
-    {"Chinese", codepage::kGbk, "文本", CTextScript::kChinesePath},
+    {"Korean", platform::codepage::kCp949, "문장", CTextScript::kKoreanPath},
+    {"Chinese", platform::codepage::kGbk, "文本", CTextScript::kChinesePath},
 };
 
 class SampleTexts : public ::testing::TestWithParam<Language> {};
@@ -72,7 +72,7 @@ class SampleTexts : public ::testing::TestWithParam<Language> {};
 TEST_P(SampleTexts, EveryAskedLineHasARealTextOfTheLanguage) {
     const Language& lang = GetParam();
     const std::vector<std::string> script = SampleTextScript(lang.cp);
-    const std::string placeholder = codepage::FromUtf8(lang.placeholderWord, lang.cp);
+    const std::string placeholder = platform::codepage::FromUtf8(lang.placeholderWord, lang.cp);
     for (int n : AskedLines()) {
         ASSERT_LT(size_t(n), script.size());
         const std::string& text = script[size_t(n)];
@@ -80,10 +80,10 @@ TEST_P(SampleTexts, EveryAskedLineHasARealTextOfTheLanguage) {
         EXPECT_EQ(text.find(placeholder), std::string::npos) << "line " << n;
         EXPECT_NE(text, std::to_string(n)) << "line " << n;
         std::string utf8;
-        EXPECT_TRUE(codepage::ToUtf8(text, lang.cp, utf8)) << "line " << n;
-        EXPECT_EQ(codepage::FromUtf8(utf8, lang.cp), text) << "line " << n << " does not round-trip";
+        EXPECT_TRUE(platform::codepage::ToUtf8(text, lang.cp, utf8)) << "line " << n;
+        EXPECT_EQ(platform::codepage::FromUtf8(utf8, lang.cp), text) << "line " << n << " does not round-trip";
         EXPECT_EQ(utf8.find('?'), std::string::npos) << "line " << n;
-        EXPECT_EQ(HasHangul(utf8), lang.cp == codepage::kCp949) << "line " << n << ": " << utf8;
+        EXPECT_EQ(HasHangul(utf8), lang.cp == platform::codepage::kCp949) << "line " << n << ": " << utf8;
     }
 }
 

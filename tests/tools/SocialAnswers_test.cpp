@@ -1,4 +1,4 @@
-#include "tools/lib/SocialAnswers.h"
+#include "tools/loopback/SocialAnswers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/lib/StoreAnswers.h"
+#include "tools/loopback/StoreAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "data/CTableMgr.h"
 #include "platform/ByteReader.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/ItemRules.h"
 #include "world/CCharacter.h"

@@ -24,12 +24,12 @@
 #include "support/MemoryTables.h"
 #include "support/RowName.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/GameResponder.h"
-#include "tools/lib/GameWorld.h"
-#include "tools/lib/LoginResponder.h"
-#include "tools/lib/LoopbackServer.h"
-#include "tools/lib/SampleCodePage.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/loopback/GameResponder.h"
+#include "tools/loopback/GameWorld.h"
+#include "tools/loopback/LoginResponder.h"
+#include "tools/loopback/LoopbackServer.h"
+#include "tools/samplebase/SampleCodePage.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
 #include "windows/social/ChatFixture.h"
@@ -95,9 +95,9 @@ protected:
         Payloads got;
         // Generous: the loop waits for the answers, it never times how long they take.
         for (int round = 0; round < 4000; ++round) {
-            window::Message m;
-            while (window::PeekMessage(m))
-                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == net::FD_READ) link.OnReadable();
+            platform::messagequeue::Message m;
+            while (platform::messagepump::PeekMessage(m))
+                if (m.message == kSocketMessage && (m.lParam & 0xFFFF) == platform::net::FD_READ) link.OnReadable();
             while (CNetPacket* p = link.FrontPacket()) {
                 std::vector<uint8_t> payload(p->Payload(), p->Payload() + p->Length());
                 link.PopPacket();
@@ -149,9 +149,9 @@ protected:
     // A line typed into the chat line and sent with Enter, then what the windows sent served.
     void Say(const std::string& utf8) {
         if (ImeInput.mode != kPromptEntryField) ImeInput.SetActive(true, 64, nullptr);
-        EditBox_ComposeText(codepage::FromUtf8(utf8, codepage::kCp949).c_str(), 2);
+        EditBox_ComposeText(platform::codepage::FromUtf8(utf8, platform::codepage::kCp949).c_str(), 2);
         menus.OnMouse(300, 200, 0);   // the entry line is read back every frame
-        menus.chatWindow.OnKeyDown(input::VK_RETURN);
+        menus.chatWindow.OnKeyDown(platform::input::VK_RETURN);
         Serve();
     }
     void Serve() {

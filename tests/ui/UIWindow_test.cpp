@@ -21,8 +21,8 @@ public:
         controlCount = 3;
         pieceCount = 12;
     }
-    text::Font Create() override {
-        text::Font f = CUIWindow::Create();
+    platform::text::Font Create() override {
+        platform::text::Font f = CUIWindow::Create();
         rect = {0, 0, 100, 50};
         for (uint8_t i = 0; i < controlCount; ++i) {
             controls[i].id = i;

@@ -19,14 +19,14 @@ class Bar : public WindowsFixture {
 protected:
     void SetUp() override {
         WindowsFixture::SetUp();
-        registry::SetFilePath(dir.HostPath("registry"));
+        platform::registry::SetFilePath(dir.HostPath("registry"));
         previousInput = std::move(InputDevice);
         InputDevice = std::make_unique<CInputDevice>();
     }
     void TearDown() override {
         InputDevice = std::move(previousInput);
         ImeInput.mode = kNoTextField;
-        registry::SetFilePath("");
+        platform::registry::SetFilePath("");
         WindowsFixture::TearDown();
     }
     // One frame of the bar with the polled keys as given; the edges are cleared afterwards.
@@ -56,10 +56,10 @@ struct HotkeyCase {
 
 TEST_F(Bar, HotkeysOpenCloseAndCancel) {
     const HotkeyCase cases[] = {
-        {"Esc with nothing open opens the system window", 0, false, input::VK_ESCAPE, 14, 0},
-        {"Esc with the trade current cancels the trade instead", 20, false, input::VK_ESCAPE, 20, 1},
-        {"Esc closes the current window", 10, false, input::VK_ESCAPE, 0, 0},
-        {"Esc with help open closes it", 0, true, input::VK_ESCAPE, 0, 0},
+        {"Esc with nothing open opens the system window", 0, false, platform::input::VK_ESCAPE, 14, 0},
+        {"Esc with the trade current cancels the trade instead", 20, false, platform::input::VK_ESCAPE, 20, 1},
+        {"Esc closes the current window", 10, false, platform::input::VK_ESCAPE, 0, 0},
+        {"Esc with help open closes it", 0, true, platform::input::VK_ESCAPE, 0, 0},
         {"4 with the guild list current closes it", 23, false, '4', 0, 0},
         {"4 with the party current closes it", 22, false, '4', 0, 0},
         {"4 opens the party window", 0, false, '4', 22, 0},
@@ -67,9 +67,9 @@ TEST_F(Bar, HotkeysOpenCloseAndCancel) {
         {"1 again closes it", 10, false, '1', 0, 0},
         {"2 opens the status window", 0, false, '2', 11, 0},
         {"9 opens the system window", 0, false, '9', 14, 0},
-        {"Tab with the inventory open shows the map", 10, false, input::VK_TAB, 17, 0},
-        {"Tab with the map open closes it", 17, false, input::VK_TAB, 0, 0},
-        {"F12 opens help", 0, false, input::VK_F12, 18, 0},
+        {"Tab with the inventory open shows the map", 10, false, platform::input::VK_TAB, 17, 0},
+        {"Tab with the map open closes it", 17, false, platform::input::VK_TAB, 0, 0},
+        {"F12 opens help", 0, false, platform::input::VK_F12, 18, 0},
         {"5 does nothing", 10, false, '5', 10, 0},
         {"a code below 9 does nothing", 0, false, 8, 0, 0},
     };
@@ -86,14 +86,14 @@ TEST_F(Bar, HotkeysOpenCloseAndCancel) {
     }
     menus.CloseMenu(menus.currentMenu);
     menus.OpenMenu(CInventoryMenu::kId);
-    menus.OnKeyDown(input::VK_TAB);
+    menus.OnKeyDown(platform::input::VK_TAB);
     EXPECT_EQ(menus.inventoryMenu.openId, 0) << "the map replaces the inventory";
     EXPECT_EQ(menus.mapMenu.openId, CMapMenu::kId);
 }
 
 TEST_F(Bar, NothingActsWhileTypingOrABoxIsUpOrDeathIsCurrent) {
     ImeInput.mode = 4;
-    menus.OnKeyDown(input::VK_ESCAPE);
+    menus.OnKeyDown(platform::input::VK_ESCAPE);
     EXPECT_EQ(menus.currentMenu, 0) << "the chat line has the keyboard";
     ImeInput.mode = kNoTextField;
     ModalKind = kModalText;
@@ -101,7 +101,7 @@ TEST_F(Bar, NothingActsWhileTypingOrABoxIsUpOrDeathIsCurrent) {
     EXPECT_EQ(menus.currentMenu, 0) << "a message box is open";
     ModalKind = kModalNone;
     menus.OpenMenu(CDeathDialog::kId);
-    bar.OnKeyDown(input::VK_ESCAPE);
+    bar.OnKeyDown(platform::input::VK_ESCAPE);
     EXPECT_EQ(menus.currentMenu, CDeathDialog::kId) << "Esc does not close the death dialog";
     menus.OnKeyDown('1');
     EXPECT_EQ(menus.currentMenu, CDeathDialog::kId) << "nothing opens over it";
@@ -109,13 +109,13 @@ TEST_F(Bar, NothingActsWhileTypingOrABoxIsUpOrDeathIsCurrent) {
 
 TEST_F(Bar, HelpPagesTurnWithTheArrows) {
     menus.OpenMenu(CHelpMenu::kId);
-    menus.OnKeyDown(input::VK_LEFT);
+    menus.OnKeyDown(platform::input::VK_LEFT);
     EXPECT_EQ(menus.helpMenu.page, 8u) << "Left on page 0 shows page 8";
-    menus.OnKeyDown(input::VK_RIGHT);
+    menus.OnKeyDown(platform::input::VK_RIGHT);
     EXPECT_EQ(menus.helpMenu.page, 0u) << "Right on page 8 shows page 0";
-    menus.OnKeyDown(input::VK_RIGHT);
+    menus.OnKeyDown(platform::input::VK_RIGHT);
     EXPECT_EQ(menus.helpMenu.GetPieceNormal(0), 1) << "the control shows the page";
-    menus.OnKeyDown(input::VK_ESCAPE);
+    menus.OnKeyDown(platform::input::VK_ESCAPE);
     menus.OpenMenu(CHelpMenu::kId);
     EXPECT_EQ(menus.helpMenu.page, 0u) << "reopening starts at page 0";
 }
@@ -155,34 +155,34 @@ TEST_F(Bar, ShowingTheChatSendsItsRequestEveryTime) {
 }
 
 TEST_F(Bar, AltXAsksToQuitOrTakesTheQuestionAway) {
-    InputDevice->keyState[input::DIK_LMENU] = 0x80;
-    InputDevice->keyPressed[input::DIK_X] = 1;
+    InputDevice->keyState[platform::input::DIK_LMENU] = 0x80;
+    InputDevice->keyPressed[platform::input::DIK_X] = 1;
     Poll();
     EXPECT_EQ(menus.currentMenu, CSystemMenu::kId) << "the system window opens";
     EXPECT_EQ(ModalKind, kModalConfirm) << "with the quit question";
 
-    InputDevice->keyState[input::DIK_LMENU] = 0x80;
-    InputDevice->keyPressed[input::DIK_X] = 1;
+    InputDevice->keyState[platform::input::DIK_LMENU] = 0x80;
+    InputDevice->keyPressed[platform::input::DIK_X] = 1;
     Poll();
     EXPECT_EQ(menus.currentMenu, 0) << "Alt+X with the question up closes the window";
     EXPECT_EQ(ModalKind, kModalNone);
 
     menus.OpenMenu(CSystemMenu::kId);
-    InputDevice->keyState[input::DIK_LMENU] = 0x80;
-    InputDevice->keyPressed[input::DIK_X] = 1;
+    InputDevice->keyState[platform::input::DIK_LMENU] = 0x80;
+    InputDevice->keyPressed[platform::input::DIK_X] = 1;
     Poll();
     EXPECT_EQ(menus.currentMenu, CSystemMenu::kId) << "an open system window stays to show its question";
     EXPECT_EQ(ModalKind, kModalConfirm);
     ModalKind = kModalNone;
 
-    InputDevice->keyPressed[input::DIK_X] = 1;
+    InputDevice->keyPressed[platform::input::DIK_X] = 1;
     Poll();
     EXPECT_EQ(ModalKind, kModalNone) << "X without Alt asks nothing";
 }
 
 TEST_F(Bar, AltRAsksToReturnOnce) {
-    InputDevice->keyState[input::DIK_LMENU] = 0x80;
-    InputDevice->keyPressed[input::DIK_R] = 1;
+    InputDevice->keyState[platform::input::DIK_LMENU] = 0x80;
+    InputDevice->keyPressed[platform::input::DIK_R] = 1;
     Poll();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (std::vector<uint8_t>{0xEA, 0x03}));
@@ -197,11 +197,11 @@ struct PollCase {
 
 TEST_F(Bar, PrintScreenUnlessAChannelKeyOrABlockCameFirst) {
     const PollCase cases[] = {
-        {"Print Screen saves one", {input::DIK_SYSRQ}, false, false, false, 1},
-        {"a channel key first ends the pass", {input::DIK_P, input::DIK_SYSRQ}, false, false, false, 0},
-        {"nothing is polled under the help book", {input::DIK_SYSRQ}, true, false, false, 0},
-        {"nothing is polled while typing", {input::DIK_SYSRQ}, false, true, false, 0},
-        {"restricted mode still saves", {input::DIK_SYSRQ}, false, false, true, 1},
+        {"Print Screen saves one", {platform::input::DIK_SYSRQ}, false, false, false, 1},
+        {"a channel key first ends the pass", {platform::input::DIK_P, platform::input::DIK_SYSRQ}, false, false, false, 0},
+        {"nothing is polled under the help book", {platform::input::DIK_SYSRQ}, true, false, false, 0},
+        {"nothing is polled while typing", {platform::input::DIK_SYSRQ}, false, true, false, 0},
+        {"restricted mode still saves", {platform::input::DIK_SYSRQ}, false, false, true, 1},
     };
     for (const PollCase& c : cases) {
         scene.screenshots = 0;

@@ -10,9 +10,9 @@
 
 #include "data/CTableMgr.h"
 #include "platform/CodePage.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/SampleWindowArt.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleTables.h"
+#include "tools/sampledata/SampleWindowArt.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/base/CConfirmDialog.h"
 #include "windows/items/CMoogongExMenu.h"
@@ -125,7 +125,7 @@ TEST_F(SampleWindowWords, SkillPlatesShowTheNamesTheTablesGiveTheSkills) {
         const Rect* src = c.window->GetPieceRect(c.piece);
         Surface* sheet = c.window->GetPieceSheet(c.piece);
         ASSERT_TRUE(skill && src && sheet);
-        const std::string name = codepage::ToUtf8(skill->name, codepage::kCp949);
+        const std::string name = platform::codepage::ToUtf8(skill->name, platform::codepage::kCp949);
         ASSERT_FALSE(name.empty());
         Fill(BackBuffer, 0);
         BltFastToBackBuffer(0, 0, sheet, src, kBltFastKeyedWait);

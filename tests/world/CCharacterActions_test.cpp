@@ -10,7 +10,7 @@
 #include "data/MoogongSkillRecord.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleWorld.h"
 #include "world/CCharacter.h"
 #include "world/CPathGrid.h"
 #include "world/SceneRecorder.h"
@@ -25,7 +25,7 @@ protected:
         FrameSeconds = 0.05f;
     }
     void TearDown() override {
-        sys::SetRandHook({});
+        platform::sys::SetRandHook({});
         ResetFrameTimeForTests();
     }
     static void Make(CCharacter& c, bool local) {
@@ -231,7 +231,7 @@ const IdleCase kIdleCases[] = {
 
 TEST_F(Actions, TheIdleMotionPicksItsVariantFromTheDraw) {
     for (const IdleCase& i : kIdleCases) {
-        sys::SetRandHook([&] { return i.rand; });
+        platform::sys::SetRandHook([&] { return i.rand; });
         CCharacter c;
         Make(c, false);
         c.combatMode = i.combat;

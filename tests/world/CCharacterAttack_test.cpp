@@ -9,7 +9,7 @@
 #include "data/CTableMgr.h"
 #include "platform/FrameTime.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CMyCharacter.h"
 #include "world/SceneRecorder.h"
 

@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr text::Colour Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+constexpr platform::text::Colour Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
 
 struct ColourCase {
     const char* name;
     int32_t fame;
     int32_t pk;
-    text::Colour colour;
+    platform::text::Colour colour;
     bool background;
-    text::Colour backgroundColour;
+    platform::text::Colour backgroundColour;
 };
 const ColourCase kColourCases[] = {
     {"a negative fame is black", -5, 0, Rgb(0, 0, 0), true, Rgb(255, 0, 0)},
@@ -42,7 +42,7 @@ TEST(NameColour, FollowsFameAndTurnsRedForPlayerKillers) {
         ch.record.pkValue = c.pk;
         EXPECT_EQ(ch.GetNameColour(1), c.colour) << c.name;
         EXPECT_EQ(ch.GetNameColour(0), 0u) << c.name;
-        text::Colour bg = 0x123456;
+        platform::text::Colour bg = 0x123456;
         EXPECT_EQ(GetFameNameColour(c.fame, &bg) != 0, c.background) << c.name;
         if (c.background) {
             EXPECT_EQ(bg, c.backgroundColour) << c.name;
@@ -57,8 +57,8 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         CMatrix4 projection = ScaleMatrix(1.0f / 320.0f, 1.0f / 240.0f, 1.0f);
-        D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(kIdentityMatrix));
-        D3DDevice->SetTransform(raster::kTransformProjection, ToRasterMatrix(projection));
+        D3DDevice->SetTransform(platform::raster::kTransformView, ToRasterMatrix(kIdentityMatrix));
+        D3DDevice->SetTransform(platform::raster::kTransformProjection, ToRasterMatrix(projection));
         sheet = CreateTexture(640, 256);
         Fill(sheet.get(), 0);
         FillRect(sheet.get(), {572, 210, 614, 216}, kFrame);
@@ -66,12 +66,12 @@ protected:
         FillRect(sheet.get(), {287, 23, 303, 39}, kMark);
         scene.barImage = sheet.get();
         scene.markImage = sheet.get();
-        scene.font = text::CreateFont(12, 6, 100, "돋움");
+        scene.font = platform::text::CreateFont(12, 6, 100, "돋움");
         Fill(BackBuffer, 0);
-        sys::SetTickCountHook([this] { return tick; });
+        platform::sys::SetTickCountHook([this] { return tick; });
     }
     void TearDown() override {
-        sys::SetTickCountHook({});
+        platform::sys::SetTickCountHook({});
         GraphicsFixture::TearDown();
     }
     static void FillRect(Surface* s, Rect r, uint16_t v) {
@@ -96,10 +96,10 @@ protected:
         return n;
     }
     int NameHeight(const std::string& s) const {
-        text::DeviceContext dc;
+        platform::text::DeviceContext dc;
         dc.font = scene.font;
-        text::Rect r{0, 0, 120, 0};
-        text::DrawText(dc, s.c_str(), -1, &r, text::DT_WORDBREAK | text::DT_CENTER | text::DT_CALCRECT);
+        platform::text::Rect r{0, 0, 120, 0};
+        platform::text::DrawText(dc, s.c_str(), -1, &r, platform::text::DT_WORDBREAK | platform::text::DT_CENTER | platform::text::DT_CALCRECT);
         return r.bottom - r.top;
     }
 
@@ -170,7 +170,7 @@ TEST_F(Overlay, BarsAndMarksAtTheEdgeAreCutToTheScreen) {
     EXPECT_EQ(Px(BackBuffer, 0, 421), kFrame) << "the part on screen is drawn";
     EXPECT_EQ(Count({0, 421, 640, 422}, kFrame), 21) << "from the screen's left edge to the frame's end";
     EXPECT_EQ(Count({0, 0, 640, 480}, kFill), 20 * 3) << "the fill too, from its 20th pixel on";
-    if (text::FontCellHeight(scene.font) == 0) return;
+    if (platform::text::FontCellHeight(scene.font) == 0) return;
     Fill(BackBuffer, 0);
     CCharacter marked;
     Place(marked, 50, 420);   // the name's box starts 10 pixels left of the screen
@@ -180,8 +180,8 @@ TEST_F(Overlay, BarsAndMarksAtTheEdgeAreCutToTheScreen) {
 }
 
 TEST_F(Overlay, TheNameLineTakesItsFameColourAndBackground) {
-    if (text::FontCellHeight(scene.font) == 0) GTEST_SKIP() << "no font";
-    struct Row { const char* name; int32_t fame, pk; text::Colour ink; bool background; text::Colour paper; };
+    if (platform::text::FontCellHeight(scene.font) == 0) GTEST_SKIP() << "no font";
+    struct Row { const char* name; int32_t fame, pk; platform::text::Colour ink; bool background; platform::text::Colour paper; };
     const Row kRows[] = {
         {"fame below the backgrounds: transparent", 101502055, 0, Rgb(240, 200, 128), false, Rgb(141, 36, 88)},
         {"the first background grade: opaque", 101502056, 0, Rgb(237, 171, 28), true, Rgb(141, 36, 88)},
@@ -197,10 +197,10 @@ TEST_F(Overlay, TheNameLineTakesItsFameColourAndBackground) {
         c.Draw2D();
         const int n = NameHeight("[Hong]");
         const Rect box{260, 300 - n, 380, 300};
-        EXPECT_GT(Count(box, text::PixelOf(r.ink, text::kRgb565)), 0) << r.name;
-        EXPECT_EQ(Count(box, text::PixelOf(r.paper, text::kRgb565)) > 0, r.background) << r.name;
-        EXPECT_EQ(Count(box, 0) + Count(box, text::PixelOf(r.ink, text::kRgb565)) +
-                      (r.background ? Count(box, text::PixelOf(r.paper, text::kRgb565)) : 0),
+        EXPECT_GT(Count(box, platform::text::PixelOf(r.ink, platform::text::kRgb565)), 0) << r.name;
+        EXPECT_EQ(Count(box, platform::text::PixelOf(r.paper, platform::text::kRgb565)) > 0, r.background) << r.name;
+        EXPECT_EQ(Count(box, 0) + Count(box, platform::text::PixelOf(r.ink, platform::text::kRgb565)) +
+                      (r.background ? Count(box, platform::text::PixelOf(r.paper, platform::text::kRgb565)) : 0),
                   120 * n)
             << r.name << ": nothing else in the box";
         EXPECT_EQ(NonZero(), 120 * n - Count(box, 0)) << r.name << ": nothing outside it";
@@ -208,7 +208,7 @@ TEST_F(Overlay, TheNameLineTakesItsFameColourAndBackground) {
 }
 
 TEST_F(Overlay, AGuildLineStandsUnderTheName) {
-    if (text::FontCellHeight(scene.font) == 0) GTEST_SKIP() << "no font";
+    if (platform::text::FontCellHeight(scene.font) == 0) GTEST_SKIP() << "no font";
     CCharacter c;
     Place(c, 320, 300);
     c.record.SetGuildName("Blue");
@@ -216,19 +216,19 @@ TEST_F(Overlay, AGuildLineStandsUnderTheName) {
     scene.options[3] = scene.options[6] = 1;
     c.Draw2D();
     const int g = NameHeight("\xA3\xDB" "Blue-R12\xA3\xDD");
-    EXPECT_GT(Count({0, 300 - g, 640, 300}, text::PixelOf(0xFFFFFF, text::kRgb565)), 0) << "the guild line";
-    EXPECT_GT(Count({260, 300 - g - 12, 380, 300 - g}, text::PixelOf(0xFFFFFF, text::kRgb565)), 0) << "the name";
+    EXPECT_GT(Count({0, 300 - g, 640, 300}, platform::text::PixelOf(0xFFFFFF, platform::text::kRgb565)), 0) << "the guild line";
+    EXPECT_GT(Count({260, 300 - g - 12, 380, 300 - g}, platform::text::PixelOf(0xFFFFFF, platform::text::kRgb565)), 0) << "the name";
 }
 
 TEST_F(Overlay, ABalloonLastsTenSecondsAndItsLastFrameShowsNoLabels) {
-    if (text::FontCellHeight(scene.font) == 0) GTEST_SKIP() << "no font";
+    if (platform::text::FontCellHeight(scene.font) == 0) GTEST_SKIP() << "no font";
     CCharacter c;
     Place(c, 320, 300);
     c.pkMode = 2;
     c.balloonText = "hello";
     c.balloonTick = 1000;
     scene.options[2] = scene.options[3] = 1;
-    const uint16_t white = text::PixelOf(0xFFFFFF, text::kRgb565);
+    const uint16_t white = platform::text::PixelOf(0xFFFFFF, platform::text::kRgb565);
 
     tick = 11000;
     c.Draw2D();
@@ -247,7 +247,7 @@ TEST_F(Overlay, ABalloonLastsTenSecondsAndItsLastFrameShowsNoLabels) {
 }
 
 TEST_F(Overlay, TheMarkStandsWhereTheNameWouldBeEvenWhenTheNameIsHidden) {
-    if (text::FontCellHeight(scene.font) == 0) GTEST_SKIP() << "no font";
+    if (platform::text::FontCellHeight(scene.font) == 0) GTEST_SKIP() << "no font";
     CCharacter c;
     Place(c, 320, 300);
     c.pkMode = 2;

@@ -9,7 +9,7 @@
 #include "gfx/CNxaAnim.h"
 #include "gfx/CTexArchive.h"
 #include "gfx/ColorTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CCharacter.h"
 #include "world/SampleArt.h"
 

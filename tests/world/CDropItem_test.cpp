@@ -10,7 +10,7 @@ namespace {
 class GroundItems : public WorldObjects {
 protected:
     void TearDown() override {
-        sys::SetRandHook({});
+        platform::sys::SetRandHook({});
         WorldObjects::TearDown();
     }
     CDropItem* Drop(uint16_t groundId, uint16_t x, uint16_t z, const ItemSlot& item) {
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(GroundItems, OffsetsAreTwoDrawsWithinTheTile) {
     int draws = 0;
-    sys::SetRandHook([&] { return draws++ == 0 ? 0 : 299; });
+    platform::sys::SetRandHook([&] { return draws++ == 0 ? 0 : 299; });
     CDropItem* d = Drop(1, 3, 4, Item(1));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->offset.x, 150.0f);
@@ -76,7 +76,7 @@ struct LabelCase {
     ItemSlot item;
     bool shown;
     std::string text;
-    text::Colour colour;
+    platform::text::Colour colour;
 };
 ItemSlot Slot(uint16_t id, uint32_t count, uint8_t type = 0, uint8_t level = 0) {
     ItemSlot s;
@@ -99,7 +99,7 @@ TEST_P(GroundItemLabel, TextAndColour) {
     CDropItem* d = Drop(1, 2, 2, GetParam().item);
     ASSERT_TRUE(d);
     std::string label;
-    text::Colour colour = 0;
+    platform::text::Colour colour = 0;
     EXPECT_EQ(d->LabelText(&label, &colour), GetParam().shown);
     EXPECT_EQ(label, GetParam().text);
     EXPECT_EQ(colour, GetParam().colour);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GroundItemLabel, ::testing::ValuesIn(kLabels));
 TEST_F(GroundItems, NamedItemIsWhiteAndNoneDrawsWithoutRecord) {
     CDropItem* d = Drop(1, 2, 2, Item(1));
     std::string label;
-    text::Colour colour = 0;
+    platform::text::Colour colour = 0;
     ASSERT_TRUE(d->LabelText(&label, &colour));
     EXPECT_EQ(label, TableMgr.FindItem(0)->name);
     EXPECT_EQ(colour, 0xFFFFFFu);

@@ -10,7 +10,7 @@
 #include "net/CNetClient.h"
 #include "platform/System.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/SceneRecorder.h"
 #include "world/TitleGrade.h"
 
@@ -21,9 +21,9 @@ class LocalPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         NetClient.Close();
-        sys::SetTickCountHook([this] { return now; });
+        platform::sys::SetTickCountHook([this] { return now; });
     }
-    void TearDown() override { sys::SetTickCountHook({}); }
+    void TearDown() override { platform::sys::SetTickCountHook({}); }
     // The last notice shown: "line N", a formatted text, or "" for none.
     std::string Notice() const {
         for (auto it = scene.calls.rbegin(); it != scene.calls.rend(); ++it) {

@@ -11,7 +11,7 @@ namespace {
 class Npc : public WorldObjects {
 protected:
     void TearDown() override {
-        sys::SetRandHook({});
+        platform::sys::SetRandHook({});
         WorldObjects::TearDown();
     }
     std::unique_ptr<CNpc> Make(uint8_t kind, uint16_t x, uint16_t z, const std::string& name = "Smith") {
@@ -60,11 +60,11 @@ TEST_F(Npc, RefusedAppearsTakeNoTile) {
 TEST_F(Npc, IdleLoopsPlayAGestureAboveEighty) {
     auto n = Make(1, 2, 2);
     const uint16_t idle = n->motion;
-    sys::SetRandHook([] { return 81; });
+    platform::sys::SetRandHook([] { return 81; });
     FrameSeconds = 2.0f;   // past any sample motion in one update
     n->Update();
     EXPECT_EQ(n->motion, TableMgr.GetNpc(0)->motions[2]);   // odd: slot 3
-    sys::SetRandHook([] { return 80; });
+    platform::sys::SetRandHook([] { return 80; });
     n->Update();
     EXPECT_EQ(n->motion, idle);
 }

@@ -14,7 +14,7 @@ class ObjectLabels : public WorldGround<GraphicsFixture> {
 protected:
     void SetUp() override {
         WorldGround<GraphicsFixture>::SetUp();
-        scene.font = text::CreateFont(12, 6, 100, "돋움");
+        scene.font = platform::text::CreateFont(12, 6, 100, "돋움");
         scene.options[3] = 1;   // npc names on
         Fill(BackBuffer, 0);
         player.PlaceAt({2, 0, 2});

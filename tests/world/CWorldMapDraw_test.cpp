@@ -16,9 +16,9 @@
 #include "gfx/CMatrix4.h"
 #include "gfx/CTexArchive.h"
 #include "gfx/ModelMath.h"
-#include "tools/lib/MapFileWriter.h"
-#include "tools/lib/SampleMaps.h"
-#include "tools/lib/SampleView.h"
+#include "tools/formats/MapFileWriter.h"
+#include "tools/sampledata/SampleMaps.h"
+#include "tools/sampledata/SampleView.h"
 #include "world/CBuildingSet.h"
 #include "world/CCharacter.h"
 #include "world/CTerrainSet.h"
@@ -43,7 +43,7 @@ protected:
         SampleArt::TearDown();
     }
     void DrawFrame() {
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
         ASSERT_TRUE(D3DDevice->BeginScene());
         map.Draw();
         ASSERT_TRUE(D3DDevice->EndScene());
@@ -81,9 +81,9 @@ protected:
         LookAtWorld(101.8f * 1200, 95.5f * 1200, {0, 6000, -9000});
         DrawFrame();
         CMatrix4 viewProjection;
-        raster::Matrix view, projection;
-        D3DDevice->GetTransform(raster::kTransformView, &view);
-        D3DDevice->GetTransform(raster::kTransformProjection, &projection);
+        platform::raster::Matrix view, projection;
+        D3DDevice->GetTransform(platform::raster::kTransformView, &view);
+        D3DDevice->GetTransform(platform::raster::kTransformProjection, &projection);
         const CMatrix4 v = FromRasterMatrix(view), p = FromRasterMatrix(projection);
         v.Multiply(&viewProjection, &p);
         viewProjection.Inverse(&m_inverse);
@@ -298,7 +298,7 @@ protected:
         map.SetCamera(9000, 9000);   // origin (0, 0)
     }
     std::vector<uint16_t> DrawPlacementFrame(int times) {
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
         D3DDevice->BeginScene();
         BuildingPlacement& p = map.BuildingSet()->Placements()[0];
         for (int i = 0; i < times; ++i) map.BuildingSet()->DrawPlacement(p, float(p.x), 0.0f, float(-p.z));
@@ -338,16 +338,16 @@ struct StateCase {
 // What every draw of the region leaves on the device, whatever it drew: the states the characters,
 // effects and windows drawn after it start from.
 const StateCase kRestoredStates[] = {
-    {"alpha blending off", raster::kRsAlphaBlendEnable, 0},
-    {"source blend ONE", raster::kRsSrcBlend, raster::kBlendOne},
-    {"destination blend ZERO", raster::kRsDestBlend, raster::kBlendZero},
-    {"alpha test off", raster::kRsAlphaTestEnable, 0},
-    {"alpha function ALWAYS", raster::kRsAlphaFunc, raster::kCmpAlways},
-    {"alpha reference 0", raster::kRsAlphaRef, 0},
-    {"culling CCW", raster::kRsCullMode, raster::kCullCCW},
-    {"ambient from COLOR2", raster::kRsAmbientMaterialSource, raster::kMcsColor2},
-    {"specular from COLOR2", raster::kRsSpecularMaterialSource, raster::kMcsColor2},
-    {"emissive from MATERIAL", raster::kRsEmissiveMaterialSource, raster::kMcsMaterial},
+    {"alpha blending off", platform::raster::kRsAlphaBlendEnable, 0},
+    {"source blend ONE", platform::raster::kRsSrcBlend, platform::raster::kBlendOne},
+    {"destination blend ZERO", platform::raster::kRsDestBlend, platform::raster::kBlendZero},
+    {"alpha test off", platform::raster::kRsAlphaTestEnable, 0},
+    {"alpha function ALWAYS", platform::raster::kRsAlphaFunc, platform::raster::kCmpAlways},
+    {"alpha reference 0", platform::raster::kRsAlphaRef, 0},
+    {"culling CCW", platform::raster::kRsCullMode, platform::raster::kCullCCW},
+    {"ambient from COLOR2", platform::raster::kRsAmbientMaterialSource, platform::raster::kMcsColor2},
+    {"specular from COLOR2", platform::raster::kRsSpecularMaterialSource, platform::raster::kMcsColor2},
+    {"emissive from MATERIAL", platform::raster::kRsEmissiveMaterialSource, platform::raster::kMcsMaterial},
 };
 
 TEST_F(OwnRegionFrame, EveryStateSetForWaterFadesAndLeavesIsRestored) {
@@ -379,8 +379,8 @@ TEST_F(OwnRegionFrame, EveryStateSetForWaterFadesAndLeavesIsRestored) {
         EXPECT_EQ(value, c.value) << c.name;
     }
     uint32_t alphaOp = 0;
-    D3DDevice->GetTextureStageState(0, raster::kTssAlphaOp, &alphaOp);
-    EXPECT_EQ(alphaOp, raster::kTopSelectArg1) << "stage 0 alpha SELECTARG1";
+    D3DDevice->GetTextureStageState(0, platform::raster::kTssAlphaOp, &alphaOp);
+    EXPECT_EQ(alphaOp, platform::raster::kTopSelectArg1) << "stage 0 alpha SELECTARG1";
 }
 
 // ---- sample region 1 with two characters ----
@@ -394,14 +394,14 @@ protected:
         ASSERT_TRUE(map.LoadMap(1, nullptr));
         LookAtSampleSpawn(map, 1);
         scene.map = &map;
-        scene.font = text::CreateFont(12, 6, 100, "돋움");
+        scene.font = platform::text::CreateFont(12, 6, 100, "돋움");
         scene.options[3] = 1;
         const SampleCell spawn = SampleSpawnTile(1);
         MakeSampleCharacter(hong, 1, "Hong", float(spawn.x), float(spawn.z));
         MakeSampleCharacter(baek, 4, "Baek", float(spawn.x + 2), float(spawn.z));
     }
     void DrawWorld(bool withCharacters) {
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
         ASSERT_TRUE(D3DDevice->BeginScene());
         map.Draw();
         if (withCharacters) {
@@ -440,7 +440,7 @@ TEST_F(SampleRegionWithCharacters, BodiesStandOnTheirCellsWithTheirNamesAbove) {
                 below += world[size_t(y) * kW + x] != ground[size_t(y) * kW + x];
         EXPECT_GT(body, 50) << c->record.Name() << ": the body stands on its cell";
         EXPECT_EQ(below, 0) << c->record.Name() << ": the ground below its feet is untouched";
-        if (text::FontCellHeight(scene.font) == 0) continue;
+        if (platform::text::FontCellHeight(scene.font) == 0) continue;
         // The label anchor: the body's root (its hips) raised by 100 and by the kind's label height.
         const Vector3 root = AffinePoint(c->worldMatrix, c->body.RootPosition());
         const ScreenPoint anchor = ProjectToScreen(root.x, root.y + 100.0f + float(c->kindRecord->labelHeight), root.z);

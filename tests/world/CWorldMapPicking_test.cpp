@@ -66,9 +66,9 @@ protected:
         CMatrix4 view, projection;
         ASSERT_TRUE(BuildViewMatrix(&view, &eye, &target, &up));
         ASSERT_TRUE(BuildProjectionMatrix(&projection, kPi / 6, 0.75f, kNear, kFar));
-        D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
-        D3DDevice->SetTransform(raster::kTransformProjection, ToRasterMatrix(projection));
-        D3DDevice->Clear(0, nullptr, raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->SetTransform(platform::raster::kTransformView, ToRasterMatrix(view));
+        D3DDevice->SetTransform(platform::raster::kTransformProjection, ToRasterMatrix(projection));
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearZBuffer, 0, 1.0f);
     }
     void PutDepth(int x, int y, uint16_t depth) { Put(ZBufferSurface, x, y, depth); }
     // The point `distance` units from the eye along the line of sight.
@@ -113,7 +113,7 @@ TEST_F(Unproject, PointOutsideTheBackBufferReadsTheNearestEdgePixel) {
     struct Outside { int x, y, edgeX, edgeY; };
     const Outside rows[] = {{700, -5, 639, 0}, {-40, 300, 0, 300}, {200, 480, 200, 479}, {640, 9999, 639, 479}};
     for (const Outside& r : rows) {
-        D3DDevice->Clear(0, nullptr, raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearZBuffer, 0, 1.0f);
         PutDepth(r.edgeX, r.edgeY, 50000);
         Vector3 outside, edge;
         map.UnprojectScreenPoint(&outside, r.x, r.y);

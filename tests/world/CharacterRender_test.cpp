@@ -11,8 +11,8 @@
 #include "gfx/ModelMath.h"
 #include "platform/raster/Raster.h"
 #include "support/LookedAtScreens.h"
-#include "tools/lib/NxaWriter.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/formats/NxaWriter.h"
+#include "tools/sampledata/SampleModels.h"
 #include "world/CCharacter.h"
 #include "world/SampleArt.h"
 #include "world/SampleCharacter.h"
@@ -30,11 +30,11 @@ protected:
         const Vector3 eye{2800, 900, -4600}, at{2800, 200, -2200}, up{0, 1, 0};
         BuildViewMatrix(&view, &eye, &at, &up);
         BuildProjectionMatrix(&projection, 3.14159265f / 6, 0.75f, 100.0f, 200000.0f);
-        D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
-        D3DDevice->SetTransform(raster::kTransformProjection, ToRasterMatrix(projection));
-        D3DDevice->SetRenderState(raster::kRsCullMode, raster::kCullNone);
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, kSky, 1.0f);
-        scene.font = text::CreateFont(12, 6, 100, "돋움");
+        D3DDevice->SetTransform(platform::raster::kTransformView, ToRasterMatrix(view));
+        D3DDevice->SetTransform(platform::raster::kTransformProjection, ToRasterMatrix(projection));
+        D3DDevice->SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullNone);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, kSky, 1.0f);
+        scene.font = platform::text::CreateFont(12, 6, 100, "돋움");
         scene.options[3] = 1;
     }
     // Pixels of the box that equal (or, with equal false, differ from) the value.
@@ -76,7 +76,7 @@ TEST_F(CharacterRender, TwoCharactersStandWhereTheirTilesAreWithTheirNamesAbove)
         const Vector3 root = AffinePoint(c->worldMatrix, c->body.RootPosition());
         const ScreenPoint anchor = ProjectToScreen(root.x, root.y + 100.0f + float(c->kindRecord->labelHeight), root.z);
         EXPECT_LT(anchor.y, head.y) << c->record.Name() << ": the name above the head";
-        if (text::FontCellHeight(scene.font) == 0) continue;
+        if (platform::text::FontCellHeight(scene.font) == 0) continue;
         const int white = CountIn(int(anchor.x) - 60, int(anchor.y) - 14, int(anchor.x) + 60, int(anchor.y), 0xFFFF, true);
         EXPECT_GT(white, 10) << c->record.Name() << ": its name above it";
     }
@@ -100,7 +100,7 @@ const WornCase kWorn[] = {
 
 TEST_F(CharacterRender, EachWornPieceChangesTheFigure) {
     auto drawn = [](CCharacter& c) {
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, kSky, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, kSky, 1.0f);
         D3DDevice->BeginScene();
         c.Draw3D();
         D3DDevice->EndScene();
@@ -144,7 +144,7 @@ TEST_F(CharacterRender, EachWornPieceChangesTheFigure) {
 TEST_F(CharacterRender, TheShellPassDrawsTheBodyAgain) {
     const uint32_t sky = Px(BackBuffer, 0, 0);
     for (float shell : {0.0f, 1.0f}) {
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, kSky, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, kSky, 1.0f);
         CCharacter c;
         MakeSampleCharacter(c, 1, "Hong", 5, 5);
         c.stance12Frame = shell;
@@ -195,8 +195,8 @@ TEST_F(CharacterRender, TheGuardAuraStandsOnTheBodyPoint) {
     EXPECT_FLOAT_EQ(aura.at.x, at.x);
     EXPECT_FLOAT_EQ(aura.at.y, 400.0f);
     EXPECT_FLOAT_EQ(aura.at.z, at.z);
-    raster::Matrix after;
-    D3DDevice->GetTransform(raster::kTransformWorld, &after);
+    platform::raster::Matrix after;
+    D3DDevice->GetTransform(platform::raster::kTransformWorld, &after);
     EXPECT_FLOAT_EQ(after.m[3][0], at.x) << "the character's translation is back";
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/ScratchDir.h"
-#include "tools/lib/MapFileWriter.h"
+#include "tools/formats/MapFileWriter.h"
 #include "world/CWorldMap.h"
 
 class MapWithOrigin {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "gfx/GraphicsFixture.h"
-#include "tools/lib/SampleWorld.h"
+#include "tools/sampledata/SampleWorld.h"
 
 class SampleArt : public GraphicsFixture {
 protected:

@@ -10,7 +10,7 @@
 #include "data/CharRecord.h"
 #include "data/ResourcePaths.h"
 #include "gfx/CNxaAnim.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/sampledata/SampleModels.h"
 #include "world/SampleArt.h"
 
 namespace {

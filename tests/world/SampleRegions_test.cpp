@@ -7,8 +7,8 @@
 #include "data/CResourceCache.h"
 #include "platform/Window.h"
 #include "scenes/CSubProcLoading.h"
-#include "tools/lib/SampleMaps.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleMaps.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CBuildingSet.h"
 #include "world/CNatureSet.h"
 #include "world/CTerrainSet.h"
@@ -21,12 +21,12 @@ class SampleRegions : public SampleArt {
 protected:
     void SetUp() override {
         SampleArt::SetUp();
-        window::ResetForTests();
-        window::KeepLastFrame(true);
+        platform::window::ResetForTests();
+        platform::window::KeepLastFrame(true);
     }
     void TearDown() override {
         ResourceCache.FreeMenuImages();
-        window::ResetForTests();
+        platform::window::ResetForTests();
         SampleArt::TearDown();
     }
 
@@ -62,12 +62,12 @@ TEST_F(SampleRegions, EachLoadsBehindALoadingScreenPresentingPointOneToPointSeve
     CWorldMap map;
     for (uint8_t m = 1; m <= 4; ++m) {
         CSubProcLoading loading;
-        const uint64_t presents = window::PresentCount();
+        const uint64_t presents = platform::window::PresentCount();
         ASSERT_TRUE(map.LoadMap(m, &loading)) << "map " << int(m);
         // The first load brings the object sets as well; every load presents its seven steps.
-        EXPECT_EQ(window::PresentCount(), presents + 7) << "map " << int(m);
+        EXPECT_EQ(platform::window::PresentCount(), presents + 7) << "map " << int(m);
         EXPECT_EQ(loading.Fraction(), 0.7f);
-        const auto& frame = window::LastFrame();
+        const auto& frame = platform::window::LastFrame();
         ASSERT_EQ(frame.size(), 640u * 480u);
         const uint16_t bar = frame[455 * 640 + 202];
         EXPECT_EQ(frame[455 * 640 + 202 + 160], bar) << "a bar of 161 pixels";

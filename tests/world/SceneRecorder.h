@@ -73,8 +73,8 @@ public:
     void SendTradeStep(uint8_t step) override { calls.push_back("trade step " + std::to_string(step)); }
     int EffectFrameCount(SceneEffect e, int) override { return e == SceneEffect::kBlood ? 10 : 20; }
     void DrawEffect(SceneEffect e, int frame, int, const Vector3& at) override {
-        raster::Matrix world = raster::Matrix::Identity();
-        if (D3DDevice) D3DDevice->GetTransform(raster::kTransformWorld, &world);
+        platform::raster::Matrix world = platform::raster::Matrix::Identity();
+        if (D3DDevice) D3DDevice->GetTransform(platform::raster::kTransformWorld, &world);
         draws.push_back({e, frame, at, world.m[3][0], world.m[3][2]});
     }
     uint8_t GameOption(int k) override { return k >= 0 && k < 17 ? options[size_t(k)] : 0; }
@@ -97,7 +97,7 @@ public:
     const CWorldMap* Map() override { return map; }
     Surface* BarImage() override { return barImage; }
     Surface* MarkImage() override { return markImage; }
-    text::Font LabelFont() override { return font; }
+    platform::text::Font LabelFont() override { return font; }
 
     struct Draw {
         SceneEffect effect;
@@ -120,5 +120,5 @@ public:
     const CWorldMap* map = nullptr;   // the shown region: none, origin (0, 0)
     Surface* barImage = nullptr;
     Surface* markImage = nullptr;
-    text::Font font = text::kNoFont;
+    platform::text::Font font = platform::text::kNoFont;
 };

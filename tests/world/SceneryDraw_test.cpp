@@ -16,9 +16,9 @@
 #include "gfx/MatrixUtil.h"
 #include "support/RowName.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleMaps.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/SampleView.h"
+#include "tools/sampledata/SampleMaps.h"
+#include "tools/sampledata/SampleTables.h"
+#include "tools/sampledata/SampleView.h"
 #include "world/CBuildingSet.h"
 #include "world/CNatureSet.h"
 #include "world/CTerrainSet.h"
@@ -50,10 +50,10 @@ protected:
         CMatrix4 view;
         const Vector3 eye{0, 8000, -3000}, target{0, 0, 0}, up{0, 1, 0};
         ASSERT_TRUE(BuildViewMatrix(&view, &eye, &target, &up));
-        D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+        D3DDevice->SetTransform(platform::raster::kTransformView, ToRasterMatrix(view));
     }
     std::vector<uint16_t> Frame(const std::function<void()>& draw) {
-        D3DDevice->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        D3DDevice->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
         D3DDevice->BeginScene();
         draw();
         D3DDevice->EndScene();
@@ -193,7 +193,7 @@ TEST_P(WaterSheet, NeighbouringTilesShareTheirCornersAtAnyPhase) {
     CMatrix4 view;
     const Vector3 eye{0, 9000, 0}, target{0, 0, 0}, up{0, 0, 1};
     ASSERT_TRUE(BuildViewMatrix(&view, &eye, &target, &up));
-    D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+    D3DDevice->SetTransform(platform::raster::kTransformView, ToRasterMatrix(view));
     // Three by three tiles from (-1800, 1800), corners on both sides of x = 0 and z = 0.
     const MapCell water = Cell(0, 0, 0, 0, 4, 6);
     Frame([&] {
@@ -282,7 +282,7 @@ TEST_F(Scenery, LeavesWithBit15AreCutOutAndSeenFromBothSides) {
     CMatrix4 view;
     const Vector3 eye{0, 800, -5000}, target{0, 800, 0}, up{0, 1, 0};
     ASSERT_TRUE(BuildViewMatrix(&view, &eye, &target, &up));
-    D3DDevice->SetTransform(raster::kTransformView, ToRasterMatrix(view));
+    D3DDevice->SetTransform(platform::raster::kTransformView, ToRasterMatrix(view));
     const std::vector<ObjVertex> both = leaves.vertices;
     ASSERT_EQ(both.size(), 24u);
     for (size_t winding = 0; winding < 2; ++winding) {
@@ -294,9 +294,9 @@ TEST_F(Scenery, LeavesWithBit15AreCutOutAndSeenFromBothSides) {
         EXPECT_EQ(PixelAt(-480, 1280, 0), 0u) << "the clear corner of the leaf texture is cut out";
     }
     uint32_t cull = 0, alphaTest = 1;
-    D3DDevice->GetRenderState(raster::kRsCullMode, &cull);
-    D3DDevice->GetRenderState(raster::kRsAlphaTestEnable, &alphaTest);
-    EXPECT_EQ(cull, raster::kCullCCW);
+    D3DDevice->GetRenderState(platform::raster::kRsCullMode, &cull);
+    D3DDevice->GetRenderState(platform::raster::kRsAlphaTestEnable, &alphaTest);
+    EXPECT_EQ(cull, platform::raster::kCullCCW);
     EXPECT_EQ(alphaTest, 0u);
 }
 

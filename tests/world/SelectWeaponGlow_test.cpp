@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "world/WeaponGlow.h"
 #include "data/ItemSlot.h"
 #include "gfx/CBillboard.h"
 #include "gfx/CNxdMesh.h"
 #include "platform/Surface.h"
-#include "tools/lib/GlwWriter.h"
-#include "tools/lib/SampleModels.h"
+#include "tools/formats/GlwWriter.h"
+#include "tools/sampledata/SampleModels.h"
+#include "world/WeaponGlow.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "sound/CSoundMgr.h"
 #include "sound/SoundEffects.h"
 #include "sound/SoundFileTable.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/WaveWriter.h"
-#include "tools/lib/WorldPackets.h"
+#include "tools/formats/WaveWriter.h"
+#include "tools/loopback/WorldPackets.h"
+#include "tools/sampledata/SampleTables.h"
 #include "world/CCharacter.h"
 #include "world/CMonster.h"
 #include "world/MapWithOrigin.h"
@@ -30,8 +30,8 @@ constexpr int16_t kHitLevel = 8000, kGrowlLevel = 16000;   // told apart by thei
 void WriteConstantSound(const ScratchDir& dir, uint16_t sound, int16_t level) {
     WaveSpec spec;
     spec.channels = 1;
-    spec.sampleRate = audio::kDeviceRate;
-    spec.samples = Pcm16Bytes(std::vector<int16_t>(audio::kDeviceRate, level));
+    spec.sampleRate = platform::audio::kDeviceRate;
+    spec.samples = Pcm16Bytes(std::vector<int16_t>(platform::audio::kDeviceRate, level));
     std::string name = SoundFileTable()[size_t(sound) + 1];
     for (char& c : name)
         if (c == '\\') c = '/';
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(TableMgr.LoadAll(SampleTableSource(tables)));
         SoundMgr = std::make_unique<CSoundMgr>();
         ASSERT_TRUE(SoundMgr->Init(nullptr, 10000000, uint32_t(kSoundFileCount), SoundFileTable()));
-        audio::SetPausedForTests(true);
+        platform::audio::SetPausedForTests(true);
         FrameSeconds = 0.05f;   // one animation frame an update
     }
     // The one voice playing; null when none or more than one is.
@@ -148,7 +148,7 @@ TEST_F(SoundAtActors, EachCallerHandsOverTheCameraRelativePosition) {
         }
         const CSfxVoice* voice = OnlyVoice();
         ASSERT_NE(voice, nullptr) << c.name;
-        const audio::Vec3 at = voice->GetPosition();
+        const platform::audio::Vec3 at = voice->GetPosition();
         EXPECT_FLOAT_EQ(at.x, c.heard.x) << c.name;
         EXPECT_FLOAT_EQ(at.y, c.heard.y) << c.name;
         EXPECT_FLOAT_EQ(at.z, c.heard.z) << c.name;
@@ -177,7 +177,7 @@ TEST_F(SoundAtActors, AMonstersGrowlBesideThePlayerIsHeardFromItsSide) {
     // up x front = (2640, 0, 2215); the sound's share of it, 2305 / (8.604 x 3446.1) = 0.0777, takes
     // half that off the left: 1859.6 and 1787.3 of the growl's 16000.
     std::vector<int16_t> out(2);
-    audio::Render(out.data(), 1);
+    platform::audio::Render(out.data(), 1);
     EXPECT_NEAR(out[0], 1787, 1) << "left";
     EXPECT_NEAR(out[1], 1860, 1) << "right";
     EXPECT_GT(out[1], out[0]) << "from the right";

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/GlwWriter.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleFigures.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/TexFileWriter.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/formats/GlwWriter.h"
+#include "tools/formats/TexFileWriter.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleFigures.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

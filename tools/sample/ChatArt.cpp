@@ -3,10 +3,10 @@
 #include <string>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleData.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleData.h"
 #include "windows/social/CChatWindow.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The sample folder's effect scripts: the 37 scripts of the effect table from five small ones.
 #include <string>
 
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 

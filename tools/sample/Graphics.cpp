@@ -2,18 +2,18 @@
 #include <string>
 
 #include "platform/Files.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/SampleData.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace {
 
 bool WritePalette(const std::string& gameDir) {
     auto bytes = WriteBmp24(64, 16, SamplePalettePixels(16));
-    const std::string previous = files::Root();
-    files::SetRoot(gameDir);
-    files::CreateDirectory("etc");
-    bool ok = files::WriteFileAtomic("etc/pal.kxb", bytes.data(), bytes.size());
-    files::SetRoot(previous);
+    const std::string previous = platform::files::Root();
+    platform::files::SetRoot(gameDir);
+    platform::files::CreateDirectory("etc");
+    bool ok = platform::files::WriteFileAtomic("etc/pal.kxb", bytes.data(), bytes.size());
+    platform::files::SetRoot(previous);
     return ok;
 }
 

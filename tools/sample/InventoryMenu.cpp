@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleMenuArt.h"
-#include "tools/lib/SampleSheetFile.h"
-#include "tools/lib/SampleWindowArt.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleMenuArt.h"
+#include "tools/sampledata/SampleSheetFile.h"
+#include "tools/sampledata/SampleWindowArt.h"
 #include "windows/items/CInventoryMenu.h"
 #include "windows/items/CSystemMenu.h"
 

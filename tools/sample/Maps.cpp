@@ -1,7 +1,7 @@
 // The sample folder's world: the four regions, the scenery they draw with, and the loading screen
 // they load behind.
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleMaps.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleMaps.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "data/ResourcePaths.h"
 #include "scenes/CGameScene.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleFigures.h"
-#include "tools/lib/SampleMenuArt.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleFigures.h"
+#include "tools/sampledata/SampleMenuArt.h"
 
 namespace {
 

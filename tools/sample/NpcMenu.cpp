@@ -11,10 +11,10 @@
 
 #include "data/ResourcePaths.h"
 #include "platform/ImageFile.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleSheetFile.h"
-#include "tools/lib/SampleWindowArt.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSheetFile.h"
+#include "tools/sampledata/SampleWindowArt.h"
 #include "windows/items/CNpcMenu.h"
 
 namespace {
@@ -33,7 +33,7 @@ SampleCanvas Existing(const std::string& gameDir, std::string gamePath) {
         if (ch == '\\') ch = '/';
     std::ifstream f(gameDir + "/" + gamePath, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (auto d = imagefile::DecodeBmp(bytes))
+    if (auto d = platform::imagefile::DecodeBmp(bytes))
         for (int y = 0; y < d->height && y < kHeight; ++y)
             for (int x = 0; x < d->width && x < kWidth; ++x) c.Put(x, y, d->argb[size_t(y) * d->width + x] & 0xFFFFFF);
     return c;

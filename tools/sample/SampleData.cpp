@@ -1,4 +1,4 @@
-#include "tools/lib/SampleData.h"
+#include "tools/sampledata/SampleData.h"
 
 #include <cstdio>
 #include <map>

@@ -2,9 +2,9 @@
 // snow and the effect meshes.
 #include <string>
 
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleSceneEffects.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSceneEffects.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
-#include "tools/lib/ObjArchiveWriter.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/TexFileWriter.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/formats/ImageBlockWriter.h"
+#include "tools/formats/ObjArchiveWriter.h"
+#include "tools/formats/TexFileWriter.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

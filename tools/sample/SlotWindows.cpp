@@ -8,11 +8,11 @@
 
 #include "data/ResourcePaths.h"
 #include "platform/CodePage.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleSheetFile.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/SampleWindowArt.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSheetFile.h"
+#include "tools/sampledata/SampleTables.h"
+#include "tools/sampledata/SampleWindowArt.h"
 #include "windows/items/CActiveMoogongPanel.h"
 #include "windows/items/CMoogongExMenu.h"
 #include "windows/items/CMoogongMenu.h"
@@ -118,7 +118,7 @@ void ActivePanelArt(SampleCanvas& c) {
 // The name of a skill as the tables give it, in the canvas's UTF-8 (the tables hold the code page's bytes).
 std::string SkillName(const SampleTables& tables, uint16_t id) {
     if (id < 1 || id > tables.moogongSkills.size()) return std::string();
-    return codepage::ToUtf8(tables.moogongSkills[id - 1].name, codepage::kCp949);
+    return platform::codepage::ToUtf8(tables.moogongSkills[id - 1].name, platform::codepage::kCp949);
 }
 
 void Plate(SampleCanvas& c, const Rect& r, const std::string& name) {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleSheetFile.h"
-#include "tools/lib/SampleWindowArt.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSheetFile.h"
+#include "tools/sampledata/SampleWindowArt.h"
 #include "windows/social/CGuildApplicantsMenu.h"
 #include "windows/social/CGuildDirectoryMenu.h"
 #include "windows/social/CGuildMembersMenu.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "sound/SoundFileTable.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/WaveWriter.h"
+#include "tools/formats/WaveWriter.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace {
 

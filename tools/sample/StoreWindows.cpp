@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleSheetFile.h"
-#include "tools/lib/SampleWindowArt.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSheetFile.h"
+#include "tools/sampledata/SampleWindowArt.h"
 #include "windows/items/CItemUpgradeMenu.h"
 #include "windows/items/CNpcServiceDialog.h"
 #include "windows/items/CWarehouseMenu.h"

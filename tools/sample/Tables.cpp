@@ -1,6 +1,6 @@
 // The sample folder's tables: every packed table and the forbidden-word list.
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 
 #include "data/ResourcePaths.h"
 #include "platform/CodePage.h"
-#include "tools/lib/BitFileWriter.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/ImageBlockWriter.h"
-#include "tools/lib/SampleCanvas.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleIcons.h"
-#include "tools/lib/SampleMenuArt.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/formats/BitFileWriter.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/formats/ImageBlockWriter.h"
+#include "tools/sampledata/SampleCanvas.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleIcons.h"
+#include "tools/sampledata/SampleMenuArt.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/MSGBoxOkCencelCombo.h"
@@ -406,13 +406,13 @@ std::vector<IconOwner> IconOwners(const std::vector<Record>& records, Owner owne
 
 std::vector<IconOwner> ItemIcons(const SampleTables& tables) {
     return IconOwners(tables.items, [](const ItemRecord& r) {
-        return IconOwner{codepage::ToUtf8(r.name, codepage::kCp949), HueOfKind(r.kind)};
+        return IconOwner{platform::codepage::ToUtf8(r.name, platform::codepage::kCp949), HueOfKind(r.kind)};
     });
 }
 
 std::vector<IconOwner> SkillIcons(const SampleTables& tables) {
     return IconOwners(tables.moogongSkills, [](const MoogongSkillRecord& r) {
-        return IconOwner{codepage::ToUtf8(r.name, codepage::kCp949), HueOfKind(r.type) ^ 0x102030};
+        return IconOwner{platform::codepage::ToUtf8(r.name, platform::codepage::kCp949), HueOfKind(r.type) ^ 0x102030};
     });
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "data/ResourcePaths.h"
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleFigures.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleFigures.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

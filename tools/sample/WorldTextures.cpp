@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/lib/GameFileWriter.h"
-#include "tools/lib/SampleData.h"
-#include "tools/lib/SampleFigures.h"
-#include "tools/lib/SampleTables.h"
-#include "tools/lib/TexFileWriter.h"
+#include "tools/formats/GameFileWriter.h"
+#include "tools/formats/TexFileWriter.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleFigures.h"
+#include "tools/sampledata/SampleTables.h"
 
 namespace {
 

@@ -32,8 +32,8 @@ constexpr size_t kNameField = 14;
 
 CConfirmDialog::CConfirmDialog() { controlCount = 2; }
 
-text::Font CConfirmDialog::Create() {
-    text::Font f = CMsgBoxBase::Create();
+platform::text::Font CConfirmDialog::Create() {
+    platform::text::Font f = CMsgBoxBase::Create();
     sheets[0] = ResourceCache.GetExternMenuImage(2);
     sheets[1] = ResourceCache.GetExternMenuImage(5);
     sheets[2] = ResourceCache.GetGameMenuImage(12);
@@ -98,7 +98,7 @@ bool CConfirmDialog::OnOk() {
         return true;
     }
     case kQuitKind:
-        window::PostQuitMessage(0);
+        platform::messagequeue::PostQuitMessage(0);
         return false;
     case kWorldQuitKind:
         // Stays open until the server's answer ends the game.

@@ -28,8 +28,8 @@ constexpr int kExternSheets[] = {2, 5, 0};
 
 CLoginMessageDialog::CLoginMessageDialog() { controlCount = 1; }
 
-text::Font CLoginMessageDialog::Create() {
-    text::Font f = CMsgBoxBase::Create();
+platform::text::Font CLoginMessageDialog::Create() {
+    platform::text::Font f = CMsgBoxBase::Create();
     for (int i = 0; i < 3; ++i) {
         sheets[i] = ResourceCache.GetExternMenuImage(kExternSheets[i]);
         if (sheets[i]) SetSurfaceColorKey(sheets[i], 0);

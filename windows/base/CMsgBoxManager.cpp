@@ -14,7 +14,7 @@ template <class Box>
 void Make(Box*& box, const char* name) {
     if (!box) box = new (std::nothrow) Box();
     if (!box) {
-        sys::MessageBox(nullptr, std::string("Error: ") + name, "Error");
+        platform::sys::MessageBox(nullptr, std::string("Error: ") + name, "Error");
         return;
     }
     box->Create();

@@ -17,8 +17,8 @@ constexpr Rect kNextHover{209, 258, 218, 273}, kNextPressed{209, 294, 218, 309};
 
 }  // namespace
 
-text::Font MSGBoxOkCencelCombo::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font MSGBoxOkCencelCombo::Create() {
+    platform::text::Font f = CUIWindow::Create();
     TakeSheet(0, ResourceCache.GetGameMenuImage(kArtImage));
     ClearControls();
     for (uint8_t i = 0; i < controlCount; ++i) {

@@ -16,8 +16,8 @@ constexpr uint8_t kFieldControl = 2;
 
 }  // namespace
 
-text::Font MSGBoxOkCencelInput::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font MSGBoxOkCencelInput::Create() {
+    platform::text::Font f = CUIWindow::Create();
     TakeSheet(0, ResourceCache.GetGameMenuImage(kArtImage));
     TakeSheet(1, ResourceCache.GetExternMenuImage(kDeleteCheckImage));
     LayOutControls();

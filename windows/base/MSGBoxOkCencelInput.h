@@ -17,7 +17,7 @@ public:
 
     MSGBoxOkCencelInput() { controlCount = 3; }
 
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void LayOutControls();   // the rectangles Create sets, without the art
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;

@@ -46,8 +46,8 @@ bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
-text::Font MSGBoxOkCencelText::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font MSGBoxOkCencelText::Create() {
+    platform::text::Font f = CUIWindow::Create();
     TakeSheet(0, ResourceCache.GetGameMenuImage(kQuestionImage));
     TakeSheet(1, ResourceCache.GetGameMenuImage(kUseImage));
     LayOutControls();

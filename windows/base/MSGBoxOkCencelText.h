@@ -37,7 +37,7 @@ public:
 
     MSGBoxOkCencelText() { controlCount = 4; }
 
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void LayOutControls();   // the rectangles Create sets, without the art
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;

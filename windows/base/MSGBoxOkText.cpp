@@ -28,8 +28,8 @@ constexpr float kAutoOkSeconds = 10.0f;
 
 }  // namespace
 
-text::Font MSGBoxOkText::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font MSGBoxOkText::Create() {
+    platform::text::Font f = CUIWindow::Create();
     TakeSheet(0, ResourceCache.GetGameMenuImage(kOkImage));
     TakeSheet(1, ResourceCache.GetGameMenuImage(kItemImage));
     LayOutControls();

@@ -21,5 +21,5 @@ void SaveLastPlayerAndQuit(CGameSceneLink* scene) {
             RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name.c_str(), uint32_t(name.size()));
         }
     }
-    window::PostQuitMessage(0);
+    platform::messagequeue::PostQuitMessage(0);
 }

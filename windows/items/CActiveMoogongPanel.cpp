@@ -173,8 +173,8 @@ CActiveMoogongPanel::CActiveMoogongPanel() {
     pieceCount = kPieceCount;
 }
 
-text::Font CActiveMoogongPanel::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CActiveMoogongPanel::Create() {
+    platform::text::Font f = CUIWindow::Create();
     UseGameMenuSheet(0, kSheetImage);
     CopyPieces(PieceTable().data());
     if (controls)

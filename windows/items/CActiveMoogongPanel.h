@@ -26,7 +26,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();   // before the move to the corner
 
     CActiveMoogongPanel();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void OnControlDown(uint8_t control) override;

@@ -34,14 +34,14 @@ std::unique_ptr<Image16> DecodeBitmapAs16Bit(std::span<const uint8_t> bytes, uin
 
 std::unique_ptr<Image16> LoadBitmapAs16Bit(const char* path, uint32_t formatSelector) {
     std::vector<uint8_t> bytes;
-    if (!path || !files::ReadWholeFile(path, bytes)) return nullptr;
+    if (!path || !platform::files::ReadWholeFile(path, bytes)) return nullptr;
     return DecodeBitmapAs16Bit(bytes, formatSelector);
 }
 
 bool CCompass::Load() {
     std::unique_ptr<Image16> picture = LoadBitmapAs16Bit(kImagePath, 0);
     if (!picture) {
-        sys::MessageBox(window::MainWindow(), "compass file open failed", "error");
+        platform::sys::MessageBox(platform::window::TheWindow(), "compass file open failed", "error");
         return false;
     }
     dial = CreateImage16(kDialW, kDialH);

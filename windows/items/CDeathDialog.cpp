@@ -42,8 +42,8 @@ CDeathDialog::CDeathDialog() {
     pieceCount = kPieceCount;
 }
 
-text::Font CDeathDialog::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CDeathDialog::Create() {
+    platform::text::Font f = CUIWindow::Create();
     UseGameMenuSheet(0, kSheetImage);
     CopyPieces(PieceTable().data());
     for (uint8_t c = 0; c < kControlCount; ++c) SetButton(c, ControlRects()[c], uint16_t(3 * c + 1));

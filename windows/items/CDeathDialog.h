@@ -18,7 +18,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CDeathDialog();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void OnControlClick(uint8_t control) override;

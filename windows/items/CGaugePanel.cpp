@@ -38,8 +38,8 @@ CGaugePanel::CGaugePanel() {
     pieceCount = kPieceCount;
 }
 
-text::Font CGaugePanel::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CGaugePanel::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     for (uint8_t i = 0; i < kControlCount; ++i) {
         SetControlKind(i, 4);

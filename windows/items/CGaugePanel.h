@@ -17,7 +17,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();   // before the move to the corner
 
     CGaugePanel();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void OnKeyDown(uint32_t virtualKey) override;

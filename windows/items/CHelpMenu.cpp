@@ -10,8 +10,8 @@ CHelpMenu::CHelpMenu() {
     pieceCount = kPageCount;
 }
 
-text::Font CHelpMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CHelpMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     for (int p = 0; p < kPageCount; ++p) {
         UseGameMenuSheet(uint8_t(p), kFirstImage + p);
         if (pieces) pieces[p] = {uint8_t(p), {0, 0, 640, 480}};

@@ -12,7 +12,7 @@ public:
     static constexpr int kFirstImage = 36;   // game-menu image of page 0
 
     CHelpMenu();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void Close() override;

@@ -83,12 +83,12 @@ CInfoBoxMenu::CInfoBoxMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CInfoBoxMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CInfoBoxMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     // An older release left this copy of the art behind; the folder goes only once it is empty.
-    if (files::Exists(kObsoleteArt)) {
-        files::DeleteFile(kObsoleteArt);
-        files::RemoveDirectory(kObsoleteFolder);
+    if (platform::files::Exists(kObsoleteArt)) {
+        platform::files::DeleteFile(kObsoleteArt);
+        platform::files::RemoveDirectory(kObsoleteFolder);
     }
     sheets[0] = ResourceCache.GetGameMenuImage(kSheet0Image);
     sheets[1] = ResourceCache.GetGameMenuImage(kSheet1Image);

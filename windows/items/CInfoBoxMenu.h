@@ -35,7 +35,7 @@ public:
     static const std::array<ImagePiece, kPieceCount>& PieceTable();
 
     CInfoBoxMenu();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void Draw() override;
     void Close() override;
     void Open() { openId = kId; }

@@ -114,8 +114,8 @@ CInventoryMenu::CInventoryMenu() {
     usable.fill(1);
 }
 
-text::Font CInventoryMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CInventoryMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {

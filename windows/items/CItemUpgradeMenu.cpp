@@ -146,8 +146,8 @@ CItemUpgradeMenu::CItemUpgradeMenu() {
     request.fill(0xFF);
 }
 
-text::Font CItemUpgradeMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CItemUpgradeMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     struct Look { uint8_t normal, hover, pressed; };
     if (controls)

@@ -20,7 +20,7 @@ constexpr uint32_t kBlendSourceAlpha = 5, kBlendInverseSourceAlpha = 6;
 // Region pictures are Targa files under a .kxb name; one that starts as a bitmap is read as one.
 std::unique_ptr<Surface> LoadRegionPicture(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!files::ReadWholeFile(path, bytes)) return nullptr;
+    if (!platform::files::ReadWholeFile(path, bytes)) return nullptr;
     return LoadTextureFromMemory(bytes, MenuImageType(bytes));
 }
 
@@ -32,8 +32,8 @@ CMapMenu::CMapMenu() {
     pieceCount = 2;
 }
 
-text::Font CMapMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CMapMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     UseGameMenuSheet(0, kMarkerImage);
     if (pieces) pieces[0] = {0, kMarkerSource};
     if (controls) {

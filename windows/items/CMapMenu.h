@@ -19,7 +19,7 @@ public:
     static constexpr int32_t kPictureWidth = 256, kPictureHeight = 279;
 
     CMapMenu();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void Release() override;

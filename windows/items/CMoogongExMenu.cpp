@@ -61,8 +61,8 @@ CMoogongExMenu::CMoogongExMenu() : CMoogongRowsMenu(kId, kRowCount, 2) {
     pieceCount = kPieceCount;
 }
 
-text::Font CMoogongExMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CMoogongExMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     SetLooks(kClose, 2, 3, 4);
     SetLooks(kOrdinaryTab, 1, 5, 6);

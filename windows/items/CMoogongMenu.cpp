@@ -91,8 +91,8 @@ CMoogongMenu::CMoogongMenu() : CMoogongRowsMenu(kId, kRowCount, 1) {
     pieceCount = kPieceCount;
 }
 
-text::Font CMoogongMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CMoogongMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     scrollOffset = 0;
     SetLooks(kClose, 1, 2, 3);

@@ -25,7 +25,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();   // before the move to the right
 
     CMoogongMenu();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void Release() override;
     void OnControlClick(uint8_t control) override;
     void OnControlDoubleClick(uint8_t control) override;

@@ -162,8 +162,8 @@ const std::array<Rect, CNpcMenu::kControlCount>& CNpcMenu::ControlRects() {
     return rects;
 }
 
-text::Font CNpcMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CNpcMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {

@@ -54,8 +54,8 @@ CNpcServiceDialog::CNpcServiceDialog() {
     pieceCount = kPieceCount;
 }
 
-text::Font CNpcServiceDialog::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CNpcServiceDialog::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     static constexpr ButtonLook kLooks[kControlCount] = {{2, 3, 4}, {}, {}, {}, {1, 5, 6}, {1, 7, 8}};
     if (controls)

@@ -81,8 +81,8 @@ CQuickSlotBar::CQuickSlotBar() {
     pieceCount = kPieceCount;
 }
 
-text::Font CQuickSlotBar::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CQuickSlotBar::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     SetLooks(kHideButton, 5, 6, 7);
     SetTooltipLine(kHideButton, 204);
@@ -347,8 +347,8 @@ void CQuickSlotBar::OnControlClick(uint8_t control) {
 
 void CQuickSlotBar::OnKeyDown(uint32_t virtualKey) {
     if (ImeInput.fieldId != kNoTextField) return;
-    if (virtualKey < input::VK_F1 || virtualKey >= input::VK_F1 + kPageCount) return;
-    page = uint8_t(virtualKey - input::VK_F1);
+    if (virtualKey < platform::input::VK_F1 || virtualKey >= platform::input::VK_F1 + kPageCount) return;
+    page = uint8_t(virtualKey - platform::input::VK_F1);
     ShowPage(page);
 }
 

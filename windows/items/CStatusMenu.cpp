@@ -119,8 +119,8 @@ CStatusMenu::CStatusMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CStatusMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CStatusMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     for (uint8_t s = 0; s < 2; ++s) UseGameMenuSheet(s, kSheetImages[s]);
     CopyPieces(PieceTable().data());
     if (controls)

@@ -28,7 +28,7 @@ public:
     static uint32_t FamePercent(uint32_t fame);
 
     CStatusMenu();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void OnControlClick(uint8_t control) override;

@@ -132,8 +132,8 @@ CSystemMenu::CSystemMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CSystemMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CSystemMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
@@ -348,9 +348,9 @@ void CSystemMenu::PollReturnToSelect() {
     if (!returnRequested) return;
     uint32_t slot = manager && manager->scene ? manager->scene->ChosenSlot() : 0;
     RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, 4);
-    if (!NetClient.Connect(window::MainWindow(), LoginServerAddress.c_str(), LoginServerPort)) {
-        sys::MessageBox(window::MainWindow(), kReconnectFailed, "Error");
-        sys::Exit(-1);
+    if (!NetClient.Connect(platform::window::TheWindow(), LoginServerAddress.c_str(), LoginServerPort)) {
+        platform::sys::MessageBox(platform::window::TheWindow(), kReconnectFailed, "Error");
+        platform::sys::Exit(-1);
     }
     returnRequested = 0;
     link->SetGameState(1);
@@ -358,7 +358,7 @@ void CSystemMenu::PollReturnToSelect() {
 
 void CSystemMenu::SaveSoundVolume() {
     // The installer makes this key; without it the volume stays unsaved.
-    if (!registry::KeyExists(kConfigKey)) return;
+    if (!platform::registry::KeyExists(kConfigKey)) return;
     uint32_t stored = uint32_t(SoundVolume + 10000);
     RegWriteUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, 4);
 }

@@ -118,8 +118,8 @@ CWarehouseMenu::CWarehouseMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CWarehouseMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CWarehouseMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {

@@ -67,7 +67,7 @@ std::array<ImagePiece, CChatWindow::kPieceCount> BuildPieceTable() {
 // A zero-terminated copy cut to the field on a character boundary.
 void CopyWhole(char* out, size_t size, const char* text) {
     size_t length = text ? strlen(text) : 0;
-    size_t n = codepage::WholeCharPrefix(text ? text : "", length, size - 1, codepage::GameCodePage());
+    size_t n = platform::codepage::WholeCharPrefix(text ? text : "", length, size - 1, platform::codepage::GameCodePage());
     if (n) std::memcpy(out, text, n);
     out[n] = '\0';
 }
@@ -132,8 +132,8 @@ CChatWindow::CChatWindow() {
 
 CChatWindow::~CChatWindow() { flood.nodes.clear(); }
 
-text::Font CChatWindow::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CChatWindow::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
@@ -231,8 +231,8 @@ void CChatWindow::BuildVisibleLines() {
     }
 }
 
-Rect CChatWindow::MeasureText(int32_t x, int32_t y, const char* text, text::Font f) const {
-    text::Size size = text::GetTextExtent(f, text, strlen(text));
+Rect CChatWindow::MeasureText(int32_t x, int32_t y, const char* text, platform::text::Font f) const {
+    platform::text::Size size = platform::text::GetTextExtent(f, text, strlen(text));
     return {x, y, x + size.cx, y + size.cy};
 }
 
@@ -417,7 +417,7 @@ void CChatWindow::CyclePageTarget(uint32_t virtualKey) {
     for (const char* fixed : kWhisperPrefixes) {
         // A prefix counts only where the game's code page can write it.
         std::string bytes;
-        if (!codepage::FromUtf8(fixed, codepage::GameCodePage(), bytes)) continue;
+        if (!platform::codepage::FromUtf8(fixed, platform::codepage::GameCodePage(), bytes)) continue;
         if (StartsWith(line, bytes)) {
             prefix = bytes;
             break;
@@ -425,7 +425,7 @@ void CChatWindow::CyclePageTarget(uint32_t virtualKey) {
     }
     const int count = TargetCount();
     if (prefix.empty() || count == 0) return;   // no remembered target: nothing to step to
-    if (virtualKey == input::VK_NEXT) targetIndex = targetIndex == 0 ? uint8_t(count - 1) : uint8_t(targetIndex - 1);
+    if (virtualKey == platform::input::VK_NEXT) targetIndex = targetIndex == 0 ? uint8_t(count - 1) : uint8_t(targetIndex - 1);
     else targetIndex = targetIndex + 1 >= count ? 0 : uint8_t(targetIndex + 1);
     prefix += whisperTargets[targetIndex].data();
     prefix += ' ';
@@ -435,7 +435,7 @@ void CChatWindow::CyclePageTarget(uint32_t virtualKey) {
 void CChatWindow::OnKeyDown(uint32_t virtualKey) {
     if (manager && manager->currentMenu == kHelpMenuId) return;
     const bool ownPlainEntry = ImeInput.mode == kPlainEntryField && ImeInput.fieldId == kPlainEntryField;
-    if (virtualKey == input::VK_RETURN) {
+    if (virtualKey == platform::input::VK_RETURN) {
         char line[260] = {};
         if (ownPlainEntry) {
             ImeInput.GetText(line);
@@ -452,7 +452,8 @@ void CChatWindow::OnKeyDown(uint32_t virtualKey) {
         // Another window's own field keeps its Enter.
         return;
     }
-    if ((virtualKey == input::VK_PRIOR || virtualKey == input::VK_NEXT) && ownPlainEntry && channel == kChannelWhisper)
+    if ((virtualKey == platform::input::VK_PRIOR || virtualKey == platform::input::VK_NEXT) && ownPlainEntry &&
+        channel == kChannelWhisper)
         CyclePageTarget(virtualKey);
 }
 

@@ -78,7 +78,7 @@ public:
 
     CChatWindow();
     ~CChatWindow() override;
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void Release() override;
@@ -95,7 +95,7 @@ public:
     void DrawLines();
     void DrawScrollThumb();
     void HitTestNames();
-    Rect MeasureText(int32_t x, int32_t y, const char* text, text::Font f) const;
+    Rect MeasureText(int32_t x, int32_t y, const char* text, platform::text::Font f) const;
 
     // The typed line: commands, emotes and talk (CChatWindowParse.cpp).
     void ParseChatLine(const char* line);

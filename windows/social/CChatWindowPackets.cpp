@@ -62,9 +62,9 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
         std::string name;
         if (CCharacter* speaker = SceneLink().FindAnyCharacter(speakerId)) {
             // The balloon shows even while the say channel is off.
-            speaker->balloonText = std::string(text, 0, codepage::WholeCharPrefix(text.data(), text.size(), kMaxText,
-                                                                                 codepage::GameCodePage()));
-            speaker->balloonTick = sys::GetTickCount();
+            speaker->balloonText = std::string(text, 0, platform::codepage::WholeCharPrefix(text.data(), text.size(), kMaxText,
+                                                                                 platform::codepage::GameCodePage()));
+            speaker->balloonTick = platform::sys::GetTickCount();
             name = speaker->record.Name();
         }
         LogPacketLine(kChatSay, flag, name, text, kOptionSay);

@@ -81,7 +81,7 @@ bool Exact(std::string_view line, int longWord, int shortWord) {
 std::string_view FirstToken(std::string_view text) { return text.substr(0, text.find(' ')); }
 
 std::string_view CutWhole(std::string_view text, size_t max) {
-    return text.substr(0, codepage::WholeCharPrefix(text.data(), text.size(), max, codepage::GameCodePage()));
+    return text.substr(0, platform::codepage::WholeCharPrefix(text.data(), text.size(), max, platform::codepage::GameCodePage()));
 }
 
 void PutName(ByteWriter& w, std::string_view name) { w.FixedString(std::string(name), kNameBytes); }

@@ -120,8 +120,8 @@ CGuildApplicantsMenu::CGuildApplicantsMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CGuildApplicantsMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CGuildApplicantsMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     auto looks = [this](uint8_t control, const ButtonLooks& b) {
         SetPieceNormal(control, b.normal);

@@ -88,8 +88,8 @@ const std::array<Rect, CGuildDirectoryMenu::kControlCount>& CGuildDirectoryMenu:
     return rects;
 }
 
-text::Font CGuildDirectoryMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CGuildDirectoryMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {

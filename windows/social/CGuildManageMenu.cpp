@@ -93,8 +93,8 @@ CGuildManageMenu::CGuildManageMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CGuildManageMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CGuildManageMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     for (uint8_t i = 0; controls && i < kControlCount; ++i) {
         UIControl& c = controls[i];
@@ -197,7 +197,7 @@ bool CGuildManageMenu::RowButtonsAllowed(uint8_t viewerRank, uint8_t memberRank)
 
 std::string CGuildManageMenu::ShownName(const char* name) {
     const size_t n = strnlen(name, GuildMember::kNameSize);
-    return std::string(name, codepage::WholeCharPrefix(name, n, kShownNameBytes, codepage::GameCodePage()));
+    return std::string(name, platform::codepage::WholeCharPrefix(name, n, kShownNameBytes, platform::codepage::GameCodePage()));
 }
 
 std::string CGuildManageMenu::ShownName(const GuildMember& m) { return ShownName(m.name); }

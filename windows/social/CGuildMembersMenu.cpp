@@ -115,8 +115,8 @@ CGuildMembersMenu::CGuildMembersMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CGuildMembersMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CGuildMembersMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls) {
         for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;   // drawn by the window, if at all

@@ -100,8 +100,8 @@ const std::array<ImagePiece, CGuildNameMenu::kPieceCount>& CGuildNameMenu::Piece
 
 const std::array<Rect, CGuildNameMenu::kControlCount>& CGuildNameMenu::ControlRects() { return kRects; }
 
-text::Font CGuildNameMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CGuildNameMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls)
         for (uint8_t i = 0; i < kControlCount; ++i) {
@@ -197,7 +197,7 @@ void CGuildNameMenu::OnControlClick(uint8_t control) {
 
 void CGuildNameMenu::OnKeyDown(uint32_t key) {
     const bool helpShown = manager && manager->currentMenu == CHelpMenu::kId;
-    if (key == input::VK_RETURN && EntryActive() && !helpShown) ClickControl(3);
+    if (key == platform::input::VK_RETURN && EntryActive() && !helpShown) ClickControl(3);
 }
 
 void CGuildNameMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {

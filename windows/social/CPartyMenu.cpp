@@ -97,8 +97,8 @@ CPartyMenu::CPartyMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CPartyMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CPartyMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     for (uint8_t i = 0; controls && i < kControlCount; ++i) {
         UIControl& c = controls[i];

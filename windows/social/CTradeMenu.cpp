@@ -129,8 +129,8 @@ CTradeMenu::CTradeMenu() {
     pieceCount = kPieceCount;
 }
 
-text::Font CTradeMenu::Create() {
-    text::Font f = CUIWindow::Create();
+platform::text::Font CTradeMenu::Create() {
+    platform::text::Font f = CUIWindow::Create();
     LoadLayout(kSheetImages, PieceTable(), ControlRects());
     if (controls) {
         for (uint8_t i = 0; i < kControlCount; ++i) controls[i].kind = 5;

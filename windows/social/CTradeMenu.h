@@ -40,7 +40,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CTradeMenu();
-    text::Font Create() override;
+    platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void Release() override;

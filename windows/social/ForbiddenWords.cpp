@@ -56,12 +56,12 @@ void ForEachLine(const char* list, Fn fn) {
 // The text without separators. A separator byte that is the second byte of a double-byte
 // character of the game's code page belongs to that character and stays.
 std::string Strip(const char* text) {
-    const codepage::CodePage cp = codepage::GameCodePage();
+    const platform::codepage::CodePage cp = platform::codepage::GameCodePage();
     std::string out;
     size_t length = strlen(text);
     size_t k = 0;
     while (k < length) {
-        size_t n = codepage::CharLength(text + k, length - k, cp);
+        size_t n = platform::codepage::CharLength(text + k, length - k, cp);
         if (n == 1 && kSeparators.find(text[k]) != std::string_view::npos) {
             ++k;
             continue;
@@ -79,11 +79,11 @@ class MarkedText {
 public:
     explicit MarkedText(std::string s) : text(std::move(s)) { Mark(); }
     void Mark() {
-        const codepage::CodePage cp = codepage::GameCodePage();
+        const platform::codepage::CodePage cp = platform::codepage::GameCodePage();
         starts.assign(text.size(), 0);
         for (size_t k = 0; k < text.size();) {
             starts[k] = 1;
-            k += codepage::CharLength(text.data() + k, text.size() - k, cp);
+            k += platform::codepage::CharLength(text.data() + k, text.size() - k, cp);
         }
     }
     size_t Find(std::string_view word) const {
@@ -145,7 +145,8 @@ char* FilterForbiddenWords(const char* list, char* text, size_t size) {
         text[0] = '\0';
         return text;
     }
-    size_t n = codepage::WholeCharPrefix(work.text.data(), work.text.size(), size - 1, codepage::GameCodePage());
+    size_t n = platform::codepage::WholeCharPrefix(work.text.data(), work.text.size(), size - 1,
+                                                   platform::codepage::GameCodePage());
     std::memcpy(text, work.text.data(), n);
     text[n] = '\0';
     return text;

@@ -9,6 +9,6 @@ bool IsYesAnswer(const char* text) {
     if (!text) return false;
     if (std::strcmp(text, "y") == 0 || std::strcmp(text, "Y") == 0) return true;
     std::string jamo;
-    if (!codepage::FromUtf8("ㅛ", codepage::GameCodePage(), jamo)) return false;
+    if (!platform::codepage::FromUtf8("ㅛ", platform::codepage::GameCodePage(), jamo)) return false;
     return !jamo.empty() && jamo == text;
 }

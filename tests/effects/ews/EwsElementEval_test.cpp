@@ -178,7 +178,7 @@ TEST_P(BillboardAnchor, CornersFollowTheAnchorModeUnderAnIdentityView) {
         EXPECT_FLOAT_EQ(rig.batch.Vertices()[i].y, c.corners[i][1]) << i;
     }
     EXPECT_EQ(std::vector<uint16_t>(rig.batch.Indices(), rig.batch.Indices() + 4), (std::vector<uint16_t>{1, 0, 3, 2}));
-    EXPECT_EQ(rig.batch.PrimitiveType(), uint32_t(raster::kTriangleStrip));
+    EXPECT_EQ(rig.batch.PrimitiveType(), uint32_t(platform::raster::kTriangleStrip));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BillboardAnchor, ::testing::ValuesIn(kAnchorCases),
@@ -227,16 +227,16 @@ TEST_P(BillboardBlend, DrawsByTheKeysBlendAndRestoresTheStates) {
     e.KeyAt(0)->halfWidth = e.KeyAt(0)->halfHeight = 4;
     e.KeyAt(0)->offset[2] = 0.5f;
     e.KeyAt(0)->blendMode = c.blend;
-    rig.device->SetRenderState(raster::kRsZWriteEnable, 1);
+    rig.device->SetRenderState(platform::raster::kRsZWriteEnable, 1);
     rig.device->BeginScene();
     e.Evaluate(&rig.batch, 0, &kIdentityMatrix);
     rig.device->EndScene();
     EXPECT_EQ(rig.Px(4, 4) >> 11, c.red);
     EXPECT_EQ(rig.batch.VertexCount(), c.drawn ? 4u : 0u);
-    EXPECT_EQ(rig.State(raster::kRsZWriteEnable), 1u);
-    EXPECT_EQ(rig.State(raster::kRsAlphaBlendEnable), 1u);
-    EXPECT_EQ(rig.State(raster::kRsSrcBlend), uint32_t(raster::kBlendSrcAlpha));
-    EXPECT_EQ(rig.State(raster::kRsDestBlend), uint32_t(raster::kBlendInvSrcAlpha));
+    EXPECT_EQ(rig.State(platform::raster::kRsZWriteEnable), 1u);
+    EXPECT_EQ(rig.State(platform::raster::kRsAlphaBlendEnable), 1u);
+    EXPECT_EQ(rig.State(platform::raster::kRsSrcBlend), uint32_t(platform::raster::kBlendSrcAlpha));
+    EXPECT_EQ(rig.State(platform::raster::kRsDestBlend), uint32_t(platform::raster::kBlendInvSrcAlpha));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BillboardBlend, ::testing::ValuesIn(kBlendCases),
@@ -244,13 +244,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BillboardBlend, ::testing::ValuesIn(kBlendCases)
 
 TEST(BillboardElement, AnInvisibleKeyDrawsNothingAndSetsNoState) {
     EffectRig rig(8, 8);
-    rig.device->SetRenderState(raster::kRsSrcBlend, raster::kBlendZero);
+    rig.device->SetRenderState(platform::raster::kRsSrcBlend, platform::raster::kBlendZero);
     CEwsBillboardElement e("b", 1);
     e.KeyAt(0)->state = kEwsKeyFrame;
     e.KeyAt(0)->visible = 0;
     e.Evaluate(&rig.batch, 0, &kIdentityMatrix);
     EXPECT_EQ(rig.batch.VertexCount(), 0u);
-    EXPECT_EQ(rig.State(raster::kRsSrcBlend), uint32_t(raster::kBlendZero));
+    EXPECT_EQ(rig.State(platform::raster::kRsSrcBlend), uint32_t(platform::raster::kBlendZero));
 }
 
 // ---------------------------------------------------------------------------------------------

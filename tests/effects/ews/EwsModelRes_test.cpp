@@ -13,7 +13,7 @@
 #include "effects/fx/CMemFile.h"
 #include "gfx/ModelMath.h"
 #include "support/MessageBoxes.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST(EwsModelRes, TheRestPoseDrawsTheStoredPositionsMirroredInX) {
     ASSERT_EQ(batch.IndexCount(), 6u);
     EXPECT_EQ(batch.Indices()[1], 2);
     EXPECT_EQ(batch.Texture(), l.pool.TextureByName("env.bmp"));
-    EXPECT_EQ(batch.PrimitiveType(), uint32_t(raster::kTriangleList));
+    EXPECT_EQ(batch.PrimitiveType(), uint32_t(platform::raster::kTriangleList));
 }
 
 TEST(EwsModelRes, VerticesFollowTheirOwnBoneOnly) {
@@ -93,7 +93,7 @@ TEST(EwsModelRes, VerticesFollowTheirOwnBoneOnly) {
     EXPECT_NEAR(blade->subMeshes[0]->skinnedPositions[3].x, 14, 1e-4f);
 
     blade->enabled = 0;
-    batch.Begin(0, 0, nullptr, raster::kTriangleList, 0);
+    batch.Begin(0, 0, nullptr, platform::raster::kTriangleList, 0);
     blade->bones[1]->current = kIdentityMatrix;
     blade->Draw(&batch);
     EXPECT_EQ(batch.VertexCount(), 0u);

@@ -22,8 +22,8 @@
 #include "effects/fx/CMemFile.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/EwsWriter.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/formats/EwsWriter.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include "platform/System.h"
 #include "platform/raster/Raster.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
-#include "tools/lib/TargaWriter.h"
+#include "tools/formats/BmpWriter.h"
+#include "tools/formats/TargaWriter.h"
 
 namespace {
 
 // The system tick count, set by the test.
 class Clock {
 public:
-    Clock() { sys::SetTickCountHook([this] { return now; }); }
-    ~Clock() { sys::SetTickCountHook({}); }
+    Clock() { platform::sys::SetTickCountHook([this] { return now; }); }
+    ~Clock() { platform::sys::SetTickCountHook({}); }
     uint32_t now = 1000;
 };
 
@@ -90,9 +90,9 @@ TEST(EwsTextureRes, PlayModesAboveThreeBecomeNone) {
 
 class EwsTextureDevice : public GraphicsFixture {
 protected:
-    raster::Matrix Stage0() const {
-        raster::Matrix m{};
-        D3DDevice->GetTransform(raster::kTransformTexture0, &m);
+    platform::raster::Matrix Stage0() const {
+        platform::raster::Matrix m{};
+        D3DDevice->GetTransform(platform::raster::kTransformTexture0, &m);
         return m;
     }
     uint32_t StageState(uint32_t type) const {
@@ -106,21 +106,21 @@ TEST_F(EwsTextureDevice, EnvironmentMapsUseTheReflectionVector) {
     CEwsTextureRes t;
     t.SetPlayMode(kEwsPlayEnvironment);
     t.Update(D3DDevice);
-    const raster::Matrix m = Stage0();
+    const platform::raster::Matrix m = Stage0();
     EXPECT_FLOAT_EQ(m.m[0][0], 0.4f);
     EXPECT_FLOAT_EQ(m.m[1][1], -0.4f);
     EXPECT_FLOAT_EQ(m.m[2][2], 0.0f);
     EXPECT_FLOAT_EQ(m.m[3][0], 0.5f);
     EXPECT_FLOAT_EQ(m.m[3][1], -0.5f);
-    EXPECT_EQ(StageState(raster::kTssTextureTransformFlags), raster::kTtffCount2);
-    EXPECT_EQ(StageState(raster::kTssTexCoordIndex), raster::kTciCameraSpaceReflectionVector);
+    EXPECT_EQ(StageState(platform::raster::kTssTextureTransformFlags), platform::raster::kTtffCount2);
+    EXPECT_EQ(StageState(platform::raster::kTssTexCoordIndex), platform::raster::kTciCameraSpaceReflectionVector);
 
     // Mode 0 puts stage 0 back.
     CEwsTextureRes plain;
     plain.Update(D3DDevice);
     EXPECT_FLOAT_EQ(Stage0().m[0][0], 1.0f);
-    EXPECT_EQ(StageState(raster::kTssTextureTransformFlags), raster::kTtffDisable);
-    EXPECT_EQ(StageState(raster::kTssTexCoordIndex), raster::kTciPassThru);
+    EXPECT_EQ(StageState(platform::raster::kTssTextureTransformFlags), platform::raster::kTtffDisable);
+    EXPECT_EQ(StageState(platform::raster::kTssTexCoordIndex), platform::raster::kTciPassThru);
 }
 
 TEST_F(EwsTextureDevice, ScrollingShiftsByTheSpeedTimesTheTime) {
@@ -133,7 +133,7 @@ TEST_F(EwsTextureDevice, ScrollingShiftsByTheSpeedTimesTheTime) {
     t.Update(D3DDevice);
     EXPECT_FLOAT_EQ(Stage0().m[2][0], 1.0f);
     EXPECT_FLOAT_EQ(Stage0().m[2][1], -0.5f);
-    EXPECT_EQ(StageState(raster::kTssTextureTransformFlags), raster::kTtffCount2);
+    EXPECT_EQ(StageState(platform::raster::kTssTextureTransformFlags), platform::raster::kTtffCount2);
 }
 
 TEST_F(EwsTextureDevice, CarriedImagesDecodeInMemoryAndNeverTouchTheGameFolder) {
@@ -155,10 +155,10 @@ TEST_F(EwsTextureDevice, CarriedImagesDecodeInMemoryAndNeverTouchTheGameFolder) 
     EXPECT_EQ(Px(bmp.texture.get(), 1, 1), 0xF800u);
     EXPECT_EQ(Px(tga.texture.get(), 0, 0), 0x07E0u);
     std::vector<uint8_t> kept;
-    ASSERT_TRUE(files::ReadWholeFile("curse.tbl", kept));
+    ASSERT_TRUE(platform::files::ReadWholeFile("curse.tbl", kept));
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "the game's own word list");
-    EXPECT_FALSE(files::Exists("spot.tga"));
-    EXPECT_FALSE(files::Exists("bad.bmp"));
+    EXPECT_FALSE(platform::files::Exists("spot.tga"));
+    EXPECT_FALSE(platform::files::Exists("bad.bmp"));
 }
 
 TEST_F(EwsTextureDevice, AFrameSequenceShowsItsFramesOrItsOwnTexture) {

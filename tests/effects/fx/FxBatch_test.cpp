@@ -17,13 +17,13 @@
 #include "gfx/GraphicsFixture.h"
 #include "gfx/ModelMath.h"
 #include "platform/raster/RasterVertexBuffer.h"
-#include "tools/lib/SampleEffects.h"
+#include "tools/sampledata/SampleEffects.h"
 
 namespace {
 
 TEST(FxBatch, VerticesAreStoredWhiteWithXNegated) {
     CFxBatch batch;
-    batch.Begin(1, 0, nullptr, raster::kTriangleStrip, 0);
+    batch.Begin(1, 0, nullptr, platform::raster::kTriangleStrip, 0);
     batch.AddVertex(1, 2, 3, 0x12345678, 0.5f, 0.25f);
     const float p[3] = {-7, 8, 9};
     batch.AddVertexV(p, 0, 1, 0);
@@ -55,7 +55,7 @@ TEST(FxBatch, IndexAppendsThatWouldReach30000AreDropped) {
     };
     for (const LimitCase& c : kCases) {
         CFxBatch batch;
-        batch.Begin(0, 0, nullptr, raster::kTriangleList, 0);
+        batch.Begin(0, 0, nullptr, platform::raster::kTriangleList, 0);
         for (uint32_t i = 0; i < c.filled; ++i) batch.AddIndex(uint16_t(i));
         ASSERT_EQ(batch.IndexCount(), c.filled) << c.name;
         if (c.size == 1) batch.AddIndex(7);
@@ -67,12 +67,12 @@ TEST(FxBatch, IndexAppendsThatWouldReach30000AreDropped) {
 
 TEST(FxBatch, TheTenThousandAndFirstVertexIsDropped) {
     CFxBatch batch;
-    batch.Begin(0, 0, nullptr, raster::kTriangleList, 0);
+    batch.Begin(0, 0, nullptr, platform::raster::kTriangleList, 0);
     for (int i = 0; i < 10001; ++i) batch.AddVertex(float(i), 0, 0, 0, 0, 0);
     EXPECT_EQ(batch.VertexCount(), 10000u);
     EXPECT_EQ(batch.Vertices()[9999].x, -9999.0f);
     batch.Free();
-    batch.Begin(0, 0, nullptr, raster::kTriangleList, 0);
+    batch.Begin(0, 0, nullptr, platform::raster::kTriangleList, 0);
     batch.AddVertex(1, 1, 1, 0, 0, 0);
     batch.AddIndex(0);
     EXPECT_EQ(batch.VertexCount(), 0u);   // a freed batch takes nothing
@@ -85,11 +85,11 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         Fill(BackBuffer, 0);
-        D3DDevice->SetRenderState(raster::kRsLighting, 0);
-        D3DDevice->SetRenderState(raster::kRsZEnable, 0);
-        D3DDevice->SetRenderState(raster::kRsCullMode, raster::kCullNone);
-        for (uint32_t t : {raster::kTransformWorld, raster::kTransformView, raster::kTransformProjection})
-            D3DDevice->SetTransform(t, raster::Matrix::Identity());
+        D3DDevice->SetRenderState(platform::raster::kRsLighting, 0);
+        D3DDevice->SetRenderState(platform::raster::kRsZEnable, 0);
+        D3DDevice->SetRenderState(platform::raster::kRsCullMode, platform::raster::kCullNone);
+        for (uint32_t t : {platform::raster::kTransformWorld, platform::raster::kTransformView, platform::raster::kTransformProjection})
+            D3DDevice->SetTransform(t, platform::raster::Matrix::Identity());
         D3DDevice->SetTexture(0, nullptr);
         ASSERT_TRUE(D3DDevice->BeginScene());
     }
@@ -108,7 +108,7 @@ protected:
 TEST_F(FxBatchDraw, OneFlushDrawsTheBatchWhiteAndMirrored) {
     CFxBatch batch;
     batch.SetDevice(D3DDevice);
-    batch.Begin(3, 3, nullptr, raster::kTriangleList, 0);
+    batch.Begin(3, 3, nullptr, platform::raster::kTriangleList, 0);
     Triangle(batch, 0.5f, 0);   // right of centre in effect space
     batch.AddIndex3(0, 1, 2);
     EXPECT_TRUE(batch.Flush());
@@ -119,7 +119,7 @@ TEST_F(FxBatchDraw, OneFlushDrawsTheBatchWhiteAndMirrored) {
 TEST_F(FxBatchDraw, IndicesNamingDroppedVerticesDrawOnlyWholeTriangles) {
     CFxBatch batch;
     batch.SetDevice(D3DDevice);
-    batch.Begin(0, 0, nullptr, raster::kTriangleList, 0);
+    batch.Begin(0, 0, nullptr, platform::raster::kTriangleList, 0);
     for (int i = 0; i < 9997; ++i) batch.AddVertex(0, 0, 0.5f, 0, 0, 0);
     Triangle(batch, 0.5f, 0);    // vertices 9997..9999
     Triangle(batch, -0.5f, 0);   // dropped: 10000..10002
@@ -143,7 +143,7 @@ TEST_F(FxBatchDraw, AModelDrawsItsSkinnedSubMeshesThroughTheBatch) {
     blade->subMeshes[0]->texture = nullptr;
     // The tip bone moves the upper edge 20 units to the effect's +x: 96 pixels to the picture's left.
     blade->bones[1]->current._41 = 20;
-    D3DDevice->SetTransform(raster::kTransformWorld, ToDeviceMatrix(ScaleMatrix(0.02f, 0.02f, 0.02f)));
+    D3DDevice->SetTransform(platform::raster::kTransformWorld, ToDeviceMatrix(ScaleMatrix(0.02f, 0.02f, 0.02f)));
     CFxBatch batch;
     batch.SetDevice(D3DDevice);
     blade->Draw(&batch);
@@ -156,7 +156,7 @@ TEST_F(FxBatchDraw, AModelDrawsItsSkinnedSubMeshesThroughTheBatch) {
 
 TEST_F(FxBatchDraw, TheVertexBufferBatchDrawsWhatItWasGiven) {
     CFxVertexBufferBatch vb;
-    vb.SetUp(4, 6, raster::kTriangleList);
+    vb.SetUp(4, 6, platform::raster::kTriangleList);
     vb.Create(D3DDevice);
     vb.AddVertex(0, 0, 0, 0, 0, 0);   // not locked: dropped
     ASSERT_TRUE(vb.Begin());
@@ -191,7 +191,7 @@ TEST_F(FxBatchDraw, TheVertexBufferBatchDrawsWhatItWasGiven) {
 
 TEST_F(FxBatchDraw, AVertexBufferTriangleNamingNoVertexAddsNone) {
     CFxVertexBufferBatch vb;
-    vb.SetUp(4, 5, raster::kTriangleList);
+    vb.SetUp(4, 5, platform::raster::kTriangleList);
     vb.Create(D3DDevice);
     ASSERT_TRUE(vb.Begin());
     vb.AddTriangle(0, 1, 7);

@@ -239,9 +239,9 @@ TEST(ParticleSystem, RenderAddsDuringTheFlushAndLeavesAlphaBlending) {
     const uint16_t px = rig.Px(4, 4);
     EXPECT_EQ(px >> 11, 8u + 17u);          // 8 + 0x88 / 8, the whole red added
     EXPECT_EQ((px >> 5) & 63, 16u);         // the grey's green kept
-    EXPECT_EQ(rig.State(raster::kRsAlphaBlendEnable), 1u);
-    EXPECT_EQ(rig.State(raster::kRsSrcBlend), uint32_t(raster::kBlendSrcAlpha));
-    EXPECT_EQ(rig.State(raster::kRsDestBlend), uint32_t(raster::kBlendInvSrcAlpha));
+    EXPECT_EQ(rig.State(platform::raster::kRsAlphaBlendEnable), 1u);
+    EXPECT_EQ(rig.State(platform::raster::kRsSrcBlend), uint32_t(platform::raster::kBlendSrcAlpha));
+    EXPECT_EQ(rig.State(platform::raster::kRsDestBlend), uint32_t(platform::raster::kBlendInvSrcAlpha));
 }
 
 }  // namespace

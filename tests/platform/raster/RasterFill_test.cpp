@@ -1,7 +1,7 @@
 // Pixel coverage, culling, depth, blending, alpha test and texture sampling of the raster device.
 #include "platform/raster/RasterFixture.h"
 
-using namespace raster;
+using namespace platform::raster;
 
 namespace {
 

@@ -28,7 +28,7 @@ protected:
     explicit RasterFixture(int w = 16, int h = 16, PixelFormat f = PixelFormat::RGB565)
         : target(Surface::Create(w, h, f)), zbuf(Surface::Create(w, h, PixelFormat::Z16)),
           dev(std::make_unique<Raster>(target.get(), zbuf.get())) {
-        dev->Clear(0, nullptr, raster::kClearTarget | raster::kClearZBuffer, 0, 1.0f);
+        dev->Clear(0, nullptr, platform::raster::kClearTarget | platform::raster::kClearZBuffer, 0, 1.0f);
     }
 
     uint16_t Px(int x, int y) const { return Read(*target, x, y); }
@@ -47,7 +47,7 @@ protected:
               float u1 = 1, float v1 = 1) {
         const TLVertex v[4] = {{x0, y1, z, 1, color, 0, u0, v1}, {x0, y0, z, 1, color, 0, u0, v0},
                                {x1, y1, z, 1, color, 0, u1, v1}, {x1, y0, z, 1, color, 0, u1, v0}};
-        return InScene([&] { return dev->DrawPrimitive(raster::kTriangleStrip, raster::kFvfTLVertex, v, 4, 0); });
+        return InScene([&] { return dev->DrawPrimitive(platform::raster::kTriangleStrip, platform::raster::kFvfTLVertex, v, 4, 0); });
     }
 
     template <class F>

@@ -13,7 +13,7 @@
 
 #include "platform/raster/RasterSpan.h"
 
-using namespace raster;
+using namespace platform::raster;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/raster/RasterPipeline.h"
 
-using namespace raster;
+using namespace platform::raster;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/raster/RasterFixture.h"
 
-using namespace raster;
+using namespace platform::raster;
 
 namespace {
 

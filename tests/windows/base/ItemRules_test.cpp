@@ -12,7 +12,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "ui/CNoticeBox.h"
 #include "world/CCharacter.h"
 

@@ -8,7 +8,7 @@
 #include "gfx/GraphicsFixture.h"
 #include "gfx/PixelFormatCode.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/BmpWriter.h"
+#include "tools/formats/BmpWriter.h"
 
 namespace {
 

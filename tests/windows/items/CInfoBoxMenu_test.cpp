@@ -10,12 +10,12 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
-#include "windows/WindowsFixture.h"
 #include "gfx/Textures.h"
 #include "platform/Files.h"
 #include "support/MemoryTables.h"
 #include "support/ScratchDir.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
+#include "windows/WindowsFixture.h"
 
 namespace {
 
@@ -193,10 +193,10 @@ TEST_F(Box, CreateRemovesTheObsoleteArtAndOnlyAnEmptyFolder) {
         game.Write("menu/gamemenu2_2/gmu14_cord14.kxb", std::string("old"));
         if (c.otherFile) game.Write("menu/gamemenu2_2/keep.txt", std::string("mine"));
         box.Create();
-        EXPECT_FALSE(files::Exists(CInfoBoxMenu::kObsoleteArt)) << c.name;
-        EXPECT_EQ(files::Exists(CInfoBoxMenu::kObsoleteFolder), c.folderStays) << c.name;
+        EXPECT_FALSE(platform::files::Exists(CInfoBoxMenu::kObsoleteArt)) << c.name;
+        EXPECT_EQ(platform::files::Exists(CInfoBoxMenu::kObsoleteFolder), c.folderStays) << c.name;
         if (c.otherFile) {
-            EXPECT_TRUE(files::Exists("menu\\gamemenu2_2\\keep.txt")) << c.name;
+            EXPECT_TRUE(platform::files::Exists("menu\\gamemenu2_2\\keep.txt")) << c.name;
         }
     }
 }

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "data/CharRecord.h"
 #include "data/CTableMgr.h"
+#include "data/CharRecord.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
 #include "world/CSceneLink.h"
 

@@ -9,7 +9,7 @@
 #include "data/CTableMgr.h"
 #include "platform/ByteReader.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"

@@ -10,7 +10,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelText.h"

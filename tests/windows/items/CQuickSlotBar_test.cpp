@@ -228,16 +228,16 @@ TEST_F(QuickSlots, AScrollAsksBeforeItIsUsed) {
 }
 
 TEST_F(QuickSlots, FunctionKeysTurnPagesUnlessTyping) {
-    bar.OnKeyDown(input::VK_F3);
+    bar.OnKeyDown(platform::input::VK_F3);
     EXPECT_EQ(bar.page, 2);
     EXPECT_EQ(bar.GetPieceNormal(1), 2);
-    bar.OnKeyDown(input::VK_F1);
+    bar.OnKeyDown(platform::input::VK_F1);
     EXPECT_EQ(bar.page, 0);
     EXPECT_EQ(bar.GetPieceNormal(1), 4) << "page 0 shows piece 4";
-    bar.OnKeyDown(input::VK_F5);
+    bar.OnKeyDown(platform::input::VK_F5);
     EXPECT_EQ(bar.page, 0) << "F5 is no page";
     ImeInput.SetActive(true, 10, nullptr);
-    bar.OnKeyDown(input::VK_F2);
+    bar.OnKeyDown(platform::input::VK_F2);
     EXPECT_EQ(bar.page, 0) << "a text field has the keyboard";
 }
 

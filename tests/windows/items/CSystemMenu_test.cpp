@@ -29,7 +29,7 @@ class System : public WindowsFixture {
 protected:
     void SetUp() override {
         WindowsFixture::SetUp();
-        registry::SetFilePath(dir.HostPath("registry"));
+        platform::registry::SetFilePath(dir.HostPath("registry"));
         SoundVolume = 0;
         scene.chosen = 2;
         scene.record.SetName("abc");
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         SoundVolume = 0;
-        registry::SetFilePath("");
+        platform::registry::SetFilePath("");
         WindowsFixture::TearDown();
     }
     // Press and release over a control, as two frames.

@@ -9,7 +9,7 @@
 #include "input/CImeInput.h"
 #include "platform/ByteReader.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/ItemRules.h"
 #include "world/CCharacter.h"

@@ -8,7 +8,7 @@
 
 #include "data/CTableMgr.h"
 #include "support/MemoryTables.h"
-#include "tools/lib/SampleTables.h"
+#include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
 #include "world/CMyCharacter.h"
 

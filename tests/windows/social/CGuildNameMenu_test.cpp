@@ -70,10 +70,10 @@ TEST_F(GuildName, SendRefusesAnEmptyNameAndOneWithASpace) {
 
 TEST_F(GuildName, EnterInTheFieldSendsTheCreationOnce) {
     Type("Orchid");
-    menu.OnKeyDown(input::VK_RETURN);
+    menu.OnKeyDown(platform::input::VK_RETURN);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x70, 0x07, 'O', 'r', 'c', 'h', 'i', 'd', 0, 0, 0, 0, 0, 0, 0, 0}));
-    menu.OnKeyDown(input::VK_RETURN);   // its answer has not come yet
+    menu.OnKeyDown(platform::input::VK_RETURN);   // its answer has not come yet
     EXPECT_EQ(sent.size(), 1u);
 }
 

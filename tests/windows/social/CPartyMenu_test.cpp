@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         TextScript->LoadForLanguageId(0x0412);   // the Korean formats, over the numbered lines
-        codepage::SetGameCodePage(codepage::kCp949);
+        platform::codepage::SetGameCodePage(platform::codepage::kCp949);
         scene.record.SetName("Me");
         scene.playerId = kMe;
     }
@@ -169,10 +169,10 @@ TEST_F(Party, InvitationAnswers) {
         party().TickInvitation();
         EXPECT_EQ(sent.size(), 1u) << c.name << ": answered, the time-out sends nothing";
     }
-    codepage::SetGameCodePage(codepage::kGbk);
+    platform::codepage::SetGameCodePage(platform::codepage::kGbk);
     EXPECT_FALSE(IsYesAnswer("?")) << "under GBK the jamo has no character";
     EXPECT_FALSE(IsYesAnswer("\xA4\xCB"));
-    codepage::SetGameCodePage(codepage::kCp949);
+    platform::codepage::SetGameCodePage(platform::codepage::kCp949);
 }
 
 TEST_F(Party, TheInvitationTimesOutOnce) {

@@ -45,7 +45,7 @@ protected:
             t.items.push_back(Item(id, limit));
         ASSERT_TRUE(LoadTables(t));
         TextScript->LoadForLanguageId(0x0412);
-        codepage::SetGameCodePage(codepage::kCp949);
+        platform::codepage::SetGameCodePage(platform::codepage::kCp949);
         auto& bag = scene.record.bag;
         bag[0] = Slot(kStack, 10);
         bag[2] = Slot(ItemSlot::kMoneyId, 1000);

@@ -13,7 +13,7 @@
 #include "net/CNetClient.h"
 #include "platform/CodePage.h"
 #include "tests/windows/WindowsFixture.h"
-#include "tools/lib/SampleTexts.h"
+#include "tools/sampledata/SampleTexts.h"
 #include "windows/items/GameOptions.h"
 #include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"
@@ -42,7 +42,7 @@ class ChatFixture : public WindowsFixture {
 protected:
     void SetUp() override {
         WindowsFixture::SetUp();
-        UseCodePage(codepage::kCp949);
+        UseCodePage(platform::codepage::kCp949);
         LocalPlayer = std::make_unique<CMyCharacter>();
         LocalPlayer->isLocal = 1;
         LocalPlayer->id = 7;
@@ -61,19 +61,19 @@ protected:
         LocalPlayer.reset();
         GameOptions.fill(0);
         FirstEntryFlag = 0;
-        codepage::SetGameCodePage(codepage::kCp949);
+        platform::codepage::SetGameCodePage(platform::codepage::kCp949);
         WindowsFixture::TearDown();
     }
     // The sample script of that language, with the chat words at their lines.
-    void UseCodePage(codepage::CodePage cp) {
+    void UseCodePage(platform::codepage::CodePage cp) {
         codepage = cp;
-        codepage::SetGameCodePage(cp);
+        platform::codepage::SetGameCodePage(cp);
         const std::vector<std::string> lines = SampleTextScript(cp);
         TextScript = std::make_unique<CTextScript>();
-        TextScript->LoadForLanguageId(cp == codepage::kGbk ? 0x0804 : 0x0412);   // the language, not a file
+        TextScript->LoadForLanguageId(cp == platform::codepage::kGbk ? 0x0804 : 0x0412);   // the language, not a file
         for (const std::string& l : lines) TextScript->AddLine(l.c_str());
     }
-    std::string Bytes(const std::string& utf8) const { return codepage::FromUtf8(utf8, codepage); }
+    std::string Bytes(const std::string& utf8) const { return platform::codepage::FromUtf8(utf8, codepage); }
     std::string Line(int n) const { return TextScript->GetLine(n); }
     // A line typed and sent with Enter's parser; the request mark is cleared as an answer would.
     void Type(const std::string& utf8) {
@@ -91,5 +91,5 @@ protected:
     CChatWindow& chat() { return menus.chatWindow; }
 
     ChatWorld world;
-    codepage::CodePage codepage = codepage::kCp949;
+    platform::codepage::CodePage codepage = platform::codepage::kCp949;
 };

@@ -110,9 +110,9 @@ TEST_F(ChatPackets, AGameMastersNoticeGoesOnTheFixedLineEvenWhenEmpty) {
 }
 
 TEST_F(ChatPackets, SayLogsTheSpeakerAndSetsItsBalloon) {
-    sys::SetTickCountHook([] { return 4242u; });
+    platform::sys::SetTickCountHook([] { return 4242u; });
     Receive(0x3ED, Cat({{1, 7, 0}, kHi}));
-    sys::SetTickCountHook(nullptr);
+    platform::sys::SetTickCountHook(nullptr);
     ASSERT_EQ(chat().log.size(), 1u);
     EXPECT_EQ(chat().log[0].kind, 16) << "a flagged say line";
     EXPECT_STREQ(chat().log[0].name, "me01");

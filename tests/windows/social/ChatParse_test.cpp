@@ -8,7 +8,7 @@
 #include "tests/support/MemoryTables.h"
 #include "tests/support/RowName.h"
 #include "tests/windows/social/ChatFixture.h"
-#include "tools/lib/CurseListWriter.h"
+#include "tools/formats/CurseListWriter.h"
 
 namespace {
 

@@ -27,18 +27,18 @@ protected:
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         std::strncpy(e.text.text, utf8.c_str(), sizeof e.text.text - 1);
-        input::HandleSdlEvent(e);
+        platform::input::HandleSdlEvent(e);
         EditBox_ProcessInput();
     }
     void SdlComposition(const std::string& utf8) {
         SDL_Event e{};
         e.type = SDL_TEXTEDITING;
         std::strncpy(e.edit.text, utf8.c_str(), sizeof e.edit.text - 1);
-        input::HandleSdlEvent(e);
+        platform::input::HandleSdlEvent(e);
     }
     void Enter() {
         Frame();   // the entry line is read back every frame
-        chat().OnKeyDown(input::VK_RETURN);
+        chat().OnKeyDown(platform::input::VK_RETURN);
     }
     std::string Typed() {
         char line[260] = {};
@@ -96,7 +96,7 @@ TEST_F(ChatWindow, EnterLeavesAFieldAnotherWindowClaimed) {
 
 TEST_F(ChatWindow, EnterWithoutEntryStartsTheChannelsWord) {
     chat().channel = kChannelShout;
-    chat().OnKeyDown(input::VK_RETURN);
+    chat().OnKeyDown(platform::input::VK_RETURN);
     EXPECT_EQ(ImeInput.mode, kPlainEntryField);
     Frame();
     EXPECT_EQ(Typed(), Line(0x19E));
@@ -110,7 +110,7 @@ TEST_F(ChatWindow, HangulTypedThroughTheInputLayerGoesOutInTheCodePage) {
 }
 
 TEST_F(ChatWindow, ChineseTypedUnderGbk) {
-    UseCodePage(codepage::kGbk);
+    UseCodePage(platform::codepage::kGbk);
     ImeInput.SetActive(true, 64, nullptr);
     SdlText("你好");
     Enter();
@@ -140,8 +140,8 @@ TEST_F(ChatWindow, PageKeysCycleWhisperTargets) {
     chat().channel = kChannelWhisper;
     ImeInput.SetActive(true, 64, "/w x");
     const std::vector<std::pair<uint32_t, std::string>> steps = {
-        {input::VK_NEXT, "/w aaaa "}, {input::VK_NEXT, "/w bbbb "}, {input::VK_PRIOR, "/w aaaa "},
-        {input::VK_PRIOR, "/w cccc "}};
+        {platform::input::VK_NEXT, "/w aaaa "}, {platform::input::VK_NEXT, "/w bbbb "}, {platform::input::VK_PRIOR, "/w aaaa "},
+        {platform::input::VK_PRIOR, "/w cccc "}};
     for (const auto& [key, line] : steps) {
         Frame();
         chat().OnKeyDown(key);
@@ -154,13 +154,13 @@ TEST_F(ChatWindow, PageKeysNeedTheWhisperPrefixAndATarget) {
     chat().channel = kChannelWhisper;
     ImeInput.SetActive(true, 64, "/w x");
     Frame();
-    chat().OnKeyDown(input::VK_NEXT);
+    chat().OnKeyDown(platform::input::VK_NEXT);
     Frame();
     EXPECT_EQ(Typed(), "/w x") << "no target remembered";
     Type("/w aaaa 1");
     ImeInput.SetActive(true, 64, "hello");
     Frame();
-    chat().OnKeyDown(input::VK_PRIOR);
+    chat().OnKeyDown(platform::input::VK_PRIOR);
     Frame();
     EXPECT_EQ(Typed(), "hello");
 }
@@ -266,13 +266,13 @@ TEST_F(ChatWindow, FlaggedSayLineShowsItsHighlight) {
 // A log line on the screen: the name at x 12, " : " in the three cells after it and the text at
 // 12 + 6 x (name bytes + 3), whatever the name is made of; nothing overlaps.
 TEST_F(ChatWindow, LogLineSitsOnSixPixelsAByte) {
-    struct Case { const char* name; codepage::CodePage cp; const char* speaker; const char* line; };
+    struct Case { const char* name; platform::codepage::CodePage cp; const char* speaker; const char* line; };
     const Case kCases[] = {
-        {"Latin name", codepage::kCp949, "pl02", "Abc"},
-        {"Hangul name takes two cells a syllable", codepage::kCp949, "무림고수", "A 파티 구함"},
-        {"mixed name of odd length", codepage::kCp949, "검객a", "A lv 35"},
-        {"longest name", codepage::kCp949, "abcdefghijklmnopqrs", "A"},
-        {"Hanzi name under GBK", codepage::kGbk, "张三丰", "A 组队"},
+        {"Latin name", platform::codepage::kCp949, "pl02", "Abc"},
+        {"Hangul name takes two cells a syllable", platform::codepage::kCp949, "무림고수", "A 파티 구함"},
+        {"mixed name of odd length", platform::codepage::kCp949, "검객a", "A lv 35"},
+        {"longest name", platform::codepage::kCp949, "abcdefghijklmnopqrs", "A"},
+        {"Hanzi name under GBK", platform::codepage::kGbk, "张三丰", "A 组队"},
     };
     auto scratch = CreateOffscreenSurface(640, 480, 0);
     ASSERT_NE(scratch, nullptr);
@@ -290,14 +290,14 @@ TEST_F(ChatWindow, LogLineSitsOnSixPixelsAByte) {
 
         // The same three pieces drawn apart at their cells.
         Fill(scratch.get(), 0);
-        text::DeviceContext dc;
+        platform::text::DeviceContext dc;
         ASSERT_TRUE(LockTextTarget(scratch.get(), dc));
         dc.font = chat().font;
         dc.textColour = 0xFFFFFF;
-        dc.backgroundMode = text::kTransparent;
-        text::TextOut(dc, 12, 446, speaker.data(), speaker.size());
-        text::TextOut(dc, colonCell, 446, ":", 1);
-        text::TextOut(dc, d.textX, 446, line.data(), line.size());
+        dc.backgroundMode = platform::text::kTransparent;
+        platform::text::TextOut(dc, 12, 446, speaker.data(), speaker.size());
+        platform::text::TextOut(dc, colonCell, 446, ":", 1);
+        platform::text::TextOut(dc, d.textX, 446, line.data(), line.size());
         scratch->Unlock();
 
         int32_t firstTextInk = 640, nameInkRight = 0;

@@ -8,14 +8,14 @@
 
 #include "platform/CodePage.h"
 #include "tests/support/RowName.h"
-#include "tools/lib/CurseListWriter.h"
+#include "tools/formats/CurseListWriter.h"
 #include "windows/social/ForbiddenWords.h"
 
 namespace {
 
 struct FilterCase {
     const char* name;
-    codepage::CodePage cp;
+    platform::codepage::CodePage cp;
     std::vector<CurseRow> list;
     std::string text;
     size_t size;
@@ -23,36 +23,36 @@ struct FilterCase {
 };
 
 const FilterCase kFilterCases[] = {
-    {"separators between the letters are ignored", codepage::kCp949, {{"abc", "xyz"}}, "a.b c", 100, "xyz"},
-    {"a found word takes every separator of the line", codepage::kCp949, {{"abc", "xyz"}}, "hi you abc", 100,
+    {"separators between the letters are ignored", platform::codepage::kCp949, {{"abc", "xyz"}}, "a.b c", 100, "xyz"},
+    {"a found word takes every separator of the line", platform::codepage::kCp949, {{"abc", "xyz"}}, "hi you abc", 100,
      "hiyouxyz"},
-    {"a clean line keeps its spaces", codepage::kCp949, {{"abc", "xyz"}}, "hi you", 100, "hi you"},
-    {"an empty replacement empties the line", codepage::kCp949, {{"abc", ""}}, "say abc now", 100, ""},
-    {"a replacement that does not fit removes the word", codepage::kCp949, {{"ab", "0123456789"}}, "abcd", 10, "cd"},
-    {"a list without a final newline is read to its end", codepage::kCp949, {{"zz", "q"}, {"abc", "xyz"}}, "abc", 100,
+    {"a clean line keeps its spaces", platform::codepage::kCp949, {{"abc", "xyz"}}, "hi you", 100, "hi you"},
+    {"an empty replacement empties the line", platform::codepage::kCp949, {{"abc", ""}}, "say abc now", 100, ""},
+    {"a replacement that does not fit removes the word", platform::codepage::kCp949, {{"ab", "0123456789"}}, "abcd", 10, "cd"},
+    {"a list without a final newline is read to its end", platform::codepage::kCp949, {{"zz", "q"}, {"abc", "xyz"}}, "abc", 100,
      "xyz"},
-    {"a word is not found in the second half of a character", codepage::kCp949, {{"Ab", "xyz"}},
+    {"a word is not found in the second half of a character", platform::codepage::kCp949, {{"Ab", "xyz"}},
      "\x41\x62\x20\x81\x41\x62", 100, "\x78\x79\x7A\x81\x41\x62"},
-    {"a GBK character ending in an underscore keeps it", codepage::kGbk, {{"abc", "xyz"}}, "\x81\x5F\x20\x61\x62\x63",
+    {"a GBK character ending in an underscore keeps it", platform::codepage::kGbk, {{"abc", "xyz"}}, "\x81\x5F\x20\x61\x62\x63",
      100, "\x81\x5F\x78\x79\x7A"},
-    {"a replacement holding its word is skipped and the filter ends", codepage::kCp949, {{"ab", "abc"}}, "ab", 100,
+    {"a replacement holding its word is skipped and the filter ends", platform::codepage::kCp949, {{"ab", "abc"}}, "ab", 100,
      "ab"},
-    {"a line too long for the list is skipped", codepage::kCp949, {{std::string(130, 'w'), "x"}, {"abc", "y"}}, "abc",
+    {"a line too long for the list is skipped", platform::codepage::kCp949, {{std::string(130, 'w'), "x"}, {"abc", "y"}}, "abc",
      100, "y"},
-    {"a size beyond the work buffer leaves the text", codepage::kCp949, {{"abc", "xyz"}}, "a b c", 40000, "a b c"},
-    {"rows are applied in list order", codepage::kCp949, {{"ab", "cd"}, {"cd", "ef"}}, "ab", 100, "ef"},
-    {"a cut result ends on a character boundary", codepage::kCp949, {{"q", "r"}}, "\xB0\xA1\xB0\xA1\xB0\xA1q", 6,
+    {"a size beyond the work buffer leaves the text", platform::codepage::kCp949, {{"abc", "xyz"}}, "a b c", 40000, "a b c"},
+    {"rows are applied in list order", platform::codepage::kCp949, {{"ab", "cd"}, {"cd", "ef"}}, "ab", 100, "ef"},
+    {"a cut result ends on a character boundary", platform::codepage::kCp949, {{"q", "r"}}, "\xB0\xA1\xB0\xA1\xB0\xA1q", 6,
      "\xB0\xA1\xB0\xA1"},
 };
 
 class FilterTable : public testing::TestWithParam<FilterCase> {
 protected:
-    void TearDown() override { codepage::SetGameCodePage(codepage::kCp949); }
+    void TearDown() override { platform::codepage::SetGameCodePage(platform::codepage::kCp949); }
 };
 
 TEST_P(FilterTable, RewritesAsTheListSays) {
     const FilterCase& c = GetParam();
-    codepage::SetGameCodePage(c.cp);
+    platform::codepage::SetGameCodePage(c.cp);
     const std::string list = CurseListContent(c.list, c.name != kFilterCases[5].name);
     std::vector<char> buffer(std::max(c.size, c.text.size() + 1), '\0');
     std::memcpy(buffer.data(), c.text.data(), c.text.size());

@@ -11,7 +11,7 @@
 
 #include "data/CResourceCache.h"
 #include "gfx/CGraphicsDevice.h"
-#include "tools/lib/SampleCanvas.h"
+#include "tools/sampledata/SampleCanvas.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/base/CGuildData.h"
 #include "windows/social/CGuildApplicantsMenu.h"

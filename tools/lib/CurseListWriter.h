@@ -1,9 +1,0 @@
-#pragma once
-// Writer of curse.tbl, the forbidden-word list: one "word<TAB>replacement" row a line, LF-separated.
-#include <string>
-#include <vector>
-
-#include "tools/lib/ChatWords.h"
-
-// The file's bytes; finalNewline false leaves the last row unterminated.
-std::string CurseListContent(const std::vector<CurseRow>& rows, bool finalNewline = true);
