@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kDisbandedNoticeLine = 382, kItemUsedNoticeLine = 568;
-constexpr uint16_t kUseKindAsked = 14;   // the use kind that kUseAskedItem asks about
 constexpr uint8_t kExpelled = 1, kReleased = 0;   // how a member leaves the guild
 
 }  // namespace
@@ -27,7 +26,7 @@ bool CMenuManager::UseAskedItem() {
     ItemSlot* item = slot >= 1 && slot <= 0xFF ? inventoryMenu.GetSlot(uint8_t(slot - 1), CInventoryMenu::kBag) : nullptr;
     if (!item || item->itemId == 0) return false;
     const ItemRecord* record = TableMgr.FindItem(item->itemId - 1);
-    if (!record || record->attributes[0] != kUseKindAsked) return false;
+    if (!record || record->attributes[0] != kQuestionedUseKind) return false;
     UseBagItem(&inventoryMenu, slot, item);
     return true;
 }

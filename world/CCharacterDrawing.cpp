@@ -13,7 +13,7 @@
 #include "platform/System.h"
 #include "world/CCharacter.h"
 #include "world/CSceneLink.h"
-#include "world/CWorldMap.h"
+#include "world/TilePlacement.h"
 #include "world/WeaponGlow.h"
 
 namespace {
@@ -93,11 +93,7 @@ platform::text::Colour CCharacter::GetNameColour(int flag) const {
     return c;
 }
 
-Vector3 CCharacter::RenderPosition() const {
-    const CWorldMap* map = SceneLink().Map();
-    const float ox = map ? float(map->OriginX()) : 0.0f, oz = map ? float(map->OriginZ()) : 0.0f;
-    return Vector3{worldPos.x - ox, worldPos.y, -(worldPos.z - oz)};
-}
+Vector3 CCharacter::RenderPosition() const { return RenderPositionOf(worldPos); }
 
 void CCharacter::Draw3D() {
     const Vector3 at = RenderPosition();

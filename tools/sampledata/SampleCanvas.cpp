@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "tools/samplebase/SampleCodePage.h"
 
 namespace {
 
@@ -16,10 +16,8 @@ const uint8_t kDigits[10][5] = {
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
 
-// The face and size every window of the client writes with; the sample's words are Korean (CP949).
-constexpr platform::codepage::CodePage kSampleCodePage = platform::codepage::kCp949;
-
-// The client's face in its usual 12-pixel size, or smaller for strips too low for it.
+// The face every window of the client writes with, in its usual 12-pixel size, or smaller for
+// strips too low for it.
 platform::text::Font SampleFont(int height = 12) {
     static std::map<int, platform::text::Font> fonts;
     auto found = fonts.find(height);
@@ -87,7 +85,7 @@ void SampleCanvas::Number(int left, int top, int right, int bottom, unsigned val
 }
 
 int SampleCanvas::TextWidth(const std::string& utf8, int faceHeight) {
-    const std::string bytes = platform::codepage::FromUtf8(utf8, kSampleCodePage);
+    const std::string bytes = InSampleCodePage(utf8);
     return platform::text::GetTextExtent(SampleFont(faceHeight), bytes.data(), bytes.size()).cx;
 }
 
@@ -101,7 +99,7 @@ bool SampleCanvas::Text(int left, int top, int right, int bottom, const std::str
         m_cut.push_back(utf8);
         return false;
     }
-    const std::string bytes = platform::codepage::FromUtf8(utf8, kSampleCodePage);
+    const std::string bytes = InSampleCodePage(utf8);
     const platform::text::Size size = platform::text::GetTextExtent(font, bytes.data(), bytes.size());
     const int width = right - left, height = bottom - top;
     int x = 0;

@@ -24,7 +24,6 @@ constexpr int32_t kInfoBoxFromRight = 175;
 constexpr int32_t kBagLeft = 466, kBagTop = 196, kBagPitch = 33, kSlotSize = 29;
 constexpr uint8_t kIdleAction = 1, kAttackAction = 3, kItemActionA = 11, kItemActionB = 12;
 constexpr uint8_t kStoneKind = 22, kBookKind = 18, kExtraBookKind = 19, kStatBookKind = 20, kUsableKind = 14;
-constexpr uint16_t kQuestionedUseKind = 14;
 constexpr int32_t kStatBookThreshold = 55;
 constexpr uint8_t kWrongKindBox = 10, kOptionsAtMaxBox = 11, kFourOptionsBox = 12, kNothingToRaiseBox = 19;
 
@@ -554,7 +553,7 @@ void CInventoryMenu::UpdateDurabilityWarnings() {
         const ItemSlot* s = bag[i];
         if (!s || s->itemId == 0) continue;
         const ItemRecord* r = RecordOf(s);
-        const bool watched = r && (r->kind == 2 || r->kind == 3 || r->kind == 6 || r->kind == 7);
+        const bool watched = r && WearsDown(r->kind);
         bagWarnings[i] = watched ? worn(*s, r) : 0;
     }
 }

@@ -365,7 +365,7 @@ uint32_t CNpcMenu::SellUnitPrice(const ItemSlot* slot, const CItemTable* table) 
     const ItemRecord* r = table ? table->FindItem(slot->itemId) : nullptr;
     const uint8_t kind = r ? r->kind : 0;
     uint32_t result = v;
-    if (kind == 2 || kind == 3 || kind == 6 || kind == 7) {
+    if (WearsDown(kind)) {
         const uint32_t m = PriceMaxDurability(slot, r, *table);
         result = uint32_t(uint64_t(v) - uint64_t(MissingDurability(m, slot->durability)) * (v / m));
     }
