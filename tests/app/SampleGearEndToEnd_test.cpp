@@ -130,11 +130,13 @@ TEST(SampleGearEndToEnd, TheRestingArtCastOnOneselfDrawsItsGlow) {
     EXPECT_GT(glow.count, 200) << "the glow's pixels";
     ExpectNearThePlayer(glow, "the glow");
 
-    // A click on the ground beside it asks for a walk, which ends the rest: it rises (the motion two
+    // A click on open ground near it asks for a walk, which ends the rest: it rises (the motion two
     // after the rest start's) and stands.
-    const auto [nextX, nextY] = GameHarness::PixelOnTile(LocalPlayer->tilePos.x + 1, LocalPlayer->tilePos.z);
-    ASSERT_GE(nextX, 0) << "the tile beside the player shows";
-    h.ClickAt(nextX, nextY);
+    const auto [openX, openZ] = GameHarness::TileTwoOff(LocalPlayer->tilePos);
+    ASSERT_GE(openX, 0) << "open ground near the player";
+    const auto [clickX, clickY] = GameHarness::PixelOnTile(float(openX), float(openZ));
+    ASSERT_GE(clickX, 0) << "the open tile shows";
+    h.ClickAt(clickX, clickY);
     ASSERT_TRUE(h.Await("the player rising", [] { return LocalPlayer->action == 14; }));
     EXPECT_FALSE(h.SentFrames(0x459).empty()) << "the rest's end is told to the server";
     ASSERT_TRUE(h.Await("the player standing again", [] { return LocalPlayer->action == 1; }));
