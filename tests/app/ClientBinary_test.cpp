@@ -117,7 +117,8 @@ TEST_F(ClientBinary, AnswersProbesShowsTheCloseOnceAndEndsOnSigterm) {
     EXPECT_TRUE(scriptOk) << error;
     EXPECT_TRUE(Eventually([&] { return Count(Stderr(), "\n") > 0; })) << "the disconnection line on standard error";
     EXPECT_EQ(WaitExit(500), -1) << "the client must keep running after the server closed";
-    EXPECT_EQ(Count(Stderr(), "Error: 서버와의 연결이 끊어졌습니다.\n"), 1) << Stderr();
+    // Without a display a box is its line on standard error: the disconnection's once, no other.
+    EXPECT_EQ(Stderr(), "Error: 서버와의 연결이 끊어졌습니다.\n");
     ASSERT_GT(pid, 0);   // never kill(-1): that would signal every process we may reach
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(WaitExit(kExitMs), 0);
@@ -156,7 +157,9 @@ TEST_F(ClientBinary, EndsInOrderWhenItsXServerStops) {
     pid = -1;
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
                                    << Stderr();
-    EXPECT_EQ(Stderr().find("Sanitizer"), std::string::npos) << Stderr();   // a fault reported, then exit(1)
+    // Nothing on standard error: no fault reported (then exit(1)), and no box, which shows there once
+    // the display is gone (while it lives a box would hold the loop, and the probes go unanswered).
+    EXPECT_EQ(Stderr(), "");
     ExpectBothStamps();
     EXPECT_EQ(ReadFile(store), storeBefore);
 }

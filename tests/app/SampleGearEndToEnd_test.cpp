@@ -1,7 +1,8 @@
 // The first sample character's gear in the running client against the loopback server: its staff
-// art's attack draws the weapon trail, its resting art cast on itself draws the martial-skill glow,
-// each seen on the drawn frame against the same frame without it; and the maximum life the select
-// panel shows is the one the world shows, before and after a revival.
+// art's attack draws the weapon trail, its resting art cast on itself the martial-skill glow, each
+// seen on the drawn frame against the same frame without it, and the rest goes from kneeling down
+// to rising again at a click; and the maximum life the select panel shows is the one the world
+// shows, before and after a revival.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,13 +119,27 @@ TEST(SampleGearEndToEnd, TheRestingArtCastOnOneselfDrawsItsGlow) {
     const auto [x, y] = GameHarness::PixelOnTile(LocalPlayer->tilePos.x, LocalPlayer->tilePos.z);
     ASSERT_GE(x, 0) << "the player's tile shows";
     h.RightClickAt(x, y);
-    ASSERT_TRUE(h.Await("the player resting", [] { return LocalPlayer->action == 8 || LocalPlayer->action == 13; }));
+    // It kneels down (the rest start), then rests (the motion after the rest start's, drawn from
+    // the first frame on).
+    ASSERT_TRUE(h.Await("the player kneeling down", [] { return LocalPlayer->action == 13; }));
     EXPECT_FALSE(h.SentFrames(0x458).empty()) << "the rest is told to the server";
-    for (int i = 0; i < 5; ++i) h.Frame();
+    ASSERT_TRUE(h.Await("the player resting", [] { return LocalPlayer->action == 8; }));
+    for (int i = 0; i < 5; ++i) h.HeldFrame();
 
     const Added glow = AddedBy(h, "resting-glow", [] { LocalPlayer->restGlowFrame = 0; });
     EXPECT_GT(glow.count, 200) << "the glow's pixels";
     ExpectNearThePlayer(glow, "the glow");
+
+    // A click on open ground near it asks for a walk, which ends the rest: it rises (the motion two
+    // after the rest start's) and stands.
+    const auto [openX, openZ] = GameHarness::TileTwoOff(LocalPlayer->tilePos);
+    ASSERT_GE(openX, 0) << "open ground near the player";
+    const auto [clickX, clickY] = GameHarness::PixelOnTile(float(openX), float(openZ));
+    ASSERT_GE(clickX, 0) << "the open tile shows";
+    h.ClickAt(clickX, clickY);
+    ASSERT_TRUE(h.Await("the player rising", [] { return LocalPlayer->action == 14; }));
+    EXPECT_FALSE(h.SentFrames(0x459).empty()) << "the rest's end is told to the server";
+    ASSERT_TRUE(h.Await("the player standing again", [] { return LocalPlayer->action == 1; }));
 }
 
 // Worked out by hand from the select window's rule for school 1: 18 + the staff's life option (level

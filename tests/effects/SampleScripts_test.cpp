@@ -15,27 +15,11 @@
 #include "effects/ews/CEwsSkeletonElement.h"
 #include "effects/ews/CEwsTextureRes.h"
 #include "effects/ews/CEwsTrailElement.h"
+#include "support/EffectScriptNames.h"
 #include "support/MessageBoxes.h"
 #include "support/ScratchDir.h"
 
 namespace {
-
-std::vector<std::string> ScriptTable() {
-    const std::string d = "save2/HighSkill/SecondEffect/";
-    std::vector<std::string> paths;
-    for (const char* n :
-         {"ef_0jn_at_bx_sg04", "ef_0jn_at_bx_sg04_heal", "ef_0sa_at_bx_sg04", "ef_0sa_at_bx_sg04_heal",
-          "ef_0ma_at_rd_sg04", "ef_0ma_at_rd_sg04_heal", "ef_0jn_at_sw_sg01", "ef_0jn_at_bx_sg01", "ef_0jn_at_rd_sg01",
-          "ef_0sa_at_sw_sg01", "ef_0sa_at_bx_sg01", "ef_0sa_at_rd_sg01", "ef_0ma_at_sw_sg01", "ef_0ma_at_bx_sg01",
-          "ef_0ma_at_rd_sg01", "ef_0jn_at_sw_sg02", "ef_0jn_at_bx_sg02", "ef_0jn_at_rd_sg02", "ef_0sa_at_sw_sg02",
-          "ef_0sa_at_bx_sg02", "ef_0sa_at_rd_sg02", "ef_0ma_at_sw_sg02", "ef_0ma_at_bx_sg02", "ef_0ma_at_rd_sg02"})
-        paths.push_back(d + n + ".ews");
-    for (int i = 1; i <= 8; ++i) paths.push_back(d + "HitEff/ef_ex" + std::to_string(i) + ".ews");
-    paths.push_back(d + "FirecrackerEff/ef_000_nr_bx_fe27.ews");
-    paths.push_back(d + "ItemEff/itemeffect.ews");
-    for (const char* n : {"life", "mp", "st"}) paths.push_back(d + "PotionEff/ef_potion_" + n + ".ews");
-    return paths;
-}
 
 // Every name an element or a key of a script holds found what it names.
 void ExpectResolved(const CEwsScript& script, int number) {
@@ -72,7 +56,7 @@ TEST(SampleScripts, TheThirtySevenScriptsLoadIntoOnePool) {
     MessageBoxes boxes;
     CEwsResourcePool pool;
     std::vector<std::unique_ptr<CEwsScript>> scripts;
-    for (const std::string& path : ScriptTable()) {
+    for (const std::string& path : EffectScriptNames()) {
         scripts.push_back(std::make_unique<CEwsScript>());
         scripts.back()->Load(path, pool);
     }

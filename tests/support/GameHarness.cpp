@@ -100,6 +100,8 @@ GameHarness::~GameHarness() {
     MainWindow = nullptr;
     platform::sys::SetTickCountHook({});
     platform::sys::SetPerformanceCounterHook({}, {});
+    // A box in play stops the player until OK is pressed: a fault unless the test asked for it.
+    for (const std::string& box : boxes.Unexpected()) ADD_FAILURE() << "a message box the test did not expect: " << box;
 }
 
 void GameHarness::StillGameSide(bool still) { m_stillGameSide = still ? std::max<uint32_t>(1, SteadyMilliseconds()) : 0; }

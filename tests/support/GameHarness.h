@@ -124,6 +124,7 @@ public:
                                            const std::function<bool(const Vector3& picked)>& accept = {});
 
     ScratchDir folder;
+    // Every box the client shows; one the test did not declare with boxes.Expect fails it at the end.
     MessageBoxes boxes;
     LoopbackServer login, game;
     std::unique_ptr<LoginResponder> account;

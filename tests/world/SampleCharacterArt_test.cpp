@@ -50,6 +50,49 @@ TEST_F(SampleCharacterArt, TheMotionKindsLookDifferent) {
         for (size_t b = a + 1; b < poses.size(); ++b) EXPECT_NE(poses[a], poses[b]) << kSlots[a] << " and " << kSlots[b];
 }
 
+// Every key of a motion's frame, track after track.
+std::vector<float> KeysAt(const CNxaAnim& a, uint32_t frame) {
+    std::vector<float> keys;
+    for (const NxaTrack& t : a.Tracks())
+        if (frame < t.keys.size()) keys.insert(keys.end(), {t.keys[frame].x, t.keys[frame].y, t.keys[frame].z});
+    return keys;
+}
+
+void ExpectSamePose(const std::vector<float>& a, const std::vector<float>& b, const char* what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-4f) << what << ", key " << i;
+}
+
+// The rest start (slot 31) kneels down into the resting pose (its motion + 1), the rest end (+ 2)
+// rises from it to where the idle starts: each motion takes up the pose the one before left, and
+// resting the hips sit far below their standing height.
+TEST_F(SampleCharacterArt, TheRestKneelsDownRestsAndRisesAgain) {
+    const CharRecord* kind = TableMgr.GetChar(0);
+    ASSERT_NE(kind, nullptr);
+    const uint16_t restStart = kind->Motion(0, 31);
+    auto motion = [](int number) { return ResourceCache.GetCharAnim(number - 1); };
+    const CNxaAnim* idle = motion(kind->Motion(0, 1));
+    const CNxaAnim* down = motion(restStart);
+    const CNxaAnim* resting = motion(restStart + 1);
+    const CNxaAnim* up = motion(restStart + 2);
+    ASSERT_TRUE(idle && down && resting && up);
+    ASSERT_TRUE(idle->FrameCount() && down->FrameCount() && resting->FrameCount() && up->FrameCount());
+    ExpectSamePose(KeysAt(*down, 0), KeysAt(*idle, 0), "kneeling down starts standing");
+    ExpectSamePose(KeysAt(*down, down->FrameCount() - 1), KeysAt(*resting, 0), "kneeling down ends resting");
+    ExpectSamePose(KeysAt(*up, 0), KeysAt(*resting, resting->FrameCount() - 1), "rising starts resting");
+    ExpectSamePose(KeysAt(*up, up->FrameCount() - 1), KeysAt(*idle, 0), "rising ends standing");
+
+    // Position keys are stored negated: the larger the key's z, the lower the hips.
+    auto hipsDrop = [](const CNxaAnim& a, uint32_t frame) {
+        const NxaNode* hips = a.FindNode("Hips");
+        return hips && hips->positionTrack >= 0 ? a.Tracks()[size_t(hips->positionTrack)].keys[frame].z : 0.0f;
+    };
+    EXPECT_GT(hipsDrop(*resting, 0) - hipsDrop(*idle, 0), 30.0f) << "resting, the figure sits on its heels";
+    EXPECT_GT(hipsDrop(*down, down->FrameCount() / 2), hipsDrop(*idle, 0)) << "half way down";
+    EXPECT_LT(hipsDrop(*down, down->FrameCount() / 2), hipsDrop(*resting, 0)) << "half way down";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(SampleCharacterArt, TheLabelSheetsHoldBarAndMarksWhereTheyAreCut) {
     for (int image : {5, 2}) {
         Surface* s = ResourceCache.GetGameMenuImage(image);

@@ -1,7 +1,7 @@
 // The sample folder's character art: the body textures of char.tbl's kinds ("character.tex"), the
 // texture and mesh of every weapon.tbl model (each a piece one part of the body wears, the weapons
-// with a glow at their tips) and the motions the kinds name, so that every kind can wear every
-// sample item and move.
+// with a glow at their tips) and every motion the kinds name or the client derives from them, so
+// that every kind can wear every sample item and move.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -46,10 +46,17 @@ bool WriteCharacterArt(const std::string& gameDir) {
         if (SampleWornModel(model).weapon) ok &= WriteGameFile(gameDir, GlowPathOf(path), WriteGlw({{"Tip", 14, 14, 0, 0, 0}}));
     }
 
-    // Every motion a kind names, each showing what it is (idle, walk, run, attack, hit, dying, rest,
-    // gesture), as long as char_ani.tbl says.
+    // Every motion a kind names, and the two the client counts on from the rest start's (slot 31's
+    // motion of each weapon style, plus 1 resting and plus 2 rest end), each showing what it is
+    // (idle, walk, run, attack, hit, dying, kneeling down, resting, rising, gesture), as long as
+    // char_ani.tbl says.
+    constexpr int kRestStartSlot = 31, kSlotsPerStyle = 100;
     std::set<int> motions;
-    for (const CharRecord& c : tables.chars) motions.insert(c.motions.begin(), c.motions.end());
+    for (const CharRecord& c : tables.chars) {
+        motions.insert(c.motions.begin(), c.motions.end());
+        for (size_t style = 0; style * kSlotsPerStyle < c.motions.size(); ++style)
+            if (const int rest = c.motions[style * kSlotsPerStyle + kRestStartSlot]) motions.insert({rest + 1, rest + 2});
+    }
     for (int m : motions) {
         if (m < 1 || size_t(m) > paths.charAnims.size() || size_t(m) > tables.charAni.size()) continue;
         ok &= WriteGameFile(gameDir, paths.charAnims[size_t(m - 1)],

@@ -66,6 +66,11 @@ float Ease(float t) {
     return t * t * (3 - 2 * t);
 }
 
+// The pose k of the way from a to b.
+Pose Blend(const Pose& a, const Pose& b, float k) {
+    return {Add(a.turn, Scale(Sub(b.turn, a.turn), k)), Add(a.move, Scale(Sub(b.move, a.move), k))};
+}
+
 Pose TwoLegged(const FigureSkeleton& s, const FigureBone& b, SampleMotion m, float t) {
     const float c = 2 * kPi * t, side = float(b.side);
     const float hipHeight = s.bones[0].at.z;
@@ -132,6 +137,13 @@ Pose TwoLegged(const FigureSkeleton& s, const FigureBone& b, SampleMotion m, flo
         if (b.limb == Limb::kKnee) r.x = (b.side > 0 ? 0.8f : 0.15f) * f;
         break;
     }
+    case SampleMotion::kRestStart:
+    case SampleMotion::kRestEnd: {
+        // Kneels down from where the idle starts into the resting pose, or rises from it again, so
+        // that each motion begins where the one before it ended.
+        const float k = Ease(m == SampleMotion::kRestStart ? t : 1 - t);
+        return Blend(TwoLegged(s, b, SampleMotion::kIdle, 0), TwoLegged(s, b, SampleMotion::kRest, 0), k);
+    }
     case SampleMotion::kRest:
         // Kneels sitting on its heels, the hands on the thighs, breathing slowly.
         if (b.limb == Limb::kRoot) p.move.z = -(hipHeight - s.sitHeight);
@@ -164,7 +176,9 @@ Pose FourLegged(const FigureSkeleton& s, const FigureBone& b, SampleMotion m, fl
     Vector3& r = p.turn;
     switch (m) {
     case SampleMotion::kIdle:
+    case SampleMotion::kRestStart:
     case SampleMotion::kRest:
+    case SampleMotion::kRestEnd:
     case SampleMotion::kGesture:
         if (b.limb == Limb::kSpine) r.x = 0.02f * std::sin(c);
         if (b.limb == Limb::kHead) r.x = 0.08f * std::sin(c);

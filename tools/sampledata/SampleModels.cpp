@@ -126,8 +126,8 @@ SampleMotion SampleCharMotion(int index) {
     static constexpr SampleMotion kKinds[kSampleCharMotions] = {
         SampleMotion::kIdle,    SampleMotion::kIdle,    SampleMotion::kIdle,    SampleMotion::kWalk,
         SampleMotion::kRun,     SampleMotion::kHit,     SampleMotion::kAttack,  SampleMotion::kDying,
-        SampleMotion::kDying,   SampleMotion::kAttack,  SampleMotion::kAttack,  SampleMotion::kRest,
-        SampleMotion::kRest,    SampleMotion::kRest,    SampleMotion::kGesture, SampleMotion::kGesture,
+        SampleMotion::kDying,   SampleMotion::kAttack,  SampleMotion::kAttack,  SampleMotion::kRestStart,
+        SampleMotion::kRest,    SampleMotion::kRestEnd, SampleMotion::kGesture, SampleMotion::kGesture,
         SampleMotion::kGesture, SampleMotion::kGesture, SampleMotion::kGesture, SampleMotion::kGesture,
         SampleMotion::kGesture, SampleMotion::kGesture, SampleMotion::kGesture, SampleMotion::kGesture,
     };
@@ -142,6 +142,7 @@ uint32_t SampleMotionFrames(SampleMotion motion) {
     case SampleMotion::kAttack: return 12;
     case SampleMotion::kHit: return 8;
     case SampleMotion::kDying: return 16;
+    case SampleMotion::kRestStart: case SampleMotion::kRestEnd: return 16;
     case SampleMotion::kRest: return 20;
     case SampleMotion::kGesture: return 32;   // past frame 30, where the held pose stops
     }
@@ -175,7 +176,7 @@ uint16_t SampleMotionOfSlot(int slot) {
     case 9: case 20: return 9;                    // dying otherwise
     case 11: return 10;                           // combat mode on
     case 22: return 11;                           // combat mode off
-    case 31: return 12;                           // rest start; resting and rest end follow it
+    case 31: return 12;                           // rest start; resting (13) and rest end (14) follow it
     default: break;
     }
     if (slot >= 32 && slot <= 58) return uint16_t(15 + (slot - 32) % 10);   // gestures

@@ -16,8 +16,9 @@ NxdFile MakeBladeNxd();
 // motion; order code 1, positions keyed at the bind offsets of MakeFigureNxd.
 NxaFile MakeSwingNxa(const std::vector<std::string>& boneNames, uint32_t frames, float swing, float step = 20.0f);
 
-// What the sample's character motions show, each told apart at a glance.
-enum class SampleMotion { kIdle, kWalk, kRun, kAttack, kHit, kDying, kRest, kGesture };
+// What the sample's character motions show, each told apart at a glance: the rest start kneels down
+// into the resting pose, the rest end rises from it.
+enum class SampleMotion { kIdle, kWalk, kRun, kAttack, kHit, kDying, kRestStart, kRest, kRestEnd, kGesture };
 
 // The sample char_ani.tbl holds kSampleCharMotions motions; motion number n shows SampleCharMotion(n - 1).
 constexpr int kSampleCharMotions = 24;
