@@ -9,9 +9,9 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
+#include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/social/CSocialMenus.h"
 #include "world/CMyCharacter.h"
 
 using platform::input::DIK_APOSTROPHE, platform::input::DIK_B, platform::input::DIK_L, platform::input::DIK_LBRACKET,
@@ -30,13 +30,6 @@ constexpr int32_t kSheetLeft = 640, kButtonsLeft = 672;
 
 constexpr uint32_t kFirstHotkey = VK_TAB, kLastHotkey = VK_F12;
 
-// The system window's return and quit buttons, which Alt+R and Alt+X click.
-constexpr uint8_t kSystemReturn = 4, kSystemQuit = 5;
-constexpr uint8_t kPanelCombat = 3, kPanelRun = 4;
-constexpr uint8_t kQuickSlotBarShown = 1, kChatShown = 2, kPanelShown = 4;
-constexpr uint8_t kHideControl = 0;
-constexpr uint8_t kStatusId = 11, kMoogongId = 12, kPartyId = 22, kGuildMembersId = 23, kMoogongExId = 29;
-constexpr uint8_t kTradeCancel = 3;
 constexpr uint32_t kActionAttack = 3;
 constexpr uint8_t kHighestSwitchableType = 14;
 
@@ -99,32 +92,32 @@ void CMenuBar::Draw() {
 
 void CMenuBar::OnControlClick(uint8_t control) {
     if (!manager || !controls || control >= kControlCount || controls[control].state != kControlClicked) return;
-    CSocialMenus& m = *SocialMenus(manager);
+    CMenuManager& m = *menus;
     switch (control) {
     case 0: m.OpenMenu(CInventoryMenu::kId); break;
-    case 1: m.OpenMenu(kStatusId); break;
-    case 2: m.OpenMenu(kMoogongId); break;
-    case 3: m.OpenMenu(kPartyId); break;
+    case 1: m.OpenMenu(CStatusMenu::kId); break;
+    case 2: m.OpenMenu(CMoogongMenu::kId); break;
+    case 3: m.OpenMenu(CPartyMenu::kId); break;
     case 5:
-        if (m.quickSlotBar.openId == kQuickSlotBarShown) m.quickSlotBar.ClickControl(kHideControl);
-        else if (m.quickSlotBar.openId == 0) m.quickSlotBar.openId = kQuickSlotBarShown;
+        if (m.quickSlotBar.openId == CQuickSlotBar::kId) m.quickSlotBar.ClickControl(CQuickSlotBar::kHideButton);
+        else if (m.quickSlotBar.openId == 0) m.quickSlotBar.openId = CQuickSlotBar::kId;
         break;
     case 6:
-        if (m.chatWindow.openId == kChatShown) {
-            m.chatWindow.ClickControl(kHideControl);
+        if (m.chatWindow.openId == CChatWindow::kId) {
+            m.chatWindow.ClickControl(CChatWindow::kHide);
         } else if (m.chatWindow.openId == 0) {
-            m.chatWindow.openId = kChatShown;
+            m.chatWindow.openId = CChatWindow::kId;
             ByteWriter request;
             request.U16(kShowChatRequest);
             NetClient.Send(request.Data().data(), request.Size());
         }
         break;
     case 7:
-        if (m.activeMoogongPanel.openId == kPanelShown) {
-            m.activeMoogongPanel.ClickControl(kHideControl);
+        if (m.activeMoogongPanel.openId == CActiveMoogongPanel::kId) {
+            m.activeMoogongPanel.ClickControl(CActiveMoogongPanel::kHideControl);
         } else if (m.activeMoogongPanel.openId == 0) {
             m.gaugePanel.openId = 0;
-            m.activeMoogongPanel.openId = kPanelShown;
+            m.activeMoogongPanel.openId = CActiveMoogongPanel::kId;
         }
         break;
     case 8: m.OpenMenu(CSystemMenu::kId); break;
@@ -143,7 +136,7 @@ void CMenuBar::ClearActiveSlot0() {
 void CMenuBar::OnKeyDown(uint32_t key) {
     if (!manager || ImeInput.mode != kNoTextField || ModalKind != kModalNone) return;
     if (key < kFirstHotkey || key > kLastHotkey) return;
-    CSocialMenus& m = *SocialMenus(manager);
+    CMenuManager& m = *menus;
     const bool helpOpen = m.helpMenu.openId != 0;
     switch (key) {
     case VK_TAB: m.OpenMenu(CMapMenu::kId); break;
@@ -151,28 +144,28 @@ void CMenuBar::OnKeyDown(uint32_t key) {
         if (helpOpen) m.CloseMenu(CHelpMenu::kId);
         else if (m.currentMenu == 0) m.OpenMenu(CSystemMenu::kId);
         else if (m.currentMenu == CDeathDialog::kId) {}   // no way out of death but its buttons
-        else if (m.currentMenu == CTradeMenu::kId) m.tradeMenu.SendTradeStep(kTradeCancel);
+        else if (m.currentMenu == CTradeMenu::kId) m.tradeMenu.SendTradeStep(CTradeMenu::kStepCancel);
         else m.CloseMenu(m.currentMenu);
         break;
     case VK_LEFT: if (helpOpen) m.helpMenu.TurnPage(0); break;
     case VK_RIGHT: if (helpOpen) m.helpMenu.TurnPage(1); break;
     case '1': m.OpenMenu(CInventoryMenu::kId); break;
-    case '2': m.OpenMenu(kStatusId); break;
-    case '3': m.OpenMenu(kMoogongId); break;
+    case '2': m.OpenMenu(CStatusMenu::kId); break;
+    case '3': m.OpenMenu(CMoogongMenu::kId); break;
     case '4':
-        if (m.currentMenu == kPartyId || m.currentMenu == kGuildMembersId) m.CloseMenu(m.currentMenu);
-        else m.OpenMenu(kPartyId);
+        if (m.currentMenu == CPartyMenu::kId || m.currentMenu == CGuildMembersMenu::kId) m.CloseMenu(m.currentMenu);
+        else m.OpenMenu(CPartyMenu::kId);
         break;
     case '6':
-        if (m.quickSlotBar.openId != 0) m.quickSlotBar.ClickControl(kHideControl);
+        if (m.quickSlotBar.openId != 0) m.quickSlotBar.ClickControl(CQuickSlotBar::kHideButton);
         else ClickControl(5);
         break;
     case '7':
-        if (m.chatWindow.openId != 0) m.chatWindow.ClickControl(kHideControl);
+        if (m.chatWindow.openId != 0) m.chatWindow.ClickControl(CChatWindow::kHide);
         else ClickControl(6);
         break;
     case '8':
-        if (m.activeMoogongPanel.openId != 0) m.activeMoogongPanel.ClickControl(kHideControl);
+        if (m.activeMoogongPanel.openId != 0) m.activeMoogongPanel.ClickControl(CActiveMoogongPanel::kHideControl);
         else ClickControl(7);
         break;
     case '9': m.OpenMenu(CSystemMenu::kId); break;
@@ -194,9 +187,9 @@ void CMenuBar::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
     if (hovered != kNoControl && ModalKind == kModalNone && !requestPending) OnControlClick(hovered);
     if (!manager) return;
-    SocialMenus(manager)->tradeMenu.TickRequestTimeout();
-    SocialMenus(manager)->partyMenu.TickInvitation();
-    SocialMenus(manager)->systemMenu.PollReturnToSelect();
+    menus->tradeMenu.TickRequestTimeout();
+    menus->partyMenu.TickInvitation();
+    menus->systemMenu.PollReturnToSelect();
     PollKeys();
     UpdateButtonLooks();
 }
@@ -204,7 +197,7 @@ void CMenuBar::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 void CMenuBar::PollKeys() {
     CInputDevice* input = InputDevice.get();
     if (!manager || !input) return;
-    CSocialMenus& m = *SocialMenus(manager);
+    CMenuManager& m = *menus;
     if (m.helpMenu.openId != 0 || m.deathDialog.openId != 0 || ImeInput.mode != kNoTextField) return;
     for (const ChannelKey& k : kChannelKeys)
         if (input->keyReleased[k.key]) {
@@ -217,7 +210,7 @@ void CMenuBar::PollKeys() {
     }
     if (input->keyState[DIK_LMENU] || input->keyState[DIK_RMENU]) {
         if (input->keyPressed[DIK_R]) {
-            m.systemMenu.ClickControl(kSystemReturn);
+            m.systemMenu.ClickControl(CSystemMenu::kReturnButton);
         } else if (input->keyPressed[DIK_X]) {
             if (m.systemMenu.openId == CSystemMenu::kId && ModalKind == kModalConfirm) {
                 m.CloseMenu(CSystemMenu::kId);
@@ -225,14 +218,14 @@ void CMenuBar::PollKeys() {
             } else {
                 // Opening again would toggle the window shut and leave the question up unseen.
                 if (m.currentMenu != CSystemMenu::kId) m.OpenMenu(CSystemMenu::kId);
-                m.systemMenu.ClickControl(kSystemQuit);
+                m.systemMenu.ClickControl(CSystemMenu::kQuitButton);
             }
         }
     }
     CSceneFlags* sceneFlags = m.scene ? m.scene->SceneFlags() : nullptr;
     if (sceneFlags && sceneFlags->restrictedMode) return;
-    if (input->keyReleased[DIK_B]) m.activeMoogongPanel.ClickControl(kPanelCombat);
-    else if (input->keyReleased[DIK_R]) m.activeMoogongPanel.ClickControl(kPanelRun);
+    if (input->keyReleased[DIK_B]) m.activeMoogongPanel.ClickControl(CActiveMoogongPanel::kCombatControl);
+    else if (input->keyReleased[DIK_R]) m.activeMoogongPanel.ClickControl(CActiveMoogongPanel::kRunControl);
 }
 
 void CMenuBar::UpdateButtonLooks() {
@@ -242,13 +235,13 @@ void CMenuBar::UpdateButtonLooks() {
     auto light = [this](uint8_t c) { SetPieceNormal(c, uint8_t(3 * c + 2)); };
     switch (manager->currentMenu) {
     case CInventoryMenu::kId: light(0); break;
-    case kStatusId: light(1); break;
-    case kMoogongId: case kMoogongExId: light(2); break;
+    case CStatusMenu::kId: light(1); break;
+    case CMoogongMenu::kId: case CMoogongExMenu::kId: light(2); break;
     case CSystemMenu::kId: light(8); break;
-    case kPartyId: case kGuildMembersId: light(3); break;
+    case CPartyMenu::kId: case CGuildMembersMenu::kId: light(3); break;
     default: break;
     }
-    if (SocialMenus(manager)->quickSlotBar.openId == kQuickSlotBarShown) light(5);
-    if (SocialMenus(manager)->chatWindow.openId == kChatShown) light(6);
-    if (SocialMenus(manager)->activeMoogongPanel.openId == kPanelShown) light(7);
+    if (menus->quickSlotBar.openId == CQuickSlotBar::kId) light(5);
+    if (menus->chatWindow.openId == CChatWindow::kId) light(6);
+    if (menus->activeMoogongPanel.openId == CActiveMoogongPanel::kId) light(7);
 }

@@ -8,6 +8,8 @@
 
 #include "ui/CUIWindow.h"
 
+class CMenuManager;
+
 class CMenuBar : public CUIWindow {
 public:
     static constexpr uint8_t kId = 3;
@@ -22,6 +24,7 @@ public:
     static Rect ButtonRect(uint8_t c);
 
     CMenuBar();
+    void SetMenus(CMenuManager* m) { menus = m; }   // the bar reaches into every window
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -34,4 +37,6 @@ public:
 
 private:
     void ClearActiveSlot0();   // the G key
+
+    CMenuManager* menus = nullptr;
 };

@@ -28,6 +28,26 @@ bool Offer(CUIWindow& w, int32_t x, int32_t y, uint32_t flags) {
 
 }  // namespace
 
+CMenuManager::CMenuManager() {
+    // Each window that reaches another is handed the group of that window's room.
+    activeMoogongPanel.SetMenus(&itemMenus);
+    gaugePanel.SetMenus(&itemMenus);
+    chatWindow.SetMenus(&itemMenus, &socialMenus);
+    menuBar.SetMenus(this);
+    moogongMenu.SetMenus(&itemMenus);
+    quickSlotBar.SetMenus(&itemMenus);
+    inventoryMenu.SetMenus(&itemMenus);
+    npcMenu.SetMenus(&itemMenus);
+    systemMenu.SetMenus(&itemMenus);
+    infoBoxMenu.SetMenus(&itemMenus);
+    tradeMenu.SetMenus(&itemMenus);
+    deathDialog.SetMenus(&itemMenus);
+    partyMenu.SetMenus(&socialMenus);
+    warehouseMenu.SetMenus(&itemMenus);
+    moogongExMenu.SetMenus(&itemMenus);
+    itemUpgradeMenu.SetMenus(&itemMenus);
+}
+
 std::vector<CUIWindow*> CMenuManager::Members() {
     return {&activeMoogongPanel, &gaugePanel,       &chatWindow,          &menuBar,          &moogongMenu,
             &quickSlotBar,       &inventoryMenu,    &npcMenu,             &statusMenu,       &systemMenu,

@@ -3,18 +3,21 @@
 // orders, keeps the one current modal window, and does for the windows below what reaches into
 // other windows: opening and closing them by id, the boxes' confirmed actions, the cursor's drop.
 // The message boxes, the guild data, the icon banks, the drag state and the prompt's purpose are
-// its base's (CMenuBase); the windows are its rooms' (CItemMenus, CSocialMenus) and the menu bar.
+// its base's (CMenuBase). A window reaches the others it uses through the groups of its rooms
+// (CItemMenus, CSocialMenus), which the manager hands it when it makes it.
 #include <cstdint>
 #include <vector>
 
 #include "windows/CMenuBar.h"
+#include "windows/base/CMenuBase.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/social/CSocialMenus.h"
 
 class CGameSceneLink;
 
-class CMenuManager final : public CSocialMenus {
+class CMenuManager final : public CMenuBase {
 public:
-    CMenuManager() = default;
+    CMenuManager();
     ~CMenuManager() override { Release(); }
 
     void Init(CGameSceneLink* gameScene);
@@ -36,9 +39,40 @@ public:
     void CancelQuestion(MSGBoxOkCencelText& box) override;
     bool ConfirmChoice(MSGBoxOkCencelCombo& box) override;
 
+    // The windows in the order in which they are made and created (and destroyed in reverse).
+    CActiveMoogongPanel activeMoogongPanel;
+    CGaugePanel gaugePanel;
+    CChatWindow chatWindow;
     CMenuBar menuBar;
+    CMoogongMenu moogongMenu;
+    CQuickSlotBar quickSlotBar;
+    CInventoryMenu inventoryMenu;
+    CNpcMenu npcMenu;
+    CStatusMenu statusMenu;
+    CSystemMenu systemMenu;
+    CMapMenu mapMenu;
+    CHelpMenu helpMenu;
+    CInfoBoxMenu infoBoxMenu;
+    CTradeMenu tradeMenu;
+    CDeathDialog deathDialog;
+    CPartyMenu partyMenu;
+    CGuildMembersMenu guildMembersMenu;
+    CGuildManageMenu guildManageMenu;
+    CGuildApplicantsMenu guildApplicantsMenu;
+    CGuildNameMenu guildNameMenu;
+    CGuildDirectoryMenu guildDirectoryMenu;
+    CWarehouseMenu warehouseMenu;
+    CMoogongExMenu moogongExMenu;
+    CNpcServiceDialog npcServiceDialog;
+    CItemUpgradeMenu itemUpgradeMenu;
 
 private:
+    CItemMenus itemMenus{activeMoogongPanel, gaugePanel,    moogongMenu,     quickSlotBar,  inventoryMenu, npcMenu,
+                         statusMenu,         systemMenu,    mapMenu,         helpMenu,      infoBoxMenu,   deathDialog,
+                         warehouseMenu,      moogongExMenu, npcServiceDialog, itemUpgradeMenu};
+    CSocialMenus socialMenus{chatWindow,       tradeMenu,           partyMenu,     guildMembersMenu,
+                             guildManageMenu,  guildApplicantsMenu, guildNameMenu, guildDirectoryMenu};
+
     CUIWindow* WindowById(uint8_t id);   // the menus 10 to 31 that exist, else null
     std::vector<CUIWindow*> Members();   // in table order
     bool UseAskedItem();   // the question about the bag item the scene's flags name

@@ -21,6 +21,9 @@ class MSGBoxOkCencelText;
 class Surface;
 
 constexpr uint8_t kNoPrompt = 10;   // promptPurpose when no prompt is asked
+// The ids of the social windows that an item window names (CTradeMenu::kId and so on): the item
+// windows stand below them and cannot include them.
+constexpr uint8_t kTradeMenuId = 20, kGuildNameMenuId = 26, kGuildDirectoryMenuId = 27;
 
 class CMenuBase {
 public:
@@ -101,8 +104,6 @@ public:
     CMouseCursor* cursor = nullptr;   // set by the cursor's SetManager
 
 protected:
-    // Made only as part of the whole menu manager, so that a window's manager always holds the
-    // windows of the rooms it derives through (CItemMenus, CSocialMenus).
     CMenuBase() = default;
 
 private:

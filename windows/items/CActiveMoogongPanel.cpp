@@ -11,6 +11,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/items/CItemMenus.h"
@@ -21,7 +22,7 @@ std::array<uint8_t, 4> DurabilityWarned{};
 
 namespace {
 
-constexpr uint8_t kHideControl = 0, kLevelControl = 5, kExperienceControl = 6, kHealthControl = 8,
+constexpr uint8_t kLevelControl = 5, kExperienceControl = 6, kHealthControl = 8,
                   kEnergyControl = 9, kStaminaControl = 10;
 constexpr uint8_t kLevelDigits = 20;
 constexpr int32_t kHelpX = 26, kHelpY = 370;
@@ -245,10 +246,10 @@ void CActiveMoogongPanel::DropOnSlot(uint8_t activeSlot) {
     if (!manager || !manager->dragActive) return;
     const uint8_t window = manager->dragSourceWindow, control = manager->dragSourceControl;
     if (window == CMoogongMenu::kId) {
-        const uint16_t v = ItemMenus(manager)->moogongMenu.GetSlotValue(control);
+        const uint16_t v = itemMenus->moogongMenu.GetSlotValue(control);
         if (v >= 1 && v < kFirstSpecialPosition) PutActiveMoogong(uint8_t(v), activeSlot, false);
     } else if (window == CMoogongExMenu::kId) {
-        const uint16_t v = ItemMenus(manager)->moogongExMenu.GetSlotValue(control);
+        const uint16_t v = itemMenus->moogongExMenu.GetSlotValue(control);
         if (v >= 1 && v <= 4) PutActiveMoogong(uint8_t(kFirstSpecialPosition - 1 + v), activeSlot, true);
     }
     manager->CancelDrag();   // refused or not
@@ -259,7 +260,7 @@ void CActiveMoogongPanel::OnControlClick(uint8_t control) {
     switch (control) {
     case kHideControl:
         openId = 0;
-        if (manager) ItemMenus(manager)->gaugePanel.openId = CGaugePanel::kId;
+        if (manager) itemMenus->gaugePanel.openId = CGaugePanel::kId;
         break;
     case kAttackSlotControl: DropOnSlot(0); break;
     case kStanceSlotControl: DropOnSlot(1); break;

@@ -7,6 +7,7 @@
 
 #include "ui/CUIWindow.h"
 
+class CItemMenus;
 struct CharacterRecord;
 
 class CActiveMoogongPanel : public CUIWindow {
@@ -15,7 +16,8 @@ public:
     static constexpr int kControlCount = 15, kPieceCount = 35;
     static constexpr int kSheetImage = 0;   // game-menu image
     static constexpr uint16_t kActivePacket = 0x726;
-    static constexpr uint8_t kAttackSlotControl = 1, kStanceSlotControl = 2, kCombatControl = 3, kRunControl = 4;
+    static constexpr uint8_t kHideControl = 0, kAttackSlotControl = 1, kStanceSlotControl = 2, kCombatControl = 3,
+                             kRunControl = 4;
     static constexpr uint8_t kFirstWarningControl = 11, kEmptyPiece = 30, kFirstWarningPiece = 31;
     static constexpr int kFirstWarningLine = 219;
     // The watched equipment slots (0-based) in warning order: controls 11..14, pieces 31..34.
@@ -26,6 +28,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();   // before the move to the corner
 
     CActiveMoogongPanel();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -40,6 +43,8 @@ public:
 private:
     void DropOnSlot(uint8_t activeSlot);
     void UpdateToggleLooks();
+
+    CItemMenus* itemMenus = nullptr;
 };
 
 // The active byte of slot 0 or 1 := position (martial-skill slot + 1, 0 empties it), then the stance.

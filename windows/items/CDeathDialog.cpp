@@ -3,6 +3,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
@@ -74,7 +75,7 @@ void CDeathDialog::OnControlClick(uint8_t control) {
         if (manager) manager->CloseMenu(kId);
     } else if (manager) {
         // The system window's guard: a second press before the answer sends nothing.
-        ItemMenus(manager)->systemMenu.SendBareRequest(kReturnRequest);
+        itemMenus->systemMenu.SendBareRequest(kReturnRequest);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "ui/CUIWindow.h"
 
+class CItemMenus;
+
 class CDeathDialog : public CUIWindow {
 public:
     static constexpr uint8_t kId = 21;
@@ -18,10 +20,14 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CDeathDialog();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void OnControlClick(uint8_t control) override;
     void Close() override;
     void Open();
+
+private:
+    CItemMenus* itemMenus = nullptr;
 };

@@ -55,11 +55,11 @@ platform::text::Font CGaugePanel::Create() {
 
 void CGaugePanel::OnMouse(int32_t x, int32_t y, uint32_t flags) {
     CUIWindow::OnMouse(x, y, flags);
-    if (manager) ItemMenus(manager)->activeMoogongPanel.UpdateDurabilityWarnings();
+    if (manager) itemMenus->activeMoogongPanel.UpdateDurabilityWarnings();
 }
 
 void CGaugePanel::OnKeyDown(uint32_t virtualKey) {
-    if (manager) ItemMenus(manager)->activeMoogongPanel.OnKeyDown(virtualKey);
+    if (manager) itemMenus->activeMoogongPanel.OnKeyDown(virtualKey);
 }
 
 void CGaugePanel::Draw() {

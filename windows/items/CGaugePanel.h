@@ -6,6 +6,8 @@
 
 #include "ui/CUIWindow.h"
 
+class CItemMenus;
+
 class CGaugePanel : public CUIWindow {
 public:
     static constexpr uint8_t kId = 5;
@@ -17,8 +19,12 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();   // before the move to the corner
 
     CGaugePanel();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
     void OnKeyDown(uint32_t virtualKey) override;
+
+private:
+    CItemMenus* itemMenus = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/Files.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/items/CItemMenus.h"
 
 namespace {
@@ -106,8 +107,8 @@ platform::text::Font CInfoBoxMenu::Create() {
 }
 
 void CInfoBoxMenu::SetDrawPosition() {
-    if (manager && manager->currentMenu == kWarehouseId) {
-        drawX = ItemMenus(manager)->warehouseMenu.rect.left - PieceWidth(0);
+    if (manager && manager->currentMenu == CWarehouseMenu::kId) {
+        drawX = itemMenus->warehouseMenu.rect.left - PieceWidth(0);
         drawY = 0;
     } else {
         drawX = kDefaultX;
@@ -320,8 +321,8 @@ void CInfoBoxMenu::DrawMoogongView() {
     const int32_t x = drawX, y = drawY;
     DrawBackdrop();
     Piece(0, x, y);
-    if (manager && kind == 1) ItemMenus(manager)->moogongMenu.DrawNamePlate(skill, x + 41, y + 28);
-    else if (manager && kind == 2) ItemMenus(manager)->moogongExMenu.DrawNamePlate(skill, x + 41, y + 28);
+    if (manager && kind == 1) itemMenus->moogongMenu.DrawNamePlate(skill, x + 41, y + 28);
+    else if (manager && kind == 2) itemMenus->moogongExMenu.DrawNamePlate(skill, x + 41, y + 28);
     Piece(56, x + 8, y + 67);
     if (manager) manager->DrawSkillIcon(skill, x + 16, y + 74, BackBuffer);
     // A skill the table does not hold shows only its header.

@@ -18,10 +18,11 @@ struct MoogongPlate {
     bool operator==(const MoogongPlate&) const = default;
 };
 
+class CItemMenus;
+
 class CInfoBoxMenu : public CUIWindow {
 public:
     static constexpr uint8_t kId = 19;
-    static constexpr uint8_t kWarehouseId = 28;
     static constexpr int kPieceCount = 87;
     static constexpr int kFirstSheet1Piece = 56;
     static constexpr int kSheet0Image = 13, kSheet1Image = 9;   // game-menu images
@@ -35,6 +36,7 @@ public:
     static const std::array<ImagePiece, kPieceCount>& PieceTable();
 
     CInfoBoxMenu();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void Draw() override;
     void Close() override;
@@ -70,6 +72,8 @@ private:
     void Piece(uint8_t piece, int32_t x, int32_t y);
     int32_t PieceWidth(uint8_t piece) const;
     void LineNumber(const LinePoint& point, int32_t w, int32_t h, uint32_t value);
+
+    CItemMenus* itemMenus = nullptr;
 };
 
 // The plate piece, school and sub-school of a martial skill id; zeros for ids outside 1..117.

@@ -8,6 +8,7 @@
 #include "platform/FrameTime.h"
 #include "ui/CNoticeBox.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkCencelText.h"
@@ -35,8 +36,6 @@ constexpr int kFirstUseAnswerLine = 141;
 constexpr int kRequirementLine[10] = {0, 134, 135, 136, 137, 138, 139, 140, 550, 551};
 constexpr int kBookLine[6] = {0, 141, 142, 143, 144, 411};
 
-// The equipment control that takes an item of kind 2..9 (kind 9: control 8 while slot 9 is free).
-constexpr uint8_t kControlOfKind[10] = {0, 0, 3, 4, 7, 5, 1, 6, 2, 8};
 // The information box's y by equipment control 1..9 and by bag row.
 constexpr int32_t kInfoYOfEquipControl[10] = {0, 44, 44, 103, 120, 198, 153, 153, 103, 120};
 constexpr int32_t kInfoYOfBagRow[4] = {4, 34, 66, 96};
@@ -163,7 +162,7 @@ void CInventoryMenu::Open() {
 void CInventoryMenu::Close() {
     ResetBagScroll();
     openId = 0;
-    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
+    if (manager) itemMenus->infoBoxMenu.Close();
 }
 
 void CInventoryMenu::BindSlots() {
@@ -241,7 +240,7 @@ void CInventoryMenu::OnMouse(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void CInventoryMenu::OnControlDown(uint8_t control) {
-    if (!manager || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
+    if (!manager || itemMenus->itemUpgradeMenu.dropPending) return;
     if (!IsEquipControl(control) && !IsBagControl(control)) return;
     const ItemSlot* item = SlotOfControl(control);
     if (!item || item->itemId == 0) return;
@@ -286,7 +285,7 @@ void CInventoryMenu::DropInBag(uint8_t control) {
         const uint8_t sourceWindow = manager->dragSourceWindow, source = manager->dragSourceControl;
         const uint8_t target = uint8_t(GetSlotValue(control));
         if (sourceWindow == CQuickSlotBar::kId) {
-            CQuickSlotBar& bar = ItemMenus(manager)->quickSlotBar;
+            CQuickSlotBar& bar = itemMenus->quickSlotBar;
             bar.ClearEntry(bar.EntryFromControl(source));
         } else if (sourceWindow == kId && IsBagControl(source) && source != control) {
             manager->SetDragTarget(kId, control);
@@ -357,7 +356,7 @@ void CInventoryMenu::UpgradeDrop(uint8_t container, uint8_t slotValue) {
         OpenOkBox(kWrongKindBox);
         return;
     }
-    CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
+    CItemUpgradeMenu& upgrade = itemMenus->itemUpgradeMenu;
     if (upgrade.mode == 1) {
         if (CountItemOptions(item) == 4) {
             MouseCaptureId = 0;
@@ -381,7 +380,7 @@ void CInventoryMenu::UpgradeDrop(uint8_t container, uint8_t slotValue) {
 }
 
 void CInventoryMenu::OnControlRightClick(uint8_t control) {
-    if (!manager || !IsBagControl(control) || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
+    if (!manager || !IsBagControl(control) || itemMenus->itemUpgradeMenu.dropPending) return;
     const uint8_t slot = uint8_t(GetSlotValue(control));
     ItemSlot* item = SlotOfControl(control);
     const ItemRecord* record = RecordOf(item);
@@ -430,7 +429,7 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
         manager->CancelUpgradeDrag();
         const uint16_t mode = record->effectValues[0];
         if (mode != 1 && mode != 2) break;
-        CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
+        CItemUpgradeMenu& upgrade = itemMenus->itemUpgradeMenu;
         upgrade.dropPending = 1;
         upgrade.stoneSlot = slot;
         upgrade.mode = mode;
@@ -444,7 +443,7 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
 }
 
 void CInventoryMenu::OnControlDoubleClick(uint8_t control) {
-    if (!manager || ItemMenus(manager)->itemUpgradeMenu.dropPending) return;
+    if (!manager || itemMenus->itemUpgradeMenu.dropPending) return;
     manager->CancelDrag();
     if (control == kScrollUp || control == kScrollDown) {
         ClickControl(control);
@@ -478,7 +477,7 @@ void CInventoryMenu::Draw() {
             manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
             ShowHoveredSlotInfo(hovered);
         } else {
-            ItemMenus(manager)->infoBoxMenu.Close();
+            itemMenus->infoBoxMenu.Close();
         }
     }
     DrawSlotIcons(kFirstBagControl, kLastBagControl);
@@ -515,7 +514,7 @@ void CInventoryMenu::DrawSlotIcons(uint8_t first, uint8_t last) {
 
 void CInventoryMenu::ShowHoveredSlotInfo(uint8_t control) {
     if (!manager) return;
-    CInfoBoxMenu& box = ItemMenus(manager)->infoBoxMenu;
+    CInfoBoxMenu& box = itemMenus->infoBoxMenu;
     ItemSlot* item = SlotOfControl(control);
     if (!item || item->itemId == 0) {
         box.Close();   // an empty slot shows nothing, not the last item hovered
@@ -560,13 +559,13 @@ void CInventoryMenu::UpdateDurabilityWarnings() {
 
 void CInventoryMenu::StartSlotAnimation(float stepTime) {
     if (!manager) return;
-    const CItemUpgradeMenu& upgrade = ItemMenus(manager)->itemUpgradeMenu;
+    const CItemUpgradeMenu& upgrade = itemMenus->itemUpgradeMenu;
     flashControl = FindControlOfSlot(upgrade.container, upgrade.itemSlot);
     flashStep = kFirstFlash;
     flashStepTime = stepTime;
     flashAccumulator = 0;
     // A slot scrolled out of view has nothing to flash; the result still has to be shown.
-    if (flashControl == 0) ItemMenus(manager)->itemUpgradeMenu.ShowResult();
+    if (flashControl == 0) itemMenus->itemUpgradeMenu.ShowResult();
 }
 
 void CInventoryMenu::StepSlotAnimation() {
@@ -582,7 +581,7 @@ void CInventoryMenu::StepSlotAnimation() {
     flashControl = 0;
     flashStepTime = 0;
     flashStep = kFirstFlash;
-    if (manager) ItemMenus(manager)->itemUpgradeMenu.ShowResult();
+    if (manager) itemMenus->itemUpgradeMenu.ShowResult();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -643,7 +642,7 @@ bool CInventoryMenu::ReadBagSlots(const uint8_t* body, uint32_t length, uint32_t
     for (uint8_t i = 0; i < n; ++i)
         if (listed[i].first >= 1 && listed[i].first <= kBagSlotCount) after[listed[i].first - 1u] = listed[i].second;
     if (manager)
-        ItemMenus(manager)->quickSlotBar.FollowBagMoves(after.data(), kBagSlotCount, before.data(), kBagSlotCount);
+        itemMenus->quickSlotBar.FollowBagMoves(after.data(), kBagSlotCount, before.data(), kBagSlotCount);
     // Written back in place: the shop and the information box keep pointers into the record.
     for (size_t i = 0; i < bag.size(); ++i) *bag[i] = after[i];
     return true;
@@ -671,7 +670,7 @@ bool CInventoryMenu::UpdateBagFromPacket(const uint8_t* body, uint32_t length, u
     if (bagSlot >= 1 && bagSlot <= kBagSlotCount) newBag[bagSlot - 1u] = carried;
     if (manager) {
         manager->ClearSavedDrag();
-        ItemMenus(manager)->quickSlotBar.FollowEquipSwap(newEquipment.data(), kEquipmentSlots, newBag.data(),
+        itemMenus->quickSlotBar.FollowEquipSwap(newEquipment.data(), kEquipmentSlots, newBag.data(),
                                                          kBagSlotCount);
     }
     for (size_t i = 0; i < equipment.size(); ++i) *equipment[i] = newEquipment[i];

@@ -10,6 +10,7 @@
 #include "windows/base/ItemRules.h"
 
 class CCharacter;
+class CItemMenus;
 
 class CInventoryMenu : public CUIWindow {
 public:
@@ -29,6 +30,8 @@ public:
     static constexpr int32_t kTrackTop = 222, kTrackBottom = 325, kThumbHeight = 7;
     // The equipment slot (and item kind) each equipment control 1..9 shows.
     static constexpr uint8_t kSlotOfControl[10] = {0, 6, 8, 2, 3, 5, 7, 4, 9, 10};
+    // The equipment control that takes an item of kind 2..9 (kind 9: control 8 while slot 9 is free).
+    static constexpr uint8_t kControlOfKind[10] = {0, 0, 3, 4, 7, 5, 1, 6, 2, 8};
 
     // Where each piece lies on its sheet; the sample art is painted from the same table.
     static const std::array<ImagePiece, kPieceCount>& PieceTable();
@@ -36,6 +39,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CInventoryMenu();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -101,6 +105,8 @@ private:
     void OpenOkBox(uint8_t kind);
     ItemSlot* SlotOfControl(uint8_t control);
     bool PlayerBusy() const;   // in the middle of an action that refuses item moves
+
+    CItemMenus* itemMenus = nullptr;
 };
 
 // Re-picks a character's motion after an equipment change, keeping the frame it had reached.

@@ -1,7 +1,7 @@
 #pragma once
-// The item, martial-skill and HUD windows of the game scene. The menu manager derives from this and
-// owns them by value; a window reaches its siblings through its manager, as ItemMenus (manager).
-#include "windows/base/CMenuBase.h"
+// The item, martial-skill and HUD windows as the windows that reach them see them. The menu manager
+// owns the windows and this group of them, and hands the group to each of its windows that uses one
+// (SetMenus) when it makes them; a window reaches them only while it has a manager.
 #include "windows/items/CActiveMoogongPanel.h"
 #include "windows/items/CDeathDialog.h"
 #include "windows/items/CGaugePanel.h"
@@ -19,28 +19,22 @@
 #include "windows/items/CSystemMenu.h"
 #include "windows/items/CWarehouseMenu.h"
 
-class CItemMenus : public CMenuBase {
+class CItemMenus {
 public:
-    CActiveMoogongPanel activeMoogongPanel;
-    CGaugePanel gaugePanel;
-    CMoogongMenu moogongMenu;
-    CQuickSlotBar quickSlotBar;
-    CInventoryMenu inventoryMenu;
-    CNpcMenu npcMenu;
-    CStatusMenu statusMenu;
-    CSystemMenu systemMenu;
-    CMapMenu mapMenu;
-    CHelpMenu helpMenu;
-    CInfoBoxMenu infoBoxMenu;
-    CDeathDialog deathDialog;
-    CWarehouseMenu warehouseMenu;
-    CMoogongExMenu moogongExMenu;
-    CNpcServiceDialog npcServiceDialog;
-    CItemUpgradeMenu itemUpgradeMenu;
-
-protected:
-    CItemMenus() = default;
+    CActiveMoogongPanel& activeMoogongPanel;
+    CGaugePanel& gaugePanel;
+    CMoogongMenu& moogongMenu;
+    CQuickSlotBar& quickSlotBar;
+    CInventoryMenu& inventoryMenu;
+    CNpcMenu& npcMenu;
+    CStatusMenu& statusMenu;
+    CSystemMenu& systemMenu;
+    CMapMenu& mapMenu;
+    CHelpMenu& helpMenu;
+    CInfoBoxMenu& infoBoxMenu;
+    CDeathDialog& deathDialog;
+    CWarehouseMenu& warehouseMenu;
+    CMoogongExMenu& moogongExMenu;
+    CNpcServiceDialog& npcServiceDialog;
+    CItemUpgradeMenu& itemUpgradeMenu;
 };
-
-// A window's manager with these windows: every manager is the whole menu manager.
-inline CItemMenus* ItemMenus(CMenuBase* manager) { return static_cast<CItemMenus*>(manager); }

@@ -8,6 +8,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"
@@ -399,7 +400,7 @@ void CItemUpgradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t len
             player->bag[itemSlot - 1u] = upgraded;
     }
     result = answer;
-    if (manager) ItemMenus(manager)->inventoryMenu.StartSlotAnimation(kFlashStep);
+    if (manager) itemMenus->inventoryMenu.StartSlotAnimation(kFlashStep);
 }
 
 void CItemUpgradeMenu::ShowResult() {
@@ -436,7 +437,7 @@ void CItemUpgradeMenu::Draw() {
     if (hovered < kControlCount) {
         if (manager) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
     } else if (manager) {
-        ItemMenus(manager)->infoBoxMenu.Close();
+        itemMenus->infoBoxMenu.Close();
     }
     DrawNumber(controls[kRate].rect, rate, kDigitBase, 1);
 }

@@ -8,6 +8,7 @@
 #include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
 
+class CItemMenus;
 struct ItemUpgradeRecord;
 
 class CItemUpgradeMenu : public CUIWindow {
@@ -38,6 +39,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CItemUpgradeMenu();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -78,6 +80,8 @@ private:
     void MoveThumb(uint8_t direction);
     void DrawPiece(uint8_t piece, int32_t x, int32_t y);
     uint8_t ItemClass() const;
+
+    CItemMenus* itemMenus = nullptr;
 };
 
 // Rows 0..17 stand for these option types; -1 for a row or type outside them.

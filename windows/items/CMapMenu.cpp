@@ -7,7 +7,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/Textures.h"
 #include "platform/Files.h"
-#include "windows/items/CItemMenus.h"
+#include "windows/base/CMenuBase.h"
 #include "world/CMyCharacter.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 
@@ -78,7 +79,7 @@ void CMoogongExMenu::Open() { openId = kId; }
 
 void CMoogongExMenu::Close() {
     openId = 0;
-    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
+    if (manager) itemMenus->infoBoxMenu.Close();
 }
 
 void CMoogongExMenu::RebuildRows() {
@@ -104,13 +105,13 @@ void CMoogongExMenu::DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) {
 void CMoogongExMenu::OnControlDoubleClick(uint8_t control) {
     const MoogongSkillRecord* r = BeginActivation(control);
     if (!r) return;
-    if (r->type > 14) ItemMenus(manager)->activeMoogongPanel.ClickControl(CActiveMoogongPanel::kAttackSlotControl);
-    else if (r->type >= 9) ItemMenus(manager)->activeMoogongPanel.ClickControl(CActiveMoogongPanel::kStanceSlotControl);
+    if (r->type > 14) itemMenus->activeMoogongPanel.ClickControl(CActiveMoogongPanel::kAttackSlotControl);
+    else if (r->type >= 9) itemMenus->activeMoogongPanel.ClickControl(CActiveMoogongPanel::kStanceSlotControl);
 }
 
 void CMoogongExMenu::OnControlClick(uint8_t control) {
     if (!manager || !controls || control > kLastIcon || controls[control].state != kControlClicked) return;
     if (control == kClose) manager->CloseMenu(kId);
     else if (control == kOrdinaryTab) manager->OpenMenu(CMoogongMenu::kId);
-    else if (IsIconControl(control)) DropOnMoogongRow(*ItemMenus(manager));
+    else if (IsIconControl(control)) DropOnMoogongRow(*manager, *itemMenus);
 }

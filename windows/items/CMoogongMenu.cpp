@@ -5,6 +5,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 
@@ -66,18 +67,18 @@ void SendClearActiveMoogong(uint8_t slot) {
     NetClient.Send(payload.Data().data(), payload.Size());
 }
 
-void DropOnMoogongRow(CItemMenus& m) {
+void DropOnMoogongRow(CMenuBase& m, CItemMenus& menus) {
     if (!m.dragActive) return m.CancelDrag();
     if (m.dragSourceWindow == CActiveMoogongPanel::kId) {
         if (IsMoogongSwitchBlocked()) return;   // the release ends the drag; the skill stays
-        const uint16_t v = m.activeMoogongPanel.GetSlotValue(m.dragSourceControl);
+        const uint16_t v = menus.activeMoogongPanel.GetSlotValue(m.dragSourceControl);
         if (v == 1 || v == 2) {
             ClearActiveMoogong(uint8_t(v - 1));
             SendClearActiveMoogong(uint8_t(v - 1));
         }
     } else if (m.dragSourceWindow == CQuickSlotBar::kId) {
-        const uint8_t entry = m.quickSlotBar.EntryFromControl(m.dragSourceControl);
-        if (entry != CQuickSlotBar::kNone) m.quickSlotBar.ClearEntry(entry);
+        const uint8_t entry = menus.quickSlotBar.EntryFromControl(m.dragSourceControl);
+        if (entry != CQuickSlotBar::kNone) menus.quickSlotBar.ClearEntry(entry);
     }
     m.CancelDrag();
 }
@@ -125,7 +126,7 @@ void CMoogongMenu::Close() {
         controls[kThumb].rect.bottom = ControlRects()[kThumb].bottom;
     }
     scrollOffset = 0;
-    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
+    if (manager) itemMenus->infoBoxMenu.Close();
     openId = 0;
 }
 
@@ -161,7 +162,7 @@ void CMoogongMenu::OnControlDoubleClick(uint8_t control) {
     const MoogongSkillRecord* r = BeginActivation(control);
     if (!r) return;
     const bool stance = r->type == 8 || r->type == 9;
-    ItemMenus(manager)->activeMoogongPanel.ClickControl(stance ? CActiveMoogongPanel::kStanceSlotControl
+    itemMenus->activeMoogongPanel.ClickControl(stance ? CActiveMoogongPanel::kStanceSlotControl
                                                     : CActiveMoogongPanel::kAttackSlotControl);
 }
 
@@ -169,7 +170,7 @@ void CMoogongMenu::OnControlClick(uint8_t control) {
     if (!manager || !controls || control >= kThumb || controls[control].state != kControlClicked) return;
     if (control == kClose) manager->CloseMenu(kId);
     else if (control == kSpecialTab) manager->OpenMenu(CMoogongExMenu::kId);
-    else if (IsIconControl(control)) DropOnMoogongRow(*ItemMenus(manager));
+    else if (IsIconControl(control)) DropOnMoogongRow(*manager, *itemMenus);
     else if (control == kScrollUp) Scroll(-1);
     else if (control == kScrollDown) Scroll(1);
 }
@@ -182,5 +183,5 @@ void CMoogongMenu::DrawNamePlate(uint16_t skillId, int32_t x, int32_t y) {
         return;
     }
     const MoogongSkillRecord* r = skillId ? TableMgr.GetMoogongSkill(int(skillId) - 1) : nullptr;
-    if (r && r->type == 9 && manager) ItemMenus(manager)->moogongExMenu.DrawNamePlate(skillId, x, y);
+    if (r && r->type == 9 && manager) itemMenus->moogongExMenu.DrawNamePlate(skillId, x, y);
 }

@@ -9,6 +9,7 @@
 #include "windows/items/CMoogongRowsMenu.h"
 
 class CItemMenus;
+class CMenuBase;
 
 class CMoogongMenu : public CMoogongRowsMenu {
 public:
@@ -52,4 +53,4 @@ void ClearActiveMoogong(uint8_t slot);
 void SendClearActiveMoogong(uint8_t slot);
 // A drag released on a row of either martial-skill window: an active skill leaves its slot unless
 // the switch is blocked, a quick-slot entry is cleared; the drag ends (not on a blocked switch).
-void DropOnMoogongRow(CItemMenus& manager);
+void DropOnMoogongRow(CMenuBase& manager, CItemMenus& menus);

@@ -3,6 +3,7 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/items/CItemMenus.h"
 #include "windows/items/WindowParts.h"
 
@@ -66,10 +67,10 @@ const MoogongSkillRecord* CMoogongRowsMenu::BeginActivation(uint8_t control) {
 }
 
 void CMoogongRowsMenu::ShowHoveredMoogong() {
-    if (hovered >= controlCount) return ItemMenus(manager)->infoBoxMenu.Close();
+    if (hovered >= controlCount) return itemMenus->infoBoxMenu.Close();
     manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
     const uint16_t skill = IsRowControl(hovered) ? SkillOfControl(hovered) : 0;
-    if (skill) ItemMenus(manager)->infoBoxMenu.ShowMoogong(ScreenWidth - kInfoBoxWidth, 0, skill, viewKind);
+    if (skill) itemMenus->infoBoxMenu.ShowMoogong(ScreenWidth - kInfoBoxWidth, 0, skill, viewKind);
 }
 
 void CMoogongRowsMenu::Draw() {

@@ -7,6 +7,7 @@
 
 #include "ui/CUIWindow.h"
 
+class CItemMenus;
 struct MoogongSkillRecord;
 
 class CMoogongRowsMenu : public CUIWindow {
@@ -16,6 +17,7 @@ public:
     // The rows' icon and name rectangles in a control table laid out before the move to the right.
     static void LayRows(std::span<Rect> rects, uint8_t rowCount);
 
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }        // the item windows it reaches
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;   // the control event, then the rows again
     void Draw() override;                                          // background, controls, hover, rows
     void OnControlDown(uint8_t control) override;                  // a drag from an icon with a skill
@@ -37,6 +39,8 @@ protected:
     // from it starts and the record comes back; otherwise null.
     const MoogongSkillRecord* BeginActivation(uint8_t control);
     virtual void RebuildRows() = 0;
+
+    CItemMenus* itemMenus = nullptr;
 
 private:
     // No row hovered closes the information box; a hovered control shows its help line and, when

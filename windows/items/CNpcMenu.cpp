@@ -12,6 +12,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/ItemRules.h"
 #include "windows/items/CItemMenus.h"
@@ -28,7 +29,6 @@ constexpr uint16_t kServiceBMode = 0x104, kServiceAMode = 0x101;
 constexpr uint16_t kServiceBRequest = 0x792, kServiceARequest = 0x791, kDirectoryRequest = 0x77E,
                    kWarehouseRequest = 0x78F;
 constexpr uint8_t kApplyPurpose = 0xF8, kCreatePurpose = 0xF6;
-constexpr uint8_t kGuildDirectoryMenuId = 27, kGuildNameMenuId = 26;   // the social windows it opens
 constexpr uint8_t kDefaultRate = 100;
 constexpr int kPkNoticeRecord = 236, kFineNoticeRecord = 238;   // the texts of dialog ids 237 and 239
 
@@ -88,7 +88,7 @@ void CNpcMenu::ResetLists() {
     dialogId = 0;
     ClearLists();
     view = kNoView;
-    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
+    if (manager) itemMenus->infoBoxMenu.Close();
     if (ImeInput.mode != kNoTextField) ImeInput.SetActive(false, 0xFF, nullptr);
 }
 
@@ -167,9 +167,9 @@ void CNpcMenu::RunDialog() {
     case kServiceB:
     case kServiceA:
         if (manager && current != CNpcServiceDialog::kId) {
-            ItemMenus(manager)->npcServiceDialog.service = dialogId == kServiceB ? kServiceBMode : kServiceAMode;
+            itemMenus->npcServiceDialog.service = dialogId == kServiceB ? kServiceBMode : kServiceAMode;
             manager->CloseMenu(kId);
-            SendBareRequest(&ItemMenus(manager)->npcServiceDialog, dialogId == kServiceB ? kServiceBRequest : kServiceARequest,
+            SendBareRequest(&itemMenus->npcServiceDialog, dialogId == kServiceB ? kServiceBRequest : kServiceARequest,
                             nullptr);
         }
         view = kShopView;
@@ -191,9 +191,9 @@ void CNpcMenu::RunDialog() {
     case kDeposit:
     case kWithdraw:
         if (manager && current != CWarehouseMenu::kId) {
-            ItemMenus(manager)->warehouseMenu.mode = dialogId == kDeposit ? 1 : 2;
+            itemMenus->warehouseMenu.mode = dialogId == kDeposit ? 1 : 2;
             manager->CloseMenu(kId);
-            SendBareRequest(&ItemMenus(manager)->warehouseMenu, kWarehouseRequest, nullptr);
+            SendBareRequest(&itemMenus->warehouseMenu, kWarehouseRequest, nullptr);
         }
         view = kShopView;
         break;

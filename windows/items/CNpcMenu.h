@@ -12,6 +12,7 @@
 #include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
 
+class CItemMenus;
 class CItemTable;
 struct CharacterRecord;
 
@@ -49,6 +50,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CNpcMenu();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -141,6 +143,8 @@ private:
     void ApplyAnswer(uint16_t type, const uint8_t* body, uint32_t length);
     void SetCaption(char* caption, int textLine);
     void DrawCells(uint8_t firstCell, uint8_t list);
+
+    CItemMenus* itemMenus = nullptr;
 };
 
 // The count of the first bag (1) or second-store (2) slot holding the item, 0 when none.

@@ -5,9 +5,9 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "input/CImeInput.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/ItemRules.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CCharacter.h"
 

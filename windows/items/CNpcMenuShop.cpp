@@ -13,6 +13,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/CItemMenus.h"
@@ -667,8 +668,8 @@ void CNpcMenu::ShowHoveredItemInfo(uint8_t control) {
     }
     const ItemRecord* r = RecordOf(slot->itemId);
     if (r && r->kind == kBookKind && r->effectValues[0] != 0)
-        ItemMenus(manager)->infoBoxMenu.ShowMoogong(x, y, r->effectValues[0], 2);
-    else ItemMenus(manager)->infoBoxMenu.ShowItem(x, y, slot, price);
+        itemMenus->infoBoxMenu.ShowMoogong(x, y, r->effectValues[0], 2);
+    else itemMenus->infoBoxMenu.ShowItem(x, y, slot, price);
 }
 
 void CNpcMenu::DrawCells(uint8_t firstCell, uint8_t list) {
@@ -705,5 +706,5 @@ void CNpcMenu::DrawShop() {
     }
     DrawNumber(controls[kMoney].rect, money, kTotalDigits, 1);
     if (hovered != kNoControl) ShowHoveredItemInfo(hovered);
-    else if (manager) ItemMenus(manager)->infoBoxMenu.Close();
+    else if (manager) itemMenus->infoBoxMenu.Close();
 }

@@ -7,8 +7,8 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/items/CItemMenus.h"
 #include "windows/items/PieceShelf.h"
 
 namespace {

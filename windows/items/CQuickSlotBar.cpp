@@ -11,6 +11,7 @@
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/ItemRules.h"
@@ -22,18 +23,14 @@
 
 namespace {
 
-constexpr uint8_t kHideButton = 0, kPageIndicator = 1, kFirstSlot = 2, kLastSlot = 16;
+constexpr uint8_t kPageIndicator = 1, kFirstSlot = 2, kLastSlot = 16;
 constexpr int32_t kSlotSize = 29, kSlotTop = 99, kSlotPitch = 30;
 constexpr int32_t kHelpX = 26, kHelpY = 370;
-constexpr uint8_t kNpcMenu = 15, kTradeMenu = 20;
 constexpr uint8_t kUseOnConfirmKind = 14;   // use kind asked with the OK/Cancel box first
 constexpr uint8_t kFirstSpecialSlot = 13;    // 0-based martial-skill slot of the first special skill
 constexpr uint8_t kSkillIndexLast = 17;
 constexpr uint8_t kEquipmentIndexLast = 10, kBagIndexLast = 32;
-// The inventory's equipment control of each equipment kind 2..9 (kind 9 picks 8 or 9 below).
-constexpr uint8_t kEquipControlOfKind[8] = {3, 4, 7, 5, 1, 6, 2, 8};
 constexpr uint8_t kSecondRingSlot = 8;       // 0-based equipment slot the first kind-9 control shows
-constexpr uint8_t kBagDragControl = 10;
 
 std::array<ImagePiece, CQuickSlotBar::kPieceCount> BuildPieces() {
     std::array<ImagePiece, CQuickSlotBar::kPieceCount> t{};
@@ -46,7 +43,7 @@ std::array<ImagePiece, CQuickSlotBar::kPieceCount> BuildPieces() {
 
 std::array<Rect, CQuickSlotBar::kControlCount> BuildRects() {
     std::array<Rect, CQuickSlotBar::kControlCount> r{};
-    r[kHideButton] = {14, 52, 26, 64};
+    r[CQuickSlotBar::kHideButton] = {14, 52, 26, 64};
     r[kPageIndicator] = {10, 72, 30, 84};
     for (int c = kFirstSlot; c <= kLastSlot; c += 2) {
         const int32_t top = kSlotTop + kSlotPitch * (c / 2 - 1);
@@ -244,11 +241,11 @@ uint8_t CQuickSlotBar::IndexFromDragSource(uint8_t window, uint8_t control) cons
     switch (window) {
     case CInventoryMenu::kId:
         return control >= 1 && control <= CInventoryMenu::kLastBagControl
-                   ? uint8_t(ItemMenus(manager)->inventoryMenu.GetSlotValue(control)) : 0;
-    case CMoogongMenu::kId: return uint8_t(ItemMenus(manager)->moogongMenu.GetSlotValue(control));
+                   ? uint8_t(itemMenus->inventoryMenu.GetSlotValue(control)) : 0;
+    case CMoogongMenu::kId: return uint8_t(itemMenus->moogongMenu.GetSlotValue(control));
     case kId: return EntryFromControl(control);
     case CMoogongExMenu::kId:
-        return control >= 3 && control <= 9 ? uint8_t(ItemMenus(manager)->moogongExMenu.GetSlotValue(control)) : 0;
+        return control >= 3 && control <= 9 ? uint8_t(itemMenus->moogongExMenu.GetSlotValue(control)) : 0;
     default: return 0;
     }
 }
@@ -353,7 +350,7 @@ void CQuickSlotBar::OnKeyDown(uint32_t virtualKey) {
 }
 
 void CQuickSlotBar::UseEntry(uint8_t n) {
-    if (!manager || manager->currentMenu == kNpcMenu || manager->currentMenu == kTradeMenu) return;
+    if (!manager || manager->currentMenu == CNpcMenu::kId || manager->currentMenu == kTradeMenuId) return;
     if (n >= entries.size() || !entries[n].used) return;
     const QuickSlotEntry& e = entries[n];
     switch (e.kind) {
@@ -366,7 +363,7 @@ void CQuickSlotBar::UseEntry(uint8_t n) {
 }
 
 void CQuickSlotBar::UseEquippedEntry(uint8_t index) {
-    CInventoryMenu& inventory = ItemMenus(manager)->inventoryMenu;
+    CInventoryMenu& inventory = itemMenus->inventoryMenu;
     const CharacterRecord* player = PlayerRecord();
     if (!player || inventory.requestPending || index < 1 || index > kEquipmentIndexLast) return;
     const ItemSlot& item = player->equipment[index - 1];
@@ -385,7 +382,7 @@ void CQuickSlotBar::UseEquippedEntry(uint8_t index) {
 }
 
 void CQuickSlotBar::UseBagEntry(uint8_t index) {
-    CInventoryMenu& inventory = ItemMenus(manager)->inventoryMenu;
+    CInventoryMenu& inventory = itemMenus->inventoryMenu;
     const CharacterRecord* player = PlayerRecord();
     if (!player || inventory.requestPending || index < 1 || index > kBagIndexLast) return;
     const ItemSlot& item = player->bag[index - 1];
@@ -410,10 +407,10 @@ void CQuickSlotBar::EquipBagEntry(uint8_t bagIndex, uint8_t itemKind) {
     const CharacterRecord* player = PlayerRecord();
     if (!manager || !player || itemKind < 2 || itemKind > 9) return;
     manager->CancelDrag();
-    uint8_t control = kEquipControlOfKind[itemKind - 2];
+    uint8_t control = CInventoryMenu::kControlOfKind[itemKind];
     if (itemKind == 9 && player->equipment[kSecondRingSlot].itemId != 0) control = 9;
-    manager->BeginDrag(CInventoryMenu::kId, kBagDragControl);
-    ItemMenus(manager)->inventoryMenu.EquipFromBag(bagIndex, control);
+    manager->BeginDrag(CInventoryMenu::kId, CInventoryMenu::kFirstBagControl);
+    itemMenus->inventoryMenu.EquipFromBag(bagIndex, control);
 }
 
 void CQuickSlotBar::UseMoogongEntry(uint8_t index, bool special) {
@@ -436,7 +433,7 @@ void CQuickSlotBar::Draw() {
     if (manager && hovered < controlCount && controls) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
     const CharacterRecord* player = PlayerRecord();
     if (!manager || !player || !controls) return;
-    CInventoryMenu& inventory = ItemMenus(manager)->inventoryMenu;
+    CInventoryMenu& inventory = itemMenus->inventoryMenu;
     for (uint8_t k = 0; k < kPageSize; ++k) {
         const uint8_t n = uint8_t(page * kPageSize + k);
         if (n >= entries.size()) break;
@@ -449,8 +446,8 @@ void CQuickSlotBar::Draw() {
                 const Rect* src = inventory.GetPieceRect(p);
                 if (sheet && src) BltFastToBackBuffer(l, t, sheet, src, kBltFastKeyedWait);
             };
-            if (item->itemId != 0 && CanUseItem(item) != 0) piece(kUnusablePiece);
-            if (ItemHasOption3Level20(*item)) piece(kGlowPiece);
+            if (item->itemId != 0 && CanUseItem(item) != 0) piece(CInventoryMenu::kUnusableTint);
+            if (ItemHasOption3Level20(*item)) piece(CInventoryMenu::kGlowTint);
             manager->DrawItemIcon(item->itemId, l, t, BackBuffer);
             const uint32_t count = e.kind == kQuickSlotBag ? item->count : 0;
             DrawNumber(controls[c + 1].rect, count, kFirstDigitPiece, 0);

@@ -28,22 +28,25 @@ struct QuickSlotWireEntry {
     uint8_t entry = 0, used = 0, kind = 0, index = 0;
 };
 
+class CItemMenus;
+
 class CQuickSlotBar : public CUIWindow {
 public:
     static constexpr uint8_t kId = 1;
     static constexpr uint8_t kEntryCount = 32, kPageSize = 8, kPageCount = 4;
     static constexpr uint8_t kNone = 0xFF;
+    static constexpr uint8_t kHideButton = 0;
     static constexpr uint16_t kEntryPacket = 0x742;
     static constexpr int kControlCount = 18, kPieceCount = 18;
     static constexpr int kSheetImages[2] = {0, 10};      // game-menu images
     static constexpr uint8_t kFirstDigitPiece = 8;
-    static constexpr uint8_t kUnusablePiece = 11, kGlowPiece = 14;   // the inventory's pieces
 
     // Where each piece lies on its sheet and where each control lies; shared with the sample art.
     static const std::array<ImagePiece, kPieceCount>& PieceTable();
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CQuickSlotBar();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -88,4 +91,6 @@ private:
     void UseEquippedEntry(uint8_t index);
     void UseBagEntry(uint8_t index);
     void UseMoogongEntry(uint8_t index, bool special);
+
+    CItemMenus* itemMenus = nullptr;
 };

@@ -7,8 +7,8 @@
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
 #include "world/TitleGrade.h"
 

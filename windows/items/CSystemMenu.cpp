@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "sound/SoundEffects.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/MSGBoxOkText.h"
 #include "windows/base/SaveLastPlayerAndQuit.h"
@@ -239,17 +240,17 @@ void CSystemMenu::OnControlClick(uint8_t control) {
     case 0: if (manager) manager->CloseMenu(kId); break;
     case 1: page = 1; SetTabs(); break;
     case 2: page = 2; SetTabs(); break;
-    case 3: if (manager) manager->OpenMenu(kHelpMenuId); break;
-    case 4:
+    case 3: if (manager) manager->OpenMenu(CHelpMenu::kId); break;
+    case kReturnButton:
         if (manager) {
-            ItemMenus(manager)->inventoryMenu.requestPending = 1;   // nothing more may leave the inventory
+            itemMenus->inventoryMenu.requestPending = 1;   // nothing more may leave the inventory
             manager->CancelDrag();
             manager->ClearSavedDrag();
         }
         SendBareRequest(kReturnRequest);
         SaveSoundVolume();
         break;
-    case 5:
+    case kQuitButton:
         confirmDialog.SetManager(manager);
         confirmDialog.Show(2);
         SaveSoundVolume();

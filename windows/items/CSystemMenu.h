@@ -10,14 +10,16 @@
 #include "windows/items/CSystemMenuLink.h"
 #include "windows/items/GameOptions.h"
 
+class CItemMenus;
+
 class CSystemMenu : public CUIWindow {
 public:
     static constexpr uint8_t kId = 14;
-    static constexpr uint8_t kHelpMenuId = 18;
     static constexpr int kControlCount = 25, kPieceCount = 37;
     static constexpr int kSheetImages[3] = {8, 3, 16};   // game-menu images
     static constexpr uint16_t kOptionRequest = 0x743, kReturnRequest = 0x3EA, kQuitRequest = 0x3F0;
     static constexpr uint16_t kServerQuitNotice = 0x3FE;
+    static constexpr uint8_t kReturnButton = 4, kQuitButton = 5;   // to character selection, out of the game
     static constexpr uint8_t kFirstOptionButton = 6, kLastOptionButton = 21;
     static constexpr uint8_t kThumb = 22, kStepDown = 23, kStepUp = 24;
     static constexpr uint8_t kServerQuitBox = 8;
@@ -32,6 +34,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CSystemMenu();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -74,6 +77,7 @@ private:
     void SetTabs();
 
     CSystemMenuLink m_noLink;
+    CItemMenus* itemMenus = nullptr;
 };
 
 // A request of only its type through the window's guard; the in-game flag is cleared only when it

@@ -11,6 +11,7 @@
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/ItemRules.h"
@@ -24,11 +25,9 @@ constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr int32_t kTrackTop = 223, kTrackBottom = 325, kThumbHeight = 7;
 constexpr uint8_t kScrollRow = 4, kMaxScroll = 16;
 constexpr uint8_t kBookKind = 18;
-constexpr uint8_t kUnusableTint = 11, kGlowTint = 14;   // pieces of the inventory window
 constexpr uint8_t kPagePiece = 23, kCurrentPagePiece = 33;
 constexpr int kAskDepositLine = 104, kAskWithdrawLine = 106, kNoRoomLine = 105, kOneAtATimeLine = 72;
 constexpr int kTooMuchStoredLine = 108, kNotThatManyLine = 109, kNotThatManyStoredLine = 110, kTooManyLine = 107;
-constexpr uint8_t kDepositPurpose = 8, kWithdrawPurpose = 9;
 constexpr uint8_t kAmountLength = 8;
 constexpr size_t kEntryBytes = 2 + ItemSlot::kSize;      // a stored item: position, slot
 constexpr size_t kChangedBytes = 1 + ItemSlot::kSize;    // a changed bag slot: slot, item
@@ -622,7 +621,7 @@ void CWarehouseMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
 void CWarehouseMenu::Close() {
     openId = 0;
     // The information box may show an entry of the lists about to be freed.
-    if (manager) ItemMenus(manager)->infoBoxMenu.Close();
+    if (manager) itemMenus->infoBoxMenu.Close();
     if (controls) {
         for (uint8_t c = kFirstBagCell; c <= kLastBagCell; ++c)
             controls[c].pieceNormal = uint16_t(controls[c].pieceNormal - bagScroll);
@@ -658,24 +657,24 @@ void CWarehouseMenu::ShowHoveredSlotInfo(uint8_t control) {
     if (!entry || entry->itemId == 0) return;
     const ItemRecord* record = RecordOf(entry->itemId);
     if (record && record->kind == kBookKind) {
-        if (record->effectValues[0]) ItemMenus(manager)->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
+        if (record->effectValues[0]) itemMenus->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
         return;
     }
-    ItemMenus(manager)->infoBoxMenu.ShowItem(x, y, entry,
+    itemMenus->infoBoxMenu.ShowItem(x, y, entry,
                                              GetItemPrice(position, IsStoreCell(control) ? kStoreList : kBagList));
 }
 
 void CWarehouseMenu::DrawCell(uint8_t control, const ItemSlot* entry) {
     if (!entry || entry->itemId == 0 || entry->count == 0 || !manager) return;
     const Rect& cell = controls[control].rect;
-    CInventoryMenu& inventory = ItemMenus(manager)->inventoryMenu;
+    CInventoryMenu& inventory = itemMenus->inventoryMenu;
     auto tint = [&](uint8_t piece) {
         const Rect* src = inventory.GetPieceRect(piece);
         Surface* sheet = inventory.GetPieceSheet(piece);
         if (src && sheet) BltFastToBackBuffer(cell.left, cell.top, sheet, src, kBltFastKeyedWait);
     };
-    if (CanUseItem(entry) != 0) tint(kUnusableTint);
-    if (ItemHasOption3Level20(*entry)) tint(kGlowTint);
+    if (CanUseItem(entry) != 0) tint(CInventoryMenu::kUnusableTint);
+    if (ItemHasOption3Level20(*entry)) tint(CInventoryMenu::kGlowTint);
     manager->DrawItemIcon(entry->itemId, cell.left, cell.top, BackBuffer);
     DrawNumber(controls[control + 1].rect, entry->count, kDigitBase, 0);
 }
@@ -689,7 +688,7 @@ void CWarehouseMenu::Draw() {
         if (manager) manager->ShowHelpText(kHelpX, kHelpY, controls[hovered].tooltip);
         ShowHoveredSlotInfo(hovered);
     } else if (manager) {
-        ItemMenus(manager)->infoBoxMenu.Close();
+        itemMenus->infoBoxMenu.Close();
     }
     if (ListsReady()) {
         for (uint8_t c = kFirstStoreCell; c <= kLastStoreCell; c += 2) DrawCell(c, StoreEntry(GetSlotValue(c)));

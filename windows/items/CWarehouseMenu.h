@@ -9,6 +9,8 @@
 #include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
 
+class CItemMenus;
+
 class CWarehouseMenu : public CUIWindow {
 public:
     static constexpr uint8_t kId = 28;
@@ -17,6 +19,7 @@ public:
     static constexpr uint16_t kStoredItems = 0x78F, kDepositRequest = 0x778, kWithdrawRequest = 0x779,
                               kCloseRequest = 0x790;
     static constexpr uint8_t kDeposit = 1, kWithdraw = 2;
+    static constexpr uint8_t kDepositPurpose = 8, kWithdrawPurpose = 9;   // promptPurpose of the typed amounts
     static constexpr uint8_t kStoreList = 0, kBagList = 1;
     static constexpr uint8_t kStaged = 1, kNotStaged = 2;
     static constexpr int kPlacesPerPage = 50, kMaxPages = 10, kBagListSize = 32;
@@ -32,6 +35,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CWarehouseMenu();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -98,4 +102,6 @@ private:
     void ReadStoredItems(const uint8_t* body, uint32_t length);
     void ReadChangedBagSlots(const uint8_t* body, uint32_t length);
     void DrawCell(uint8_t control, const ItemSlot* entry);
+
+    CItemMenus* itemMenus = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "windows/items/WindowParts.h"
 
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/items/CItemMenus.h"
 
 void OfferControlMouse(CUIWindow& w, bool doubleClicks) {
     if (ModalKind == kModalNone) w.RouteControlEvent(doubleClicks);

@@ -13,8 +13,9 @@
 #include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/social/CSocialMenus.h"
+#include "windows/items/CHelpMenu.h"
 
 uint8_t FirstEntryFlag = 0;
 
@@ -28,7 +29,6 @@ constexpr int32_t kLineGap = 14, kNameX = 12, kByteWidth = 6;
 constexpr int32_t kThumbTop = 409, kThumbBottom = 445, kThumbX = 461;
 constexpr Rect kScrollStrip{460, 404, 471, 450};
 constexpr Rect kPanel{9, 387, 462, 466};
-constexpr uint8_t kHelpMenuId = 18;
 constexpr int kNameListHeader = 0x21D, kNameListEmpty = 0x21E;
 constexpr size_t kListNameWidth = 14;
 constexpr const char* kListIndent = "            ";   // the name of a list's further rows: twelve spaces
@@ -433,7 +433,7 @@ void CChatWindow::CyclePageTarget(uint32_t virtualKey) {
 }
 
 void CChatWindow::OnKeyDown(uint32_t virtualKey) {
-    if (manager && manager->currentMenu == kHelpMenuId) return;
+    if (manager && manager->currentMenu == CHelpMenu::kId) return;
     const bool ownPlainEntry = ImeInput.mode == kPlainEntryField && ImeInput.fieldId == kPlainEntryField;
     if (virtualKey == platform::input::VK_RETURN) {
         char line[260] = {};

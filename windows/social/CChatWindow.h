@@ -14,6 +14,8 @@
 #include "ui/CUIWindow.h"
 
 class ByteWriter;
+class CItemMenus;
+class CSocialMenus;
 
 // What a log line is; a flagged packet's line stores its kind plus 15.
 enum ChatLineKind : uint8_t {
@@ -77,6 +79,11 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CChatWindow();
+    // The item and social windows it reaches.
+    void SetMenus(CItemMenus* items, CSocialMenus* social) {
+        itemMenus = items;
+        socialMenus = social;
+    }
     ~CChatWindow() override;
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
@@ -142,6 +149,9 @@ private:
     void SendTalk(uint16_t type, const char* line, size_t skip);
     void SendDirect(const std::vector<uint8_t>& payload);
     void LogPacketLine(uint8_t kind, uint8_t flag, const std::string& name, const std::string& text, int option);
+
+    CItemMenus* itemMenus = nullptr;
+    CSocialMenus* socialMenus = nullptr;
 };
 
 // 1 from start-up until the first chat ban of the run, which only warns; the chat window alone reads

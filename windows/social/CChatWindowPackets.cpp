@@ -14,6 +14,8 @@
 #include "platform/System.h"
 #include "ui/CNoticeBox.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/social/CChatWindow.h"
 #include "windows/social/CSocialMenus.h"
 #include "world/CMyCharacter.h"
@@ -30,7 +32,6 @@ constexpr int kNoOption = -1;
 constexpr int kNoticeNobody = 0x38, kNoticeBanOther = 0x3C, kNoticeGmName = 0x3D, kNoticeGmValue = 0x3E,
               kNoticeGmValueOne = 0x3F, kNoticeGmValueTwo = 0x40, kNoticeFirstBan = 0x23E, kNoticeFirstBanMore = 0x23F;
 constexpr uint8_t kYesNoLength = 2;
-constexpr uint8_t kPurposeTradeAnswer = 3, kPurposePartyAnswer = 7, kPurposeDeposit = 8, kPurposeWithdraw = 9;
 
 // u8 n and n bytes; empty and the reader failed when the body is short.
 std::string Text(ByteReader& in) {
@@ -194,34 +195,36 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
 
 void CChatWindow::AmountInputDone(const char* text) {
     if (!manager) return;
-    CSocialMenus& m = *SocialMenus(manager);
+    CMenuBase& m = *manager;
+    CItemMenus& items = *itemMenus;
+    CSocialMenus& social = *socialMenus;
     if (!text) text = "";
     if (ImeInput.maxLength == kYesNoLength) {
-        if (m.promptPurpose == kPurposeTradeAnswer) m.tradeMenu.OnTradeAnswerTyped(text);
-        else if (m.promptPurpose == kPurposePartyAnswer) m.partyMenu.AnswerInvitation(text);
+        if (m.promptPurpose == CTradeMenu::kQuestionPrompt) social.tradeMenu.OnTradeAnswerTyped(text);
+        else if (m.promptPurpose == CPartyMenu::kPrompt) social.partyMenu.AnswerInvitation(text);
     }
     const uint32_t number = uint32_t(int32_t(std::strtol(text, nullptr, 10)));
     if (number != 0) {
         if (m.dragSourceWindow == CInventoryMenu::kId) {
             // A dragged slot outside the bag, or one whose item has no record, discards nothing.
-            const uint16_t slot = m.inventoryMenu.GetSlotValue(m.dragSourceControl);
-            ItemSlot* item = slot >= 1 && slot <= 32 ? m.inventoryMenu.GetSlot(uint8_t(slot - 1), CInventoryMenu::kBag)
-                                                     : nullptr;
+            const uint16_t slot = items.inventoryMenu.GetSlotValue(m.dragSourceControl);
+            ItemSlot* item = slot >= 1 && slot <= 32 ? items.inventoryMenu.GetSlot(uint8_t(slot - 1), CInventoryMenu::kBag)
+                                                         : nullptr;
             const ItemRecord* record = item && item->itemId ? TableMgr.FindItem(item->itemId - 1) : nullptr;
             if (record) {
                 if (record->stackLimit >= 2 && item->count > 1) Notice(0x48);
-                if (item->count >= number) m.inventoryMenu.DiscardItem(slot, number);
+                if (item->count >= number) items.inventoryMenu.DiscardItem(slot, number);
                 else Notice(0x49);
             }
         } else if (m.currentMenu == CNpcMenu::kId) {
-            const uint8_t mode = m.npcMenu.ShopMode();
-            if (mode == CNpcMenu::kSell || mode == CNpcMenu::kStoreIn) m.npcMenu.OnBagAmountTyped(&number);
-            else if (mode == CNpcMenu::kStoreOut) m.npcMenu.OnStoreAmountTyped(&number);
+            const uint8_t mode = items.npcMenu.ShopMode();
+            if (mode == CNpcMenu::kSell || mode == CNpcMenu::kStoreIn) items.npcMenu.OnBagAmountTyped(&number);
+            else if (mode == CNpcMenu::kStoreOut) items.npcMenu.OnStoreAmountTyped(&number);
         } else if (m.currentMenu == CTradeMenu::kId) {
-            m.tradeMenu.OnAmountTyped(number);
+            social.tradeMenu.OnAmountTyped(number);
         } else if (m.currentMenu == CWarehouseMenu::kId) {
-            if (m.promptPurpose == kPurposeDeposit) m.warehouseMenu.DepositTypedAmount(number);
-            else if (m.promptPurpose == kPurposeWithdraw) m.warehouseMenu.WithdrawTypedAmount(number);
+            if (m.promptPurpose == CWarehouseMenu::kDepositPurpose) items.warehouseMenu.DepositTypedAmount(number);
+            else if (m.promptPurpose == CWarehouseMenu::kWithdrawPurpose) items.warehouseMenu.WithdrawTypedAmount(number);
         }
     }
     m.promptPurpose = kNoPrompt;

@@ -12,6 +12,8 @@
 #include "platform/CodePage.h"
 #include "platform/FrameTime.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/social/CChatWindow.h"
 #include "windows/social/CSocialMenus.h"
 #include "windows/social/ForbiddenWords.h"
@@ -107,11 +109,11 @@ void CChatWindow::SendDirect(const std::vector<uint8_t>& payload) { NetClient.Se
 
 bool CChatWindow::Banned() const { return LocalPlayer && LocalPlayer->record.chatBan > 0; }
 bool CChatWindow::IsGm() const { return LocalPlayer && LocalPlayer->record.gmFlag == 1; }
-bool CChatWindow::InParty() const { return manager && SocialMenus(manager)->partyMenu.HasParty() > 0; }
+bool CChatWindow::InParty() const { return manager && socialMenus->partyMenu.HasParty() > 0; }
 
 bool CChatWindow::IsPartyLeader() const {
     if (!InParty() || !LocalPlayer) return false;
-    const PartyMember* leader = SocialMenus(manager)->partyMenu.MemberAt(0);
+    const PartyMember* leader = socialMenus->partyMenu.MemberAt(0);
     return leader && leader->id == LocalPlayer->id;
 }
 
@@ -232,7 +234,7 @@ bool CChatWindow::TryCommand(const char* text) {
     if ((n = Prefix(line, 0x1B7, 0x1B8))) {
         if (InParty() && !IsPartyLeader()) Notice(kNoticeNotLeader);
         else if (line.size() <= n + kNameBytes && !after().empty() && manager)
-            SocialMenus(manager)->partyMenu.Invite(std::string(after()).c_str());
+            socialMenus->partyMenu.Invite(std::string(after()).c_str());
         return true;
     }
     if (Prefix(line, 0x1B9, 0x1BA)) {
@@ -244,7 +246,7 @@ bool CChatWindow::TryCommand(const char* text) {
         return true;
     }
     if (Exact(line, 0x1BD, 0x1BE) || Exact(line, 0x1BF, 0x1C0)) {
-        if (manager) SocialMenus(manager)->systemMenu.SetOption(15, Exact(line, 0x1BF, 0x1C0) ? 1 : 0);
+        if (manager) itemMenus->systemMenu.SetOption(15, Exact(line, 0x1BF, 0x1C0) ? 1 : 0);
         return true;
     }
     if ((n = Prefix(line, 0x1C1, 0x1C2))) {
@@ -274,7 +276,7 @@ bool CChatWindow::TryOptionWord(const char* text) {
     for (const OptionWord& o : kOptionWords) {
         const bool hit = o.exact ? Exact(line, o.longWord, o.shortWord) : Prefix(line, o.longWord, o.shortWord) > 0;
         if (!hit) continue;
-        if (manager) SocialMenus(manager)->systemMenu.SetOption(o.option, o.value);
+        if (manager) itemMenus->systemMenu.SetOption(o.option, o.value);
         return true;
     }
     return false;

@@ -13,11 +13,11 @@
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/GuildRankText.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/social/CGuildManageMenu.h"
-#include "windows/social/CSocialMenus.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -26,7 +26,6 @@ using A = CGuildApplicantsMenu;
 
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr int32_t kLeft = 58, kTop = 44, kRight = 588, kBottom = 362;
-constexpr uint8_t kManageMenuId = 24;
 constexpr size_t kNoticeSize = 200;
 constexpr uint8_t kRankKey = 1;
 
@@ -221,7 +220,7 @@ void CGuildApplicantsMenu::OnControlClick(uint8_t control) {
     CGuildData* guild = manager ? manager->guildData.get() : nullptr;
     switch (control) {
     case kManageTab:
-        if (manager) manager->OpenMenu(kManageMenuId);
+        if (manager) manager->OpenMenu(CGuildManageMenu::kId);
         return;
     case kClose:
         if (manager) manager->CloseMenu(kId);

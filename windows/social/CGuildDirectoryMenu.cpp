@@ -8,9 +8,9 @@
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGuildData.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/GuildRankText.h"
-#include "windows/social/CSocialMenus.h"
 
 namespace {
 

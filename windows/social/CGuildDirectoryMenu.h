@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/CUIWindow.h"
+#include "windows/base/CMenuBase.h"
 
 // 36 bytes, the same on the wire.
 struct GuildDirectoryEntry {
@@ -21,7 +22,7 @@ struct GuildDirectoryEntry {
 
 class CGuildDirectoryMenu : public CUIWindow {
 public:
-    static constexpr uint8_t kId = 27;
+    static constexpr uint8_t kId = kGuildDirectoryMenuId;
     static constexpr uint8_t kControlCount = 16, kPieceCount = 12;
     static constexpr uint8_t kClose = 6, kScrollUp = 7, kScrollDown = 8, kThumb = 9, kFirstColumn = 10;
     static constexpr uint16_t kPacket = 0x77E;

@@ -8,10 +8,11 @@
 #include "platform/CodePage.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/GuildRankText.h"
 #include "windows/base/MSGBoxOkCencelText.h"
-#include "windows/social/CSocialMenus.h"
+#include "windows/social/CGuildApplicantsMenu.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -278,7 +279,7 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
     const GuildMember* own = guild && player ? guild->FindMember(player->name.data()) : nullptr;
     const bool master = own && own->rank == kGuildMaster;
     if (control == kApplicantsTab) {
-        if (manager) manager->OpenMenu(kApplicantsMenuId);
+        if (manager) manager->OpenMenu(CGuildApplicantsMenu::kId);
     } else if (control == kClose) {
         if (manager) manager->CloseMenu(kId);
         else Close();

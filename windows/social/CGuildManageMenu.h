@@ -18,7 +18,6 @@ struct GuildMember;
 class CGuildManageMenu : public CUIWindow {
 public:
     static constexpr uint8_t kId = 24;
-    static constexpr uint8_t kMembersMenuId = 23, kApplicantsMenuId = 25;
     static constexpr int kControlCount = 92, kPieceCount = 37;
     static constexpr int kSheetImages[1] = {21};   // game-menu image
     static constexpr uint8_t kApplicantsTab = 1, kNameHeader = 2, kSchoolHeader = 3, kLevelHeader = 4,

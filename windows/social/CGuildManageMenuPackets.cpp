@@ -10,8 +10,9 @@
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/MSGBoxOkCencelCombo.h"
-#include "windows/social/CSocialMenus.h"
+#include "windows/social/CGuildMembersMenu.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -143,7 +144,7 @@ void CGuildManageMenu::OnMemberRemoved(ByteReader& in) {
             guild->ClearMembers();
             LeaveGuild();
             NoticeLine(kYouLeftLine);
-            if (manager) manager->CloseMenu(kMembersMenuId);
+            if (manager) manager->CloseMenu(CGuildMembersMenu::kId);
         } else {
             guild->RemoveMember(name.text);
             if (TextScript) TextScript->FormatGuildMemberWithdrew(text, sizeof text, shown);

@@ -6,18 +6,18 @@
 #include "gfx/BackBufferDraw.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/GuildRankText.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/social/CGuildManageMenu.h"
-#include "windows/social/CSocialMenus.h"
+#include "windows/social/CPartyMenu.h"
 #include "world/CharacterRecord.h"
 
 namespace {
 
 constexpr int32_t kHelpX = 26, kHelpY = 370;
 constexpr int32_t kLayoutLeft = 453;   // the rectangles below are laid out for a 640-wide screen
-constexpr uint8_t kPartyMenuId = 22, kManageMenuId = 24;
 // The first and last control each view draws and hit-tests, beside controls 0..2.
 constexpr uint8_t kNoViewFirst = 3, kNoViewLast = 6, kOfficersFirst = 7, kOfficersLast = 20, kMembersFirst = 21,
                   kMembersLast = 33;
@@ -239,10 +239,10 @@ void CGuildMembersMenu::OnControlClick(uint8_t control) {
         else Close();
         return;
     case kPartyTab:
-        if (manager) manager->OpenMenu(kPartyMenuId);
+        if (manager) manager->OpenMenu(CPartyMenu::kId);
         return;
     case kManage:
-        if (manager) manager->OpenMenu(kManageMenuId);
+        if (manager) manager->OpenMenu(CGuildManageMenu::kId);
         return;
     case kOfficersNames:
     case kMembersNames:

@@ -15,11 +15,12 @@
 #include "ui/CNoticeBox.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/CMsgBoxManager.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/base/MSGBoxOkText.h"
-#include "windows/social/CSocialMenus.h"
+#include "windows/items/CHelpMenu.h"
 #include "world/CharacterRecord.h"
 
 namespace {

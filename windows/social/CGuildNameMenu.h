@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "ui/CUIWindow.h"
+#include "windows/base/CMenuBase.h"
 
 class CGuildNameMenu : public CUIWindow {
 public:
-    static constexpr uint8_t kId = 26;
+    static constexpr uint8_t kId = kGuildNameMenuId;
     static constexpr uint8_t kControlCount = 5, kPieceCount = 7;
     static constexpr uint8_t kCreate = 0xF6, kApply = 0xF8;
     static constexpr uint8_t kNameField = 5;     // the text-entry field the dialog owns

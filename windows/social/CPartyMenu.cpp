@@ -10,6 +10,7 @@
 #include "platform/FrameTime.h"
 #include "sound/SoundEffects.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/social/CSocialMenus.h"
 #include "windows/social/YesAnswer.h"
@@ -362,8 +363,8 @@ void CPartyMenu::OnControlClick(uint8_t control) {
     case 2: {
         const CharacterRecord* r = manager && manager->scene ? manager->scene->PlayerRecord() : nullptr;
         if (!r || r->GuildName().empty()) return;
-        manager->OpenMenu(kGuildMembersMenuId);
-        SocialMenus(manager)->guildMembersMenu.SetViewerRank(r->guildRank);
+        manager->OpenMenu(CGuildMembersMenu::kId);
+        socialMenus->guildMembersMenu.SetViewerRank(r->guildRank);
         return;
     }
     case kInviteButton: if (inParty && !leads) return; break;

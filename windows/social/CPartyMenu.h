@@ -11,6 +11,7 @@
 #include "ui/CUIWindow.h"
 
 class ByteReader;
+class CSocialMenus;
 
 // 28 bytes, the same on the wire (0x785).
 struct PartyMember {
@@ -31,7 +32,6 @@ struct PartyMember {
 class CPartyMenu : public CUIWindow {
 public:
     static constexpr uint8_t kId = 22;
-    static constexpr uint8_t kGuildMembersMenuId = 23;
     static constexpr int kControlCount = 13, kPieceCount = 15;
     static constexpr int kSheetImages[2] = {26, 3};   // game-menu images
     static constexpr uint8_t kPrompt = 7;             // ChatPromptPurpose of the invitation
@@ -44,6 +44,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CPartyMenu();
+    void SetMenus(CSocialMenus* menus) { socialMenus = menus; }   // the social windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -80,4 +81,6 @@ private:
     void OnMemberExpelled(uint16_t id);
     void Notice(const char* text);
     void NoticeLine(int line);
+
+    CSocialMenus* socialMenus = nullptr;
 };

@@ -1,8 +1,7 @@
 #pragma once
-// The chat, party, trade and guild windows of the game scene, above the item windows they reach.
-// The menu manager derives from this and owns them by value; a window reaches its siblings through
-// its manager, as SocialMenus (manager).
-#include "windows/items/CItemMenus.h"
+// The chat, party, trade and guild windows as the windows that reach them see them. The menu manager
+// owns the windows and this group of them, and hands the group to each of its windows that uses one
+// (SetMenus) when it makes them; a social window that uses an item window gets the item group too.
 #include "windows/social/CChatWindow.h"
 #include "windows/social/CGuildApplicantsMenu.h"
 #include "windows/social/CGuildDirectoryMenu.h"
@@ -12,21 +11,14 @@
 #include "windows/social/CPartyMenu.h"
 #include "windows/social/CTradeMenu.h"
 
-class CSocialMenus : public CItemMenus {
+class CSocialMenus {
 public:
-    CChatWindow chatWindow;
-    CTradeMenu tradeMenu;
-    CPartyMenu partyMenu;
-    CGuildMembersMenu guildMembersMenu;
-    CGuildManageMenu guildManageMenu;
-    CGuildApplicantsMenu guildApplicantsMenu;
-    CGuildNameMenu guildNameMenu;
-    CGuildDirectoryMenu guildDirectoryMenu;
-
-protected:
-    CSocialMenus() = default;
+    CChatWindow& chatWindow;
+    CTradeMenu& tradeMenu;
+    CPartyMenu& partyMenu;
+    CGuildMembersMenu& guildMembersMenu;
+    CGuildManageMenu& guildManageMenu;
+    CGuildApplicantsMenu& guildApplicantsMenu;
+    CGuildNameMenu& guildNameMenu;
+    CGuildDirectoryMenu& guildDirectoryMenu;
 };
-
-// A window's manager with these windows and the item windows: every manager is the whole menu
-// manager.
-inline CSocialMenus* SocialMenus(CMenuBase* manager) { return static_cast<CSocialMenus*>(manager); }

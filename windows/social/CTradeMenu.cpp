@@ -13,11 +13,12 @@
 #include "platform/ByteReader.h"
 #include "platform/FrameTime.h"
 #include "windows/base/CGameSceneLink.h"
+#include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/base/ItemRules.h"
+#include "windows/items/CItemMenus.h"
 #include "windows/items/WindowParts.h"
-#include "windows/social/CSocialMenus.h"
 #include "windows/social/YesAnswer.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr uint16_t kRequest = 0x717, kAnswer = 0x718, kReady = 0x719, kConfirmStep = 0x71A, kEnd = 0x71B,
                    kAdd = 0x71D, kRemove = 0x71E;
-constexpr uint8_t kStepReady = 1, kStepConfirm = 2, kStepCancel = 3, kStepNotReady = 4;
 constexpr uint8_t kBackground = 0, kInactive = 2, kHover = 3, kPressed = 4, kOwnHasItems = 9, kPartnerHasItems = 10;
 // Each button's own looks, cut to its size: the shared hover and pressed looks 3 and 4 are as wide
 // as the confirm and cancel buttons, wider than the small buttons at the right edge.
@@ -38,7 +38,6 @@ constexpr int32_t kHelpX = 26, kHelpY = 370, kInfoBoxInset = 175;
 constexpr size_t kPromptSize = 200;
 constexpr uint8_t kMoneyLength = 8, kItemLength = 5, kAnswerLength = 2;
 constexpr uint8_t kMartialSkillBook = 18;
-constexpr uint8_t kUnusableMark = 11, kTopOptionMark = 14;   // the inventory window's pieces
 constexpr uint8_t kEndNotice[6] = {0, 161, 162, 163, 164, 0};   // by 0x71b reason 1..4; 5 is line 358
 constexpr int kTooltips[][2] = {{1, 153}, {11, 154}, {20, 154}, {21, 155}, {22, 156}, {55, 129}, {56, 130},
                                 {57, 131}, {58, 154}};
@@ -334,7 +333,7 @@ void CTradeMenu::ResetTrade() {
 void CTradeMenu::Close() {
     Clear();
     openId = 0;
-    if (manager) SocialMenus(manager)->infoBoxMenu.Close();
+    if (manager) itemMenus->infoBoxMenu.Close();
     if (ImeInput.mode != kNoTextField) ImeInput.SetActive(false, 0, nullptr);
     SendTradeStep(kStepCancel);
 }
@@ -706,14 +705,14 @@ void CTradeMenu::ShowHovered() {
         else if (v >= 1 && v <= kEntries) item = &tradeSlots[v];
     }
     if (!item || item->itemId == 0) {
-        SocialMenus(manager)->infoBoxMenu.Close();
+        itemMenus->infoBoxMenu.Close();
         return;
     }
     const int32_t x = ScreenWidth - kInfoBoxInset, y = controls[hovered].rect.top;
     const ItemRecord* record = RecordOf(item->itemId);
     if (record && record->kind == kMartialSkillBook)
-        SocialMenus(manager)->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
-    else SocialMenus(manager)->infoBoxMenu.ShowItem(x, y, item, SocialMenus(manager)->npcMenu.SellUnitPrice(item));
+        itemMenus->infoBoxMenu.ShowMoogong(x, y, record->effectValues[0], 2);
+    else itemMenus->infoBoxMenu.ShowItem(x, y, item, itemMenus->npcMenu.SellUnitPrice(item));
 }
 
 void CTradeMenu::Draw() {
@@ -730,9 +729,9 @@ void CTradeMenu::Draw() {
         if (!item || item->itemId == 0) continue;
         const int32_t x = controls[c].rect.left, y = controls[c].rect.top;
         // The inventory's marks: a requirement the player fails, an item of the third option's top level.
-        CUIWindow& inventory = SocialMenus(manager)->inventoryMenu;
-        for (uint8_t piece : {kUnusableMark, kTopOptionMark}) {
-            if (piece == kUnusableMark ? CanUseItem(item) == 0 : !ItemHasOption3Level20(*item)) continue;
+        CUIWindow& inventory = itemMenus->inventoryMenu;
+        for (uint8_t piece : {CInventoryMenu::kUnusableTint, CInventoryMenu::kGlowTint}) {
+            if (piece == CInventoryMenu::kUnusableTint ? CanUseItem(item) == 0 : !ItemHasOption3Level20(*item)) continue;
             const Rect* src = inventory.GetPieceRect(piece);
             Surface* sheet = inventory.GetPieceSheet(piece);
             if (src && sheet) BltFastToBackBuffer(x, y, sheet, src, kBltFastKeyedWait);

@@ -8,9 +8,11 @@
 
 #include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
+#include "windows/base/CMenuBase.h"
 
 class ByteReader;
 class CCharacter;
+class CItemMenus;
 
 // The look of a side's state control, with its ready flag.
 enum TradeSideState : uint8_t { kTradeReady = 1, kTradeEmpty = 2, kTradeHasItems = 3 };
@@ -20,7 +22,7 @@ enum TradeAnswer : uint8_t { kTradeAccept = 0, kTradeRefuse = 2, kTradeNoAnswer 
 
 class CTradeMenu : public CUIWindow {
 public:
-    static constexpr uint8_t kId = 20;
+    static constexpr uint8_t kId = kTradeMenuId;
     static constexpr int kControlCount = 60, kPieceCount = 46;
     static constexpr int kSheetImages[4] = {2, 3, 10, 5};   // game-menu images
     static constexpr int kEntries = 64;                     // trade slots and bag copy entries, 1-based
@@ -33,6 +35,7 @@ public:
     static constexpr int32_t kThumbTrackTop = 222, kThumbTrackBottom = 325, kThumbHeight = 12;
     static constexpr float kQuestionSeconds = 20.0f, kCooldownSeconds = 60.0f;
     static constexpr uint8_t kMoneyPrompt = 1, kItemPrompt = 2, kQuestionPrompt = 3;
+    static constexpr uint8_t kStepReady = 1, kStepConfirm = 2, kStepCancel = 3, kStepNotReady = 4;   // SendTradeStep
     static constexpr uint8_t kDigitPiece = 19, kMoneyDigitPiece = 36;
 
     // Where each piece lies on its sheet and the control rectangles; shared with the sample art.
@@ -40,6 +43,7 @@ public:
     static const std::array<Rect, kControlCount>& ControlRects();
 
     CTradeMenu();
+    void SetMenus(CItemMenus* menus) { itemMenus = menus; }   // the item windows it reaches
     platform::text::Font Create() override;
     void OnMouse(int32_t x, int32_t y, uint32_t flags) override;
     void Draw() override;
@@ -97,6 +101,8 @@ private:
     CCharacter* ListedCharacter(uint16_t id);
     void ShowHovered();
     void Notice(int line);
+
+    CItemMenus* itemMenus = nullptr;
 };
 
 // Controls of the own item slots (3, 5, 7, 9) and the bag copy (23, 25, .., 53).

@@ -112,7 +112,7 @@ TEST_F(Box, NameColourFollowsTheOptionNames) {
 
 TEST_F(Box, StandsLeftOfTheWarehouseOrAtTheFixedPlace) {
     ItemSlot s = Slot(kPotion);
-    menus.currentMenu = CInfoBoxMenu::kWarehouseId;
+    menus.currentMenu = CWarehouseMenu::kId;
     menus.warehouseMenu.rect = {453, 0, 640, 370};
     box.ShowItem(500, 300, &s, 0);
     box.Draw();

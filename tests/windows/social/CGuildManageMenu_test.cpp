@@ -363,8 +363,8 @@ TEST_F(GuildManage, ARemovalEndsThePlayersMembershipOrRemovesTheMember) {
 TEST_F(GuildManage, LeavingTheGuildClosesTheMemberList) {
     List({{"Hwarang", 5}, {"Kim", 1}});
     scene.record.guildRank = 5;
-    menus.OpenMenu(CGuildManageMenu::kMembersMenuId);
-    ASSERT_EQ(menus.guildMembersMenu.openId, CGuildManageMenu::kMembersMenuId);
+    menus.OpenMenu(CGuildMembersMenu::kId);
+    ASSERT_EQ(menus.guildMembersMenu.openId, CGuildMembersMenu::kId);
     Feed(Menu::kRemoveMember, NameBody("Hwarang", {3}));
     EXPECT_EQ(menus.guildMembersMenu.openId, 0);
     EXPECT_EQ(menus.currentMenu, 0);
