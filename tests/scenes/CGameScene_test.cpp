@@ -137,10 +137,24 @@ TEST_F(GameScene, WeatherAndRestrictionPackets) {
     EXPECT_EQ(scene.flags.restrictedMode, 1);
     EXPECT_EQ(scene.flags.cursorHidden, 1);
     EXPECT_EQ(scene.menus.inventoryMenu.openId, 0) << "the inventory is closed by opening it again";
+    EXPECT_TRUE(Camera.restrictedMode) << "the camera may zoom out further";
+    Camera.target = Vector3{0, 0, 0};
+    Camera.SetEyeXYZ(6000, 8000, 0);   // 10000 away, beyond the unrestricted 6900
     Queue(Payload(0x747));
     scene.ProcessPackets();
     EXPECT_EQ(scene.flags.restrictedMode, 0);
     EXPECT_EQ(scene.flags.cursorHidden, 1) << "0x747 leaves the cursor hidden";
+    EXPECT_FALSE(Camera.restrictedMode);
+    EXPECT_NEAR(Camera.distance, 6900, 0.05f) << "leaving zooms within the unrestricted limit";
+}
+
+TEST_F(GameScene, ASceneEndedInRestrictedModeLeavesTheCameraUnrestricted) {
+    auto ending = std::make_unique<CGameScene>();
+    Queue(Payload(0x746));
+    ending->ProcessPackets();
+    ASSERT_TRUE(Camera.restrictedMode);
+    ending.reset();
+    EXPECT_FALSE(Camera.restrictedMode);
 }
 
 TEST_F(GameScene, ResultTwoSetsReadyWithoutPlacingThePlayer) {
