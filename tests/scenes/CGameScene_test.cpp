@@ -232,7 +232,7 @@ TEST_P(Clock, AdvancesTwelveGameSecondsAfterMoreThanTwoRealSeconds) {
     EXPECT_EQ(std::vector<int>({c.second, c.minute, c.hour, c.day, c.month, c.year}),
               std::vector<int>({e.second, e.minute, e.hour, e.day, e.month, e.year}))
         << GetParam().name;
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Clock, ::testing::ValuesIn(kClocks));
@@ -589,7 +589,7 @@ TEST_P(CameraKeys, TurnTheCameraByTheFrameTime) {
     if (turned < -180) turned += 360;
     // CCamera::Yaw by r radians lowers the yaw angle by r in degrees.
     EXPECT_NEAR(-turned, GetParam().turn * 0.1f * 57.29578f, 0.05f) << GetParam().name;
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
     InputDevice.reset();
 }
 
@@ -609,7 +609,7 @@ TEST_F(GameScene, TheClockStandsInRestrictedModeAndWhileThePlayerIsDead) {
     LocalPlayer->action = 1;
     for (int i = 0; i < 3; ++i) scene.Update();
     EXPECT_EQ(scene.clock.second, 22);
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 }  // namespace
