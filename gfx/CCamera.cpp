@@ -11,8 +11,6 @@
 
 CCamera Camera;
 
-bool (*CCamera::RestrictedMode)() = nullptr;
-
 namespace {
 
 // The angle constants are the game's own: 6.28318 rather than an exact 2 pi.
@@ -63,7 +61,7 @@ void CCamera::UpdateAngles() {
 
 void CCamera::Zoom(float factor) {
     if (distance == 0.0f) return;
-    float maximum = (RestrictedMode && RestrictedMode()) ? kZoomMaxRestricted : kZoomMax;
+    float maximum = restrictedMode ? kZoomMaxRestricted : kZoomMax;
     float newDistance = distance + distance * factor;
     if (factor > 0.0f && newDistance > maximum) factor = (maximum - distance) / distance;
     else if (factor <= 0.0f && newDistance < kZoomMin) factor = (kZoomMin - distance) / distance;

@@ -19,15 +19,13 @@ public:
     void Zoom(float factor);                // > 0 away from the target, < 0 towards it, within limits
     void Yaw(float radians);                // orbits about the vertical through the target
 
-    // Read by Zoom: true while the game scene is in restricted mode (the scene sets it; null: never).
-    static bool (*RestrictedMode)();
-
     Vector3 eye{0.0f, 0.0f, -1.0f};
     Vector3 target{0.0f, 0.0f, 0.0f};
     Vector3 up{0.0f, 1.0f, 0.0f};
     float yaw = 0.0f;        // degrees: 0 with the eye on the +x side of the target, 90 on the +z side
     float pitch = 0.0f;      // degrees of elevation of the eye above the target
     float distance = 0.0f;
+    bool restrictedMode = false;   // set by the game scene while in its restricted mode: Zoom reaches further
 };
 
 struct ScreenPoint {

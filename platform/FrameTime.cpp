@@ -17,6 +17,8 @@ struct AppTimer {
 
 }  // namespace
 
+namespace platform::frametime {
+
 void UpdateFrameTime() {
     FrameSeconds = float(QueryAppTimer(6));
     if (!(FrameSeconds > 0.001f) || !(FrameSeconds < 1.0f)) FrameSeconds = 0.033333f;   // NaN included
@@ -46,3 +48,5 @@ void ResetFrameTimeForTests() {
     FrameSeconds = 0.033333f;
     FramesPerSecond = 30.0f;
 }
+
+}  // namespace platform::frametime

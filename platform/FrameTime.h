@@ -4,7 +4,11 @@
 extern float FrameSeconds;        // the last frame, 0.033333 when implausible
 extern float FramesPerSecond;
 
+namespace platform::frametime {
+
 void   UpdateFrameTime();
 double QueryAppTimer(int command);   // 6: seconds since the previous call with 6
 
 void ResetFrameTimeForTests();
+
+}  // namespace platform::frametime

@@ -1,5 +1,7 @@
 #include "platform/RegistryAccess.h"
 
+namespace platform::registryaccess {
+
 int RegReadUserValue(const char* subkey, const char* valueName, uint32_t, void* buffer, uint32_t* size) {
     if (!subkey || !valueName || !size) return 0;
     uint32_t storedType = 0;
@@ -10,3 +12,5 @@ int RegWriteUserValue(const char* subkey, const char* valueName, uint32_t type, 
     if (!subkey || !valueName || (size && !data)) return 0;
     return platform::registry::Set(subkey, valueName, type, data, size) == platform::registry::Status::kOk ? 1 : 0;
 }
+
+}  // namespace platform::registryaccess

@@ -14,8 +14,12 @@ constexpr uint32_t REG_SZ = platform::registry::kTypeSz;
 constexpr uint32_t REG_BINARY = platform::registry::kTypeBinary;
 constexpr uint32_t REG_DWORD = platform::registry::kTypeDword;
 
+namespace platform::registryaccess {
+
 // 1 when read: *size receives the stored size. 0 when the key or value is missing or larger than
 // the buffer; the buffer is then untouched. The stored type is accepted whatever it is.
 int RegReadUserValue(const char* subkey, const char* valueName, uint32_t type, void* buffer, uint32_t* size);
 // 1 when written; the key is created when it is missing.
 int RegWriteUserValue(const char* subkey, const char* valueName, uint32_t type, const void* data, uint32_t size);
+
+}  // namespace platform::registryaccess

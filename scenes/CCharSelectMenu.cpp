@@ -283,10 +283,11 @@ void CCharSelectMenu::StartGame() {
     }
     ChosenSlot = uint8_t(SelectedSlot);
     const uint32_t position = uint32_t(SelectedSlot);
-    RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, sizeof position);
+    platform::registryaccess::RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, sizeof position);
     const std::string name = slot.record.Name();
     // Stored without its terminator; a failed write does not keep the player out of the game.
-    RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name.data(), uint32_t(name.size()));
+    platform::registryaccess::RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name.data(),
+                                                uint32_t(name.size()));
     SetGameState(kStateWorld);
 }
 

@@ -62,13 +62,13 @@ CGameScene::CGameScene() {
     effects.SetWorld(this);
     SetSceneLink(this);
     GameScene = this;
-    CCamera::RestrictedMode = [] { return GameScene && GameScene->flags.restrictedMode != 0; };
+    Camera.restrictedMode = false;
 }
 
 CGameScene::~CGameScene() {
     Release();
     GameScene = nullptr;
-    CCamera::RestrictedMode = nullptr;
+    Camera.restrictedMode = false;
     SetSceneLink(nullptr);
 }
 

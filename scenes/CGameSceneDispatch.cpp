@@ -165,6 +165,7 @@ bool CGameScene::OnExpNotice(ByteReader&) { Notice(361); return false; }
 
 bool CGameScene::OnRestrict(ByteReader&) {
     flags.restrictedMode = 1;
+    Camera.restrictedMode = true;
     flags.cursorHidden = 1;
     if (menus.inventoryMenu.openId != 0) menus.OpenMenu(CInventoryMenu::kId);
     return false;
@@ -172,6 +173,7 @@ bool CGameScene::OnRestrict(ByteReader&) {
 
 bool CGameScene::OnUnrestrict(ByteReader&) {
     flags.restrictedMode = 0;
+    Camera.restrictedMode = false;
     Camera.Zoom(0.02f);
     return false;
 }

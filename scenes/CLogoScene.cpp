@@ -20,7 +20,8 @@ int CLogoScene::Init() {
     uint32_t stored = 0, size = sizeof stored;
     // A missing key or value leaves the volume as it is; a stored value outside 0..10000 (edited by
     // hand) is held to the range the sound devices take, full to silent.
-    if (RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size) && size == sizeof stored)
+    if (platform::registryaccess::RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size) &&
+        size == sizeof stored)
         SoundVolume = int32_t(std::clamp<int64_t>(int64_t(int32_t(stored)) - kVolumeBias, -kVolumeBias, 0));
     m_startTime = platform::sys::GetTickCount();
     platform::window::ShowCursor(false);

@@ -191,10 +191,10 @@ void CSelectScene::OnCharacterList(const uint8_t* body, uint32_t length) {
 // name too long for the record (16 bytes or more with its end) is not read, and so matches nothing.
 void CSelectScene::SelectStoredSlot() {
     uint32_t position = 0, size = sizeof position;
-    RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, &size);
+    platform::registryaccess::RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, &size);
     char name[16] = {};
     uint32_t nameSize = 15;
-    if (!RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize)) return;
+    if (!platform::registryaccess::RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize)) return;
     const uint8_t p = uint8_t(position & 0xFF);
     if (p > 2 || slots[p].record.Name() != std::string(name)) return;
     SetPreviewMotion(SelectedSlot, kIdleMotion);

@@ -45,12 +45,12 @@ void DrawFrame() {
     Camera.ApplyView();
     if (CurrentScene) CurrentScene->Draw();
     if (!EditBox_Draw()) PresentBackBuffer();
-    UpdateFrameTime();
+    platform::frametime::UpdateFrameTime();
 }
 
 void ResetGameStateForTests() {
     CurrentScene.reset();
     CurrentGameState = PreviousGameState = -1;
     g_switchPending = false;
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }

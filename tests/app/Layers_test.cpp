@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,8 +17,9 @@
 
 // The rooms of the code from the ground up: the platform's modules, then the game's folders, each
 // subfolder a room of its own. A file includes only headers of its own room and of rooms of a lower
-// rank; rooms of one rank include neither each other. Only the platform includes the system's
-// libraries.
+// rank, each header as the compiler finds it; rooms of one rank include neither each other, and a
+// header of the tree in a room without a rank (the tests', for one) is refused. Only the platform
+// includes the system's libraries.
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,14 +58,23 @@ const std::vector<std::vector<std::string>> kLayers = {
 const std::map<std::string, std::string> kModuleOf = {{"platform/FontCache", "platform/Text"}};
 
 // The tools' rooms, ranked as the game's are: the loopback server answers from the base it shares
-// with the sample's data, never from the sample's writers, nor they from it. Game headers stand
-// outside these rooms.
+// with the sample's data, never from the sample's writers, nor they from it. The tools stand on the
+// game's rooms, all of them but where a ceiling below says otherwise.
 const std::vector<std::vector<std::string>> kToolLayers = {
     {"tools/formats", "tools/samplebase"},
     {"tools/loopback", "tools/sampledata"},
     {"tools/sample"},   // the sample folder's registered writers
     {"tools"},          // the programs
 };
+
+// The loopback server answers as a server would, from the game's records: it stands on the game's
+// rooms below the windows alone, so that no window's own rule answers the client that runs it.
+const std::map<std::string, std::string> kToolCeilings = {{"tools/loopback", "windows/base"}};
+
+// The top folders around the code: the tests, the benchmarks, the fuzz targets and the scripts may
+// include anything, and no file of the game, the platform or the tools includes them (their rooms
+// have no rank).
+const std::set<std::string> kAroundTheCode = {"tests", "bench", "fuzz", "scripts"};
 
 using RankMap = std::map<std::string, int>;
 
@@ -85,6 +97,12 @@ const RankMap& ToolRanks() {
 
 std::string TopFolder(const std::string& path) { return path.substr(0, path.find('/')); }
 
+// Whether a top folder holds code of the game, the platform or the tools: not the folders around
+// it, nor a build tree.
+bool IsCodeTop(const std::string& top) {
+    return !top.empty() && !kAroundTheCode.count(top) && top.rfind("build", 0) != 0 && top[0] != '.';
+}
+
 // The room of a file or header named by its path from the top of the tree.
 std::string RoomOf(const std::string& path) {
     const fs::path p(path);
@@ -95,67 +113,94 @@ std::string RoomOf(const std::string& path) {
     return part == kModuleOf.end() ? module : part->second;
 }
 
-const int* RankOf(const std::string& room, const RankMap& ranks = Ranks()) {
+// The rank of a room of the tree: a tools room among the tools', any other among the game's.
+const int* RankOf(const std::string& room) {
+    const RankMap& ranks = TopFolder(room) == "tools" ? ToolRanks() : Ranks();
     auto row = ranks.find(room);
     return row == ranks.end() ? nullptr : &row->second;
 }
 
-// Whether a file of the tree may include a header of the tree. A header outside every room (the
-// standard library's, the tests') is not the rule's.
-bool Allowed(const std::string& file, const std::string& header, const RankMap& ranks = Ranks()) {
+// Whether a file of the tree may include a header of the tree, both named from the top; "" is a
+// header outside the tree (the system's, the libraries'), which is not the rule's. A file of the
+// tests, the benchmarks or the fuzz targets may include anything.
+bool Allowed(const std::string& file, const std::string& header) {
+    if (header.empty() || !IsCodeTop(TopFolder(file))) return true;
     const std::string from = RoomOf(file), to = RoomOf(header);
-    const int* toRank = RankOf(to, ranks);
-    if (!toRank || from == to) return true;
-    const int* fromRank = RankOf(from, ranks);
+    const int* toRank = RankOf(to);
+    if (!toRank) return false;
+    if (from == to) return true;
+    const bool fromTools = TopFolder(file) == "tools", toTools = TopFolder(header) == "tools";
+    if (toTools && !fromTools) return false;   // the game and the platform know no tool
+    if (fromTools && !toTools) {                // the tools stand on the game, some on its lower rooms
+        auto ceiling = kToolCeilings.find(from);
+        return ceiling == kToolCeilings.end() || *toRank < *RankOf(ceiling->second);
+    }
+    const int* fromRank = RankOf(from);
     return fromRank && *toRank < *fromRank;
 }
 
-// Every folder the build takes game sources from, as CMakeLists.txt reads them from the tree.
-std::vector<std::string> GameFolders() {
-    std::vector<std::string> folders;
-    std::string list = ORVEN_GAME_DIRS;
-    for (size_t start = 0; start <= list.size();) {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start) folders.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return folders;
+// The rooms without a rank among files of the tree.
+std::set<std::string> RoomsWithoutRank(const std::vector<std::string>& files) {
+    std::set<std::string> unranked;
+    for (const std::string& file : files)
+        if (IsCodeTop(TopFolder(file)) && !RankOf(RoomOf(file))) unranked.insert(RoomOf(file));
+    return unranked;
 }
 
-// Every header and source under the top folders of the rooms, by its path from the top.
-std::vector<std::string> TreeFiles(const RankMap& ranks = Ranks()) {
-    std::set<std::string> tops;
-    for (const auto& [room, rank] : ranks) tops.insert(TopFolder(room));
+// Every header and source of the game, the platform and the tools, by its path from the top.
+std::vector<std::string> CodeFiles() {
     std::vector<std::string> files;
-    for (const std::string& top : tops) {
-        const fs::path dir = fs::path(ORVEN_SOURCE_DIR) / top;
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext == ".h" || ext == ".cpp") files.push_back(fs::relative(entry.path(), ORVEN_SOURCE_DIR).string());
+    const fs::path root = ORVEN_SOURCE_DIR;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it.depth() == 0 && it->is_directory() &&
+            (!IsCodeTop(it->path().filename().string()) || fs::exists(it->path() / "CMakeCache.txt"))) {
+            it.disable_recursion_pending();
+            continue;
         }
+        const std::string ext = it->path().extension().string();
+        if (it->is_regular_file() && (ext == ".h" || ext == ".cpp"))
+            files.push_back(fs::relative(it->path(), root).generic_string());
     }
+    std::sort(files.begin(), files.end());
     return files;
 }
 
-// Every line of every file of the tree, with the file's path from the top.
+std::vector<std::string> CodeFilesIn(const std::function<bool(const std::string& top)>& wanted) {
+    std::vector<std::string> files;
+    for (const std::string& file : CodeFiles())
+        if (wanted(TopFolder(file))) files.push_back(file);
+    return files;
+}
+
+bool IsGameTop(const std::string& top) { return top != "platform" && top != "tools"; }
+
+// Every line of the files given, with the file's path from the top.
 using LineVisitor = std::function<void(const std::string& file, const std::string& line)>;
-void ForEachLine(const LineVisitor& f, const RankMap& ranks = Ranks()) {
-    for (const std::string& file : TreeFiles(ranks)) {
+void ForEachLine(const std::vector<std::string>& files, const LineVisitor& f) {
+    for (const std::string& file : files) {
         std::ifstream in(fs::path(ORVEN_SOURCE_DIR) / file);
         std::string line;
         while (std::getline(in, line)) f(file, line);
     }
 }
 
-// The header an include line names (FreeType's macros included), or "" for any other line.
-std::string IncludedHeader(const std::string& line) {
-    static const std::regex include(R"re(^\s*#\s*include\s*(?:[<"]([^>"]+)[>"]|(FT_\w+)))re");
+// An include as written: the name between its quotes or brackets (or FreeType's macro), and
+// whether it was quoted. An empty name for any other line.
+struct Include {
+    std::string name;
+    bool quoted = false;
+};
+
+Include IncludeOf(const std::string& line) {
+    static const std::regex include(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>|(FT_\w+)))re");
     std::smatch m;
-    if (!std::regex_search(line, m, include)) return "";
-    return m[1].matched ? m[1].str() : m[2].str();
+    if (line.find('#') == std::string::npos || !std::regex_search(line, m, include)) return {};
+    if (m[1].matched) return {m[1].str(), true};
+    return {m[2].matched ? m[2].str() : m[3].str(), false};
 }
+
+// The header an include line names (FreeType's macros included), or "" for any other line.
+std::string IncludedHeader(const std::string& line) { return IncludeOf(line).name; }
 
 // SDL, X11, ibus (and its glib), FreeType, fontconfig, iconv and the POSIX headers; not the C and C++
 // standard headers, which every folder may use.
@@ -166,20 +211,125 @@ bool IsSystemLibraryHeader(const std::string& header) {
     return std::regex_match(header, library);
 }
 
+// The header the compiler opens for an include of a file, named from the top of the tree: a quoted
+// one is looked for in the file's own folder first, then every include is looked for along the
+// include paths (tests/ then the top for the tests, the top for the rest), ".." taken away. "" for
+// a header found nowhere in the tree.
+using TreeHolds = std::function<bool(const std::string& path)>;
+std::string Resolve(const std::string& file, const Include& include, const TreeHolds& holds) {
+    if (include.name.empty()) return "";
+    std::vector<fs::path> folders;
+    if (include.quoted) folders.push_back(fs::path(file).parent_path());
+    if (TopFolder(file) == "tests") folders.push_back("tests");
+    folders.push_back("");
+    for (const fs::path& folder : folders) {
+        const fs::path path = (folder / include.name).lexically_normal();
+        if (path.empty() || path.is_absolute() || *path.begin() == "..") continue;
+        if (holds(path.generic_string())) return path.generic_string();
+    }
+    return "";
+}
+
+bool SourceTreeHolds(const std::string& path) { return fs::is_regular_file(fs::path(ORVEN_SOURCE_DIR) / path); }
+
+struct ResolveCase {
+    const char* name;
+    const char* file;
+    const char* line;
+    std::set<std::string> tree;   // the files the tree holds
+    const char* header;           // "" outside the tree
+};
+
+const ResolveCase kResolveCases[] = {
+    {"a quoted include is looked for beside its file first", "windows/items/CNpcMenu.cpp",
+     "#include \"CItemMenus.h\"", {"windows/items/CItemMenus.h", "CItemMenus.h"}, "windows/items/CItemMenus.h"},
+    {"then from the top", "windows/items/CNpcMenu.cpp", "#include \"world/CWorldMap.h\"",
+     {"world/CWorldMap.h"}, "world/CWorldMap.h"},
+    {"angle brackets pass the file's folder by", "windows/items/CNpcMenu.cpp", "#include <CItemMenus.h>",
+     {"windows/items/CItemMenus.h", "CItemMenus.h"}, "CItemMenus.h"},
+    {"angle brackets find nothing only beside the file", "windows/items/CNpcMenu.cpp", "#include <CItemMenus.h>",
+     {"windows/items/CItemMenus.h"}, ""},
+    {"angle brackets search from the top", "windows/items/CNpcMenu.cpp", "#include <windows/CMenuManager.h>",
+     {"windows/CMenuManager.h"}, "windows/CMenuManager.h"},
+    {"a climb out of the file's folder is taken away", "windows/items/CNpcMenu.cpp",
+     "#include \"../CMenuManager.h\"", {"windows/CMenuManager.h"}, "windows/CMenuManager.h"},
+    {"a climb inside the path is taken away", "scenes/CGameScene.cpp", "#include \"windows/../world/CWorldMap.h\"",
+     {"world/CWorldMap.h"}, "world/CWorldMap.h"},
+    {"a climb above the top leaves the tree", "world/CWorldMap.cpp", "#include \"../../world/CWorldMap.h\"",
+     {"world/CWorldMap.h", "../world/CWorldMap.h"}, ""},
+    {"the tests search tests/ before the top", "tests/app/Layers_test.cpp", "#include <support/RowName.h>",
+     {"tests/support/RowName.h", "support/RowName.h"}, "tests/support/RowName.h"},
+    {"the game does not search tests/", "world/CWorldMap.cpp", "#include \"support/RowName.h\"",
+     {"tests/support/RowName.h"}, ""},
+    {"a header found nowhere is outside the tree", "platform/Net.cpp", "#include <sys/socket.h>", {}, ""},
+    {"FreeType's macro is outside the tree", "platform/FontCache.cpp", "#include FT_FREETYPE_H", {}, ""},
+    {"no space before the name", "scenes/CGameScene.cpp", "#include\"world/CWorldMap.h\"",
+     {"world/CWorldMap.h"}, "world/CWorldMap.h"},
+    {"spaces around the hash", "scenes/CGameScene.cpp", "  #  include <world/CWorldMap.h>",
+     {"world/CWorldMap.h"}, "world/CWorldMap.h"},
+    {"an include in a comment is none", "scenes/CGameScene.cpp", "// #include \"world/CWorldMap.h\"",
+     {"world/CWorldMap.h"}, ""},
+};
+
+class Resolving : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(Resolving, FindsTheHeaderTheCompilerOpens) {
+    const ResolveCase& c = GetParam();
+    const auto holds = [&](const std::string& path) { return c.tree.count(path) != 0; };
+    EXPECT_EQ(Resolve(c.file, IncludeOf(c.line), holds), c.header) << c.file << ": " << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, Resolving, ::testing::ValuesIn(kResolveCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+struct UnrankedCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::set<std::string> unranked;
+};
+
+const UnrankedCase kUnrankedCases[] = {
+    {"a folder of headers alone needs a rank", {"world/CWorldMap.h", "world/pieces/Piece.h"}, {"world/pieces"}},
+    {"a new platform module needs a rank", {"platform/Joystick.h", "platform/Net.h"}, {"platform/Joystick"}},
+    {"the font half is the text module's", {"platform/FontCache.cpp"}, {}},
+    {"a new tools room needs a rank", {"tools/replay/Replay.h", "tools/loopback/GameWorld.h"}, {"tools/replay"}},
+    {"a file at the top needs a rank", {"Orven.h"}, {""}},
+    {"the folders around the code need none", {"tests/world/Helpers.h", "bench/Scene.h", "fuzz/Harness.h"}, {}},
+    {"a build tree needs none", {"build-test/CMakeFiles/Check.cpp"}, {}},
+};
+
+class Rooms : public ::testing::TestWithParam<UnrankedCase> {};
+
+TEST_P(Rooms, WithoutARankAreFound) { EXPECT_EQ(RoomsWithoutRank(GetParam().files), GetParam().unranked); }
+
+INSTANTIATE_TEST_SUITE_P(Layers, Rooms, ::testing::ValuesIn(kUnrankedCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
 TEST(Layers, EveryGameFolderHasARank) {
-    std::vector<std::string> unranked;
-    for (const std::string& folder : GameFolders())
-        if (!RankOf(folder)) unranked.push_back(folder);
-    EXPECT_FALSE(GameFolders().empty()) << "the build named no game folder";
-    EXPECT_TRUE(unranked.empty()) << ::testing::PrintToString(unranked);
+    const std::vector<std::string> files = CodeFilesIn(IsGameTop);
+    EXPECT_FALSE(files.empty()) << "no game file found";
+    EXPECT_TRUE(RoomsWithoutRank(files).empty()) << ::testing::PrintToString(RoomsWithoutRank(files));
 }
 
 TEST(Layers, EveryPlatformFileHasARank) {
-    std::vector<std::string> unranked;
-    for (const std::string& file : TreeFiles())
-        if (TopFolder(file) == "platform" && !RankOf(RoomOf(file))) unranked.push_back(file);
-    EXPECT_TRUE(unranked.empty()) << ::testing::PrintToString(unranked);
+    const std::vector<std::string> files = CodeFilesIn([](const std::string& top) { return top == "platform"; });
+    EXPECT_TRUE(RoomsWithoutRank(files).empty()) << ::testing::PrintToString(RoomsWithoutRank(files));
 }
+
+TEST(Layers, EveryToolsFolderHasARank) {
+    const std::vector<std::string> files = CodeFilesIn([](const std::string& top) { return top == "tools"; });
+    EXPECT_TRUE(RoomsWithoutRank(files).empty()) << ::testing::PrintToString(RoomsWithoutRank(files));
+}
+
+// A row's header as its file includes it: a path alone is a quoted include from the top, anything
+// else the whole line.
+std::string IncludeLine(const char* header) {
+    return std::strchr(header, '#') ? header : "#include \"" + std::string(header) + "\"";
+}
+
+// The tree a row is judged in: the source tree, and a header of a folder that does not exist, so
+// that a room without a rank can be named.
+bool RowTreeHolds(const std::string& path) { return path == "world/pieces/Piece.h" || SourceTreeHolds(path); }
 
 struct IncludeCase {
     const char* name;
@@ -187,6 +337,10 @@ struct IncludeCase {
     const char* header;
     bool allowed;
 };
+
+bool RowAllowed(const IncludeCase& c) {
+    return Allowed(c.file, Resolve(c.file, IncludeOf(IncludeLine(c.header)), RowTreeHolds));
+}
 
 const IncludeCase kIncludeCases[] = {
     {"a surface knows no rasterizer", "platform/Surface.cpp", "platform/raster/RasterTypes.h", false},
@@ -201,7 +355,7 @@ const IncludeCase kIncludeCases[] = {
     {"the keys and the sockets share a rank", "platform/Input.cpp", "platform/Net.h", false},
     {"the sockets know no pump", "platform/Net.cpp", "platform/MessagePump.h", false},
     {"the pump drives the sockets", "platform/MessagePump.cpp", "platform/Net.h", true},
-    {"the platform includes no game header", "platform/MessagePump.cpp", "mpeg/MpegDecoder.h", false},
+    {"the platform includes no game header", "platform/MessagePump.cpp", "mpeg/AudioDecoder.h", false},
     {"the game stands on the platform", "gfx/CGraphicsDevice.cpp", "platform/raster/Raster.h", true},
     {"sound and the connection share a rank", "sound/CSoundManager.cpp", "net/CNetClient.h", false},
     {"a folder includes its own", "world/CWorldMap.cpp", "world/CWorldMap.h", true},
@@ -220,32 +374,50 @@ const IncludeCase kIncludeCases[] = {
     {"the windows reach no scene", "windows/CMenuManager.cpp", "scenes/CGameScene.h", false},
     {"nothing includes the start-up", "scenes/CGameScene.cpp", "app/WinMain.h", false},
     {"a header outside the rooms is not the rule's", "scenes/CGameScene.cpp", "vector", true},
+    {"a climb out of the folder reaches no manager", "windows/items/CNpcMenu.cpp", "#include \"../CMenuManager.h\"", false},
+    {"a climb over to the boxes is the boxes' room", "windows/items/CInventoryMenu.cpp",
+     "#include \"../base/MSGBoxOkCencelText.h\"", true},
+    {"angle brackets reach no manager", "windows/social/CChatWindow.cpp", "#include <windows/CMenuManager.h>", false},
+    {"no space before the name reaches no manager", "windows/social/CChatWindow.cpp",
+     "#include\"windows/CMenuManager.h\"", false},
+    {"spaces after the hash reach no manager", "windows/social/CChatWindow.cpp",
+     "#  include \"windows/CMenuManager.h\"", false},
+    {"the game includes no tool", "world/CWorldMap.cpp", "tools/formats/MapFileWriter.h", false},
+    {"the start-up includes no tool", "app/WinMain.cpp", "tools/loopback/LoopbackServer.h", false},
+    {"the platform includes no tool", "platform/Files.cpp", "tools/samplebase/SampleCodePage.h", false},
+    {"the game includes no test", "scenes/CGameScene.cpp", "tests/support/RowName.h", false},
+    {"the platform includes no test", "platform/Net.cpp", "tests/support/RowName.h", false},
+    {"the game includes no benchmark", "gfx/CGraphicsDevice.cpp", "bench/RasterScene.h", false},
+    {"the game includes no fuzz target", "windows/CMenuManager.cpp", "fuzz/FuzzWindowsSetup.h", false},
+    {"a room without a rank is refused", "world/CWorldMap.cpp", "world/pieces/Piece.h", false},
+    {"a room without a rank is refused to itself", "world/pieces/Piece.cpp", "world/pieces/Piece.h", false},
+    {"a system header is outside the tree", "platform/Net.cpp", "#include <sys/socket.h>", true},
+    {"a test includes what it tests", "tests/windows/CMenuBar_test.cpp", "windows/CMenuManager.h", true},
 };
 
 class Includes : public ::testing::TestWithParam<IncludeCase> {};
 
 TEST_P(Includes, AreAllowedOnlyDownward) {
     const IncludeCase& c = GetParam();
-    EXPECT_EQ(Allowed(c.file, c.header), c.allowed) << c.file << " -> " << c.header;
+    EXPECT_EQ(RowAllowed(c), c.allowed) << c.file << " -> " << c.header;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, Includes, ::testing::ValuesIn(kIncludeCases),
                          [](const auto& info) { return RowName(info.param.name); });
 
-// The includes of the tree that climb, by the ranks given.
-std::vector<std::string> UpwardIncludes(const RankMap& ranks) {
-    const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
-    std::vector<std::string> upward;
-    ForEachLine([&](const std::string& file, const std::string& line) {
-        std::smatch m;
-        if (std::regex_search(line, m, include) && !Allowed(file, m[1].str(), ranks))
-            upward.push_back(file + " -> " + m[1].str());
-    }, ranks);
-    return upward;
+// The includes of the files given that the rule refuses, each with the header the compiler opens.
+std::vector<std::string> RefusedIncludes(const std::vector<std::string>& files) {
+    std::vector<std::string> refused;
+    ForEachLine(files, [&](const std::string& file, const std::string& line) {
+        const std::string header = Resolve(file, IncludeOf(line), SourceTreeHolds);
+        if (!Allowed(file, header)) refused.push_back(file + " -> " + header);
+    });
+    return refused;
 }
 
 TEST(Layers, NoFileIncludesARoomAtOrAboveItsOwn) {
-    const std::vector<std::string> upward = UpwardIncludes(Ranks());
+    const std::vector<std::string> upward =
+        RefusedIncludes(CodeFilesIn([](const std::string& top) { return top != "tools"; }));
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
 }
 
@@ -258,21 +430,34 @@ const IncludeCase kToolIncludeCases[] = {
     {"the format writers know no sample", "tools/formats/CurseListWriter.h", "tools/samplebase/SampleCodePage.h", false},
     {"a registered writer uses the sample's data", "tools/sample/Maps.cpp", "tools/sampledata/SampleMaps.h", true},
     {"the programs run the loopback server", "tools/loopback-server.cpp", "tools/loopback/LoopbackServer.h", true},
-    {"a game header is not the tools' rule", "tools/loopback/GameWorld.cpp", "world/CharacterRecord.h", true},
+    {"the loopback server stands on the game's records", "tools/loopback/GameWorld.cpp", "world/CharacterRecord.h", true},
+    {"the loopback server prices without the shop window", "tools/loopback/NpcShopAnswers.cpp",
+     "windows/items/CNpcMenu.h", false},
+    {"the loopback server names guilds without their window", "tools/loopback/GuildAnswers.cpp",
+     "windows/social/CGuildNameMenu.h", false},
+    {"the loopback server stands on nothing of the windows", "tools/loopback/GameWorld.cpp",
+     "windows/base/CMenuBase.h", false},
+    {"the loopback server reaches a window by angle brackets neither", "tools/loopback/NpcShopAnswers.cpp",
+     "#include <windows/items/CNpcMenu.h>", false},
+    {"the sample's writers lay out the windows", "tools/sample/InventoryMenu.cpp", "windows/items/CInventoryMenu.h", true},
+    {"the programs start the client", "tools/launch-encode.cpp", "app/LaunchArgs.h", true},
+    {"a climb over to the base is the base's room", "tools/loopback/GameWorld.cpp",
+     "#include \"../samplebase/SampleCatalogue.h\"", true},
+    {"a climb over to the sample's data is refused", "tools/loopback/GameWorld.cpp",
+     "#include \"../sampledata/SampleTables.h\"", false},
+    {"the tools include no test", "tools/loopback/GameWorld.cpp", "tests/support/RowName.h", false},
+    {"the tools include no benchmark", "tools/sampledata/SampleMaps.cpp", "bench/RasterScene.h", false},
+    {"the tools include no fuzz target", "tools/formats/BmpWriter.cpp", "fuzz/FuzzWindowsSetup.h", false},
+    {"the tools include no room without a rank", "tools/sample/Maps.cpp", "world/pieces/Piece.h", false},
 };
 
-class ToolIncludes : public ::testing::TestWithParam<IncludeCase> {};
-
-TEST_P(ToolIncludes, AreAllowedOnlyDownward) {
-    const IncludeCase& c = GetParam();
-    EXPECT_EQ(Allowed(c.file, c.header, ToolRanks()), c.allowed) << c.file << " -> " << c.header;
-}
-
-INSTANTIATE_TEST_SUITE_P(Layers, ToolIncludes, ::testing::ValuesIn(kToolIncludeCases),
+INSTANTIATE_TEST_SUITE_P(ToolLayers, Includes, ::testing::ValuesIn(kToolIncludeCases),
                          [](const auto& info) { return RowName(info.param.name); });
 
 TEST(Layers, NoToolIncludesARoomAtOrAboveItsOwn) {
-    const std::vector<std::string> upward = UpwardIncludes(ToolRanks());
+    std::vector<std::string> upward = RefusedIncludes(CodeFilesIn([](const std::string& top) { return top == "tools"; }));
+    // Until the loopback server prices and names guilds on its own: delete this line then.
+    for (const char* known : {"tools/loopback/NpcShopAnswers.cpp -> windows/items/CNpcMenu.h", "tools/loopback/GuildAnswers.cpp -> windows/social/CGuildNameMenu.h"}) std::erase(upward, known);
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
 }
 
@@ -329,8 +514,7 @@ INSTANTIATE_TEST_SUITE_P(Layers, PlatformNamespaces, ::testing::ValuesIn(kNamesp
 // none reads as a game folder's: net::Send would send the reader to net/.
 TEST(Layers, EveryPlatformNamespaceIsPlatforms) {
     std::vector<std::string> outside;
-    for (const std::string& file : TreeFiles()) {
-        if (TopFolder(file) != "platform") continue;
+    for (const std::string& file : CodeFilesIn([](const std::string& top) { return top == "platform"; })) {
         std::ifstream in(fs::path(ORVEN_SOURCE_DIR) / file);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (const std::string& name : FileLevelNamespaces(text))
@@ -384,8 +568,7 @@ INSTANTIATE_TEST_SUITE_P(Layers, SystemHeaders, ::testing::ValuesIn(kHeaderCases
 
 TEST(Layers, NoGameFolderIncludesASystemLibrary) {
     std::vector<std::string> found;
-    ForEachLine([&](const std::string& file, const std::string& line) {
-        if (TopFolder(file) == "platform") return;
+    ForEachLine(CodeFilesIn(IsGameTop), [&](const std::string& file, const std::string& line) {
         const std::string header = IncludedHeader(line);
         if (!header.empty() && IsSystemLibraryHeader(header)) found.push_back(file + " -> " + header);
     });

@@ -116,11 +116,11 @@ TEST(FrameTime, ImplausibleFramesBecomeAThirtiethOfASecond) {
     platform::sys::SetPerformanceCounterHook([](int64_t* f) { *f = 1000000; return true; }, [&] { return now; });
     ResetGameStateForTests();
     now = 5000000;
-    UpdateFrameTime();   // the first frame measures from the clock's zero point
+    platform::frametime::UpdateFrameTime();   // the first frame measures from the clock's zero point
     EXPECT_FLOAT_EQ(FrameSeconds, 0.033333f);
     for (const auto& c : cases) {
         now += int64_t(std::llround(c.seconds * 1000000));
-        UpdateFrameTime();
+        platform::frametime::UpdateFrameTime();
         EXPECT_FLOAT_EQ(FrameSeconds, c.want) << c.name;
         EXPECT_FLOAT_EQ(FramesPerSecond, 1.0f / c.want) << c.name;
     }
@@ -133,9 +133,9 @@ TEST(FrameTime, WithoutAFineCounterTheTickCountServes) {
     platform::sys::SetPerformanceCounterHook([](int64_t*) { return false; }, nullptr);
     platform::sys::SetTickCountHook([&] { return tick; });
     ResetGameStateForTests();
-    UpdateFrameTime();
+    platform::frametime::UpdateFrameTime();
     tick += 250;
-    UpdateFrameTime();
+    platform::frametime::UpdateFrameTime();
     EXPECT_NEAR(FrameSeconds, 0.25f, 1e-5);
     platform::sys::SetPerformanceCounterHook(nullptr, nullptr);
     platform::sys::SetTickCountHook(nullptr);

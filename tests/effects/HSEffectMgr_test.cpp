@@ -197,7 +197,7 @@ TEST_F(EffectMgrTest, EffectsStepOnceWhenMoreThanAStepHasGathered) {
         EXPECT_EQ(seen, c.frames) << c.name;
         mgr.StopEffect(40);
     }
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 TEST_F(EffectMgrTest, TheCameraIsHandedOverMirrored) {

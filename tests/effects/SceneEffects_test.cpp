@@ -303,7 +303,7 @@ TEST(PickEffect, TheMarkerRunsTwentyFramesASecondWhileShown) {
     CPickEffect hidden;
     hidden.Animate();
     EXPECT_EQ(hidden.frame, 0.0f) << "a hidden marker does not run";
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 TEST(PickEffect, LoadHalvesTheSizeAndASchoolOutsideOneToThreeHides) {
@@ -355,7 +355,7 @@ protected:
         Camera.target = {0, 0, 0};
         Camera.up = {0, 1, 0};
     }
-    void TearDown() override { ResetFrameTimeForTests(); }
+    void TearDown() override { platform::frametime::ResetFrameTimeForTests(); }
     EffectRig rig{8, 8};
     CSnow snow;
 };

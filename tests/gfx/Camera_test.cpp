@@ -54,8 +54,6 @@ TEST(Camera, StraightAboveKeepsTheLastYawAndNeverGoesNaN) {
     EXPECT_EQ(cam.distance, 0.0f);
 }
 
-bool g_restricted = false;
-
 struct ZoomCase {
     const char* name;
     float start, factor;
@@ -72,17 +70,15 @@ const ZoomCase kZoomCases[] = {
 };
 
 TEST(Camera, ZoomStaysWithinItsLimits) {
-    CCamera::RestrictedMode = [] { return g_restricted; };
     for (const ZoomCase& c : kZoomCases) {
-        g_restricted = c.restricted;
         CCamera cam;
+        cam.restrictedMode = c.restricted;
         cam.target = {10, 0, 20};
         cam.SetEyeXYZ(10 + c.start * 0.6f, c.start * 0.8f, 20);
         cam.Zoom(c.factor);
         EXPECT_NEAR(cam.distance, c.result, 0.05f) << c.name;
         EXPECT_NEAR(cam.pitch, std::acos(0.6f) * 57.295776f, 1e-2) << c.name << ": direction kept";
     }
-    CCamera::RestrictedMode = nullptr;
     CCamera still;
     still.eye = still.target;
     still.distance = 0;

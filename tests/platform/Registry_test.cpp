@@ -10,6 +10,9 @@
 
 namespace {
 
+using platform::registryaccess::RegReadUserValue;
+using platform::registryaccess::RegWriteUserValue;
+
 class RegistryStore : public ::testing::Test {
 protected:
     void SetUp() override {

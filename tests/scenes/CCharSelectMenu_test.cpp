@@ -196,12 +196,13 @@ TEST_F(SelectWindows, StartHandsTheSlotToTheGameAndStoresTheName) {
     LocalPlayer.reset();
 
     uint32_t position = 0, size = sizeof position;
-    ASSERT_TRUE(RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, &size));
+    ASSERT_TRUE(
+        platform::registryaccess::RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &position, &size));
     EXPECT_EQ(position, 1u);
     char name[16];
     std::memset(name, 'x', sizeof name);
     uint32_t nameSize = sizeof name;
-    ASSERT_TRUE(RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize));
+    ASSERT_TRUE(platform::registryaccess::RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize));
     EXPECT_EQ(nameSize, 7u) << "stored without its terminator";
     EXPECT_EQ(std::string(name, 7), "Seolhwa");
 
@@ -321,7 +322,7 @@ TEST_F(SelectWindows, PanelSlidesOutAndBackInHalfASecond) {
     w.OnMouse(600, 10, 0);   // 270 reached: back at rest
     EXPECT_EQ(w.sliding, 0u);
     EXPECT_FLOAT_EQ(SelectPanelAngle, 90);
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 // The slide's clipping stays its own: after a turn the panel at rest shows its art where it was.
@@ -340,7 +341,7 @@ TEST_F(SelectWindows, ThePanelAtRestIsWholeAfterASlide) {
     w.Draw();
     EXPECT_EQ(Px(0, 100), Where(0, 100));
     EXPECT_EQ(Px(189, 300), Where(189, 300));
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST_F(Attack, ClickedMonsterInReachIsAttackedAndReported) {
     }
     EXPECT_TRUE(reported);
     EXPECT_GE(m->bloodFrame, 1.0f);
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 struct ApproachCase {
@@ -337,7 +337,7 @@ TEST_P(Approach, AClickedMonsterOutOfReachIsWalkedUpToAndAttackedOnArrival) {
     EXPECT_TRUE(UpdateUntil(reported, 200, wide)) << "the attack goes on to its hit frame";
     EXPECT_EQ(LocalPlayer->action, 3u);
     EXPECT_EQ(Steps().size(), size_t(x - 6));
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Approach, ::testing::ValuesIn(kApproaches),
@@ -369,7 +369,7 @@ TEST_F(Attack, ARightClickedTargetCharacterStopsTheWalkAtTheStepsEnd) {
     UpdateUntil([] { return false; }, 100, wide);
     EXPECT_EQ(LocalPlayer->tilePos.x, 6.0f);
     EXPECT_EQ(Steps().size(), 1u) << "no step after the first";
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 TEST_F(Attack, AttackEndsOnceTheMonsterIsDead) {
@@ -388,7 +388,7 @@ TEST_F(Attack, AttackEndsOnceTheMonsterIsDead) {
     for (const auto& f : sent) stops += Hex(f) == "4C 04";
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(LocalPlayer->targetId, -1);
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 }  // namespace

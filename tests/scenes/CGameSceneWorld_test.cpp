@@ -78,7 +78,7 @@ protected:
         LocalPlayer.reset();
         TableMgr.FreeAll();
         TextScript.reset();
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
         GraphicsFixture::TearDown();
     }
     void Run(const std::vector<uint8_t>& payload) {

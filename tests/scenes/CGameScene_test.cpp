@@ -137,10 +137,24 @@ TEST_F(GameScene, WeatherAndRestrictionPackets) {
     EXPECT_EQ(scene.flags.restrictedMode, 1);
     EXPECT_EQ(scene.flags.cursorHidden, 1);
     EXPECT_EQ(scene.menus.inventoryMenu.openId, 0) << "the inventory is closed by opening it again";
+    EXPECT_TRUE(Camera.restrictedMode) << "the camera may zoom out further";
+    Camera.target = Vector3{0, 0, 0};
+    Camera.SetEyeXYZ(6000, 8000, 0);   // 10000 away, beyond the unrestricted 6900
     Queue(Payload(0x747));
     scene.ProcessPackets();
     EXPECT_EQ(scene.flags.restrictedMode, 0);
     EXPECT_EQ(scene.flags.cursorHidden, 1) << "0x747 leaves the cursor hidden";
+    EXPECT_FALSE(Camera.restrictedMode);
+    EXPECT_NEAR(Camera.distance, 6900, 0.05f) << "leaving zooms within the unrestricted limit";
+}
+
+TEST_F(GameScene, ASceneEndedInRestrictedModeLeavesTheCameraUnrestricted) {
+    auto ending = std::make_unique<CGameScene>();
+    Queue(Payload(0x746));
+    ending->ProcessPackets();
+    ASSERT_TRUE(Camera.restrictedMode);
+    ending.reset();
+    EXPECT_FALSE(Camera.restrictedMode);
 }
 
 TEST_F(GameScene, ResultTwoSetsReadyWithoutPlacingThePlayer) {
@@ -218,7 +232,7 @@ TEST_P(Clock, AdvancesTwelveGameSecondsAfterMoreThanTwoRealSeconds) {
     EXPECT_EQ(std::vector<int>({c.second, c.minute, c.hour, c.day, c.month, c.year}),
               std::vector<int>({e.second, e.minute, e.hour, e.day, e.month, e.year}))
         << GetParam().name;
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Clock, ::testing::ValuesIn(kClocks));
@@ -575,7 +589,7 @@ TEST_P(CameraKeys, TurnTheCameraByTheFrameTime) {
     if (turned < -180) turned += 360;
     // CCamera::Yaw by r radians lowers the yaw angle by r in degrees.
     EXPECT_NEAR(-turned, GetParam().turn * 0.1f * 57.29578f, 0.05f) << GetParam().name;
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
     InputDevice.reset();
 }
 
@@ -595,7 +609,7 @@ TEST_F(GameScene, TheClockStandsInRestrictedModeAndWhileThePlayerIsDead) {
     LocalPlayer->action = 1;
     for (int i = 0; i < 3; ++i) scene.Update();
     EXPECT_EQ(scene.clock.second, 22);
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ protected:
         SoundVolume = 0;
     }
     static void StoreVolume(uint32_t value) {
-        ASSERT_TRUE(RegWriteUserValue(kConfigKey, "Sound Volume", REG_DWORD, &value, sizeof value));
+        ASSERT_TRUE(
+            platform::registryaccess::RegWriteUserValue(kConfigKey, "Sound Volume", REG_DWORD, &value, sizeof value));
     }
 
     ScratchDir dir;

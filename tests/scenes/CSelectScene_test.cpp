@@ -132,7 +132,7 @@ TEST(SelectScene, PreviewMotionLoopsAtItsLastFrame) {
     preview.motion = 999;   // no such motion: the first frame holds
     preview.Animate();
     EXPECT_FLOAT_EQ(preview.frame, 1.0f);
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
     TableMgr.FreeAll();
 }
 
@@ -163,7 +163,7 @@ TEST(SelectScene, CarouselTurnTakesHalfASecond) {
         EXPECT_NEAR(scene.stageAngle, turned, 1e-4f) << c.fps;
     }
     SelectedSlot = 0;
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 class SelectStage : public GraphicsFixture {

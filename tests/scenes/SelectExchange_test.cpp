@@ -132,9 +132,10 @@ protected:
     static void Store(const std::optional<Stored>& s) {
         if (!s) return;   // nothing stored: the first start on this machine
         const Stored& v = *s;
-        ASSERT_TRUE(RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &v.position, 4));
-        ASSERT_TRUE(RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, v.name.c_str(),
-                                      uint32_t(v.name.size() + 1)));
+        ASSERT_TRUE(
+            platform::registryaccess::RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &v.position, 4));
+        ASSERT_TRUE(platform::registryaccess::RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ,
+                                                                v.name.c_str(), uint32_t(v.name.size() + 1)));
     }
 
     // Runs the scene's start against the server: the list request is answered with `list` (or by the

@@ -39,6 +39,7 @@ inline LastPlayer ReadLastPlayer() {
     uint32_t size = 4;
     char name[32] = {};
     uint32_t nameSize = sizeof name;
+    using platform::registryaccess::RegReadUserValue;
     p.saved = RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &p.slot, &size) == 1 &&
               RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &nameSize) == 1;
     if (p.saved) p.name.assign(name, nameSize);

@@ -79,7 +79,7 @@ protected:
         link.Close();
         stop = true;
         if (serverSide.joinable()) serverSide.join();
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
         TableMgr.FreeAll();
         ChatFixture::TearDown();
     }
@@ -228,7 +228,7 @@ TEST_F(WandererRoundTrip, AnInvitationLeftForThirtySecondsLapsesAndTheNextIsTake
     Serve();
     EXPECT_EQ(menus.partyMenu.HasParty(), 0);
     EXPECT_NE(ImeInput.mode, kPromptEntryField) << "the question left the chat line";
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
     FormParty();
 }
 

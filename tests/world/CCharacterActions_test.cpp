@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         platform::sys::SetRandHook({});
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
     }
     static void Make(CCharacter& c, bool local) {
         c.record.kind = 1;

@@ -73,7 +73,7 @@ protected:
         arena.others = {&victim, &other};
     }
     void TearDown() override {
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
         TableMgr.FreeAll();
     }
     int Count(const std::string& payload) const { return int(std::count(arena.sent.begin(), arena.sent.end(), payload)); }

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         SetActiveGrid(nullptr);
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
     }
     void Wall(int x, int z) {
         walk[size_t(z) * kSize + size_t(x)] = 0;

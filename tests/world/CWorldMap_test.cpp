@@ -399,7 +399,7 @@ TEST_F(WorldMap, UpdateFollowsThePlayerAndMovesTheWater) {
     CWorldMap map;
     map.Update(Vector3{20000.0f, 0.0f, 9000.9f});   // no region yet: nothing to move, nothing breaks
     ASSERT_TRUE(map.LoadMap(1, nullptr));
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
     FrameSeconds = 0.05f;
     map.Update(Vector3{20000.7f, 50.0f, 9001.9f});
     EXPECT_EQ(map.OriginX(), 11000);
@@ -407,7 +407,7 @@ TEST_F(WorldMap, UpdateFollowsThePlayerAndMovesTheWater) {
     EXPECT_FLOAT_EQ(map.TerrainSet()->waterPhase, 1.0f);
     map.Update(Vector3{0, 0, 0});
     EXPECT_FLOAT_EQ(map.TerrainSet()->waterPhase, 2.0f);
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 TEST(TerrainSet, WaveTableHoldsOneWavePerAmplitude) {

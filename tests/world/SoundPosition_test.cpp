@@ -44,7 +44,7 @@ protected:
         SoundMgr.reset();
         TableMgr.FreeAll();
         Camera = CCamera{};
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
     }
     // The region with its origin, the two sounds beside it, the tables and a fresh sound manager.
     void Start(const SampleTables& tables, int32_t originX, int32_t originZ) {

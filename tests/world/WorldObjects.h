@@ -57,7 +57,7 @@ protected:
         scene.items.Clear();
         SetActiveGrid(nullptr);
         TableMgr.FreeAll();
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
         Base::TearDown();
     }
     void Load(const SampleTables& tables) {

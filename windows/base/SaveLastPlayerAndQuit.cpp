@@ -15,10 +15,11 @@ namespace {
 void SaveLastPlayerAndQuit(CGameSceneLink* scene) {
     if (scene) {
         uint32_t slot = scene->ChosenSlot();
-        RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, 4);
+        platform::registryaccess::RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, 4);
         if (const CharacterRecord* player = scene->PlayerRecord()) {
             std::string name = player->Name();
-            RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name.c_str(), uint32_t(name.size()));
+            platform::registryaccess::RegWriteUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name.c_str(),
+                                                        uint32_t(name.size()));
         }
     }
     platform::messagequeue::PostQuitMessage(0);

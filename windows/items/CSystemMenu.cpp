@@ -348,7 +348,7 @@ void CSystemMenu::Close() {
 void CSystemMenu::PollReturnToSelect() {
     if (!returnRequested) return;
     uint32_t slot = manager && manager->scene ? manager->scene->ChosenSlot() : 0;
-    RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, 4);
+    platform::registryaccess::RegWriteUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, 4);
     if (!NetClient.Connect(platform::window::TheWindow(), LoginServerAddress.c_str(), LoginServerPort)) {
         platform::sys::MessageBox(platform::window::TheWindow(), kReconnectFailed, "Error");
         platform::sys::Exit(-1);
@@ -361,5 +361,5 @@ void CSystemMenu::SaveSoundVolume() {
     // The installer makes this key; without it the volume stays unsaved.
     if (!platform::registry::KeyExists(kConfigKey)) return;
     uint32_t stored = uint32_t(SoundVolume + 10000);
-    RegWriteUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, 4);
+    platform::registryaccess::RegWriteUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, 4);
 }

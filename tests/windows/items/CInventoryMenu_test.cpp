@@ -421,7 +421,7 @@ TEST_F(Inventory, TheFlashRunsThroughItsFramesAndEnds) {
     menus.itemUpgradeMenu.itemSlot = 25;   // not shown without scrolling
     inv.StartSlotAnimation(0.04f);
     EXPECT_EQ(inv.flashControl, 0);
-    ResetFrameTimeForTests();
+    platform::frametime::ResetFrameTimeForTests();
 }
 
 TEST_F(Inventory, HoveringASlotShowsItsItemAndAnEmptyOneNothing) {

@@ -168,12 +168,12 @@ TEST_F(System, QuitAnswerWritesTheLastPlayer) {
     menu.OnPacket(0x3F0, nullptr, 0);
     char name[16] = {};
     uint32_t size = sizeof name;
-    ASSERT_EQ(RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &size), 1);
+    ASSERT_EQ(platform::registryaccess::RegReadUserValue(kPlayerDataKey, "LastPlayerName", REG_SZ, name, &size), 1);
     EXPECT_EQ(size, 3u) << "the name without its terminating zero";
     EXPECT_EQ(std::string(name, size), "abc");
     uint32_t slot = 0;
     size = 4;
-    ASSERT_EQ(RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, &size), 1);
+    ASSERT_EQ(platform::registryaccess::RegReadUserValue(kPlayerDataKey, "LastPlayerPos", REG_DWORD, &slot, &size), 1);
     EXPECT_EQ(slot, 2u);
 }
 
@@ -186,7 +186,7 @@ TEST_F(System, ReturnButtonSendsOnceAndSavesTheVolumeOnlyUnderTheConfigKey) {
     EXPECT_EQ(side.inGame, 0u);
     EXPECT_EQ(menus.inventoryMenu.requestPending, 1u) << "nothing more leaves the inventory";
     uint32_t stored = 0, size = 4;
-    EXPECT_EQ(RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size), 0)
+    EXPECT_EQ(platform::registryaccess::RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size), 0)
         << "no Config key, no write";
 
     side.inGame = 1;
@@ -195,10 +195,10 @@ TEST_F(System, ReturnButtonSendsOnceAndSavesTheVolumeOnlyUnderTheConfigKey) {
     EXPECT_EQ(side.inGame, 1u) << "the flag stays while the request was dropped";
 
     uint32_t zero = 0;
-    ASSERT_EQ(RegWriteUserValue(kConfigKey, "Other", REG_DWORD, &zero, 4), 1);
+    ASSERT_EQ(platform::registryaccess::RegWriteUserValue(kConfigKey, "Other", REG_DWORD, &zero, 4), 1);
     menu.requestPending = 0;
     Click(4);
-    ASSERT_EQ(RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size), 1);
+    ASSERT_EQ(platform::registryaccess::RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size), 1);
     EXPECT_EQ(stored, 8500u);
 }
 

@@ -42,7 +42,7 @@ protected:
         scene.playerId = kMe;
     }
     void TearDown() override {
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
         WindowsFixture::TearDown();
     }
     void Packet(uint16_t type, const std::vector<uint8_t>& body) {

@@ -61,7 +61,7 @@ protected:
         }
     }
     void TearDown() override {
-        ResetFrameTimeForTests();
+        platform::frametime::ResetFrameTimeForTests();
         TableMgr.FreeAll();
         WindowsFixture::TearDown();
     }
