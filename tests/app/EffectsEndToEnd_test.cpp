@@ -253,6 +253,35 @@ TEST_P(EffectsSparks, FlyApart) {
 INSTANTIATE_TEST_SUITE_P(Rows, EffectsSparks, ::testing::ValuesIn(kSparks),
                          [](const auto& info) { return RowName(info.param.name); });
 
+// The blood of a skill's hit on the player (0x460 on character 100), at two frames of its ten: the
+// drops have flown apart and fallen, and the light they add is red. The billboard only adds light,
+// so green or blue in it would lighten what it covers rather than colour it (the rings that blood
+// was, of 0xE02020, added about a fifth of their light in green and blue, and their middle stayed
+// where it was).
+TEST(EffectsEndToEnd, BloodFallsInRedDrops) {
+    GameHarness h("expect 455 120000\nsend 6004 0100 03 6400\n");
+    h.StillGameSide();
+    ASSERT_TRUE(h.EnterWorld(0));
+    h.HoldFrameClock();
+    h.TypeChatLine("/bow");
+    ASSERT_TRUE(h.Await("the blood", [] { return LocalPlayer->bloodFrame >= 1.0f; }));
+    auto litAt = [&](int frame) {
+        EXPECT_TRUE(h.AwaitWithin("blood frame " + std::to_string(frame), GameHarness::kClickEffectMs,
+                                  [&] { return LocalPlayer->bloodFrame >= float(frame) + 1.0f; }));
+        const float kept = LocalPlayer->bloodFrame;
+        EXPECT_EQ(int(kept - 1.0f), frame) << "the frame looked at";
+        return LitPixels(h, [] { LocalPlayer->bloodFrame = 0; }, PlayerAt, [&] { LocalPlayer->bloodFrame = kept; });
+    };
+    const Lit early = litAt(2), late = litAt(7);
+    for (const Lit& lit : {early, late}) {
+        EXPECT_GT(lit.count, 40);
+        EXPECT_GT(lit.red / (lit.red + lit.others), 0.95) << "red " << lit.red << ", green and blue " << lit.others;
+    }
+    EXPECT_GT(late.y - early.y, 8.0) << "the drops fall: their middle from " << early.y << " to " << late.y;
+    EXPECT_GT(late.spread, 1.5 * early.spread) << "and fly apart";
+    EXPECT_EQ(h.boxes.Shown(), std::vector<std::string>{});
+}
+
 // The effects script of scripts/game hits the sample's monsters in view of the spawn: its hit and
 // the blood on the first (0x460, then in the list of 0x45F), then on the second.
 TEST(EffectsEndToEnd, TheEffectsScriptsHitsLandOnTheSampleMonsters) {
