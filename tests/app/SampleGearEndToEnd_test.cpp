@@ -5,6 +5,8 @@
 // shows, before and after a revival.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "scenes/GameState.h"
 #include "support/GameHarness.h"
 #include "support/LookedAtScreens.h"
+#include "support/PixelColour.h"
 #include "tools/loopback/GameWorld.h"
 #include "world/CMonster.h"
 #include "world/CMyCharacter.h"
@@ -29,7 +32,46 @@ using Screen = std::vector<uint16_t>;
 struct Added {
     int count = 0;
     double x = 0, y = 0;
+    int seenOverGrass = 0;   // of them near the player, those whose light added to grass plainly shows
 };
+
+// Within this many pixels of where the player stands on the screen.
+constexpr double kNearPlayer = 120;
+
+// CIE L*a*b* (D65) of an sRGB colour: how far apart two colours look is the distance between them,
+// about 2 for the least difference one sees side by side.
+std::array<double, 3> Lab(const Rgb& c) {
+    double linear[3];
+    for (int k = 0; k < 3; ++k) {
+        const double u = c[size_t(k)] / 255.0;
+        linear[k] = u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+    }
+    const double x = (0.4124 * linear[0] + 0.3576 * linear[1] + 0.1805 * linear[2]) / 0.9505;
+    const double y = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    const double z = (0.0193 * linear[0] + 0.1192 * linear[1] + 0.9505 * linear[2]) / 1.089;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+double LookApart(const Rgb& a, const Rgb& b) {
+    const auto p = Lab(a), q = Lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+// The grass of a frame: of its pixels where green leads, the one of middle green.
+Rgb Grass(const Screen& s) {
+    std::vector<Rgb> green;
+    for (uint16_t p : s) {
+        const Rgb c = Rgb565To888(p);
+        if (c[1] > c[0] + 20 && c[1] > c[2] + 20) green.push_back(c);
+    }
+    if (green.empty()) return {0, 0, 0};
+    std::nth_element(green.begin(), green.begin() + long(green.size() / 2), green.end(),
+                     [](const Rgb& a, const Rgb& b) { return a[1] < b[1]; });
+    return green[green.size() / 2];
+}
+
+constexpr double kPlainlySeen = 20;   // apart on the L*a*b* scale
+
 Added AddedBy(GameHarness& h, const char* name, const std::function<void()>& hide) {
     const Screen with = h.Screen();
     SaveForLooking(with, 640, 480, name);
@@ -38,13 +80,22 @@ Added AddedBy(GameHarness& h, const char* name, const std::function<void()>& hid
     const Screen without = h.Screen();
     GameScene->Draw();
     EXPECT_EQ(h.Screen(), without) << "the same frame drawn again";
+    const Rgb grass = Grass(without);
+    const auto [px, py] = GameHarness::OnScreen(LocalPlayer->RenderPosition());
     Added a;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            if (with[size_t(y) * 640 + size_t(x)] == without[size_t(y) * 640 + size_t(x)]) continue;
+            const size_t i = size_t(y) * 640 + size_t(x);
+            if (with[i] == without[i]) continue;
             ++a.count;
             a.x += x;
             a.y += y;
+            if (std::hypot(x - px, y - py) >= kNearPlayer) continue;
+            // What the effect adds here, added to the grass instead (its blend only adds).
+            const Rgb on = Rgb565To888(with[i]), off = Rgb565To888(without[i]);
+            Rgb lit = grass;
+            for (size_t k = 0; k < 3; ++k) lit[k] = std::min(255, grass[k] + std::max(0, on[k] - off[k]));
+            a.seenOverGrass += LookApart(lit, grass) >= kPlainlySeen;
         }
     if (a.count) {
         a.x /= a.count;
@@ -52,9 +103,6 @@ Added AddedBy(GameHarness& h, const char* name, const std::function<void()>& hid
     }
     return a;
 }
-
-// Within this many pixels of where the player stands on the screen.
-constexpr double kNearPlayer = 120;
 
 void ExpectNearThePlayer(const Added& a, const char* what) {
     const auto [px, py] = GameHarness::OnScreen(LocalPlayer->RenderPosition());
@@ -106,6 +154,8 @@ TEST(SampleGearEndToEnd, TheStaffArtsAttackDrawsTheWeaponTrail) {
 
     const Added trail = AddedBy(h, "staff-trail", [] { LocalPlayer->body.SetTrailVisible(false); });
     EXPECT_GT(trail.count, 40) << "the trail's pixels";
+    // The pale blue 0x80C0FF the trail had, its light added at half strength, showed so in 4.
+    EXPECT_GT(trail.seenOverGrass, 20) << "the trail's pixels a player sees over grass";
     ExpectNearThePlayer(trail, "the trail");
 }
 

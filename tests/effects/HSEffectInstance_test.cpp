@@ -321,7 +321,7 @@ const SampleCase kSampleCases[] = {
 
 class SampleElementKinds : public ::testing::TestWithParam<SampleCase> {};
 
-// The sample sparks are large and add up to white over whatever they cover, so the other kinds are
+// The sample sparks fly at random over whatever lies under them, so the other kinds are
 // looked for with the emitters taken out.
 TEST_P(SampleElementKinds, EachElementKindLeavesItsOwnPixels) {
     const SampleCase& c = GetParam();

@@ -66,7 +66,8 @@ TEST(SampleScripts, TheThirtySevenScriptsLoadIntoOnePool) {
         EXPECT_NE(scripts[i]->FindEffect("Scene1"), nullptr) << i + 1;
         ExpectResolved(*scripts[i], int(i + 1));
     }
-    EXPECT_EQ(pool.Textures().size(), 11u);   // glow, spark, env, trail, the burst and its three frames, three potions
+    // glow, spark, env, trail, the burst and its three frames, ember, shine, three potions
+    EXPECT_EQ(pool.Textures().size(), 13u);
     EXPECT_EQ(pool.Models().size(), 1u);
     EXPECT_EQ(pool.Motions().size(), 1u);
 
@@ -74,7 +75,7 @@ TEST(SampleScripts, TheThirtySevenScriptsLoadIntoOnePool) {
     for (auto& t : pool.Textures()) t->ResolveFrames(pool);
     std::vector<int> modes(4, 0);
     for (auto& t : pool.Textures()) ++modes[t->playMode];
-    EXPECT_EQ(modes, (std::vector<int>{8, 1, 1, 1}));
+    EXPECT_EQ(modes, (std::vector<int>{10, 1, 1, 1}));
     const CEwsTextureRes* burst = pool.TextureByName("burst.bmp");
     ASSERT_EQ(burst->frames.size(), 3u);
     EXPECT_EQ(burst->frames[2], pool.TextureByName("burst3.bmp"));

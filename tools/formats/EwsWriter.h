@@ -9,6 +9,15 @@
 
 #include "gfx/CMatrix4.h"
 
+// Where each emitter value of a kind 4 key stands among its 28; the colours and gravities are three
+// values each (red, green, blue; x, y, z).
+enum EwsEmitterValue : size_t {
+    kEmitStartColour = 0, kEmitEndColour = 3, kEmitColourRange = 6, kEmitStartAlpha = 9, kEmitEndAlpha = 10,
+    kEmitAlphaRange = 11, kEmitStartSize = 12, kEmitEndSize = 13, kEmitSizeRange = 14, kEmitSpeed = 15,
+    kEmitPassedOn = 16, kEmitSpread = 17, kEmitLife = 18, kEmitLifeRange = 19, kEmitStartGravity = 20,
+    kEmitEndGravity = 23, kEmitSpare = 26, kEmitGravityRange = 27,
+};
+
 // One key of any kind; the element's kind decides which fields are written.
 struct EwsKeyFile {
     uint32_t frame = 0;
@@ -31,7 +40,7 @@ struct EwsKeyFile {
     std::array<float, 3> vector1{}, vector2{}, vector3{1, 1, 1};
     float alpha = 1;
     std::array<float, 3> colour{1, 1, 1};
-    // kind 4: the 28 f32 emitter values in file order, then the emission rate
+    // kind 4: the 28 f32 emitter values in file order (EwsEmitterValue), then the emission rate
     std::array<float, 28> emitter{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 100, 100, 0, 10, 0, 0, 1, 1, 0, -1, 0, 0, -1, 0, 0, 0};
     uint32_t rate = 10;
     // kind 5

@@ -201,7 +201,9 @@ std::vector<MoogongSkillRecord> SampleSkills(int scale) {
         // Caster effects among the cast scripts (skill 4 flies), hits among the hit scripts.
         r.casterEffect = uint8_t(i == 3 ? 16 : 1 + i % 15);
         r.targetEffect = uint8_t(25 + i % 8);
-        r.trailColour = 0xFF80C0FFu;
+        // A warm yellow swing: the trail adds its light at half strength, and over the green grass
+        // the red in it is what shows.
+        r.trailColour = 0xFFFFF040u;
         skills.push_back(r);
     }
     return skills;

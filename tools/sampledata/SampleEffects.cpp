@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleEffects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tools/formats/BmpWriter.h"
@@ -45,7 +46,8 @@ EwsTextureFile AlphaSpot(const std::string& name, uint32_t colour) {
     return t;
 }
 
-EwsTextureFile Spark() { return AlphaSpot("spark.tga", 0xFFE080); }
+EwsTextureFile Spark() { return AlphaSpot("spark.tga", 0xFFC050); }
+EwsTextureFile Ember() { return AlphaSpot("ember.tga", 0xFF9040); }
 
 EwsTextureFile Scrolling() {
     EwsTextureFile t = Bmp("trail.bmp", 0x60A0FF, 2);
@@ -130,15 +132,55 @@ EwsElementFile Billboard(const std::string& name, const std::string& texture, ui
     return b;
 }
 
-EwsElementFile Emitter(const std::string& name, uint32_t from, uint32_t to, uint32_t frames) {
+// How an emitter's sparks look and move, in the particle key's units: sizes are half widths in world
+// units, the speed is units a second, the spread a fraction of pi off the up axis, lives in seconds.
+// The particles draw in their texture's colour; the key's colours say the same to a script's reader.
+struct Sparks {
+    const char* texture;
+    std::array<float, 3> startColour, endColour;
+    float startSize, endSize, sizeRange, speed, spread, life, lifeRange;
+    float height;   // of the emitter over its parent
+};
+// The hit's burst: hot sparks thrown up and out from the shins, shrinking as they fly.
+constexpr Sparks kBurstSparks{"ember.tga", {1.0f, 0.8f, 0.4f}, {1.0f, 0.35f, 0.1f},
+                              14, 2, 6, 480, 0.5f, 0.3f, 0.3f, 120};
+// The caster's sparks round the swing.
+constexpr Sparks kCastSparks{"spark.tga", {1.0f, 0.85f, 0.5f}, {1.0f, 0.5f, 0.2f},
+                             10, 2, 4, 300, 0.6f, 0.3f, 0.3f, 150};
+// A bolt's sparks, shed all round as it flies and left behind.
+constexpr Sparks kBoltSparks{"spark.tga", {1.0f, 0.85f, 0.5f}, {1.0f, 0.5f, 0.2f},
+                             10, 1, 4, 120, 1.0f, 0.25f, 0.25f, 0};
+// The glow's gold motes, rising off the ground.
+constexpr Sparks kGlowMotes{"spark.tga", {1.0f, 0.85f, 0.4f}, {1.0f, 0.6f, 0.2f},
+                            12, 1, 4, 240, 0.35f, 0.5f, 0.5f, 20};
+constexpr float kColourRange = 0.1f;
+
+EwsKeyFile EmitterKey(uint32_t frame, uint32_t rate, const Sparks& look) {
+    EwsKeyFile k = EwsKey(4, frame);
+    std::array<float, 28>& e = k.emitter;
+    for (size_t c = 0; c < 3; ++c) {
+        e[kEmitStartColour + c] = look.startColour[c];
+        e[kEmitEndColour + c] = look.endColour[c];
+        e[kEmitColourRange + c] = kColourRange;
+    }
+    e[kEmitStartSize] = look.startSize;
+    e[kEmitEndSize] = look.endSize;
+    e[kEmitSizeRange] = look.sizeRange;
+    e[kEmitSpeed] = look.speed;
+    e[kEmitSpread] = look.spread;
+    e[kEmitLife] = look.life;
+    e[kEmitLifeRange] = look.lifeRange;
+    k.rate = rate;
+    return k;
+}
+
+EwsElementFile Emitter(const std::string& name, uint32_t from, uint32_t to, uint32_t frames, const Sparks& look) {
     EwsElementFile p = Element(4, name, frames);
-    p.resource = "spark.tga";
-    EwsKeyFile first = EwsKey(4, 0), last = EwsKey(4, frames - 1);
-    first.rate = from;
-    last.rate = to;
-    p.keys.push_back(first);
+    p.resource = look.texture;
+    p.local._42 = look.height;
+    p.keys.push_back(EmitterKey(0, from, look));
     AddEwsKeyRun(p, 1, frames - 2, 3);
-    p.keys.push_back(last);
+    p.keys.push_back(EmitterKey(frames - 1, to, look));
     return p;
 }
 
@@ -213,7 +255,8 @@ EwsFile MakeCasterEws() {
     EwsElementFile anchor = Element(6, "Anchor", 10);
     anchor.keys.push_back(EwsKey(6, 0));
     AddEwsKeyRun(anchor, 1, 9, 2);
-    EwsContainerFile cast = Effect("Cast", {skeleton, blade, trail, Emitter("Spark", 20, 5, 10), anchor});
+    EwsContainerFile cast =
+        Effect("Cast", {skeleton, blade, trail, Emitter("Spark", 20, 5, 10, kCastSparks), anchor});
     cast.links = {{"Skeleton", "Blade"}, {"Skeleton", "Trail"}};
 
     EwsElementFile root = Node("CastNode", "Cast", 20, 9);
@@ -241,8 +284,9 @@ EwsFile MakeFlyingEws() {
     flight.keys.push_back(from);
     AddEwsKeyRun(flight, 1, 19, 3);
     flight.keys.push_back(to);
-    file.containers = {Effect("Bolt", {Billboard("Core", "glow.bmp", 0, 30, 30, 21), Emitter("Sparks", 40, 40, 21)}),
-                       Scene({flight})};
+    file.containers = {
+        Effect("Bolt", {Billboard("Core", "glow.bmp", 0, 30, 30, 21), Emitter("Sparks", 40, 40, 21, kBoltSparks)}),
+        Scene({flight})};
     return file;
 }
 
@@ -252,18 +296,21 @@ EwsFile MakeHitEws() {
     burst.frames = {"burst1.bmp", "burst2.bmp", "burst3.bmp"};
     burst.frameTime = 0.05f;
     file.textures = {Bmp("burst1.bmp", 0xFF4020), Bmp("burst2.bmp", 0xFF8040), Bmp("burst3.bmp", 0xFFC080), burst,
-                     Spark()};
-    file.containers = {Effect("Burst", {Billboard("Flash", "burst.bmp", 4, 10, 80, 12), Emitter("Debris", 60, 0, 12)}),
-                       Scene({Node("Hit", "Burst", 12, 11)})};
+                     Ember()};
+    file.containers = {
+        Effect("Burst", {Billboard("Flash", "burst.bmp", 4, 10, 80, 12), Emitter("Debris", 60, 0, 12, kBurstSparks)}),
+        Scene({Node("Hit", "Burst", 12, 11)})};
     return file;
 }
 
 EwsFile MakeGlowEws() {
     EwsFile file;
-    file.textures = {Bmp("glow.bmp", 0xFFC040), Spark()};
-    EwsElementFile shine = Billboard("Shine", "glow.bmp", 0, 25, 25, 20);
+    // The shine blends by alpha, so its spot carries its brightness as alpha: no square round it.
+    file.textures = {AlphaSpot("shine.tga", 0xFFC040), Spark()};
+    EwsElementFile shine = Billboard("Shine", "shine.tga", 0, 25, 25, 20);
     for (EwsKeyFile& k : shine.keys) k.blendMode = 1;
-    file.containers = {Effect("Sparkle", {Emitter("Pop", 30, 10, 20), shine}), Scene({Node("Glow", "Sparkle", 20, 19)})};
+    file.containers = {Effect("Sparkle", {Emitter("Pop", 40, 40, 20, kGlowMotes), shine}),
+                       Scene({Node("Glow", "Sparkle", 20, 19)})};
     return file;
 }
 

@@ -48,6 +48,45 @@ std::vector<uint8_t> RingBmp(uint32_t colour, int frame, int frames) {
     return WriteBmp24(kSize, kSize, p);
 }
 
+// The blood of a hit: drops burst from a point over the head, fly apart and fall over the body,
+// smaller and dimmer from frame to frame. Only red: the billboard adds its image to the scene, so
+// any green or blue would lighten it. The drops stay clear of the image's border in every frame.
+std::vector<uint8_t> BloodBmp(int frame, int frames) {
+    constexpr int kSide = 64, kDrops = 18;
+    constexpr float kFromX = 31.5f, kFromY = 26.0f, kKick = 6.0f, kFall = 40.0f, kStreak = 0.15f;
+    auto fraction = [](float v) { return v - std::floor(v); };
+    const float t = float(frame) / float(frames > 1 ? frames - 1 : 1);
+    const float strength = t < 0.7f ? 1.0f : 1.0f - (t - 0.7f) / 0.3f * 0.5f;
+    std::vector<float> red(kSide * kSide, 0.0f);
+    // A soft round spot, brightest at its middle.
+    auto drop = [&](float x, float y, float r, float k) {
+        for (int py = std::max(0, int(y - r - 1)); py <= std::min(kSide - 1, int(y + r + 1)); ++py)
+            for (int px = std::max(0, int(x - r - 1)); px <= std::min(kSide - 1, int(x + r + 1)); ++px) {
+                const float d = std::hypot(float(px) - x, float(py) - y) / r;
+                if (d < 1.0f) red[size_t(py * kSide + px)] = std::max(red[size_t(py * kSide + px)], k * (1.0f - d * d));
+            }
+    };
+    for (int i = 0; i < kDrops; ++i) {
+        const float angle = 6.2831853f * (float(i) + 0.5f * fraction(float(i) * 0.618f)) / float(kDrops);
+        const float speed = 4.0f + 14.0f * fraction(float(i) * 0.382f + 0.3f);
+        const float size = 1.3f + 1.1f * fraction(float(i) * 0.7549f);
+        const float vx = std::cos(angle) * speed, vy = -std::sin(angle) * speed - kKick;
+        auto at = [&](float s) {
+            return std::array<float, 2>{kFromX + vx * s, kFromY + vy * s + 0.5f * kFall * s * s};
+        };
+        const float r = size * (1.0f - 0.35f * t);
+        // The drop where it is now, behind it a thinner, fainter streak back along its flight.
+        for (int k = 4; k >= 0; --k) {
+            const auto [x, y] = at(std::max(0.0f, t - kStreak * float(k) / 4.0f));
+            drop(x, y, k == 0 ? r : r * 0.6f, strength * (k == 0 ? 1.0f : 0.5f));
+        }
+    }
+    if (t < 0.25f) drop(kFromX, kFromY, 5.0f - 12.0f * t, 1.0f - 2.0f * t);   // the splash the drops leave
+    std::vector<uint32_t> p(red.size());
+    for (size_t i = 0; i < p.size(); ++i) p[i] = uint32_t(std::lround(std::min(1.0f, red[i]) * 235.0f)) << 16;
+    return WriteBmp24(kSide, kSide, p);
+}
+
 // A disc whose alpha falls off from the centre; the stance glows pulse with the frame.
 std::vector<uint8_t> GlowTga(uint32_t colour, float strength, float hole = 0.0f) {
     std::vector<uint32_t> p(kSize * kSize, 0);
@@ -78,7 +117,7 @@ void AddQuad(NxdFile& f, const std::array<int, 4>& q) {
 
 void AddBillboardFrames(std::vector<SampleFile>& out) {
     for (int n = 1; n <= 10; ++n)
-        out.push_back({Format("save3/SEffect/Blood/bmp/ef01_bl01_%02d.bmp", n), RingBmp(0xE02020, n - 1, 10)});
+        out.push_back({Format("save3/SEffect/Blood/bmp/ef01_bl01_%02d.bmp", n), BloodBmp(n - 1, 10)});
     for (int n = 1; n <= 30; ++n)
         out.push_back({Format("save3/SEffect/LevelUP/bmp/ef02_lv01_%02d.bmp", n), RingBmp(0xFFE060, n - 1, 30)});
     for (int s = 1; s <= 3; ++s) {

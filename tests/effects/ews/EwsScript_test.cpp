@@ -119,14 +119,15 @@ TEST(EwsScript, TheFirstScriptToBringANameKeepsIt) {
     CEwsResourcePool pool;
     CEwsScript first, second;
     EwsFile a = MakeGlowEws(), b = MakeCasterEws();
-    a.textures[0].imageType = 11;
+    ASSERT_EQ(a.textures[1].name, "spark.tga");
+    a.textures[1].imageType = 11;
     ASSERT_TRUE(LoadBytes(first, pool, WriteEws(a)));
     ASSERT_TRUE(LoadBytes(second, pool, WriteEws(b)));
-    ASSERT_EQ(pool.FindTexture("glow.bmp"), 0);
-    EXPECT_EQ(pool.Textures()[0]->imageType, 11);
-    EXPECT_EQ(pool.Textures().size(), 4u);   // glow, spark, env, trail
-    auto* halo = static_cast<CEwsBillboardElement*>(second.FindEffect("Glow")->FindElement("Halo"));
-    EXPECT_EQ(halo->KeyAt(0)->texture, pool.Textures()[0].get());
+    ASSERT_EQ(pool.FindTexture("spark.tga"), 1);
+    EXPECT_EQ(pool.Textures()[1]->imageType, 11);
+    EXPECT_EQ(pool.Textures().size(), 5u);   // shine, spark, then the caster's glow, env, trail
+    auto* spark = static_cast<CEwsParticleElement*>(second.FindEffect("Cast")->FindElement("Spark"));
+    EXPECT_EQ(spark->texture, pool.Textures()[1].get());
 }
 
 TEST(EwsScript, AHeaderAloneIsAnEmptyScriptThatSetsTheOptions) {
