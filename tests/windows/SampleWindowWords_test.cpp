@@ -6,15 +6,20 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/CTableMgr.h"
+#include "data/CTextScript.h"
 #include "platform/CodePage.h"
+#include "tools/samplebase/SampleCatalogue.h"
 #include "tools/sampledata/SampleCanvas.h"
 #include "tools/sampledata/SampleTables.h"
 #include "tools/sampledata/SampleWindowArt.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/base/CConfirmDialog.h"
+#include "windows/items/CInventoryMenu.h"
 #include "windows/items/CMoogongExMenu.h"
 #include "world/CMyCharacter.h"
 
@@ -100,6 +105,55 @@ TEST_F(SampleWindowWords, TheInformationBoxOverABagItemShowsItsLabelsAndNumbers)
         EXPECT_EQ(priceLabel > 0, c.priceLine);
         EXPECT_EQ(priceDigits > 0, c.priceLine);
     }
+}
+
+// The equipment controls' tooltips, in the sample folder's scripts of both languages, name the place
+// of the kind each control's slot takes: slots 1..10 hold kinds 1..9 and 9 again, and the table of
+// places names each kind once. A row's kind is the one a double click sends to that control.
+TEST_F(SampleWindowWords, EquipmentTooltipsNameThePlaceOfWhatTheSlotHolds) {
+    struct Case {
+        const char* name;
+        uint8_t control, kind;
+    };
+    const Case cases[] = {
+        {"control 1 takes the head scarf", 1, 6}, {"control 2 takes the pendant", 2, 8},
+        {"control 3 takes the upper garment", 3, 2}, {"control 4 takes the lower garment", 4, 3},
+        {"control 5 takes the shoes", 5, 5},       {"control 6 takes the weapon", 6, 7},
+        {"control 7 takes the wrist guards", 7, 4}, {"control 8 takes the first ring", 8, 9},
+        {"control 9 takes the second ring", 9, 9},
+    };
+    struct Language {
+        const char* path;
+        platform::codepage::CodePage cp;
+        bool chinese;
+    };
+    const Language languages[] = {{CTextScript::kKoreanPath, platform::codepage::kCp949, false},
+                                  {CTextScript::kChinesePath, platform::codepage::kGbk, true}};
+    std::unique_ptr<CTextScript> lineNumbers = std::move(TextScript);
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.path);
+        TextScript = std::make_unique<CTextScript>();
+        ASSERT_EQ(TextScript->LoadFile(language.path), 1);
+        CInventoryMenu inventory;
+        inventory.SetManager(&menus);
+        inventory.Create();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const uint8_t slot = CInventoryMenu::kSlotOfControl[c.control];
+            EXPECT_EQ(SampleKindOfEquipmentSlot(slot), c.kind) << "slot " << int(slot);
+            const SamplePlaceName place = SampleEquipmentPlace(c.kind);
+            const std::string expected =
+                platform::codepage::FromUtf8(language.chinese ? place.chinese : place.korean, language.cp);
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(std::string(inventory.controls[c.control].tooltip), expected);
+        }
+        inventory.Release();
+    }
+    // Every worn kind has a place of its own.
+    std::set<std::string> places;
+    for (uint8_t kind = 2; kind <= 9; ++kind) places.insert(SampleEquipmentPlace(kind).korean);
+    EXPECT_EQ(places.size(), 8u);
+    TextScript = std::move(lineNumbers);
 }
 
 // A skill's name plate reads as the skill's name in the tables: inside its border, the plate's ink is
