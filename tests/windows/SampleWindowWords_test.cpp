@@ -156,6 +156,57 @@ TEST_F(SampleWindowWords, EquipmentTooltipsNameThePlaceOfWhatTheSlotHolds) {
     TextScript = std::move(lineNumbers);
 }
 
+// The information box hides what lies under it: the status line's clock under its name line, the
+// inventory's left edge beside its value column. Each view is drawn over grounds that differ and
+// shows the same pixels over all of them.
+TEST_F(SampleWindowWords, TheInformationBoxShowsTheSameOverWhateverLiesUnderIt) {
+    CInfoBoxMenu& box = menus.infoBoxMenu;
+    ItemSlot& sword = scene.record.bag[1];
+    sword = {};
+    sword.itemId = kSampleWoodenSword;
+    sword.count = 1;
+    sword.durability = 45;
+    const std::string clock = platform::codepage::FromUtf8("무림력 1년 3월 12일 14시 30분", platform::codepage::kCp949);
+    struct Ground {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Ground grounds[] = {
+        {"black", [] { Fill(BackBuffer, 0); }},
+        {"white", [] { Fill(BackBuffer, 0xFFFF); }},
+        {"the clock and the open inventory",
+         [&] {
+             Fill(BackBuffer, Rgb565(0x407030));
+             menus.systemMenu.DrawTextToWorkSurface(233, 3, clock.c_str(), 0xE5F1F8);
+             menus.inventoryMenu.Draw();
+         }},
+    };
+    struct View {
+        const char* name;
+        std::function<void()> show;
+    };
+    const View views[] = {
+        {"a bag item", [&] { box.ShowItem(300, 0, &sword, 1234); }},
+        {"a martial skill", [&] { box.ShowMoogong(300, 0, 1, 1); }},
+    };
+    menus.OpenMenu(CInventoryMenu::kId);
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        std::vector<std::vector<uint32_t>> pictures;
+        for (const Ground& g : grounds) {
+            SCOPED_TRACE(g.name);
+            box.Close();
+            g.draw();
+            v.show();
+            box.Draw();
+            const Rect shown{box.drawX, box.drawY, box.drawX + 177, box.drawY + 359};
+            pictures.push_back(Picture(shown));
+            EXPECT_EQ(pictures.back(), pictures.front()) << "what lies under the box shows through";
+        }
+    }
+    menus.CloseMenu(CInventoryMenu::kId);
+}
+
 // A skill's name plate reads as the skill's name in the tables: inside its border, the plate's ink is
 // the ink of that name laid out alone as plates lay names (mojibake, a stand-in or another skill's
 // name ink otherwise).
