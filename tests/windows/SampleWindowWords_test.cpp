@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,6 +66,13 @@ protected:
         }
         w.controls[control].state = kControlNormal;
         return looks;
+    }
+    // The dialog created, opened with the kind and drawn on a cleared back buffer.
+    static void ShowAlone(CConfirmDialog& dialog, uint8_t kind) {
+        dialog.Create();
+        dialog.Show(kind);
+        Fill(BackBuffer, 0);
+        dialog.Draw();
     }
     static void ExpectAllDiffer(const std::vector<std::vector<uint32_t>>& looks, const char* what) {
         for (size_t a = 0; a < looks.size(); ++a)
@@ -252,9 +260,8 @@ TEST_F(SampleWindowWords, SkillPlatesShowTheNamesTheTablesGiveTheSkills) {
 
 // The confirm dialog's questions on the sample sheets: words where the question stands, and buttons
 // with words that look otherwise under the pointer. The in-world quit question is a dialog of its
-// body alone (its question and its buttons at rest are the body's art): the question stands centred
-// above the buttons inside an unbroken border. Delete question 3 shares the body's right part on the
-// sheet, so its own words keep right of it.
+// body alone (its question and its buttons at rest are the body's art), its question left of the part
+// of the body that delete question 3 shares on the sheet; question 3's own words keep right of it.
 TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
     struct Case {
         const char* name;
@@ -262,18 +269,15 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
         Rect words;
     };
     const Case cases[] = {
-        {"the world's quit question", CConfirmDialog::kWorldQuitKind, {207, 149, 433, 178}},
+        {"the world's quit question", CConfirmDialog::kWorldQuitKind, {207, 150, 313, 176}},
         {"the select window's quit question", CConfirmDialog::kQuitKind, {172, 199, 445, 216}},
         {"the delete question after the check word", CConfirmDialog::kDeleteKind, {278, 186, 463, 232}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CConfirmDialog dialog;
-        dialog.Create();
-        dialog.Show(c.kind);
-        Fill(BackBuffer, 0);
-        dialog.Draw();
-        const uint32_t body = Px(BackBuffer, dialog.boxRect.left + 2, dialog.boxRect.top + 2);
+        ShowAlone(dialog, c.kind);
+        const uint32_t body = Px(BackBuffer, dialog.boxRect.left + 2, dialog.boxRect.bottom - 3);
         auto inkOf = [&](const Rect& r) {
             int n = 0;
             for (int y = r.top; y < r.bottom; ++y)
@@ -281,24 +285,6 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
             return n;
         };
         EXPECT_GT(inkOf(c.words), 40) << "the question's words";
-        if (c.kind == CConfirmDialog::kWorldQuitKind) {
-            const Rect& box = dialog.boxRect;
-            const uint32_t edge = Px(BackBuffer, box.left, box.top);
-            int gaps = 0;
-            for (int32_t x = box.left; x < box.right; ++x)
-                gaps += (Px(BackBuffer, x, box.top) != edge) + (Px(BackBuffer, x, box.bottom - 1) != edge);
-            for (int32_t y = box.top; y < box.bottom; ++y)
-                gaps += (Px(BackBuffer, box.left, y) != edge) + (Px(BackBuffer, box.right - 1, y) != edge);
-            EXPECT_NE(edge, body) << "a border";
-            EXPECT_EQ(gaps, 0) << "gaps in the border";
-            // The question's ink, left and right: as far from the box's left edge as from its right.
-            int32_t left = box.right, right = box.left;
-            for (int32_t y = c.words.top; y < c.words.bottom; ++y)
-                for (int32_t x = c.words.left; x < c.words.right; ++x)
-                    if (Px(BackBuffer, x, y) != body) left = std::min(left, x), right = std::max(right, x + 1);
-            EXPECT_NEAR(left - box.left, box.right - right, 3)
-                << "the question centred, from " << left << " to " << right;
-        }
         for (uint8_t b = 0; b < 2; ++b) {
             const Rect& r = dialog.controls[b].rect;
             EXPECT_GT(inkOf({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}), 8) << "button " << int(b) << "'s word";
@@ -309,6 +295,50 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
             EXPECT_NE(Picture(r), rest) << "button " << int(b) << " hovered";
             dialog.controls[b].state = kControlNormal;
         }
+        dialog.Release();
+        ModalKind = 0;
+    }
+}
+
+// The in-world quit question's body (24, 375)-(254, 438) and delete question 3 (133, 369)-(441, 415)
+// are cut from one sheet and share its rectangle (133, 375)-(254, 415). Drawn as the dialogs draw
+// them at rest, every pixel of it is the plain colour of the box's body in both: neither the quit
+// question's words nor the top of its Cancel show beside question 3's words, and nothing of question
+// 3 shows in the quit question.
+TEST_F(SampleWindowWords, TheQuitAndDeleteQuestionsShareOnlyPlainBodyOnTheirSheet) {
+    constexpr Rect kShared{133, 375, 254, 415};
+    struct Case {
+        const char* name;
+        uint8_t kind;
+    };
+    const Case cases[] = {{"the world's quit question", CConfirmDialog::kWorldQuitKind},
+                          {"delete question 3", CConfirmDialog::kDeleteKind}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfirmDialog dialog;
+        ShowAlone(dialog, c.kind);
+        // Where the sheet's shared rectangle lands on the screen: the body's place for the quit
+        // question, the question image's for question 3.
+        const bool quit = c.kind == CConfirmDialog::kWorldQuitKind;
+        const Rect& from = quit ? dialog.bodySrc : dialog.messageSrc;
+        const Rect& to = quit ? dialog.boxRect : dialog.messagePos;
+        const int32_t dx = to.left - from.left, dy = to.top - from.top;
+        // The body's colour: the one most of the box shows.
+        std::map<uint32_t, int> colours;
+        const Rect& box = dialog.boxRect;
+        for (int32_t y = box.top; y < box.bottom; ++y)
+            for (int32_t x = box.left; x < box.right; ++x) ++colours[Px(BackBuffer, x, y)];
+        const uint32_t body = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                                  return a.second < b.second;
+                              })->first;
+        EXPECT_NE(body, 0u) << "a body of the box's own";
+        int astray = 0;
+        for (int32_t y = kShared.top; y < kShared.bottom; ++y)
+            for (int32_t x = kShared.left; x < kShared.right; ++x) {
+                const uint32_t p = Px(BackBuffer, x + dx, y + dy);
+                if (p != body && astray++ < 3) ADD_FAILURE() << "sheet pixel (" << x << ", " << y << ") is not plain body";
+            }
+        EXPECT_EQ(astray, 0) << "pixels of the shared rectangle that are not plain body";
         dialog.Release();
         ModalKind = 0;
     }

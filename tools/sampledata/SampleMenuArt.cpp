@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 constexpr uint32_t kPanel = 0x18202C, kEdge = 0x6C8A9C, kRow = 0x303848, kWhite = 0xF8F8F0, kStrip = 0x202838,
-                   kLabel = 0xD8C890, kTitle = 0xF0D870, kMessageText = 0xF0E8C0, kField = 0x080808;
+                   kLabel = 0xD8C890, kTitle = 0xF0D870, kMessageText = 0xF0E8C0, kField = 0x080808,
+                   kButtonWord = 0xFFFFFF;   // a button's word in its normal look
 
 struct Box {
     int left, top, right, bottom;
@@ -158,17 +159,19 @@ void CreateSheet(SampleCanvas& c) {
 }
 
 // The in-world quit question's body (24, 375)-(254, 438) carries its question and its buttons at rest
-// (OK at +67, Cancel at +120, 31 down, 43 by 18), a whole dialog: the question centred above the
-// buttons, the border all round. Delete question 3 (133, 369)-(441, 415) shares the body's right part
-// (x 133 to 254 from y 375), so its own lines keep right of the body, where nothing else lies.
+// (OK at +67, Cancel at +120, 31 down, 43 by 18): a whole dialog. Delete question 3 (133, 369)-(441, 415)
+// shares the body's upper right (x 133 to 254, y 375 to 415), which stays plain body in both: the
+// quit question stands left of it and its buttons at rest are their words in the rows below it, and
+// the body has no border, which would run through it; the delete question's lines keep right of it.
 void WorldQuitAndDeleteQuestion(SampleCanvas& c) {
     constexpr Box body{24, 375, 254, 438}, question{133, 369, 441, 415};
     c.Fill(question.left, question.top, question.right, question.bottom, kStrip);
-    Piece(c, body, kStrip, kEdge);
-    Words(c, {body.left + 4, body.top + 5, body.right - 4, body.top + 28}, "게임을 종료하시겠습니까?", kMessageText,
-          SampleAlign::kCentre);
+    c.Fill(body.left, body.top, body.right, body.bottom, kStrip);
+    c.Lines(body.left + 2, body.top + 3, question.left - 2, body.top + 29, {"게임을 종료", "하시겠습니까?"}, kMessageText);
+    // The face's 10-pixel size inks the nine rows from the top of its line, which end on the buttons' last row.
     for (const auto& [at, word] : {std::pair{67, "확인"}, std::pair{120, "취소"}})
-        c.Button(body.left + at, body.top + 31, body.left + at + 43, body.top + 49, word, SampleButtonLook::kNormal);
+        c.Text(body.left + at, question.bottom, body.left + at + 43, question.bottom + 10, word, kButtonWord,
+               SampleAlign::kCentre, 10);
     c.Lines(body.right + 2, question.top, question.right, question.bottom, {"정말 삭제할까요?", "되돌릴 수 없습니다."},
             kMessageText);
 }
