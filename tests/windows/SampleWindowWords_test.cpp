@@ -13,7 +13,9 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "input/CImeInput.h"
 #include "platform/CodePage.h"
+#include "support/FieldInk.h"
 #include "tools/samplebase/SampleCatalogue.h"
 #include "tools/sampledata/SampleCanvas.h"
 #include "tools/sampledata/SampleTables.h"
@@ -22,6 +24,7 @@
 #include "windows/base/CConfirmDialog.h"
 #include "windows/items/CInventoryMenu.h"
 #include "windows/items/CMoogongExMenu.h"
+#include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"
 
 namespace {
@@ -213,6 +216,30 @@ TEST_F(SampleWindowWords, TheInformationBoxShowsTheSameOverWhateverLiesUnderIt) 
         }
     }
     menus.CloseMenu(CInventoryMenu::kId);
+}
+
+// The chat input line (67, 466)-(459, 478) is as high as the face its words are drawn in. A line
+// typed with a syllable still being composed and the caret, drawn as the window draws them, stands
+// on the line's fill: every pixel next to their ink within the line is the fill, so no border of the
+// line's art runs through or against the words.
+TEST_F(SampleWindowWords, TheChatInputHoldsItsWordsClearOfItsArt) {
+    platform::codepage::SetGameCodePage(platform::codepage::kCp949);
+    ASSERT_TRUE(ImeInput.Init(nullptr));
+    CChatWindow& chat = menus.chatWindow;
+    ImeInput.SetActive(true, 64, platform::codepage::FromUtf8("Wgjy| 한글로 쓴 말", platform::codepage::kCp949).c_str());
+    ComposeInEntry("한");
+    chat.OnMouse(0, 0, 0);   // places the entry on the input line
+    const FieldInk words = EntryInkInField(
+        [&] {
+            Fill(BackBuffer, Rgb565(0x407030));
+            chat.Draw();
+        },
+        chat.controls[CChatWindow::kInputLine].rect, 0);
+    EXPECT_GT(words.ink, 100) << "the words and the caret";
+    EXPECT_EQ(words.crowded, 0) << "pixels of the line's art beside the words that are not its fill";
+    ComposeInEntry("");
+    ImeInput.SetActive(false, 0xFF, nullptr);
+    ImeInput.Release();
 }
 
 // A skill's name plate reads as the skill's name in the tables: inside its border, the plate's ink is
