@@ -15,8 +15,10 @@
 #include "data/CTextScript.h"
 #include "input/CImeInput.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "support/FieldInk.h"
 #include "tools/samplebase/SampleCatalogue.h"
+#include "tools/samplebase/SampleNpcPages.h"
 #include "tools/sampledata/SampleCanvas.h"
 #include "tools/sampledata/SampleTables.h"
 #include "tools/sampledata/SampleWindowArt.h"
@@ -24,6 +26,7 @@
 #include "windows/base/CConfirmDialog.h"
 #include "windows/items/CInventoryMenu.h"
 #include "windows/items/CMoogongExMenu.h"
+#include "windows/items/CNpcMenu.h"
 #include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"
 
@@ -240,6 +243,55 @@ TEST_F(SampleWindowWords, TheChatInputHoldsItsWordsClearOfItsArt) {
     ComposeInEntry("");
     ImeInput.SetActive(false, 0xFF, nullptr);
     ImeInput.Release();
+}
+
+// The NPC's pages in the sample tables are written in lines broken at their spaces, each short enough
+// for the dialog's text area, so the window's word break (which also breaks between syllables) breaks
+// them nowhere else: the lines it lays out are the page's own, and together they are its words. Drawn
+// as the window draws a page, the words keep clear of the well's border at the area's left.
+TEST_F(SampleWindowWords, NpcPagesBreakAtTheirSpacesAndKeepOffTheWellsEdge) {
+    CNpcMenu& npc = menus.npcMenu;
+    const Rect& area = npc.controls[CNpcMenu::kTextArea].rect;
+    const std::vector<SampleNpcPage>& pages = SampleNpcPages();
+    for (uint16_t page = 1; page <= pages.size(); ++page) {
+        SCOPED_TRACE(page);
+        const DialogTextRecord* record = TableMgr.GetDialogText(page - 1);
+        ASSERT_NE(record, nullptr);
+        const std::string& text = record->text;
+        std::vector<std::string> lines;
+        for (size_t from = 0; from <= text.size();) {
+            const size_t to = std::min(text.find('\n', from), text.size());
+            lines.push_back(text.substr(from, to - from));
+            from = to + 1;
+        }
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << "a line \"" << line << "\"";
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, platform::codepage::FromUtf8(pages[page - 1].text, platform::codepage::kCp949))
+            << "the lines hold the page's words, broken only at spaces";
+        platform::text::Rect laid{area.left, area.top, area.right, area.bottom};
+        platform::text::DeviceContext measure;
+        measure.font = npc.font;
+        const uint32_t flags = platform::text::DT_CALCRECT | platform::text::DT_WORDBREAK | platform::text::DT_EDITCONTROL;
+        const int height = platform::text::DrawText(measure, text.c_str(), -1, &laid, flags);
+        EXPECT_EQ(height, int(lines.size()) * 12) << "the window breaks the page only where its lines end";
+        EXPECT_LE(int(lines.size()) * 12, area.bottom - area.top) << "every line shows";
+
+        menus.OpenMenu(CNpcMenu::kId);
+        npc.dialogId = page;
+        npc.OnMouse(0, 0, 0);
+        Fill(BackBuffer, 0);
+        npc.Draw();
+        EXPECT_GT(Ink(area, 0xF8F0E0), 100) << "the page's words";   // GDI colour 0xE0F0F8
+        const uint32_t well = Px(BackBuffer, area.right - 1, area.bottom - 1);
+        int edge = 0;
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left - 3; x < area.left; ++x) edge += Px(BackBuffer, x, y) != well;
+        EXPECT_EQ(edge, 0) << "pixels of the well's edge within 3 pixels left of the words";
+        menus.CloseMenu(CNpcMenu::kId);
+    }
 }
 
 // A skill's name plate reads as the skill's name in the tables: inside its border, the plate's ink is
