@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,10 +28,14 @@
 #include "windows/items/CInventoryMenu.h"
 #include "windows/items/CMoogongExMenu.h"
 #include "windows/items/CNpcMenu.h"
+#include "windows/items/CQuickSlotBar.h"
 #include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"
 
 namespace {
+
+// The mean of an RGB565 pixel's three channels, 0..255.
+int Brightness(uint32_t p) { return int((p >> 11) * 255 / 31 + ((p >> 5) & 63) * 255 / 63 + (p & 31) * 255 / 31) / 3; }
 
 uint16_t Rgb565(uint32_t rgb) {
     return uint16_t(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
@@ -291,6 +296,53 @@ TEST_F(SampleWindowWords, NpcPagesBreakAtTheirSpacesAndKeepOffTheWellsEdge) {
             for (int32_t x = area.left - 3; x < area.left; ++x) edge += Px(BackBuffer, x, y) != well;
         EXPECT_EQ(edge, 0) << "pixels of the well's edge within 3 pixels left of the words";
         menus.CloseMenu(CNpcMenu::kId);
+    }
+}
+
+// A quick slot's count stands in its 10 x 5 label at the slot's lower left, from x 0, the screen's
+// edge, over the item's icon. Its digits read there as figures on a plain plate: each digit's cell of
+// 4 x 5 holds its figure's pixels ('#') in one colour and the rest in another, far apart, the cell's
+// first column plain, so the first figure stands off the screen's edge.
+TEST_F(SampleWindowWords, QuickSlotCountsReadInTheirLabels) {
+    CQuickSlotBar& bar = menus.quickSlotBar;
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint16_t itemId;
+        uint32_t count;
+        std::vector<std::string> label;
+    };
+    const Case cases[] = {
+        {"twelve potions in the bag", kQuickSlotBag, kSamplePotion, 12,
+         {"..#..###", ".##....#", "..#..###", "..#..#..", ".###.###"}},
+        {"five herbs in the bag", kQuickSlotBag, kSampleHerbs, 5, {".###", ".#..", ".###", "...#", ".###"}},
+        {"a worn sword, whose count is 0", kQuickSlotEquipped, kSampleSword, 1, {".###", ".#.#", ".#.#", ".#.#", ".###"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemSlot& slot = c.kind == kQuickSlotBag ? LocalPlayer->record.bag[0] : LocalPlayer->record.equipment[6];
+        slot = {};
+        slot.itemId = c.itemId;
+        slot.count = c.count;
+        bar.SetEntry(0, c.kind, c.kind == kQuickSlotBag ? 1 : 7);
+        Fill(BackBuffer, 0);
+        bar.Draw();
+        const Rect& label = bar.controls[3].rect;
+        ASSERT_EQ(label.left, 0);
+        const uint32_t ground = Px(BackBuffer, label.left, label.top);
+        const uint32_t figure = Px(BackBuffer, label.left + 2, label.bottom - 1);   // every figure's bottom row
+        EXPECT_GE(std::abs(Brightness(figure) - Brightness(ground)), 128) << "the figures stand out from their plate";
+        std::vector<std::string> seen;
+        for (int32_t y = label.top; y < label.bottom; ++y) {
+            std::string row;
+            for (int32_t x = label.left; x < label.left + int32_t(c.label[0].size()); ++x) {
+                const uint32_t p = Px(BackBuffer, x, y);
+                row += p == figure ? '#' : p == ground ? '.' : '?';
+            }
+            seen.push_back(row);
+        }
+        EXPECT_EQ(seen, c.label);
+        slot = {};
     }
 }
 
