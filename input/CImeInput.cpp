@@ -1,6 +1,8 @@
 #include "input/CImeInput.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "gfx/BackBufferDraw.h"
 #include "input/EditBox.h"
@@ -55,20 +57,26 @@ void CImeInput::SetDrawPos(int32_t x, int32_t y) {
     CopyField(typedText, sizeof typedText, EditBox_SyncedText());
 }
 
-int CImeInput::GetText(char* buffer) const {
-    size_t typed = strnlen(typedText, sizeof typedText);
-    // A syllable still being composed counts as typed, as far as whole characters fit the limit.
+std::string CImeInput::EntryLine() const {
+    const size_t typed = strnlen(typedText, sizeof typedText);
+    // The input method composes inside the edit line: the syllable still being composed stands at
+    // the line's caret and counts as typed, as far as whole characters of it fit the limit.
     const std::string& composing = platform::input::Composition();
     size_t room = maxLength > typed ? maxLength - typed : 0;
     if (room > sizeof typedText - 1 - typed) room = sizeof typedText - 1 - typed;
-    size_t taken = platform::codepage::WholeCharPrefix(composing.data(), composing.size(), room,
-                                                       platform::codepage::GameCodePage());
-    if (buffer) {
-        std::memcpy(buffer, typedText, typed);
-        std::memcpy(buffer + typed, composing.data(), taken);
-        buffer[typed + taken] = '\0';
-    }
-    return int(typed + taken);
+    const size_t taken = platform::codepage::WholeCharPrefix(composing.data(), composing.size(), room,
+                                                             platform::codepage::GameCodePage());
+    const size_t at = std::min(EditBox_GetSelStart(), typed);
+    std::string line(typedText, at);
+    line.append(composing, 0, taken);
+    line.append(typedText + at, typed - at);
+    return line;
+}
+
+int CImeInput::GetText(char* buffer) const {
+    const std::string line = EntryLine();
+    if (buffer) std::memcpy(buffer, line.c_str(), line.size() + 1);
+    return int(line.size());
 }
 
 void CImeInput::SetNativeModeOn() {
@@ -95,18 +103,12 @@ void CImeInput::DrawWithCaret(Surface* surface, uint32_t colour, bool masked) {
 }
 
 void CImeInput::DrawEntryText(Surface* surface, uint32_t colour, bool masked) {
-    // The composition is drawn at the caret below, so only the committed text is laid out here.
-    char text[260];
-    CopyField(text, sizeof text, typedText);
-    if (text[0]) {
-        if (masked) DrawMaskedText(surface, colour, text);
-        else DrawTextBox(textX, textY, text, colour, font, surface, textX, textY);
+    const std::string line = EntryLine();
+    if (!line.empty()) {
+        if (masked) DrawMaskedText(surface, colour, line.c_str());
+        else DrawTextBox(textX, textY, line.c_str(), colour, font, surface, textX, textY);
     }
-    UpdateCaretPos(surface, text);
-    // The composition being typed stands at the caret until the input method commits it.
-    const std::string& composing = platform::input::Composition();
-    if (!composing.empty() && !masked)
-        DrawTextBox(caretX, caretY, composing.c_str(), colour, font, surface, caretX, caretY);
+    UpdateCaretPos(surface, line.c_str());
 }
 
 void CImeInput::DrawMaskedText(Surface* surface, uint32_t colour, const char* text) {
@@ -119,8 +121,11 @@ void CImeInput::DrawMaskedText(Surface* surface, uint32_t colour, const char* te
 
 void CImeInput::UpdateCaretPos(Surface*, const char* text) {
     // The caret stands after the unmasked text up to the edit line's caret, on a character boundary.
+    // A syllable being composed stands at that caret and the input method keeps its own caret after
+    // it, so the caret moves on by what the entry holds beyond the typed text.
     size_t length = strnlen(text, 259);
-    size_t caret = EditBox_GetSelStart();
+    const size_t typed = strnlen(typedText, sizeof typedText);
+    size_t caret = std::min(EditBox_GetSelStart(), typed) + (length > typed ? length - typed : 0);
     size_t k = 0;
     while (k < caret && k < length) {
         size_t n = platform::codepage::CharLength(text + k, length - k, platform::codepage::GameCodePage());

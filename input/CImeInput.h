@@ -2,6 +2,7 @@
 // The single text-entry line of the game: which field owns the keyboard, the typed text mirrored
 // from the hidden edit line every frame, the prompt, and the caret's blink.
 #include <cstdint>
+#include <string>
 
 #include "gfx/CBaseObject.h"
 #include "platform/System.h"
@@ -23,7 +24,9 @@ public:
     void SetActive(bool on, uint8_t maxLength, const char* initialText);
     void StartWithPrompt(const char* prompt, bool on, uint8_t maxLength, const char* initialText);
     void SetDrawPos(int32_t x, int32_t y);
-    int  GetText(char* buffer) const;   // typed text then composition; the length of both
+    // The typed text with the syllable being composed at the caret; the length of both.
+    int  GetText(char* buffer) const;
+    std::string EntryLine() const;
     void SetNativeModeOn();
     void SetNativeModeOff();
 

@@ -1,18 +1,24 @@
 // The entry line drawn on the back buffer: stars for masked text, the caret after the unmasked
-// width, and the caret's blink by frame time.
+// width, the syllable being composed at the caret with the caret after it, and the caret's blink by
+// frame time.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGameGraphicsDevice.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
 #include "input/CImeInput.h"
+#include "input/CEditLine.h"
 #include "input/EditBox.h"
+#include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "platform/Text.h"
 #include "scenes/GameState.h"
+#include "support/FieldInk.h"
 
 namespace {
 
@@ -24,6 +30,7 @@ protected:
         work = CreateOffscreenSurface(640, 480, 0);
         ASSERT_TRUE(work);
         SetSurfaceColorKey(work.get(), 0);   // as every window keys its work surface
+        platform::codepage::SetGameCodePage(platform::codepage::kCp949);
         ASSERT_TRUE(ime.Init(nullptr));
         EditBox_Create(nullptr);
     }
@@ -69,6 +76,61 @@ TEST_F(EntryDrawing, MaskedTextShowsStarsAndTheCaretFollowsTheRealWidth) {
     EXPECT_EQ(InkIn(100 + starsWidth + 1, 640, 190, 230), 0) << "only the stars are drawn";
     EXPECT_EQ(ime.caretX, 100 + realWidth);
     EXPECT_EQ(ime.caretY, 200);
+}
+
+// The input method composes inside the edit line: the syllable being composed stands at the line's
+// caret, the text after the caret moves right past it, and the caret is drawn after the syllable,
+// clear of every column the syllable inks.
+TEST_F(EntryDrawing, TheSyllableBeingComposedStandsAtTheCaretAndTheCaretAfterIt) {
+    auto cp = [](const char* utf8) { return platform::codepage::FromUtf8(utf8, platform::codepage::kCp949); };
+    struct Case {
+        const char* name;
+        std::string typed;
+        int caretsLeft;          // the caret moved this many characters left of the typed text's end
+        std::string line;        // what the entry shows
+        std::string beforeCaret;   // the part of it left of the caret
+    };
+    const Case cases[] = {
+        {"after a typed letter", "a", 0, "a" + cp("가"), "a" + cp("가")},
+        {"on an empty line", "", 0, cp("가"), cp("가")},
+        {"with the caret moved into the text", "ab", 1, "a" + cp("가") + "b", "a" + cp("가")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ime.SetActive(true, 12, c.typed.c_str());
+        for (int i = 0; i < c.caretsLeft; ++i) EditBox_Line().OnKey(0x25);   // VK_LEFT
+        ComposeInEntry("가");
+        ime.SetDrawPos(100, 200);
+        char line[260];
+        ime.GetText(line);
+        EXPECT_EQ(std::string(line), c.line) << "what the entry reads";
+        // The entry alone, then with the caret in the first half of its blink: the caret is what the
+        // second picture holds beyond the first.
+        const int afterSyllable =
+            100 + platform::text::GetTextExtent(ime.font, c.beforeCaret.data(), c.beforeCaret.size()).cx;
+        ime.caretOn = 0;
+        ClearBackBuffer();
+        ime.DrawWithCaret(work.get(), 0xFFFFFF, false);
+        EXPECT_EQ(ime.caretX, afterSyllable);
+        const std::vector<uint16_t> text = BackBufferPixels();
+        ime.caretOn = 1;
+        ime.caretTimer = 0;
+        FrameSeconds = 0.3f;
+        ClearBackBuffer();
+        ime.DrawWithCaret(work.get(), 0xFFFFFF, false);
+        FrameSeconds = 0.033333f;
+        const std::vector<uint16_t> both = BackBufferPixels();
+        int caret = 0, through = 0;
+        for (size_t i = 0; i < both.size(); ++i)
+            if (both[i] != text[i]) {
+                ++caret;
+                through += int(i % 640) < afterSyllable;
+            }
+        EXPECT_GT(caret, 0) << "the caret is drawn";
+        EXPECT_EQ(through, 0) << "caret pixels left of the syllable's end, through the syllable";
+        ComposeInEntry("");
+        ime.SetActive(false, 255, nullptr);
+    }
 }
 
 TEST_F(EntryDrawing, CaretShowsInTheFirstHalfOfEverySecond) {

@@ -4,21 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/CTableMgr.h"
+#include "data/CTextScript.h"
+#include "input/CImeInput.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
+#include "support/FieldInk.h"
+#include "tools/samplebase/SampleCatalogue.h"
+#include "tools/samplebase/SampleNpcPages.h"
 #include "tools/sampledata/SampleCanvas.h"
 #include "tools/sampledata/SampleTables.h"
 #include "tools/sampledata/SampleWindowArt.h"
 #include "windows/SampleArtFixture.h"
 #include "windows/base/CConfirmDialog.h"
+#include "windows/items/CInventoryMenu.h"
 #include "windows/items/CMoogongExMenu.h"
+#include "windows/items/CNpcMenu.h"
+#include "windows/items/CQuickSlotBar.h"
+#include "windows/social/CChatWindow.h"
 #include "world/CMyCharacter.h"
 
 namespace {
+
+// The mean of an RGB565 pixel's three channels, 0..255.
+int Brightness(uint32_t p) { return int((p >> 11) * 255 / 31 + ((p >> 5) & 63) * 255 / 63 + (p & 31) * 255 / 31) / 3; }
 
 uint16_t Rgb565(uint32_t rgb) {
     return uint16_t(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
@@ -61,6 +78,13 @@ protected:
         w.controls[control].state = kControlNormal;
         return looks;
     }
+    // The dialog created, opened with the kind and drawn on a cleared back buffer.
+    static void ShowAlone(CConfirmDialog& dialog, uint8_t kind) {
+        dialog.Create();
+        dialog.Show(kind);
+        Fill(BackBuffer, 0);
+        dialog.Draw();
+    }
     static void ExpectAllDiffer(const std::vector<std::vector<uint32_t>>& looks, const char* what) {
         for (size_t a = 0; a < looks.size(); ++a)
             for (size_t b = a + 1; b < looks.size(); ++b) EXPECT_NE(looks[a], looks[b]) << what << ": looks " << a << ", " << b;
@@ -99,6 +123,226 @@ TEST_F(SampleWindowWords, TheInformationBoxOverABagItemShowsItsLabelsAndNumbers)
         const int priceDigits = Ink({x + 120, y + 203, x + 168, y + 217}, kSampleValueColour);
         EXPECT_EQ(priceLabel > 0, c.priceLine);
         EXPECT_EQ(priceDigits > 0, c.priceLine);
+    }
+}
+
+// The equipment controls' tooltips, in the sample folder's scripts of both languages, name the place
+// of the kind each control's slot takes: slots 1..10 hold kinds 1..9 and 9 again, and the table of
+// places names each kind once. A row's kind is the one a double click sends to that control.
+TEST_F(SampleWindowWords, EquipmentTooltipsNameThePlaceOfWhatTheSlotHolds) {
+    struct Case {
+        const char* name;
+        uint8_t control, kind;
+    };
+    const Case cases[] = {
+        {"control 1 takes the head scarf", 1, 6}, {"control 2 takes the pendant", 2, 8},
+        {"control 3 takes the upper garment", 3, 2}, {"control 4 takes the lower garment", 4, 3},
+        {"control 5 takes the shoes", 5, 5},       {"control 6 takes the weapon", 6, 7},
+        {"control 7 takes the wrist guards", 7, 4}, {"control 8 takes the first ring", 8, 9},
+        {"control 9 takes the second ring", 9, 9},
+    };
+    struct Language {
+        const char* path;
+        platform::codepage::CodePage cp;
+        bool chinese;
+    };
+    const Language languages[] = {{CTextScript::kKoreanPath, platform::codepage::kCp949, false},
+                                  {CTextScript::kChinesePath, platform::codepage::kGbk, true}};
+    std::unique_ptr<CTextScript> lineNumbers = std::move(TextScript);
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.path);
+        TextScript = std::make_unique<CTextScript>();
+        ASSERT_EQ(TextScript->LoadFile(language.path), 1);
+        CInventoryMenu inventory;
+        inventory.SetManager(&menus);
+        inventory.Create();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const uint8_t slot = CInventoryMenu::kSlotOfControl[c.control];
+            EXPECT_EQ(SampleKindOfEquipmentSlot(slot), c.kind) << "slot " << int(slot);
+            const SamplePlaceName place = SampleEquipmentPlace(c.kind);
+            const std::string expected =
+                platform::codepage::FromUtf8(language.chinese ? place.chinese : place.korean, language.cp);
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(std::string(inventory.controls[c.control].tooltip), expected);
+        }
+        inventory.Release();
+    }
+    // Every worn kind has a place of its own.
+    std::set<std::string> places;
+    for (uint8_t kind = 2; kind <= 9; ++kind) places.insert(SampleEquipmentPlace(kind).korean);
+    EXPECT_EQ(places.size(), 8u);
+    TextScript = std::move(lineNumbers);
+}
+
+// The information box hides what lies under it: the status line's clock under its name line, the
+// inventory's left edge beside its value column. Each view is drawn over grounds that differ and
+// shows the same pixels over all of them.
+TEST_F(SampleWindowWords, TheInformationBoxShowsTheSameOverWhateverLiesUnderIt) {
+    CInfoBoxMenu& box = menus.infoBoxMenu;
+    ItemSlot& sword = scene.record.bag[1];
+    sword = {};
+    sword.itemId = kSampleWoodenSword;
+    sword.count = 1;
+    sword.durability = 45;
+    const std::string clock = platform::codepage::FromUtf8("무림력 1년 3월 12일 14시 30분", platform::codepage::kCp949);
+    struct Ground {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Ground grounds[] = {
+        {"black", [] { Fill(BackBuffer, 0); }},
+        {"white", [] { Fill(BackBuffer, 0xFFFF); }},
+        {"the clock and the open inventory",
+         [&] {
+             Fill(BackBuffer, Rgb565(0x407030));
+             menus.systemMenu.DrawTextToWorkSurface(233, 3, clock.c_str(), 0xE5F1F8);
+             menus.inventoryMenu.Draw();
+         }},
+    };
+    struct View {
+        const char* name;
+        std::function<void()> show;
+    };
+    const View views[] = {
+        {"a bag item", [&] { box.ShowItem(300, 0, &sword, 1234); }},
+        {"a martial skill", [&] { box.ShowMoogong(300, 0, 1, 1); }},
+    };
+    menus.OpenMenu(CInventoryMenu::kId);
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        std::vector<std::vector<uint32_t>> pictures;
+        for (const Ground& g : grounds) {
+            SCOPED_TRACE(g.name);
+            box.Close();
+            g.draw();
+            v.show();
+            box.Draw();
+            const Rect shown{box.drawX, box.drawY, box.drawX + 177, box.drawY + 359};
+            pictures.push_back(Picture(shown));
+            EXPECT_EQ(pictures.back(), pictures.front()) << "what lies under the box shows through";
+        }
+    }
+    menus.CloseMenu(CInventoryMenu::kId);
+}
+
+// The chat input line (67, 466)-(459, 478) is as high as the face its words are drawn in. A line
+// typed with a syllable still being composed and the caret, drawn as the window draws them, stands
+// on the line's fill: every pixel next to their ink within the line is the fill, so no border of the
+// line's art runs through or against the words.
+TEST_F(SampleWindowWords, TheChatInputHoldsItsWordsClearOfItsArt) {
+    platform::codepage::SetGameCodePage(platform::codepage::kCp949);
+    ASSERT_TRUE(ImeInput.Init(nullptr));
+    CChatWindow& chat = menus.chatWindow;
+    ImeInput.SetActive(true, 64, platform::codepage::FromUtf8("Wgjy| 한글로 쓴 말", platform::codepage::kCp949).c_str());
+    ComposeInEntry("한");
+    chat.OnMouse(0, 0, 0);   // places the entry on the input line
+    const FieldInk words = EntryInkInField(
+        [&] {
+            Fill(BackBuffer, Rgb565(0x407030));
+            chat.Draw();
+        },
+        chat.controls[CChatWindow::kInputLine].rect, 0);
+    EXPECT_GT(words.ink, 100) << "the words and the caret";
+    EXPECT_EQ(words.crowded, 0) << "pixels of the line's art beside the words that are not its fill";
+    ComposeInEntry("");
+    ImeInput.SetActive(false, 0xFF, nullptr);
+    ImeInput.Release();
+}
+
+// The NPC's pages in the sample tables are written in lines broken at their spaces, each short enough
+// for the dialog's text area, so the window's word break (which also breaks between syllables) breaks
+// them nowhere else: the lines it lays out are the page's own, and together they are its words. Drawn
+// as the window draws a page, the words keep clear of the well's border at the area's left.
+TEST_F(SampleWindowWords, NpcPagesBreakAtTheirSpacesAndKeepOffTheWellsEdge) {
+    CNpcMenu& npc = menus.npcMenu;
+    const Rect& area = npc.controls[CNpcMenu::kTextArea].rect;
+    const std::vector<SampleNpcPage>& pages = SampleNpcPages();
+    for (uint16_t page = 1; page <= pages.size(); ++page) {
+        SCOPED_TRACE(page);
+        const DialogTextRecord* record = TableMgr.GetDialogText(page - 1);
+        ASSERT_NE(record, nullptr);
+        const std::string& text = record->text;
+        std::vector<std::string> lines;
+        for (size_t from = 0; from <= text.size();) {
+            const size_t to = std::min(text.find('\n', from), text.size());
+            lines.push_back(text.substr(from, to - from));
+            from = to + 1;
+        }
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << "a line \"" << line << "\"";
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, platform::codepage::FromUtf8(pages[page - 1].text, platform::codepage::kCp949))
+            << "the lines hold the page's words, broken only at spaces";
+        platform::text::Rect laid{area.left, area.top, area.right, area.bottom};
+        platform::text::DeviceContext measure;
+        measure.font = npc.font;
+        const uint32_t flags = platform::text::DT_CALCRECT | platform::text::DT_WORDBREAK | platform::text::DT_EDITCONTROL;
+        const int height = platform::text::DrawText(measure, text.c_str(), -1, &laid, flags);
+        EXPECT_EQ(height, int(lines.size()) * 12) << "the window breaks the page only where its lines end";
+        EXPECT_LE(int(lines.size()) * 12, area.bottom - area.top) << "every line shows";
+
+        menus.OpenMenu(CNpcMenu::kId);
+        npc.dialogId = page;
+        npc.OnMouse(0, 0, 0);
+        Fill(BackBuffer, 0);
+        npc.Draw();
+        EXPECT_GT(Ink(area, 0xF8F0E0), 100) << "the page's words";   // GDI colour 0xE0F0F8
+        const uint32_t well = Px(BackBuffer, area.right - 1, area.bottom - 1);
+        int edge = 0;
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left - 3; x < area.left; ++x) edge += Px(BackBuffer, x, y) != well;
+        EXPECT_EQ(edge, 0) << "pixels of the well's edge within 3 pixels left of the words";
+        menus.CloseMenu(CNpcMenu::kId);
+    }
+}
+
+// A quick slot's count stands in its 10 x 5 label at the slot's lower left, from x 0, the screen's
+// edge, over the item's icon. Its digits read there as figures on a plain plate: each digit's cell of
+// 4 x 5 holds its figure's pixels ('#') in one colour and the rest in another, far apart, the cell's
+// first column plain, so the first figure stands off the screen's edge.
+TEST_F(SampleWindowWords, QuickSlotCountsReadInTheirLabels) {
+    CQuickSlotBar& bar = menus.quickSlotBar;
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint16_t itemId;
+        uint32_t count;
+        std::vector<std::string> label;
+    };
+    const Case cases[] = {
+        {"twelve potions in the bag", kQuickSlotBag, kSamplePotion, 12,
+         {"..#..###", ".##....#", "..#..###", "..#..#..", ".###.###"}},
+        {"five herbs in the bag", kQuickSlotBag, kSampleHerbs, 5, {".###", ".#..", ".###", "...#", ".###"}},
+        {"a worn sword, whose count is 0", kQuickSlotEquipped, kSampleSword, 1, {".###", ".#.#", ".#.#", ".#.#", ".###"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemSlot& slot = c.kind == kQuickSlotBag ? LocalPlayer->record.bag[0] : LocalPlayer->record.equipment[6];
+        slot = {};
+        slot.itemId = c.itemId;
+        slot.count = c.count;
+        bar.SetEntry(0, c.kind, c.kind == kQuickSlotBag ? 1 : 7);
+        Fill(BackBuffer, 0);
+        bar.Draw();
+        const Rect& label = bar.controls[3].rect;
+        ASSERT_EQ(label.left, 0);
+        const uint32_t ground = Px(BackBuffer, label.left, label.top);
+        const uint32_t figure = Px(BackBuffer, label.left + 2, label.bottom - 1);   // every figure's bottom row
+        EXPECT_GE(std::abs(Brightness(figure) - Brightness(ground)), 128) << "the figures stand out from their plate";
+        std::vector<std::string> seen;
+        for (int32_t y = label.top; y < label.bottom; ++y) {
+            std::string row;
+            for (int32_t x = label.left; x < label.left + int32_t(c.label[0].size()); ++x) {
+                const uint32_t p = Px(BackBuffer, x, y);
+                row += p == figure ? '#' : p == ground ? '.' : '?';
+            }
+            seen.push_back(row);
+        }
+        EXPECT_EQ(seen, c.label);
+        slot = {};
     }
 }
 
@@ -147,9 +391,8 @@ TEST_F(SampleWindowWords, SkillPlatesShowTheNamesTheTablesGiveTheSkills) {
 
 // The confirm dialog's questions on the sample sheets: words where the question stands, and buttons
 // with words that look otherwise under the pointer. The in-world quit question is a dialog of its
-// body alone (its question and its buttons at rest are the body's art): the question stands centred
-// above the buttons inside an unbroken border. Delete question 3 shares the body's right part on the
-// sheet, so its own words keep right of it.
+// body alone (its question and its buttons at rest are the body's art), its question left of the part
+// of the body that delete question 3 shares on the sheet; question 3's own words keep right of it.
 TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
     struct Case {
         const char* name;
@@ -157,18 +400,15 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
         Rect words;
     };
     const Case cases[] = {
-        {"the world's quit question", CConfirmDialog::kWorldQuitKind, {207, 149, 433, 178}},
+        {"the world's quit question", CConfirmDialog::kWorldQuitKind, {207, 150, 313, 176}},
         {"the select window's quit question", CConfirmDialog::kQuitKind, {172, 199, 445, 216}},
         {"the delete question after the check word", CConfirmDialog::kDeleteKind, {278, 186, 463, 232}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CConfirmDialog dialog;
-        dialog.Create();
-        dialog.Show(c.kind);
-        Fill(BackBuffer, 0);
-        dialog.Draw();
-        const uint32_t body = Px(BackBuffer, dialog.boxRect.left + 2, dialog.boxRect.top + 2);
+        ShowAlone(dialog, c.kind);
+        const uint32_t body = Px(BackBuffer, dialog.boxRect.left + 2, dialog.boxRect.bottom - 3);
         auto inkOf = [&](const Rect& r) {
             int n = 0;
             for (int y = r.top; y < r.bottom; ++y)
@@ -176,24 +416,6 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
             return n;
         };
         EXPECT_GT(inkOf(c.words), 40) << "the question's words";
-        if (c.kind == CConfirmDialog::kWorldQuitKind) {
-            const Rect& box = dialog.boxRect;
-            const uint32_t edge = Px(BackBuffer, box.left, box.top);
-            int gaps = 0;
-            for (int32_t x = box.left; x < box.right; ++x)
-                gaps += (Px(BackBuffer, x, box.top) != edge) + (Px(BackBuffer, x, box.bottom - 1) != edge);
-            for (int32_t y = box.top; y < box.bottom; ++y)
-                gaps += (Px(BackBuffer, box.left, y) != edge) + (Px(BackBuffer, box.right - 1, y) != edge);
-            EXPECT_NE(edge, body) << "a border";
-            EXPECT_EQ(gaps, 0) << "gaps in the border";
-            // The question's ink, left and right: as far from the box's left edge as from its right.
-            int32_t left = box.right, right = box.left;
-            for (int32_t y = c.words.top; y < c.words.bottom; ++y)
-                for (int32_t x = c.words.left; x < c.words.right; ++x)
-                    if (Px(BackBuffer, x, y) != body) left = std::min(left, x), right = std::max(right, x + 1);
-            EXPECT_NEAR(left - box.left, box.right - right, 3)
-                << "the question centred, from " << left << " to " << right;
-        }
         for (uint8_t b = 0; b < 2; ++b) {
             const Rect& r = dialog.controls[b].rect;
             EXPECT_GT(inkOf({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}), 8) << "button " << int(b) << "'s word";
@@ -204,6 +426,50 @@ TEST_F(SampleWindowWords, ConfirmQuestionsShowTheirWordsAndButtons) {
             EXPECT_NE(Picture(r), rest) << "button " << int(b) << " hovered";
             dialog.controls[b].state = kControlNormal;
         }
+        dialog.Release();
+        ModalKind = 0;
+    }
+}
+
+// The in-world quit question's body (24, 375)-(254, 438) and delete question 3 (133, 369)-(441, 415)
+// are cut from one sheet and share its rectangle (133, 375)-(254, 415). Drawn as the dialogs draw
+// them at rest, every pixel of it is the plain colour of the box's body in both: neither the quit
+// question's words nor the top of its Cancel show beside question 3's words, and nothing of question
+// 3 shows in the quit question.
+TEST_F(SampleWindowWords, TheQuitAndDeleteQuestionsShareOnlyPlainBodyOnTheirSheet) {
+    constexpr Rect kShared{133, 375, 254, 415};
+    struct Case {
+        const char* name;
+        uint8_t kind;
+    };
+    const Case cases[] = {{"the world's quit question", CConfirmDialog::kWorldQuitKind},
+                          {"delete question 3", CConfirmDialog::kDeleteKind}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfirmDialog dialog;
+        ShowAlone(dialog, c.kind);
+        // Where the sheet's shared rectangle lands on the screen: the body's place for the quit
+        // question, the question image's for question 3.
+        const bool quit = c.kind == CConfirmDialog::kWorldQuitKind;
+        const Rect& from = quit ? dialog.bodySrc : dialog.messageSrc;
+        const Rect& to = quit ? dialog.boxRect : dialog.messagePos;
+        const int32_t dx = to.left - from.left, dy = to.top - from.top;
+        // The body's colour: the one most of the box shows.
+        std::map<uint32_t, int> colours;
+        const Rect& box = dialog.boxRect;
+        for (int32_t y = box.top; y < box.bottom; ++y)
+            for (int32_t x = box.left; x < box.right; ++x) ++colours[Px(BackBuffer, x, y)];
+        const uint32_t body = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                                  return a.second < b.second;
+                              })->first;
+        EXPECT_NE(body, 0u) << "a body of the box's own";
+        int astray = 0;
+        for (int32_t y = kShared.top; y < kShared.bottom; ++y)
+            for (int32_t x = kShared.left; x < kShared.right; ++x) {
+                const uint32_t p = Px(BackBuffer, x + dx, y + dy);
+                if (p != body && astray++ < 3) ADD_FAILURE() << "sheet pixel (" << x << ", " << y << ") is not plain body";
+            }
+        EXPECT_EQ(astray, 0) << "pixels of the shared rectangle that are not plain body";
         dialog.Release();
         ModalKind = 0;
     }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kFrame = 0x304058, kFrameEdge = 0x8090B0, kStrip = 0x202838, kInput = 0x101820, kThumb = 0xC0C8D8;
 constexpr SampleButtonLook kLooks[3] = {SampleButtonLook::kNormal, SampleButtonLook::kHover, SampleButtonLook::kPressed};
-constexpr int kFirstButtonPiece = 3, kThumbPiece = 12;
+constexpr int kInputPiece = 2, kFirstButtonPiece = 3, kThumbPiece = 12;
 // The buttons in piece order: hide, scroll up, scroll down, then whisper, guild and shout.
 const char* const kLabels[6] = {"숨", nullptr, nullptr, "귓", "문", "외"};
 constexpr SampleArrow kArrows[6] = {SampleArrow::kDown, SampleArrow::kUp, SampleArrow::kDown,
@@ -24,8 +24,12 @@ const bool kRegistered = RegisterSampleWriter("chat-art", [](const std::string& 
     const auto& pieces = CChatWindow::PieceTable();
     for (int p = 0; p < CChatWindow::kPieceCount; ++p) {
         const Rect& r = pieces[size_t(p)].rect;
-        if (p < kFirstButtonPiece) {
-            c.Panel(r.left, r.top, r.right, r.bottom, p == 0 ? kFrame : p == 1 ? kStrip : kInput, kFrameEdge);
+        if (p == kInputPiece) {
+            // The input line is as high as the 12-pixel face, which inks all but its first row: a
+            // plain well, with no border for the words to touch.
+            c.Fill(r.left, r.top, r.right, r.bottom, kInput);
+        } else if (p < kFirstButtonPiece) {
+            c.Panel(r.left, r.top, r.right, r.bottom, p == 0 ? kFrame : kStrip, kFrameEdge);
         } else if (p == kThumbPiece) {
             c.Panel(r.left, r.top, r.right, r.bottom, kThumb, kFrameEdge);
         } else {

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kEdge = 0xC8B078, kRule = 0x806848, kWell = 0x202830, kMark = 0xFFD060, kPanel = 0x30283C;
+constexpr uint32_t kEdge = 0xC8B078, kRule = 0x806848, kWell = 0x202830, kMark = 0xFFD060, kPanel = 0x30283C,
+                   kGround = 0x181C24;
 
 // The labels of pieces 2..14: the requirements and the properties; 15..17, 53 and 54 are the base
 // values of option types 1..5, 18..35 the option attributes in the upgrade window's row order.
@@ -39,8 +40,11 @@ void Words(SampleCanvas& c, const Rect& r, const std::string& words, uint32_t co
 }
 
 // The frame: a border with the rules between the name, the requirements, the properties and the
-// attributes; the middle stays keyed so that the half-transparent backing shows through.
+// attributes, on a ground of its own. The box stands over the status line's clock and beside the
+// window whose slot it tells of: where it kept its middle keyed, the clock showed through under the
+// name and the inventory's left edge ran beside the value column.
 void Frame(SampleCanvas& c, const Rect& r) {
+    c.Fill(r.left, r.top, r.right, r.bottom, kGround);
     for (int w = 0; w < 2; ++w) c.Frame(r.left + w, r.top + w, r.right - w, r.bottom - w, kEdge);
     for (int y : {30, 172, 234}) c.Fill(r.left + 6, r.top + y, r.right - 6, r.top + y + 1, kRule);
 }

@@ -46,8 +46,10 @@ void DialogBackground(SampleCanvas& c, const Rect& bg) {
     c.Panel(bg.left, bg.top, bg.right, bg.bottom, kBack, kEdge);
     const Rect name = SampleOnBackground(bg, kWindowLeft, 0, rects[CNpcMenu::kNameArea]);
     c.Panel(name.left, name.top, name.right, name.bottom, 0x3A3050, 0x8070A0);
+    // The page's words start at the text area's left edge: the well reaches a few pixels further,
+    // so that they do not stand against its border.
     const Rect text = SampleOnBackground(bg, kWindowLeft, 0, rects[CNpcMenu::kTextArea]);
-    c.Panel(text.left - 2, text.top - 2, text.right + 2, text.bottom + 2, kWell, 0x505868);
+    c.Panel(text.left - 5, text.top - 4, text.right + 2, text.bottom + 2, kWell, 0x505868);
     for (int i = 0; i < 5; ++i) {
         const Rect r = SampleOnBackground(bg, kWindowLeft, 0, rects[size_t(CNpcMenu::kFirstChoice + i)]);
         c.Fill(r.left + 8, r.bottom - 2, r.right - 8, r.bottom - 1, 0x506888);

@@ -23,7 +23,7 @@ namespace {
 using Look = SampleButtonLook;
 
 constexpr uint32_t kBack = 0x283040, kEdge = 0xB0B8C8, kWell = 0x101820, kGauge = 0xD04030, kPlate = 0x3A3050,
-                   kWarning = 0xA02020, kTitle = 0xFFF0B0;
+                   kWarning = 0xA02020, kTitle = 0xFFF0B0, kCountPlate = 0x080C10;
 constexpr Look kThreeLooks[3] = {Look::kNormal, Look::kHover, Look::kPressed};
 
 void Panel(SampleCanvas& c, const Rect& r, uint32_t fill, uint32_t edge = kEdge) {
@@ -43,6 +43,10 @@ void QuickSlotArt(SampleCanvas& own, SampleCanvas& small) {
     for (int k = 0; k < 8; ++k) {
         const Rect& slot = rects[size_t(2 + 2 * k)];
         SampleSlotWell(own, SampleOnBackground(bg, left, top, slot));
+        // The count's label, 10 x 5 at the slot's lower left, is a plate of the digits' backing
+        // where the well's border would run under the digits.
+        const Rect label = SampleOnBackground(bg, left, top, rects[size_t(3 + 2 * k)]);
+        own.Fill(label.left, label.top, label.right, label.bottom, kCountPlate);
         SampleLabel(own, bg, left, top, {slot.right + 1, slot.top, 41, slot.bottom}, keys[k]);
     }
     // Between the page number (to 84) and the first slot's well (from 98), clear of both.
@@ -55,10 +59,13 @@ void QuickSlotArt(SampleCanvas& own, SampleCanvas& small) {
         small.Text(r.left, r.top, r.right, r.bottom, std::to_string(p % 4 + 1), kTitle);
     }
     for (int l = 0; l < 3; ++l) SampleLook(small, t[size_t(5 + l)].rect, rects[0], "-", kThreeLooks[l]);
+    // The count's digits, 4 x 5 each, drawn from the label's left edge at x 0 over the item's icon:
+    // each an opaque cell, a column of backing and then its 3 x 5 figure, so that the first stands
+    // off the screen's edge and every one reads on a plain ground.
     for (int i = 0; i < 10; ++i) {
         const Rect& r = t[size_t(CQuickSlotBar::kFirstDigitPiece + i)].rect;
-        Blank(small, r);
-        small.Number(r.left, r.top, r.right, r.bottom, unsigned(i + 1) % 10, kSampleValueColour, 1);
+        small.Fill(r.left, r.top, r.right, r.bottom, kCountPlate);
+        small.Number(r.left + 1, r.top, r.right, r.bottom, unsigned(i + 1) % 10, kSampleValueColour, 1);
     }
 }
 

@@ -73,6 +73,16 @@ ItemRecord Equipment(uint16_t id, const Piece& p, int round) {
 
 }  // namespace
 
+SamplePlaceName SampleEquipmentPlace(uint8_t kind) {
+    // Kinds 2..9 in order, as the pieces of the sample table are: upper and lower garment, wrist
+    // guards, shoes, head scarf, weapon, pendant, ring.
+    static constexpr SamplePlaceName kPlaces[8] = {
+        {"상의", "上衣"}, {"하의", "下衣"}, {"호완", "护腕"}, {"신발", "鞋子"},
+        {"모자", "帽子"}, {"무기", "武器"}, {"목걸이", "项链"}, {"반지", "戒指"},
+    };
+    return IsSampleEquipment(kind) ? kPlaces[kind - 2] : SamplePlaceName{"", ""};
+}
+
 std::vector<ItemRecord> SampleItems(int scale) {
     scale = std::max(scale, 1);
     std::vector<ItemRecord> items;

@@ -16,6 +16,14 @@ constexpr uint16_t kSampleSword = SampleEquipmentId(7), kSamplePotion = 9, kSamp
                    kSampleTrousers = 78, kSampleHerbs = 10002;
 // Kinds 2..9 are worn, each in its own equipment slot.
 constexpr bool IsSampleEquipment(uint8_t kind) { return kind >= 2 && kind <= 9; }
+// Where a worn kind goes on the body, as the inventory's tooltips name the place (UTF-8). Equipment
+// slot n holds kind n; slot 10 is the second place of kind 9.
+struct SamplePlaceName {
+    const char* korean;
+    const char* chinese;
+};
+SamplePlaceName SampleEquipmentPlace(uint8_t kind);   // kinds 2..9; empty names for others
+constexpr uint8_t SampleKindOfEquipmentSlot(uint8_t slot) { return slot == 10 ? 9 : slot; }
 // The level table: entry i is the experience level i + 1 starts at, for levels 1 to kSampleLevels.
 constexpr int kSampleLevels = 120;
 constexpr uint32_t SampleLevelEntry(uint32_t i) { return i * i * i * 10 + i * 100; }

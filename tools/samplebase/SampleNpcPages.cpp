@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/samplebase/SampleCodePage.h"
+#include "windows/items/CNpcMenu.h"
 
 const char* const kSampleDialogLabels[6] = {"대화", "사기", "팔기", "수리", "맡기기", "떠나기"};
 
@@ -23,6 +24,29 @@ uint16_t LabelNumber(const char* label) {
     for (uint16_t i = 0; i < std::size(kLabels); ++i)
         if (l == kLabels[i]) return uint16_t(kFirstLabel + i);
     return 0;
+}
+
+// The window wraps a page inside its text area at any space and on either side of a syllable, as
+// the system's word break does, so a page is written in lines broken at its spaces. The window's
+// face gives every code-page byte 6 pixels; a line keeps a byte of the area free at its right,
+// where the well's edge stands close.
+std::string InPageLines(const std::string& text) {
+    const Rect& area = CNpcMenu::ControlRects()[CNpcMenu::kTextArea];
+    const size_t lineBytes = size_t(area.right - area.left) / 6 - 1;
+    std::string out, line;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t to = text.find(' ', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        if (!line.empty() && line.size() + 1 + word.size() > lineBytes) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        from = to + 1;
+    }
+    return out + line;
 }
 
 }  // namespace
@@ -56,7 +80,7 @@ void AddSampleNpcDialogs(std::vector<DialogRecord>& dialogs, std::vector<DialogT
         d.buttonCount = uint8_t(pages[p].buttons.size());
         for (size_t b = 0; b < pages[p].buttons.size(); ++b) d.buttonLabels[b] = LabelNumber(pages[p].buttons[b]);
         dialogs[p] = d;
-        texts[p].text = InSampleCodePage(pages[p].text);
+        texts[p].text = InPageLines(InSampleCodePage(pages[p].text));
     }
     texts[236].text = InSampleCodePage("그쪽의 살생 기록은 ****점이오.");
     texts[238].text = InSampleCodePage("벌금 ***냥을 냈소. ****점이 남았소.");

@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 constexpr uint32_t kPanel = 0x18202C, kEdge = 0x6C8A9C, kRow = 0x303848, kWhite = 0xF8F8F0, kStrip = 0x202838,
-                   kLabel = 0xD8C890, kTitle = 0xF0D870, kMessageText = 0xF0E8C0, kField = 0x080808;
+                   kLabel = 0xD8C890, kTitle = 0xF0D870, kMessageText = 0xF0E8C0, kField = 0x080808,
+                   kButtonWord = 0xFFFFFF;   // a button's word in its normal look
 
 struct Box {
     int left, top, right, bottom;
@@ -104,13 +105,16 @@ void SelectSheet(SampleCanvas& c) {
     ArrowButton(c, {{315, 153, 332, 170}, {272, 244, 289, 261}, {272, 262, 289, 279}}, SampleArrow::kLeft);
     Button(c, {{337, 151, 385, 172}, {387, 298, 435, 319}, {387, 320, 435, 341}}, "시작");
     ArrowButton(c, {{389, 153, 406, 170}, {290, 244, 307, 261}, {290, 262, 307, 279}}, SampleArrow::kRight);
-    Piece(c, {297, 315, 310, 333}, 0xA04050, kWhite);   // body type 2
-    Words(c, {297, 315, 310, 333}, "여", kWhite, SampleAlign::kCentre);
-    Piece(c, {311, 315, 324, 333}, 0x3060A0, kWhite);   // body type 1
-    Words(c, {311, 315, 324, 333}, "남", kWhite, SampleAlign::kCentre);
+    // The body-type marks (13 x 18, drawn at y 126) and the school labels (32 x 16, drawn at y 145)
+    // stand between the name (down to y 127) and the fame title (from y 161): each keeps its first or
+    // last rows keyed, so that a row or two of the panel stays clear between it and the words.
+    Piece(c, {297, 317, 310, 333}, 0xA04050, kWhite);   // body type 2
+    Words(c, {297, 317, 310, 333}, "여", kWhite, SampleAlign::kCentre);
+    Piece(c, {311, 317, 324, 333}, 0x3060A0, kWhite);   // body type 1
+    Words(c, {311, 317, 324, 333}, "남", kWhite, SampleAlign::kCentre);
     for (int s = 0; s < 3; ++s) {
-        Piece(c, {217, 167 + 17 * s, 249, 183 + 17 * s}, kSchoolColours[s], kWhite);
-        Words(c, {217, 167 + 17 * s, 249, 183 + 17 * s}, kSchoolShort[s], kWhite, SampleAlign::kCentre);
+        Piece(c, {217, 167 + 17 * s, 249, 181 + 17 * s}, kSchoolColours[s], kWhite);
+        Words(c, {217, 167 + 17 * s, 249, 181 + 17 * s}, kSchoolShort[s], kWhite, SampleAlign::kCentre);
     }
     for (int t = 0; t < 14; ++t) {
         const Box strip{220, 318 + 11 * t, 274, 328 + 11 * t};
@@ -130,7 +134,9 @@ void CreateSheet(SampleCanvas& c) {
     Piece(c, {0, 0, 370, 480}, kPanel, kEdge);
     Words(c, {20, 60, 350, 78}, "캐릭터 만들기", kTitle, SampleAlign::kCentre);
     Words(c, {22, 124, 53, 137}, "이름", kLabel);
-    Piece(c, {53, 124, 169, 136}, kField, kEdge);   // the name field
+    // The name field (53, 124)-(169, 136) is as high as the 12-pixel face, which inks its rows 1 to
+    // 11: the frame stands round it with a row and a column clear, the field's fill under the words.
+    Piece(c, {51, 123, 171, 138}, kField, kEdge);
     Button(c, {{80, 138, 141, 163}, {400, 397, 461, 422}, {400, 423, 461, 448}}, "이름 확인");
     Words(c, {60, 186, 156, 202}, "외모", kTitle, SampleAlign::kCentre);
     Button(c, {{93, 205, 122, 234}, kNone, kNone}, "머리");
@@ -140,12 +146,18 @@ void CreateSheet(SampleCanvas& c) {
     Button(c, {{83, 308, 109, 335}, {405, 232, 432, 259}, {405, 260, 432, 287}}, "여");
     Button(c, {{110, 308, 137, 335}, {433, 232, 460, 259}, {433, 260, 460, 287}}, "남");
     Words(c, {200, 94, 330, 110}, "문파", kTitle);
+    // The school buttons: an empty box at rest; the window draws the chosen school's button in its
+    // hover look, which is therefore the box marked, a bright square in a bright frame.
     const Looks schools[3] = {{{238, 114, 252, 128}, {577, 25, 591, 38}, kNone},
                               {{238, 135, 252, 149}, {577, 40, 591, 53}, kNone},
                               {{238, 156, 252, 170}, {577, 55, 591, 68}, kNone}};
     for (int s = 0; s < 3; ++s) {
-        Button(c, schools[s], "");
-        Words(c, {256, schools[s].normal.top, 340, schools[s].normal.bottom}, kSchoolNames[s], kSchoolColours[s] | 0x404040);
+        const Box& rest = schools[s].normal;
+        const Box& marked = schools[s].hover;
+        Piece(c, rest, kField, kEdge);
+        Piece(c, marked, kField, kTitle);
+        c.Fill(marked.left + 3, marked.top + 3, marked.right - 3, marked.bottom - 3, kTitle);
+        Words(c, {256, rest.top, 340, rest.bottom}, kSchoolNames[s], kSchoolColours[s] | 0x404040);
     }
     Words(c, {195, 230, 290, 246}, "능력치", kTitle, SampleAlign::kCentre);
     const PanelRow stats[] = {{249, "힘"}, {267, "내공"}, {286, "민첩"}, {304, "체력"}, {322, "지혜"}};
@@ -158,17 +170,19 @@ void CreateSheet(SampleCanvas& c) {
 }
 
 // The in-world quit question's body (24, 375)-(254, 438) carries its question and its buttons at rest
-// (OK at +67, Cancel at +120, 31 down, 43 by 18), a whole dialog: the question centred above the
-// buttons, the border all round. Delete question 3 (133, 369)-(441, 415) shares the body's right part
-// (x 133 to 254 from y 375), so its own lines keep right of the body, where nothing else lies.
+// (OK at +67, Cancel at +120, 31 down, 43 by 18): a whole dialog. Delete question 3 (133, 369)-(441, 415)
+// shares the body's upper right (x 133 to 254, y 375 to 415), which stays plain body in both: the
+// quit question stands left of it and its buttons at rest are their words in the rows below it, and
+// the body has no border, which would run through it; the delete question's lines keep right of it.
 void WorldQuitAndDeleteQuestion(SampleCanvas& c) {
     constexpr Box body{24, 375, 254, 438}, question{133, 369, 441, 415};
     c.Fill(question.left, question.top, question.right, question.bottom, kStrip);
-    Piece(c, body, kStrip, kEdge);
-    Words(c, {body.left + 4, body.top + 5, body.right - 4, body.top + 28}, "게임을 종료하시겠습니까?", kMessageText,
-          SampleAlign::kCentre);
+    c.Fill(body.left, body.top, body.right, body.bottom, kStrip);
+    c.Lines(body.left + 2, body.top + 3, question.left - 2, body.top + 29, {"게임을 종료", "하시겠습니까?"}, kMessageText);
+    // The face's 10-pixel size inks the nine rows from the top of its line, which end on the buttons' last row.
     for (const auto& [at, word] : {std::pair{67, "확인"}, std::pair{120, "취소"}})
-        c.Button(body.left + at, body.top + 31, body.left + at + 43, body.top + 49, word, SampleButtonLook::kNormal);
+        c.Text(body.left + at, question.bottom, body.left + at + 43, question.bottom + 10, word, kButtonWord,
+               SampleAlign::kCentre, 10);
     c.Lines(body.right + 2, question.top, question.right, question.bottom, {"정말 삭제할까요?", "되돌릴 수 없습니다."},
             kMessageText);
 }

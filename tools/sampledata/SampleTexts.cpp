@@ -1,10 +1,13 @@
 #include "tools/sampledata/SampleTexts.h"
 
+#include "tools/samplebase/SampleCatalogue.h"
 #include "tools/sampledata/ChatWords.h"
+#include "windows/items/CInventoryMenu.h"
 
 namespace {
 
 constexpr int kScriptLines = 700;   // past the highest line number the windows ask for
+constexpr int kFirstPlaceLine = 119;   // the first equipment control's tooltip; the other eight follow
 
 struct TextLine {
     int line;
@@ -116,16 +119,7 @@ constexpr TextLine kTexts[] = {
     {116, "변경되었습니다.", "已变更。"},
     {117, "다시 접속하면 적용됩니다.", "重新连接后生效。"},
     {118, "돈이 부족합니다.", "金钱不足。"},
-    // Inventory: the equipment places, the bag and its scroll bar.
-    {119, "팔찌", "护腕"},
-    {120, "목걸이", "项链"},
-    {121, "모자", "帽子"},
-    {122, "옷", "衣服"},
-    {123, "신발", "鞋子"},
-    {124, "무기", "武器"},
-    {125, "허리띠", "腰带"},
-    {126, "반지", "戒指"},
-    {127, "반지", "戒指"},
+    // Inventory: the bag and its scroll bar (the equipment places' lines come from the catalogue).
     {128, "가방", "背包"},
     {129, "위로", "向上"},
     {130, "아래로", "向下"},
@@ -368,8 +362,15 @@ constexpr TextLine kTexts[] = {
 
 std::vector<std::pair<int, std::string>> SampleTextLines(platform::codepage::CodePage cp) {
     std::vector<std::pair<int, std::string>> out;
-    for (const TextLine& t : kTexts)
-        out.emplace_back(t.line, platform::codepage::FromUtf8(cp == platform::codepage::kGbk ? t.chinese : t.korean, cp));
+    auto add = [&](int line, const char* korean, const char* chinese) {
+        out.emplace_back(line, platform::codepage::FromUtf8(cp == platform::codepage::kGbk ? chinese : korean, cp));
+    };
+    for (const TextLine& t : kTexts) add(t.line, t.korean, t.chinese);
+    // The equipment controls' tooltips: the place of the kind each control's slot holds.
+    for (uint8_t c = CInventoryMenu::kFirstEquipControl; c <= CInventoryMenu::kLastEquipControl; ++c) {
+        const SamplePlaceName place = SampleEquipmentPlace(SampleKindOfEquipmentSlot(CInventoryMenu::kSlotOfControl[c]));
+        add(kFirstPlaceLine + c - CInventoryMenu::kFirstEquipControl, place.korean, place.chinese);
+    }
     return out;
 }
 
