@@ -13,7 +13,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "input/EditBox.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
 #include "platform/Settings.h"
@@ -158,7 +158,7 @@ void SendKeepAliveIfDue() {
     ByteWriter payload;
     payload.U16(kKeepAliveType);
     payload.U32(now);
-    NetClient.Send(payload.Data().data(), payload.Size());
+    NetClient.Send(payload);
     g_lastKeepAlive = now;
 }
 

@@ -10,7 +10,7 @@
 #include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 
 float EffectFrameAccumulator = 0.0f;
@@ -213,7 +213,7 @@ void HSEffectMgr::ReportHit(const CHSEffectInstance& instance) {
     report.U16(kHitReport);
     report.U8(kind);
     report.U16(id);
-    NetClient.Send(report.Data().data(), report.Size());
+    NetClient.Send(report);
 }
 
 void HSEffectMgr::Home(CHSEffectInstance& instance) {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 CNetClient NetClient;
 std::string LoginServerAddress;
@@ -138,7 +138,7 @@ int CNetClient::ExtractFrame() {
     if (RingU16(4) == 0) {
         ByteWriter probeReply;
         probeReply.U16(0);
-        Send(probeReply.Data().data(), probeReply.Size());
+        Send(probeReply);
     } else {
         uint32_t payloadLength = length - 6;
         if (m_queue.size() >= kMaxQueuedPackets || m_queuedBytes + payloadLength > kMaxQueuedBytes) {

@@ -10,6 +10,7 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/System.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/ControlTable.h"
@@ -294,7 +295,7 @@ void CCharCreateMenu::OnControlClick(uint8_t control) {
         ByteWriter w;
         w.U16(kNameCheckRequest);
         w.FixedString(record->Name(), kNameBytes);
-        SendRequestOnce(w.Data().data(), uint32_t(w.Size()));
+        SendRequestOnce(w);
         break;
     }
     case kTint1: StepTint(record->tint[1]); RebuildPreview(*record); break;
@@ -336,7 +337,7 @@ void CCharCreateMenu::OnControlClick(uint8_t control) {
         w.FixedString(record->Name(), kNameBytes);
         record->Serialize(w);
         w.Data().resize(w.Size() + kCreateTail, 0);
-        SendRequestOnce(w.Data().data(), uint32_t(w.Size()));
+        SendRequestOnce(w);
         break;
     }
     case kBack:

@@ -17,7 +17,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
 #include "platform/System.h"
@@ -183,7 +183,7 @@ void CGameScene::SendEnterGameRequest() {
     enter.Bytes(player->record.name.data(), player->record.name.size());
     enter.U16(player->mapNumber);
     enter.U32(LoginTicket);
-    NetClient.Send(enter.Data().data(), enter.Size());
+    NetClient.Send(enter);
 }
 
 void CGameScene::Release() {

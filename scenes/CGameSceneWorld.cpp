@@ -7,7 +7,7 @@
 #include "gfx/CCamera.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Input.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -63,7 +63,7 @@ void CGameScene::ChangeMap(uint8_t mapNumber) {
         ByteWriter w;
         w.U16(kMapReloaded);
         w.U16(number);
-        NetClient.Send(w.Data().data(), w.Size());
+        NetClient.Send(w);
     }
 }
 
@@ -84,7 +84,7 @@ void CGameScene::PickUpItemsHere() {
         w.U16(uint16_t(int(here[i]->tilePos.x)));
         w.U16(uint16_t(int(here[i]->tilePos.z)));
         w.U16(here[i]->groundId);
-        NetClient.Send(w.Data().data(), w.Size());
+        NetClient.Send(w);
     }
 }
 

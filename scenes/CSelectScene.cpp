@@ -13,6 +13,7 @@
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/RegistryAccess.h"
 #include "scenes/PacketCatalogue.h"
@@ -72,7 +73,7 @@ int CSelectScene::Init() {
     ByteWriter request;
     request.U16(kListRequest);
     request.U32(LoginTicket);
-    NetClient.Send(request.Data().data(), request.Size());
+    NetClient.Send(request);
 
     if (stageMeshes.Load("save\\extern_menu\\extern_menu.obj")) stageTextures.Load("save\\extern_menu\\extern_menu.tex", 1);
 

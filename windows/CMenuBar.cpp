@@ -7,7 +7,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Input.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
@@ -109,7 +109,7 @@ void CMenuBar::OnControlClick(uint8_t control) {
             m.chatWindow.openId = CChatWindow::kId;
             ByteWriter request;
             request.U16(kShowChatRequest);
-            NetClient.Send(request.Data().data(), request.Size());
+            NetClient.Send(request);
         }
         break;
     case 7:

@@ -5,7 +5,7 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/GuildRankText.h"
 #include "windows/base/ItemRules.h"
@@ -83,7 +83,7 @@ bool CMenuManager::ConfirmQuestion(MSGBoxOkCencelText& box) {
     case Q::kLeaveRestricted: {
         ByteWriter request;
         request.U16(Q::kLeaveRestrictedRequest);
-        NetClient.Send(request.Data().data(), request.Size());
+        NetClient.Send(request);
         return true;
     }
     case Q::kRaiseItemOption:

@@ -9,7 +9,7 @@
 #include "gfx/ModelMath.h"
 #include "gfx/Quaternion.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
 #include "sound/SoundEffects.h"
@@ -55,7 +55,7 @@ void CCharacter::SendAction(uint16_t type, std::initializer_list<uint8_t> body) 
     ByteWriter out;
     out.U16(type);
     for (uint8_t b : body) out.U8(b);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
 }
 
 void CCharacter::SetMotion(int slot) {

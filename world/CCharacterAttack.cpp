@@ -7,7 +7,7 @@
 #include "data/ItemRecord.h"
 #include "data/MoogongSkillRecord.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "sound/SoundEffects.h"
 #include "world/CCharacter.h"
@@ -48,15 +48,13 @@ CMonster* MonsterOn(CSceneLink& scene, int x, int z) {
     return objects ? objects->FindMonsterAt(Vector3{float(x), 0.0f, float(z)}) : nullptr;
 }
 
-void Send(const ByteWriter& out) { NetClient.Send(out.Data().data(), out.Size()); }
-
 // 0x45A: a melee hit on a monster (kind 2) or a character (kind 3).
 void SendMeleeHit(uint8_t kind, uint16_t id) {
     ByteWriter out;
     out.U16(0x45A);
     out.U8(kind);
     out.U16(id);
-    Send(out);
+    NetClient.Send(out);
 }
 
 // The attack motion of a move mode; 0 where the mode keeps the motion it has.
@@ -88,7 +86,7 @@ void CCharacter::StartAttackMotion() {
     out.U8(moveMode);
     out.U8(slot);
     out.U16(slot ? record.MoogongAt(slot) : 0);
-    Send(out);
+    NetClient.Send(out);
 }
 
 bool CCharacter::IsHitFrame(int frame) const {
@@ -164,7 +162,7 @@ void CCharacter::UpdateAttack() {
                 out.U16(0x45E);
                 out.U16(uint16_t(aim.x));
                 out.U16(uint16_t(aim.z));
-                Send(out);
+                NetClient.Send(out);
             }
         } else if (m == kAreaSkill) {
             if (isLocal) SendAreaHits();
@@ -185,7 +183,7 @@ void CCharacter::UpdateAttack() {
                         ByteWriter out;
                         out.U16(0x45D);
                         out.U16(c->id);
-                        Send(out);
+                        NetClient.Send(out);
                     }
                 } else {
                     if (isLocal) SendMeleeHit(kCharacterTarget, c->id);
@@ -210,7 +208,7 @@ void CCharacter::UpdateAttack() {
         SetAttackTargetId(-1);
         ByteWriter out;
         out.U16(0x44C);
-        Send(out);
+        NetClient.Send(out);
         SetAction(1);
     };
     const int32_t targetId = AttackTargetId();
@@ -257,7 +255,7 @@ bool CCharacter::SendAreaHits() {
     }
     if (n == 0) return false;
     out.Data()[2] = n;
-    Send(out);
+    NetClient.Send(out);
     return true;
 }
 

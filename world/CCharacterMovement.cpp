@@ -5,7 +5,7 @@
 #include "gfx/CCamera.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "world/CCharacter.h"
 #include "world/CLoadProgress.h"
@@ -45,7 +45,7 @@ void CCharacter::SendStep(const Vector3& from, const Vector3& to, uint8_t mode) 
     out.U16(uint16_t(int32_t(to.x)));
     out.U16(uint16_t(int32_t(to.z)));
     out.U8(mode);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
 }
 
 void CCharacter::SetTilePosition(float x, float y, float z) {
@@ -84,7 +84,7 @@ void CCharacter::TestWarpGate() {
         ByteWriter out;
         out.U16(kGatePacket);
         out.U16(g.to);
-        NetClient.Send(out.Data().data(), out.Size());
+        NetClient.Send(out);
         scene.SetReady(0);   // drawing and keys wait for the server's answer
         return;
     }

@@ -30,7 +30,7 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"platform/Surface"},
     // the raster room stands on surfaces alone
     {"platform/raster", "platform/System", "platform/ByteReader", "platform/Checksum", "platform/CodePage",
-     "platform/Settings", "platform/ImageFile", "platform/InputMethod"},
+     "platform/Settings", "platform/ImageFile", "platform/InputMethod", "platform/ByteWriter"},
     {"platform/Text", "platform/Files", "platform/FrameTime", "platform/Audio", "platform/MessageQueue"},
     // the window, the keys and the sockets post into the queue
     {"platform/Registry", "platform/Window", "platform/Input", "platform/Net"},

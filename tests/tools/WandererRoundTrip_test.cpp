@@ -14,6 +14,7 @@
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"

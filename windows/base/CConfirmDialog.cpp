@@ -7,7 +7,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/MessageQueue.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/LoginDialogLayout.h"
@@ -94,7 +94,7 @@ bool CConfirmDialog::OnOk() {
         w.I16(slot);
         // Always terminated: a name that fills its field loses its last byte.
         w.FixedString(name ? std::string(name, strnlen(name, kNameField - 1)) : std::string(), kNameField);
-        if (SendRequestOnce(w.Data().data(), uint32_t(w.Size()))) target->OnDeleteSent(slot);
+        if (SendRequestOnce(w)) target->OnDeleteSent(slot);
         return true;
     }
     case kQuitKind:

@@ -4,7 +4,7 @@
 
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Surface.h"
 #include "windows/base/CMouseCursor.h"
 
@@ -51,7 +51,7 @@ void CMenuBase::SetPointerOverUi(bool over) {
 void CMenuBase::RequestOptionsAndQuickSlots() {
     ByteWriter request;
     request.U16(kOptionsAndQuickSlotsRequest);
-    NetClient.Send(request.Data().data(), request.Size());
+    NetClient.Send(request);
 }
 
 void CMenuBase::ToggleSortOrder(uint8_t* order) {

@@ -3,7 +3,7 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "ui/CNoticeBox.h"
 #include "world/CCharacter.h"
 
@@ -123,7 +123,7 @@ void SendUseItem(uint8_t slot, const ItemSlot* item) {
     out.U16(kUseItemRequest);
     out.U8(slot);
     item->Write(out);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
 }
 
 void UseBagItem(uint8_t slot, const ItemSlot* item) {
@@ -179,7 +179,7 @@ void DiscardItem(uint8_t slot, uint32_t amount) {
     out.U8(slot);
     out.U32(amount);
     BagSlot(slot)->Write(out);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
 }
 
 void UseItemRequiringMoogong(uint8_t slot, const ItemSlot* item) {

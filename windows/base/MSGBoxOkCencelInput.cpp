@@ -8,7 +8,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ bool MSGBoxOkCencelInput::OkAction() {
     out.U16(kDeleteCheckRequest);
     out.U32(LoginTicket);
     out.FixedString(std::string(enteredText, strnlen(enteredText, sizeof enteredText)), 14);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
     requestPending = 1;   // the box waits for the answer
     return false;
 }

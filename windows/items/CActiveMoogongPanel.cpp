@@ -9,7 +9,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
@@ -113,7 +113,7 @@ void SendActiveMoogong(uint8_t position) {
     ByteWriter payload;
     payload.U16(CActiveMoogongPanel::kActivePacket);
     payload.U8(position);
-    NetClient.Send(payload.Data().data(), payload.Size());
+    NetClient.Send(payload);
 }
 
 uint32_t IsMoogongSwitchBlocked() {

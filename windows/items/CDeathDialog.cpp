@@ -2,7 +2,7 @@
 
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/items/CItemMenus.h"
@@ -71,7 +71,7 @@ void CDeathDialog::OnControlClick(uint8_t control) {
         if (!player || (player->action != kActionDying && player->action != kActionDead)) return;
         ByteWriter request;
         request.U16(kReviveRequest);
-        NetClient.Send(request.Data().data(), request.Size());
+        NetClient.Send(request);
         if (manager) manager->CloseMenu(kId);
     } else if (manager) {
         // The system window's guard: a second press before the answer sends nothing.

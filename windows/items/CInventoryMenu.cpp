@@ -5,6 +5,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "ui/CNoticeBox.h"
 #include "windows/base/CGameSceneLink.h"
@@ -294,7 +295,7 @@ void CInventoryMenu::DropInBag(uint8_t control) {
             move.U16(kMoveRequest);
             move.U8(uint8_t(GetSlotValue(source)));
             move.U8(target);
-            SendRequestOnce(move.Data().data(), uint32_t(move.Size()));
+            SendRequestOnce(move);
         } else if (sourceWindow == kId && IsEquipControl(source)) {
             const ItemSlot* worn = SlotOfControl(source);
             if (PlayerBusy()) {
@@ -307,7 +308,7 @@ void CInventoryMenu::DropInBag(uint8_t control) {
                 off.U16(GetEquipPacketType(source));
                 off.U8(0);
                 off.U8(target);
-                SendRequestOnce(off.Data().data(), uint32_t(off.Size()));
+                SendRequestOnce(off);
             } else {
                 Notice(kBagFullLine);
             }
@@ -339,7 +340,7 @@ void CInventoryMenu::EquipFromBag(uint8_t bagSlot, uint8_t control) {
         on.U16(GetEquipPacketType(manager->dragTargetControl));
         on.U8(1);
         on.U8(bagSlot);
-        SendRequestOnce(on.Data().data(), uint32_t(on.Size()));
+        SendRequestOnce(on);
     } else if (code < std::size(kRequirementLine)) {
         Notice(kRequirementLine[code]);
     }

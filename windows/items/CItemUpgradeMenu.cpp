@@ -7,6 +7,7 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
@@ -382,7 +383,7 @@ bool CItemUpgradeMenu::SendUpgrade() {
     ByteWriter out;
     out.U16(kUpgradeRequest);
     out.Bytes(request.data(), request.size());
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 void CItemUpgradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {

@@ -4,7 +4,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
@@ -64,7 +64,7 @@ void SendClearActiveMoogong(uint8_t slot) {
     ByteWriter payload;
     payload.U16(CMoogongMenu::kClearPacket);
     payload.U8(slot);
-    NetClient.Send(payload.Data().data(), payload.Size());
+    NetClient.Send(payload);
 }
 
 void DropOnMoogongRow(CMenuBase& m, CItemMenus& menus) {

@@ -11,6 +11,7 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
@@ -102,7 +103,7 @@ bool CNpcMenu::SendTalk(uint16_t choice) {
     out.U16(npcId);
     out.U16(dialogId);
     out.U16(choice);
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 void CNpcMenu::OnTalkAnswer(uint16_t npc, uint16_t dialog, std::string_view name) {
@@ -178,7 +179,7 @@ void CNpcMenu::RunDialog() {
         if (manager && current != kGuildDirectoryMenuId) {
             ByteWriter request;
             request.U16(kDirectoryRequest);
-            NetClient.Send(request.Data().data(), request.Size());
+            NetClient.Send(request);
             manager->CloseMenu(kId);
         }
         break;

@@ -12,6 +12,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/ItemRules.h"
@@ -460,7 +461,7 @@ bool CNpcMenu::SendRepair() {
         ++m;
     }
     out.Data()[2] = uint8_t(m + 4);
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
@@ -90,7 +91,7 @@ void CNpcServiceDialog::OnControlClick(uint8_t control) {
     ByteWriter choice;
     choice.U16(type);
     choice.U8(control == kFirstChoice ? 1 : 2);
-    NetClient.Send(choice.Data().data(), choice.Size());
+    NetClient.Send(choice);
 }
 
 std::string CNpcServiceDialog::ValueText() const {

@@ -9,6 +9,7 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
@@ -143,7 +144,7 @@ void CQuickSlotBar::SendEntry(uint8_t n) {
     payload.U8(uint8_t(e.used));
     payload.U8(e.kind);
     payload.U8(e.index);
-    NetClient.Send(payload.Data().data(), payload.Size());
+    NetClient.Send(payload);
 }
 
 void CQuickSlotBar::ShowPage(uint8_t shownPage) {

@@ -7,6 +7,7 @@
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "world/CMyCharacter.h"
@@ -170,7 +171,7 @@ void CStatusMenu::OnControlClick(uint8_t control) {
     request.U16(kRaiseRequest);
     request.U8(stat);
     // The point is spent at once; the answer brings the values the server settled on.
-    if (SendRequestOnce(request.Data().data(), uint32_t(request.Size()))) --player->record.freeStatPoints;
+    if (SendRequestOnce(request)) --player->record.freeStatPoints;
 }
 
 void CStatusMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {

@@ -6,6 +6,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Registry.h"
 #include "platform/RegistryAccess.h"
 #include "platform/System.h"
@@ -120,7 +121,7 @@ bool SendBareRequest(CUIWindow* window, uint16_t type, uint32_t* inGameFlag) {
     if (!window) return false;
     ByteWriter payload;
     payload.U16(type);
-    if (!window->SendRequestOnce(payload.Data().data(), uint32_t(payload.Size()))) return false;
+    if (!window->SendRequestOnce(payload)) return false;
     if (inGameFlag) *inGameFlag = 0;
     return true;
 }
@@ -194,7 +195,7 @@ bool CSystemMenu::SendOption(uint8_t index, uint8_t value) {
     payload.U16(kOptionRequest);
     payload.U8(index);
     payload.U8(value);
-    return SendRequestOnce(payload.Data().data(), uint32_t(payload.Size()));
+    return SendRequestOnce(payload);
 }
 
 uint8_t CSystemMenu::SetOption(uint8_t index, int32_t value) {

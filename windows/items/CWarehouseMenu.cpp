@@ -10,6 +10,7 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
@@ -543,7 +544,7 @@ bool CWarehouseMenu::SendDeposit() {
         out.U8(PageOf(i));
         out.U8(PlaceOf(i));
     }
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 bool CWarehouseMenu::SendWithdraw() {
@@ -569,13 +570,13 @@ bool CWarehouseMenu::SendWithdraw() {
         out.U8(PlaceOf(from));
         moved.Write(out);
     }
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 void CWarehouseMenu::SendClose() {
     ByteWriter request;
     request.U16(kCloseRequest);
-    NetClient.Send(request.Data().data(), request.Size());
+    NetClient.Send(request);
 }
 
 void CWarehouseMenu::ReadStoredItems(const uint8_t* body, uint32_t length) {

@@ -9,7 +9,7 @@
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
@@ -359,7 +359,7 @@ void CChatWindow::OnControlClick(uint8_t control) {
         if (manager) manager->MenuBar()->SetControlState(6, kControlNormal);
         ByteWriter request;
         request.U16(kHideRequest);
-        NetClient.Send(request.Data().data(), request.Size());
+        NetClient.Send(request);
         break;
     }
     case kScrollUp:

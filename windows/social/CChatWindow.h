@@ -147,7 +147,7 @@ private:
     bool TryOptionWord(const char* line);
     void PlayEmote(const char* line);
     void SendTalk(uint16_t type, const char* line, size_t skip);
-    void SendDirect(const std::vector<uint8_t>& payload);
+    void SendDirect(const ByteWriter& packet);
     void LogPacketLine(uint8_t kind, uint8_t flag, const std::string& name, const std::string& text, int option);
 
     CItemMenus* itemMenus = nullptr;

@@ -8,7 +8,7 @@
 
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "platform/FrameTime.h"
 #include "windows/base/CGameSceneLink.h"
@@ -89,10 +89,10 @@ std::string_view CutWhole(std::string_view text, size_t max) {
 void PutName(ByteWriter& w, std::string_view name) { w.FixedString(std::string(name), kNameBytes); }
 
 // A request that is its type alone.
-std::vector<uint8_t> TypeOnly(uint16_t type) {
+ByteWriter TypeOnly(uint16_t type) {
     ByteWriter w;
     w.U16(type);
-    return w.Data();
+    return w;
 }
 
 // A decimal of the game master's commands: sign and digits as far as they go, 0 when none.
@@ -105,7 +105,7 @@ bool FitsU16(long long v) { return v >= 0 && v <= 0xFFFF; }
 
 }  // namespace
 
-void CChatWindow::SendDirect(const std::vector<uint8_t>& payload) { NetClient.Send(payload.data(), payload.size()); }
+void CChatWindow::SendDirect(const ByteWriter& packet) { NetClient.Send(packet); }
 
 bool CChatWindow::Banned() const { return LocalPlayer && LocalPlayer->record.chatBan > 0; }
 bool CChatWindow::IsGm() const { return LocalPlayer && LocalPlayer->record.gmFlag == 1; }
@@ -129,7 +129,7 @@ void CChatWindow::ParseChatLine(const char* text) {
         ByteWriter w;
         w.U16(0x3E8);
         w.Bytes(line.data() + 1, line.size() - 1);
-        SendDirect(w.Data());
+        SendDirect(w);
         return;
     }
     if (TryOptionWord(text)) return;
@@ -224,7 +224,7 @@ bool CChatWindow::TryCommand(const char* text) {
         packet.U16(0x3F9);
         packet.U8(uint8_t(length));
         packet.Bytes(line.data(), length);
-        SendRequestOnce(packet.Data().data(), uint32_t(packet.Size()));
+        SendRequestOnce(packet);
         return true;
     }
     if (Prefix(line, 0x1B6, 0x1B6)) {
@@ -254,7 +254,7 @@ bool CChatWindow::TryCommand(const char* text) {
             ByteWriter w;
             w.U16(0x789);
             PutName(w, after());
-            SendDirect(w.Data());
+            SendDirect(w);
         }
         return true;
     }
@@ -328,7 +328,7 @@ void CChatWindow::SendChatLine(ByteWriter& packet, const char* line, size_t skip
     const size_t n = strlen(text);
     packet.U8(uint8_t(n));
     packet.Bytes(text, n);
-    SendRequestOnce(packet.Data().data(), uint32_t(packet.Size()));
+    SendRequestOnce(packet);
 }
 
 void CChatWindow::SendWhisper(const char* text, size_t wordLength) {
@@ -374,7 +374,7 @@ void CChatWindow::SendChatBan(const char* text, size_t wordLength) {
     w.Bytes(name.data(), name.size());
     w.U16(uint16_t(minutes));
     w.U8(uint8_t(std::min<size_t>(minutesText.size(), 0xFF)));
-    SendDirect(w.Data());
+    SendDirect(w);
 }
 
 void CChatWindow::SendGmNameCommand(const char* text, size_t wordLength) {
@@ -388,7 +388,7 @@ void CChatWindow::SendGmNameCommand(const char* text, size_t wordLength) {
     w.U16(0x3F3);
     w.U8(uint8_t(name.size()));
     w.Bytes(name.data(), name.size());
-    SendDirect(w.Data());
+    SendDirect(w);
 }
 
 void CChatWindow::SendGmValueCommand(const char* text, size_t wordLength, int mode) {
@@ -430,7 +430,7 @@ void CChatWindow::SendGmValueCommand(const char* text, size_t wordLength, int mo
     }
     w.U16(uint16_t(a));
     w.U16(uint16_t(b));
-    SendDirect(w.Data());
+    SendDirect(w);
 }
 
 void CChatWindow::SendWhisperRejectCommand(const char* text, size_t wordLength, int mode) {
@@ -449,7 +449,7 @@ void CChatWindow::SendWhisperReject(const char* name, uint8_t add) {
     w.U16(0x744);
     w.U8(add);
     PutName(w, name ? std::string_view(name) : std::string_view());
-    SendDirect(w.Data());
+    SendDirect(w);
 }
 
 void CChatWindow::RequestWhisperRejectList() { SendDirect(TypeOnly(0x741)); }
@@ -471,7 +471,7 @@ bool CChatWindow::CheckFlood(const char* text) {
         w.U8(uint8_t(own.size()));
         w.Bytes(own.data(), own.size());
         w.U16(1);
-        SendDirect(w.Data());
+        SendDirect(w);
         return false;
     }
     FloodEntry entry;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gfx/BackBufferDraw.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
@@ -291,7 +291,7 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
         if (master) {
             ByteWriter ask;
             ask.U16(kCandidates);
-            SendRequestOnce(ask.Data().data(), uint32_t(ask.Size()));
+            SendRequestOnce(ask);
         }
     } else if (control == kDisband) {
         if (master && manager && manager->msgBoxes && manager->msgBoxes->text)
@@ -311,7 +311,7 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
             std::snprintf(subject, sizeof subject, "%s %s", name.c_str(), RankText(m->rank).c_str());
             ByteWriter ask;
             ask.U16(kRankCodes);
-            SendRequestOnce(ask.Data().data(), uint32_t(ask.Size()));
+            SendRequestOnce(ask);
         } else if (box) {
             box->Open(offset == kDismiss   ? MSGBoxOkCencelText::kDismissPost
                       : offset == kRelease ? MSGBoxOkCencelText::kReleaseMember

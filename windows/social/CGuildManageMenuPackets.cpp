@@ -8,6 +8,7 @@
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
 #include "windows/base/CMenuBase.h"
@@ -54,7 +55,7 @@ bool CGuildManageMenu::SendDisband() {
 void CGuildManageMenu::SendLeave() {
     ByteWriter p;
     p.U16(kLeave);
-    NetClient.Send(p.Data().data(), p.Size());
+    NetClient.Send(p);
 }
 
 void CGuildManageMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {

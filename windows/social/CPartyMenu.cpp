@@ -7,6 +7,7 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "sound/SoundEffects.h"
 #include "windows/base/CGameSceneLink.h"
@@ -187,7 +188,7 @@ void CPartyMenu::Invite(const char* name) {
     ByteWriter out;
     out.U16(kInviteRequest);
     out.FixedString(wanted, PartyMember::kNameSize);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
     char text[kNoticeSize] = {};
     if (TextScript) TextScript->FormatPartyInviteSent(text, sizeof text, wanted);
     Notice(text);
@@ -198,7 +199,7 @@ void CPartyMenu::AnswerInvitation(const char* text) {
     ByteWriter answer;
     answer.U16(kAnswerRequest);
     answer.U8(yes ? kYes : kNo);
-    NetClient.Send(answer.Data().data(), answer.Size());
+    NetClient.Send(answer);
     if (!yes) {
         // The inviter kept from 0x780: a prompt's first word is not a name in every language.
         char notice[kNoticeSize] = {};
@@ -216,7 +217,7 @@ void CPartyMenu::TickInvitation() {
     ByteWriter answer;
     answer.U16(kAnswerRequest);
     answer.U8(kTimedOut);
-    NetClient.Send(answer.Data().data(), answer.Size());
+    NetClient.Send(answer);
     ImeInput.SetActive(false, 0, nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
@@ -181,7 +182,7 @@ void CTradeMenu::SendTradeRequest(uint16_t target) {
     ByteWriter p;
     p.U16(kRequest);
     p.U16(target);
-    NetClient.Send(p.Data().data(), p.Size());
+    NetClient.Send(p);
 }
 
 bool CTradeMenu::SendTradeStep(uint8_t step) {
@@ -190,26 +191,26 @@ bool CTradeMenu::SendTradeStep(uint8_t step) {
         ByteWriter p;
         p.U16(kReady);
         p.U8(1);
-        NetClient.Send(p.Data().data(), p.Size());
+        NetClient.Send(p);
         return true;
     }
     case kStepConfirm: {
         ByteWriter p;
         p.U16(kConfirmStep);
-        NetClient.Send(p.Data().data(), p.Size());
+        NetClient.Send(p);
         return true;
     }
     case kStepCancel: {
         ByteWriter p;
         p.U16(kEnd);
-        return SendRequestOnce(p.Data().data(), uint32_t(p.Size()));
+        return SendRequestOnce(p);
     }
     case kStepNotReady: {
         ByteWriter p;
         p.U16(kReady);
         p.U8(0);
         p.U8(kStepNotReady);
-        NetClient.Send(p.Data().data(), p.Size());
+        NetClient.Send(p);
         return true;
     }
     default: return false;
@@ -221,14 +222,14 @@ bool CTradeMenu::SendAddItem(uint8_t bagSlot, uint32_t count) {
     out.U16(kAdd);
     out.U8(bagSlot);
     out.U32(count);
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 bool CTradeMenu::SendRemoveItem(uint8_t tradeSlot) {
     ByteWriter p;
     p.U16(kRemove);
     p.U8(tradeSlot);
-    return SendRequestOnce(p.Data().data(), uint32_t(p.Size()));
+    return SendRequestOnce(p);
 }
 
 void CTradeMenu::SendAnswer(uint16_t requester, uint8_t answer) {
@@ -236,7 +237,7 @@ void CTradeMenu::SendAnswer(uint16_t requester, uint8_t answer) {
     p.U16(kAnswer);
     p.U16(requester);
     p.U8(answer);
-    NetClient.Send(p.Data().data(), p.Size());
+    NetClient.Send(p);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/CTableMgr.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"

@@ -9,7 +9,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "data/CTableMgr.h"
 #include "input/CImeInput.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/CTextScript.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/CGuildData.h"
 #include "windows/base/CMsgBoxManager.h"
