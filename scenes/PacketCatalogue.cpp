@@ -11,14 +11,14 @@ namespace {
 
 // Rows of the other kinds: a received body a window reads itself, a received packet handled outside
 // the dispatcher, a packet the client builds.
-constexpr PacketRow ToWindow(uint16_t type, PacketWindow window, bool ends = false) {
-    return {type, 2, nullptr, ends, PacketWay::kReceived, window, nullptr};
+constexpr PacketRow ToWindow(uint16_t type, uint8_t menu, bool ends = false) {
+    return {type, 2, nullptr, ends, PacketWay::kReceived, menu, nullptr};
 }
 constexpr PacketRow Elsewhere(uint16_t type, uint16_t minLength, const char* by) {
-    return {type, minLength, nullptr, false, PacketWay::kReceived, PacketWindow::kNone, by};
+    return {type, minLength, nullptr, false, PacketWay::kReceived, kNoWindow, by};
 }
 constexpr PacketRow Sent(uint16_t type, uint16_t minLength, const char* by) {
-    return {type, minLength, nullptr, false, PacketWay::kSent, PacketWindow::kNone, by};
+    return {type, minLength, nullptr, false, PacketWay::kSent, kNoWindow, by};
 }
 
 }  // namespace
@@ -99,43 +99,43 @@ const PacketRow PacketCatalogueRows::kRows[] = {
     {0x6A5, 4, &CGameScene::OnGroundItemLeave, true},
 
     // The window routes: the inventory's answers end the frame's loop.
-    ToWindow(0x4B0, PacketWindow::kInventory, true), ToWindow(0x4B1, PacketWindow::kInventory, true),
-    ToWindow(0x4B2, PacketWindow::kInventory, true), ToWindow(0x4B3, PacketWindow::kInventory, true),
-    ToWindow(0x4B4, PacketWindow::kInventory, true), ToWindow(0x4B5, PacketWindow::kInventory, true),
-    ToWindow(0x4B6, PacketWindow::kInventory, true), ToWindow(0x4B7, PacketWindow::kInventory, true),
-    ToWindow(0x4B8, PacketWindow::kInventory, true), ToWindow(0x4B9, PacketWindow::kInventory, true),
-    ToWindow(0x71F, PacketWindow::kInventory, true), ToWindow(0x722, PacketWindow::kInventory, true),
-    ToWindow(0x723, PacketWindow::kInventory, true),
-    ToWindow(0x724, PacketWindow::kStatus),
-    ToWindow(0x710, PacketWindow::kNpc), ToWindow(0x714, PacketWindow::kNpc), ToWindow(0x715, PacketWindow::kNpc),
-    ToWindow(0x727, PacketWindow::kNpc), ToWindow(0x729, PacketWindow::kNpc), ToWindow(0x72A, PacketWindow::kNpc),
-    ToWindow(0x730, PacketWindow::kNpc),
-    ToWindow(0x6A8, PacketWindow::kItemUpgrade),
-    ToWindow(0x778, PacketWindow::kWarehouse), ToWindow(0x779, PacketWindow::kWarehouse),
-    ToWindow(0x78F, PacketWindow::kWarehouse), ToWindow(0x790, PacketWindow::kWarehouse),
-    ToWindow(0x791, PacketWindow::kNpcService), ToWindow(0x792, PacketWindow::kNpcService),
-    ToWindow(0x793, PacketWindow::kNpcService), ToWindow(0x794, PacketWindow::kNpcService),
-    ToWindow(0x3EA, PacketWindow::kSystem), ToWindow(0x3F0, PacketWindow::kSystem),
-    ToWindow(0x3FE, PacketWindow::kSystem), ToWindow(0x743, PacketWindow::kSystem),
-    ToWindow(0x717, PacketWindow::kTrade), ToWindow(0x718, PacketWindow::kTrade), ToWindow(0x719, PacketWindow::kTrade),
-    ToWindow(0x71B, PacketWindow::kTrade), ToWindow(0x71D, PacketWindow::kTrade), ToWindow(0x71E, PacketWindow::kTrade),
-    ToWindow(0x780, PacketWindow::kParty), ToWindow(0x781, PacketWindow::kParty), ToWindow(0x782, PacketWindow::kParty),
-    ToWindow(0x783, PacketWindow::kParty), ToWindow(0x785, PacketWindow::kParty), ToWindow(0x786, PacketWindow::kParty),
-    ToWindow(0x787, PacketWindow::kParty), ToWindow(0x788, PacketWindow::kParty), ToWindow(0x789, PacketWindow::kParty),
-    ToWindow(0x770, PacketWindow::kGuildName), ToWindow(0x771, PacketWindow::kGuildName),
-    ToWindow(0x77A, PacketWindow::kGuildName),
-    ToWindow(0x772, PacketWindow::kGuildApplicants), ToWindow(0x773, PacketWindow::kGuildApplicants),
-    ToWindow(0x77B, PacketWindow::kGuildApplicants),
-    ToWindow(0x774, PacketWindow::kGuildManage), ToWindow(0x776, PacketWindow::kGuildManage),
-    ToWindow(0x777, PacketWindow::kGuildManage), ToWindow(0x77C, PacketWindow::kGuildManage),
-    ToWindow(0x77D, PacketWindow::kGuildManage),
-    ToWindow(0x77E, PacketWindow::kGuildDirectory),
-    ToWindow(0x3ED, PacketWindow::kChat), ToWindow(0x3EE, PacketWindow::kChat), ToWindow(0x3EF, PacketWindow::kChat),
-    ToWindow(0x3F1, PacketWindow::kChat), ToWindow(0x3F2, PacketWindow::kChat), ToWindow(0x3F3, PacketWindow::kChat),
-    ToWindow(0x3F4, PacketWindow::kChat), ToWindow(0x3F7, PacketWindow::kChat), ToWindow(0x3F8, PacketWindow::kChat),
-    ToWindow(0x3FA, PacketWindow::kChat), ToWindow(0x3FB, PacketWindow::kChat), ToWindow(0x741, PacketWindow::kChat),
-    ToWindow(0x744, PacketWindow::kChat), ToWindow(0x748, PacketWindow::kChat), ToWindow(0x775, PacketWindow::kChat),
-    ToWindow(0x784, PacketWindow::kChat),
+    ToWindow(0x4B0, CInventoryMenu::kId, true), ToWindow(0x4B1, CInventoryMenu::kId, true),
+    ToWindow(0x4B2, CInventoryMenu::kId, true), ToWindow(0x4B3, CInventoryMenu::kId, true),
+    ToWindow(0x4B4, CInventoryMenu::kId, true), ToWindow(0x4B5, CInventoryMenu::kId, true),
+    ToWindow(0x4B6, CInventoryMenu::kId, true), ToWindow(0x4B7, CInventoryMenu::kId, true),
+    ToWindow(0x4B8, CInventoryMenu::kId, true), ToWindow(0x4B9, CInventoryMenu::kId, true),
+    ToWindow(0x71F, CInventoryMenu::kId, true), ToWindow(0x722, CInventoryMenu::kId, true),
+    ToWindow(0x723, CInventoryMenu::kId, true),
+    ToWindow(0x724, CStatusMenu::kId),
+    ToWindow(0x710, CNpcMenu::kId), ToWindow(0x714, CNpcMenu::kId), ToWindow(0x715, CNpcMenu::kId),
+    ToWindow(0x727, CNpcMenu::kId), ToWindow(0x729, CNpcMenu::kId), ToWindow(0x72A, CNpcMenu::kId),
+    ToWindow(0x730, CNpcMenu::kId),
+    ToWindow(0x6A8, CItemUpgradeMenu::kId),
+    ToWindow(0x778, CWarehouseMenu::kId), ToWindow(0x779, CWarehouseMenu::kId),
+    ToWindow(0x78F, CWarehouseMenu::kId), ToWindow(0x790, CWarehouseMenu::kId),
+    ToWindow(0x791, CNpcServiceDialog::kId), ToWindow(0x792, CNpcServiceDialog::kId),
+    ToWindow(0x793, CNpcServiceDialog::kId), ToWindow(0x794, CNpcServiceDialog::kId),
+    ToWindow(0x3EA, CSystemMenu::kId), ToWindow(0x3F0, CSystemMenu::kId),
+    ToWindow(0x3FE, CSystemMenu::kId), ToWindow(0x743, CSystemMenu::kId),
+    ToWindow(0x717, CTradeMenu::kId), ToWindow(0x718, CTradeMenu::kId), ToWindow(0x719, CTradeMenu::kId),
+    ToWindow(0x71B, CTradeMenu::kId), ToWindow(0x71D, CTradeMenu::kId), ToWindow(0x71E, CTradeMenu::kId),
+    ToWindow(0x780, CPartyMenu::kId), ToWindow(0x781, CPartyMenu::kId), ToWindow(0x782, CPartyMenu::kId),
+    ToWindow(0x783, CPartyMenu::kId), ToWindow(0x785, CPartyMenu::kId), ToWindow(0x786, CPartyMenu::kId),
+    ToWindow(0x787, CPartyMenu::kId), ToWindow(0x788, CPartyMenu::kId), ToWindow(0x789, CPartyMenu::kId),
+    ToWindow(0x770, CGuildNameMenu::kId), ToWindow(0x771, CGuildNameMenu::kId),
+    ToWindow(0x77A, CGuildNameMenu::kId),
+    ToWindow(0x772, CGuildApplicantsMenu::kId), ToWindow(0x773, CGuildApplicantsMenu::kId),
+    ToWindow(0x77B, CGuildApplicantsMenu::kId),
+    ToWindow(0x774, CGuildManageMenu::kId), ToWindow(0x776, CGuildManageMenu::kId),
+    ToWindow(0x777, CGuildManageMenu::kId), ToWindow(0x77C, CGuildManageMenu::kId),
+    ToWindow(0x77D, CGuildManageMenu::kId),
+    ToWindow(0x77E, CGuildDirectoryMenu::kId),
+    ToWindow(0x3ED, CChatWindow::kId), ToWindow(0x3EE, CChatWindow::kId), ToWindow(0x3EF, CChatWindow::kId),
+    ToWindow(0x3F1, CChatWindow::kId), ToWindow(0x3F2, CChatWindow::kId), ToWindow(0x3F3, CChatWindow::kId),
+    ToWindow(0x3F4, CChatWindow::kId), ToWindow(0x3F7, CChatWindow::kId), ToWindow(0x3F8, CChatWindow::kId),
+    ToWindow(0x3FA, CChatWindow::kId), ToWindow(0x3FB, CChatWindow::kId), ToWindow(0x741, CChatWindow::kId),
+    ToWindow(0x744, CChatWindow::kId), ToWindow(0x748, CChatWindow::kId), ToWindow(0x775, CChatWindow::kId),
+    ToWindow(0x784, CChatWindow::kId),
 
     // Received outside the dispatcher: the keep-alive probe and the login server's answers.
     Elsewhere(0x0000, 2, "CNetClient: answered at once, never queued"),
