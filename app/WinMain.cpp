@@ -13,6 +13,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "input/EditBox.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
@@ -156,7 +157,7 @@ void SendKeepAliveIfDue() {
     }
     if (now - g_lastKeepAlive < kKeepAliveIntervalMs) return;
     ByteWriter payload;
-    payload.U16(kKeepAliveType);
+    payload.U16(packet::kKeepAlive);
     payload.U32(now);
     NetClient.Send(payload);
     g_lastKeepAlive = now;

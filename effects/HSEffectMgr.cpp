@@ -10,6 +10,7 @@
 #include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 
@@ -210,7 +211,7 @@ void HSEffectMgr::ReportHit(const CHSEffectInstance& instance) {
         return;
     }
     ByteWriter report;
-    report.U16(kHitReport);
+    report.U16(packet::kHSEffectHitReport);
     report.U8(kind);
     report.U16(id);
     NetClient.Send(report);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 
 CNetClient NetClient;
@@ -135,9 +136,9 @@ int CNetClient::ExtractFrame() {
     if (length > n) return 0;                    // incomplete: wait for the rest
     if (RingU16(length - 2) != kFrameEnd) return SkipBrokenFrame(n);
 
-    if (RingU16(4) == 0) {
+    if (RingU16(4) == packet::kKeepAliveProbe) {
         ByteWriter probeReply;
-        probeReply.U16(0);
+        probeReply.U16(packet::kKeepAliveProbe);
         Send(probeReply);
     } else {
         uint32_t payloadLength = length - 6;

@@ -17,6 +17,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
@@ -178,7 +179,7 @@ void CGameScene::SendEnterGameRequest() {
     const CMyCharacter* player = LocalPlayer.get();
     if (!player) return;
     ByteWriter enter;
-    enter.U16(0x3E9);
+    enter.U16(packet::kEnterGameRequest);
     enter.U16(kClientVersion);
     enter.Bytes(player->record.name.data(), player->record.name.size());
     enter.U16(player->mapNumber);

@@ -7,6 +7,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "platform/Input.h"
 #include "windows/CMenuManager.h"
@@ -108,7 +109,7 @@ void CMenuBar::OnControlClick(uint8_t control) {
         } else if (m.chatWindow.openId == 0) {
             m.chatWindow.openId = CChatWindow::kId;
             ByteWriter request;
-            request.U16(kShowChatRequest);
+            request.U16(packet::kShowChat);
             NetClient.Send(request);
         }
         break;

@@ -4,6 +4,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/ImageArchive.h"
 #include "input/CImeInput.h"
+#include "net/PacketTypes.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMouseCursor.h"
@@ -288,7 +289,7 @@ CUIWindow* CMenuManager::CarriedFrom(bool* item) {
     }
 }
 
-void CMenuManager::RequestWorldQuit() { systemMenu.SendBareRequest(CSystemMenu::kQuitRequest); }
+void CMenuManager::RequestWorldQuit() { systemMenu.SendBareRequest(packet::kQuit); }
 
 void CMenuManager::AskGuildName(uint8_t purpose) {
     guildNameMenu.purpose = purpose;

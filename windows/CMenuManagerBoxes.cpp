@@ -5,6 +5,7 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/GuildRankText.h"
@@ -82,7 +83,7 @@ bool CMenuManager::ConfirmQuestion(MSGBoxOkCencelText& box) {
     case Q::kUseAskedItem: return UseAskedItem();
     case Q::kLeaveRestricted: {
         ByteWriter request;
-        request.U16(Q::kLeaveRestrictedRequest);
+        request.U16(packet::kRestrictedModeOff);
         NetClient.Send(request);
         return true;
     }

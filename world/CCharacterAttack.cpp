@@ -7,6 +7,7 @@
 #include "data/ItemRecord.h"
 #include "data/MoogongSkillRecord.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "sound/SoundEffects.h"
@@ -51,7 +52,7 @@ CMonster* MonsterOn(CSceneLink& scene, int x, int z) {
 // 0x45A: a melee hit on a monster (kind 2) or a character (kind 3).
 void SendMeleeHit(uint8_t kind, uint16_t id) {
     ByteWriter out;
-    out.U16(0x45A);
+    out.U16(packet::kMeleeHit);
     out.U8(kind);
     out.U16(id);
     NetClient.Send(out);
@@ -81,7 +82,7 @@ void CCharacter::StartAttackMotion() {
     if (!isLocal) return;
     const uint8_t slot = record.activeMoogongSlot;
     ByteWriter out;
-    out.U16(0x44F);
+    out.U16(packet::kCharacterAttack);
     out.U8(1);
     out.U8(moveMode);
     out.U8(slot);
@@ -159,7 +160,7 @@ void CCharacter::UpdateAttack() {
             if (aimed) scene.AimEffect(casterEffect, int32_t(aim.x), int32_t(aim.z));
             if (aimed && int32_t(aim.x) != 0 && int32_t(aim.z) != 0) {
                 ByteWriter out;
-                out.U16(0x45E);
+                out.U16(packet::kEffectAim);
                 out.U16(uint16_t(aim.x));
                 out.U16(uint16_t(aim.z));
                 NetClient.Send(out);
@@ -181,7 +182,7 @@ void CCharacter::UpdateAttack() {
                 if (m == kAimedSkill) {
                     if (isLocal) {
                         ByteWriter out;
-                        out.U16(0x45D);
+                        out.U16(packet::kSkillEffect);
                         out.U16(c->id);
                         NetClient.Send(out);
                     }
@@ -207,7 +208,7 @@ void CCharacter::UpdateAttack() {
     auto stop = [&] {
         SetAttackTargetId(-1);
         ByteWriter out;
-        out.U16(0x44C);
+        out.U16(packet::kCharacterStand);
         NetClient.Send(out);
         SetAction(1);
     };
@@ -236,7 +237,7 @@ void CCharacter::UpdateAttack() {
 bool CCharacter::SendAreaHits() {
     CSceneLink& scene = SceneLink();
     ByteWriter out;
-    out.U16(0x45F);
+    out.U16(packet::kAreaHits);
     out.U8(0);
     uint8_t n = 0;
     for (const auto& d : kAreaOrder) {

@@ -7,6 +7,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "platform/MessageQueue.h"
 #include "windows/base/CMenuBase.h"
@@ -89,7 +90,7 @@ bool CConfirmDialog::OnOk() {
         const int16_t slot = target->DeleteSlot();
         const char* name = target->DeleteName(slot);
         ByteWriter w;
-        w.U16(kDeleteRequest);
+        w.U16(packet::kDeleteCharacterRequest);
         w.U32(LoginTicket);
         w.I16(slot);
         // Always terminated: a name that fills its field loses its last byte.

@@ -8,6 +8,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 
 namespace {
@@ -76,7 +77,7 @@ InputPoint MSGBoxOkCencelInput::GetFieldPos() const {
 bool MSGBoxOkCencelInput::OkAction() {
     if (kind != kDeleteCheck || !enteredText[0]) return false;   // nothing typed: nothing sent
     ByteWriter out;
-    out.U16(kDeleteCheckRequest);
+    out.U16(packet::kDeleteCheckRequest);
     out.U32(LoginTicket);
     out.FixedString(std::string(enteredText, strnlen(enteredText, sizeof enteredText)), 14);
     NetClient.Send(out);

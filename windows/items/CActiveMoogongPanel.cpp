@@ -9,6 +9,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
@@ -111,7 +112,7 @@ void SetActiveMoogong(uint8_t position, uint8_t slot) {
 
 void SendActiveMoogong(uint8_t position) {
     ByteWriter payload;
-    payload.U16(CActiveMoogongPanel::kActivePacket);
+    payload.U16(packet::kActiveMoogong);
     payload.U8(position);
     NetClient.Send(payload);
 }

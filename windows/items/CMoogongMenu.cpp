@@ -4,6 +4,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/items/CItemMenus.h"
@@ -62,7 +63,7 @@ void ClearActiveMoogong(uint8_t slot) { SetActiveMoogong(0, slot); }
 
 void SendClearActiveMoogong(uint8_t slot) {
     ByteWriter payload;
-    payload.U16(CMoogongMenu::kClearPacket);
+    payload.U16(packet::kClearActiveMoogong);
     payload.U8(slot);
     NetClient.Send(payload);
 }

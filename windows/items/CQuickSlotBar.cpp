@@ -8,6 +8,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Input.h"
@@ -139,7 +140,7 @@ void CQuickSlotBar::SendEntry(uint8_t n) {
     if (n >= entries.size()) return;
     const QuickSlotEntry& e = entries[n];
     ByteWriter payload;
-    payload.U16(kEntryPacket);
+    payload.U16(packet::kQuickSlotEntry);
     payload.U8(n);
     payload.U8(uint8_t(e.used));
     payload.U8(e.kind);

@@ -9,6 +9,7 @@
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
@@ -358,7 +359,7 @@ void CChatWindow::OnControlClick(uint8_t control) {
         ImeInput.SetActive(false, 0xFF, nullptr);
         if (manager) manager->MenuBar()->SetControlState(6, kControlNormal);
         ByteWriter request;
-        request.U16(kHideRequest);
+        request.U16(packet::kHideChat);
         NetClient.Send(request);
         break;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/BackBufferDraw.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "windows/base/CGameSceneLink.h"
@@ -290,7 +291,7 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
     } else if (control == kHandOver) {
         if (master) {
             ByteWriter ask;
-            ask.U16(kCandidates);
+            ask.U16(packet::kGuildCandidates);
             SendRequestOnce(ask);
         }
     } else if (control == kDisband) {
@@ -310,7 +311,7 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
         if (offset == kAppoint) {
             std::snprintf(subject, sizeof subject, "%s %s", name.c_str(), RankText(m->rank).c_str());
             ByteWriter ask;
-            ask.U16(kRankCodes);
+            ask.U16(packet::kGuildRankCodes);
             SendRequestOnce(ask);
         } else if (box) {
             box->Open(offset == kDismiss   ? MSGBoxOkCencelText::kDismissPost
