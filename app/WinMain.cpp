@@ -13,7 +13,8 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "input/EditBox.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
 #include "platform/Settings.h"
@@ -156,9 +157,9 @@ void SendKeepAliveIfDue() {
     }
     if (now - g_lastKeepAlive < kKeepAliveIntervalMs) return;
     ByteWriter payload;
-    payload.U16(kKeepAliveType);
+    payload.U16(packet::kKeepAlive);
     payload.U32(now);
-    NetClient.Send(payload.Data().data(), payload.Size());
+    NetClient.Send(payload);
     g_lastKeepAlive = now;
 }
 

@@ -33,7 +33,6 @@ bool RunMainLoopPass(FramePacer& pacer);
 // process must end (the new copy was started, or the start failed and was reported).
 bool ApplyPendingUpdates();
 
-constexpr uint16_t kKeepAliveType = 0x07D4;
 constexpr uint32_t kKeepAliveIntervalMs = 10000;
 // Sends the world's keep-alive when ten seconds have passed since the last one.
 void SendKeepAliveIfDue();

@@ -1,6 +1,7 @@
 #include "data/ItemSlot.h"
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 ItemSlot ItemSlot::Read(ByteReader& in) {
     ItemSlot s;

@@ -10,7 +10,8 @@
 #include "gfx/CCamera.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 
 float EffectFrameAccumulator = 0.0f;
@@ -210,10 +211,10 @@ void HSEffectMgr::ReportHit(const CHSEffectInstance& instance) {
         return;
     }
     ByteWriter report;
-    report.U16(kHitReport);
+    report.U16(packet::kHSEffectHitReport);
     report.U8(kind);
     report.U16(id);
-    NetClient.Send(report.Data().data(), report.Size());
+    NetClient.Send(report);
 }
 
 void HSEffectMgr::Home(CHSEffectInstance& instance) {

@@ -19,7 +19,6 @@ public:
     static constexpr int kEffectCount = 37;
     static constexpr HSEffectNumber kItemGlow = 34;
     static constexpr HSEffectNumber kFirstPotionAura = 35;   // life, mp, st
-    static constexpr uint16_t kHitReport = 0x460;
     static constexpr float kFrameStep = 0.05f;   // seconds gathered before effects step once
     static const char* const kScriptPaths[kEffectCount];
 

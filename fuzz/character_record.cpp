@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/System.h"
 #include "tools/sampledata/SampleWorld.h"
 #include "world/CCharacter.h"

@@ -22,6 +22,7 @@
 #include "gfx/CGameGraphicsDevice.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "scenes/CGameScene.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fuzz/SocialFuzzHarness.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGuildData.h"
@@ -26,13 +27,10 @@ enum Choice : uint8_t {
     kDirectory, kCreate, kApply, kLookUp, kSetRank, kRemoveMember, kDisband, kRankCodes, kCandidates, kLists,
     kAdmission, kRefusal, kAcceptance, kOnline, kViewerRank, kClickMembers, kClickApplicants, kChoices
 };
-constexpr uint16_t kNameTypes[] = {0, CGuildNameMenu::kCreateRequest, CGuildNameMenu::kApplyRequest,
-                                   CGuildNameMenu::kLookUpRequest};
-constexpr uint16_t kManageTypes[] = {CGuildManageMenu::kSetRank, CGuildManageMenu::kRemoveMember,
-                                     CGuildManageMenu::kDisbandRequest, CGuildManageMenu::kRankCodes,
-                                     CGuildManageMenu::kCandidates};
-constexpr uint16_t kApplicantTypes[] = {CGuildApplicantsMenu::kAdmission, CGuildApplicantsMenu::kRefusal,
-                                        CGuildApplicantsMenu::kAcceptance};
+constexpr uint16_t kNameTypes[] = {0, packet::kGuildCreate, packet::kGuildApply, packet::kGuildLookUp};
+constexpr uint16_t kManageTypes[] = {packet::kGuildSetRank, packet::kGuildRemoveMember, packet::kGuildDisband,
+                                     packet::kGuildRankCodes, packet::kGuildCandidates};
+constexpr uint16_t kApplicantTypes[] = {packet::kGuildAdmission, packet::kGuildRefusal, packet::kGuildAcceptance};
 
 void Click(CUIWindow& window, uint8_t control) {
     window.SetControlState(control, kControlClicked);
@@ -91,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case kDirectory: {
             // The cells of the entries this chunk filled; the rest are as they were, or blank.
             const uint16_t from = directory.held ? directory.fillCursor : 0;
-            directory.OnPacket(CGuildDirectoryMenu::kPacket, body, uint32_t(n));
+            directory.OnPacket(packet::kGuildDirectory, body, uint32_t(n));
             char text[64];
             for (size_t k = from; directory.held && k < directory.fillCursor && k < directory.entries.size(); ++k)
                 for (uint8_t c = 0; c < 6; ++c) directory.CellText(directory.entries[k], c, text, sizeof text);

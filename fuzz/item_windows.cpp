@@ -11,6 +11,7 @@
 
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/MessageQueue.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
@@ -39,11 +40,11 @@ public:
     CharacterRecord record;
 };
 
-constexpr uint16_t kTypes[] = {CSystemMenu::kOptionRequest, CSystemMenu::kReturnRequest, CSystemMenu::kQuitRequest,
-                               CSystemMenu::kServerQuitNotice, 0x740,
+constexpr uint16_t kTypes[] = {packet::kOptionChange, packet::kReturnToSelect, packet::kQuit, packet::kServerQuitNotice,
+                               0x740,
                                0x78F, 0x778, 0x779, 0x790, 0x791, 0x792, 0x793, 0x794, 0x6A8,
-                               CStatusMenu::kRaiseRequest,
-                               CInventoryMenu::kBagUpdate, CInventoryMenu::kUseAnswer, CInventoryMenu::kExchange,
+                               packet::kRaiseStat,
+                               packet::kBagUpdate, packet::kUseItem, packet::kEquipmentExchange,
                                0x4b0, 0x4b1, 0x4b2, 0x4b3, 0x4b4, 0x4b5, 0x4b6, 0x4b7, 0x4b8, 0x4b9};
 
 // The inventory's answers over the player's own record; a body too short for what it announces
@@ -57,9 +58,9 @@ void FeedInventory(uint16_t type, const uint8_t* body, uint32_t length) {
     const CharacterRecord before = player.record;
     inventory.OnPacket(type, body, length);
     const bool same = player.record.bag == before.bag && player.record.equipment == before.equipment;
-    if (type == CInventoryMenu::kBagUpdate && (length == 0 || length < 1u + 25u * body[0]) && !same) __builtin_trap();
-    if (type == CInventoryMenu::kExchange && length < 60 && !same) __builtin_trap();
-    if (type == CInventoryMenu::kUseAnswer && !same) __builtin_trap();
+    if (type == packet::kBagUpdate && (length == 0 || length < 1u + 25u * body[0]) && !same) __builtin_trap();
+    if (type == packet::kEquipmentExchange && length < 60 && !same) __builtin_trap();
+    if (type == packet::kUseItem && !same) __builtin_trap();
     ItemRulesHost.player = nullptr;
 }
 
@@ -97,22 +98,23 @@ void WarehousePacket(CMenuManager& menus, PlayerScene& scene, uint16_t type, con
     menus.infoBoxMenu.Close();
 }
 
-constexpr uint16_t kNpcTypes[] = {CNpcMenu::kTalkStart,      CNpcMenu::kTalkList,       CNpcMenu::kSellRequest,
-                                  CNpcMenu::kRepairRequest,  CNpcMenu::kStoreInRequest, CNpcMenu::kStoreOutRequest,
-                                  CNpcMenu::kSecondStore,    CNpcMenu::kFineNotice,     CNpcMenu::kPkNotice};
+constexpr uint16_t kNpcTypes[] = {packet::kNpcTalkStart, packet::kNpcTalkList,    packet::kShopSell,
+                                  packet::kShopRepair,   packet::kShopStoreIn,    packet::kShopStoreOut,
+                                  packet::kSecondStore,  packet::kNpcFineNotice,  packet::kNpcPkNotice};
 
 void NpcAnswer(uint16_t type, uint8_t modeByte, const uint8_t* body, uint32_t length) {
     static CCharacter player;
     ItemRulesHost.player = &player;
     CNpcMenu menu;
     const auto store = player.record.storage;
-    if (type == CNpcMenu::kFineNotice || type == CNpcMenu::kPkNotice) {
+    if (type == packet::kNpcFineNotice || type == packet::kNpcPkNotice) {
         const uint32_t a = length >= 4 ? uint32_t(body[0]) : 0, b = length >= 8 ? uint32_t(body[4]) : 0;
-        menu.ShowNpcNotice(type, type == CNpcMenu::kFineNotice ? &a : nullptr, type == CNpcMenu::kFineNotice ? &b : nullptr);
+        const bool fine = type == packet::kNpcFineNotice;
+        menu.ShowNpcNotice(type, fine ? &a : nullptr, fine ? &b : nullptr);
     } else {
         menu.OnPacket(type, body, length);
     }
-    if (type == CNpcMenu::kSecondStore && length < 768 && player.record.storage != store) __builtin_trap();
+    if (type == packet::kSecondStore && length < 768 && player.record.storage != store) __builtin_trap();
     menu.dialogId = uint16_t(0xFFFA + modeByte % 5);   // the shop modes
     menu.RunDialog();
     ItemRulesHost.player = nullptr;
@@ -145,12 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* body = data + 2;
     const uint32_t length = uint32_t(size - 2);
     auto before = menu.options;
-    if (type == CInventoryMenu::kBagUpdate || type == CInventoryMenu::kUseAnswer || type == CInventoryMenu::kExchange ||
-        (type >= CInventoryMenu::kFirstEquipUpdate && type <= CInventoryMenu::kLastEquipUpdate)) {
+    if (type == packet::kBagUpdate || type == packet::kUseItem || type == packet::kEquipmentExchange ||
+        (type >= packet::kEquipSlotUpdate && type <= packet::kLastEquipSlotUpdate)) {
         FeedInventory(type, body, length);
         return 0;
     }
-    if (type == CStatusMenu::kRaiseRequest) {
+    if (type == packet::kRaiseStat) {
         if (!LocalPlayer) LocalPlayer = std::make_unique<CMyCharacter>();
         const CharacterRecord record = LocalPlayer->record;
         const auto derived = LocalPlayer->derivedStats;
@@ -206,6 +208,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::messagequeue::RemoveMessages(platform::messagequeue::WM_QUIT, 0);   // the quit answer posts one each time
         break;
     }
-    if (type == CSystemMenu::kOptionRequest && length < 2 && menu.options != before) __builtin_trap();
+    if (type == packet::kOptionChange && length < 2 && menu.options != before) __builtin_trap();
     return 0;
 }

@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 
 CNetClient NetClient;
 std::string LoginServerAddress;
@@ -135,10 +136,10 @@ int CNetClient::ExtractFrame() {
     if (length > n) return 0;                    // incomplete: wait for the rest
     if (RingU16(length - 2) != kFrameEnd) return SkipBrokenFrame(n);
 
-    if (RingU16(4) == 0) {
+    if (RingU16(4) == packet::kKeepAliveProbe) {
         ByteWriter probeReply;
-        probeReply.U16(0);
-        Send(probeReply.Data().data(), probeReply.Size());
+        probeReply.U16(packet::kKeepAliveProbe);
+        Send(probeReply);
     } else {
         uint32_t payloadLength = length - 6;
         if (m_queue.size() >= kMaxQueuedPackets || m_queuedBytes + payloadLength > kMaxQueuedBytes) {

@@ -8,6 +8,7 @@
 
 #include "net/CNetPacket.h"
 #include "net/CRingBuffer.h"
+#include "platform/ByteWriter.h"
 #include "platform/MessageQueue.h"
 #include "platform/Net.h"
 #include "platform/System.h"
@@ -33,6 +34,7 @@ public:
 
     int  Connect(WindowHandle window, const char* host, int port);   // 1 connected, 0 failed
     void Send(const uint8_t* payload, size_t length);                // frames and queues the bytes
+    void Send(const ByteWriter& packet) { Send(packet.Data().data(), packet.Size()); }
     void OnReadable();                                  // the socket's read event: up to kReadBudget
     int  ExtractFrame();                                             // 1 when it consumed bytes
     void Close();                                                    // socket, queue and ring

@@ -9,7 +9,9 @@
 #include "gfx/BackBufferDraw.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/System.h"
 #include "scenes/CSelectScene.h"
 #include "scenes/ControlTable.h"
@@ -292,9 +294,9 @@ void CCharCreateMenu::OnControlClick(uint8_t control) {
             break;
         }
         ByteWriter w;
-        w.U16(kNameCheckRequest);
+        w.U16(packet::kNameCheckRequest);
         w.FixedString(record->Name(), kNameBytes);
-        SendRequestOnce(w.Data().data(), uint32_t(w.Size()));
+        SendRequestOnce(w);
         break;
     }
     case kTint1: StepTint(record->tint[1]); RebuildPreview(*record); break;
@@ -329,14 +331,14 @@ void CCharCreateMenu::OnControlClick(uint8_t control) {
         }
         if (PrepareNewCharacter() == 0) break;   // an empty slot has nothing to create
         ByteWriter w;
-        w.U16(kCreateRequest);
+        w.U16(packet::kCreateCharacterRequest);
         w.U32(LoginTicket);
         w.I16(SelectedSlot);
         w.U16(record->school);
         w.FixedString(record->Name(), kNameBytes);
         record->Serialize(w);
         w.Data().resize(w.Size() + kCreateTail, 0);
-        SendRequestOnce(w.Data().data(), uint32_t(w.Size()));
+        SendRequestOnce(w);
         break;
     }
     case kBack:
@@ -365,7 +367,7 @@ void CCharCreateMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t leng
     if (!scene || SelectedSlot < 0 || SelectedSlot > 2) return;
     CharacterSlot& slot = scene->slots[SelectedSlot];
     ByteReader in(body, length);
-    if (type == kNameCheckRequest) {
+    if (type == packet::kNameCheckReply) {
         const uint8_t result = in.U8(), reason = in.U8();
         if (!in.Ok()) return;
         if (result != 0) {
@@ -377,7 +379,7 @@ void CCharCreateMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t leng
         }
         return;
     }
-    if (type != kCreateRequest) return;
+    if (type != packet::kCreateCharacterReply) return;
     char address[sizeof slot.serverAddress] = {};
     in.Bytes(address, sizeof address);
     const uint16_t port = in.U16();

@@ -12,7 +12,6 @@ class CSelectScene;
 
 class CCharCreateMenu : public CUIWindow {
 public:
-    static constexpr uint16_t kNameCheckRequest = 0x000B, kCreateRequest = 0x000C;
     static constexpr uint32_t kNameCheckSize = 16, kCreateSize = 2026;
     static constexpr uint8_t kNameField = 0, kNameCheck = 1, kTint1 = 3, kTint5 = 4, kTint2 = 5, kBody2 = 6,
                              kBody1 = 7, kSchool1 = 8, kSchool2 = 9, kSchool3 = 10, kCreateButton = 11, kBack = 12;

@@ -17,7 +17,8 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
 #include "platform/System.h"
@@ -178,12 +179,12 @@ void CGameScene::SendEnterGameRequest() {
     const CMyCharacter* player = LocalPlayer.get();
     if (!player) return;
     ByteWriter enter;
-    enter.U16(0x3E9);
+    enter.U16(packet::kEnterGameRequest);
     enter.U16(kClientVersion);
     enter.Bytes(player->record.name.data(), player->record.name.size());
     enter.U16(player->mapNumber);
     enter.U32(LoginTicket);
-    NetClient.Send(enter.Data().data(), enter.Size());
+    NetClient.Send(enter);
 }
 
 void CGameScene::Release() {

@@ -150,7 +150,6 @@ public:
 
     // The window a packet type belongs to, or null: the dispatcher's window rows.
     CUIWindow* WindowForPacket(uint16_t type);
-    CUIWindow* WindowOf(PacketWindow window);
 
     CCharacter* FindCharacterAt(int tileX, int tileZ) override;
     bool MonsterAt(int tileX, int tileZ) override;

@@ -31,44 +31,24 @@ constexpr uint8_t kGuildDissolveWarning = 3, kGuildReorganiseWarning = 4;   // 0
 
 }  // namespace
 
-CUIWindow* CGameScene::WindowOf(PacketWindow window) {
-    switch (window) {
-    case PacketWindow::kNone: return nullptr;
-    case PacketWindow::kInventory: return &menus.inventoryMenu;
-    case PacketWindow::kStatus: return &menus.statusMenu;
-    case PacketWindow::kNpc: return &menus.npcMenu;
-    case PacketWindow::kItemUpgrade: return &menus.itemUpgradeMenu;
-    case PacketWindow::kWarehouse: return &menus.warehouseMenu;
-    case PacketWindow::kNpcService: return &menus.npcServiceDialog;
-    case PacketWindow::kSystem: return &menus.systemMenu;
-    case PacketWindow::kTrade: return &menus.tradeMenu;
-    case PacketWindow::kParty: return &menus.partyMenu;
-    case PacketWindow::kGuildName: return &menus.guildNameMenu;
-    case PacketWindow::kGuildApplicants: return &menus.guildApplicantsMenu;
-    case PacketWindow::kGuildManage: return &menus.guildManageMenu;
-    case PacketWindow::kGuildDirectory: return &menus.guildDirectoryMenu;
-    case PacketWindow::kChat: return &menus.chatWindow;
-    }
-    return nullptr;
-}
-
-// The window rows: each type goes to its window, open or not; the window reads the body itself.
+// The window rows: each type goes to its window, open or not, found by its menu id in the manager's
+// table; the window reads the body itself.
 CUIWindow* CGameScene::WindowForPacket(uint16_t type) {
     const PacketRow* row = FindPacketRow(type, PacketWay::kReceived);
-    return row ? WindowOf(row->window) : nullptr;
+    return row ? menus.WindowById(row->menu) : nullptr;
 }
 
 const PacketRow* CGameScene::AcceptedRow(const CNetPacket& packet) {
     // No row, or a payload too short for its row: dropped whole.
     const PacketRow* row = CataloguedRow({packet.Payload(), packet.Length()}, PacketWay::kReceived);
-    if (!row || (!row->handler && row->window == PacketWindow::kNone)) return nullptr;   // not the dispatcher's
+    if (!row || (!row->handler && row->menu == kNoWindow)) return nullptr;   // not the dispatcher's
     return row;
 }
 
 bool CGameScene::DispatchPacket(const CNetPacket& packet) {
     const PacketRow* row = AcceptedRow(packet);
     if (!row) return false;   // dropped, it still counts
-    if (CUIWindow* window = WindowOf(row->window)) {
+    if (CUIWindow* window = menus.WindowById(row->menu)) {
         std::span<const uint8_t> body = packet.Body();
         window->OnPacket(packet.Type(), body.data(), uint32_t(body.size()));
         return row->ends;

@@ -2,6 +2,7 @@
 // appear, move, act and leave.
 #include "data/ItemSlot.h"
 #include "effects/CHSEffectInstance.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "scenes/CGameScene.h"
 #include "world/CDropItem.h"
@@ -150,14 +151,14 @@ bool CGameScene::OnNpcTalk(ByteReader& in) {
 }
 
 bool CGameScene::OnNpcPkNotice(ByteReader&) {
-    menus.npcMenu.ShowNpcNotice(CNpcMenu::kPkNotice, nullptr, nullptr);
+    menus.npcMenu.ShowNpcNotice(packet::kNpcPkNotice, nullptr, nullptr);
     return false;
 }
 
 bool CGameScene::OnNpcFineNotice(ByteReader& in) {
     const uint32_t a = in.U32(), b = in.U32();
     if (!in.Ok()) return false;
-    menus.npcMenu.ShowNpcNotice(CNpcMenu::kFineNotice, &a, &b);
+    menus.npcMenu.ShowNpcNotice(packet::kNpcFineNotice, &a, &b);
     return false;
 }
 

@@ -7,7 +7,8 @@
 #include "gfx/CCamera.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/Input.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr uint8_t kMapMenu = 17, kNpcMenu = 15, kTradeMenu = 20, kGuildNameMenu = 26, kGuildListMenu = 27,
                   kWarehouseMenu = 28;
-constexpr uint16_t kPickUpRequest = 0x452, kMapReloaded = 0x3FC;
 constexpr float kLabelSeconds = 5.0f, kHoverNameSeconds = 0.05f;
 constexpr float kPlaneEpsilon = 1e-3f;   // a view ray this close to level meets the ground nowhere near
 constexpr int32_t kDeferAttackMs = 30000, kDeferWalkMs = 1000, kFireFloorMs = -4900;
@@ -61,9 +61,9 @@ void CGameScene::ChangeMap(uint8_t mapNumber) {
     if (mapWindowOpen) OpenMenu(kMapMenu);
     if (mapNumber == 0) {
         ByteWriter w;
-        w.U16(kMapReloaded);
+        w.U16(packet::kMapReloaded);
         w.U16(number);
-        NetClient.Send(w.Data().data(), w.Size());
+        NetClient.Send(w);
     }
 }
 
@@ -80,11 +80,11 @@ void CGameScene::PickUpItemsHere() {
     const size_t n = groundItems.CollectAt(player->tilePos, here, CDropItemList::kPickUpMax);
     for (size_t i = 0; i < n; ++i) {
         ByteWriter w;
-        w.U16(kPickUpRequest);
+        w.U16(packet::kPickUpRequest);
         w.U16(uint16_t(int(here[i]->tilePos.x)));
         w.U16(uint16_t(int(here[i]->tilePos.z)));
         w.U16(here[i]->groundId);
-        NetClient.Send(w.Data().data(), w.Size());
+        NetClient.Send(w);
     }
 }
 

@@ -12,7 +12,9 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/RegistryAccess.h"
 #include "scenes/PacketCatalogue.h"
@@ -70,9 +72,9 @@ int CSelectScene::Init() {
     LoadCharacterTextureArchives();   // once for the run: later select scenes find them loaded
 
     ByteWriter request;
-    request.U16(kListRequest);
+    request.U16(packet::kCharacterListRequest);
     request.U32(LoginTicket);
-    NetClient.Send(request.Data().data(), request.Size());
+    NetClient.Send(request);
 
     if (stageMeshes.Load("save\\extern_menu\\extern_menu.obj")) stageTextures.Load("save\\extern_menu\\extern_menu.tex", 1);
 
@@ -113,25 +115,25 @@ void CSelectScene::HandlePacket(const CNetPacket& packet) {
     const uint8_t* bytes = body.data();
     const uint32_t length = uint32_t(body.size());
     switch (packet.Type()) {
-    case kListRequest:
+    case packet::kCharacterListReply:
         OnCharacterList(bytes, length);
         break;
-    case kNameCheckAnswer:
-        createWindow.OnPacket(kNameCheckAnswer, bytes, length);
+    case packet::kNameCheckReply:
+        createWindow.OnPacket(packet::kNameCheckReply, bytes, length);
         break;
-    case kCreateAnswer:
+    case packet::kCreateCharacterReply:
         if (length >= kCreateLongForm) {
-            createWindow.OnPacket(kCreateAnswer, bytes, length);
+            createWindow.OnPacket(packet::kCreateCharacterReply, bytes, length);
         } else if (bytes[0] == 0) {
             // The refusal form: status 0 and a reason; another status is not an answer to act on.
             createWindow.requestPending = 0;
             createWindow.messageDialog.Show(bytes[1] == kReasonNameTaken || bytes[1] == kReasonSlotTaken ? 2 : 4);
         }
         break;
-    case kDeleteAnswer:
+    case packet::kDeleteCharacterReply:
         selectWindow.OnDeleteReply(bytes, length);
         break;
-    case kDeleteCheckAnswer:
+    case packet::kDeleteCheckReply:
         selectWindow.deleteCheckBox.requestPending = 0;
         if (bytes[0] == 0) selectWindow.confirmDialog.Show(3);
         else selectWindow.messageDialog.Show(bytes[0] == 1 ? 7 : 4);

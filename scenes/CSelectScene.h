@@ -22,8 +22,6 @@ class CSelectScene : public CScene {
 public:
     static constexpr int kBackgroundImage = 1;   // "menu\externmenu2\emu05.kxb"
     static constexpr int kCursorImage = 12;      // the cursor sheet of the game-menu art
-    static constexpr uint16_t kListRequest = 0x0008, kNameCheckAnswer = 0x000B, kCreateAnswer = 0x000C,
-                              kDeleteAnswer = 0x000F, kDeleteCheckAnswer = 0x0010;
     static constexpr size_t kEntrySize = 2022;   // one character-list entry
     static constexpr float kCarouselRadius = 700;          // the slots stand on this circle about the stage
     static constexpr float kDegreesToRadians = 0.017453292f;

@@ -11,11 +11,8 @@ class CGameScene;
 
 enum class PacketWay : uint8_t { kReceived, kSent };
 
-// The window a received body goes to; the window reads it itself.
-enum class PacketWindow : uint8_t {
-    kNone, kInventory, kStatus, kNpc, kItemUpgrade, kWarehouse, kNpcService, kSystem, kTrade, kParty,
-    kGuildName, kGuildApplicants, kGuildManage, kGuildDirectory, kChat,
-};
+// The menu id of a row whose body no window reads; no window has id 0.
+constexpr uint8_t kNoWindow = 0;
 
 struct PacketRow {
     uint16_t type;
@@ -23,7 +20,7 @@ struct PacketRow {
     bool (CGameScene::*handler)(ByteReader& in);   // the dispatcher's; true ends the frame's loop
     bool ends;                                     // END: the frame is drawn before the next packet
     PacketWay way = PacketWay::kReceived;
-    PacketWindow window = PacketWindow::kNone;
+    uint8_t menu = kNoWindow;   // the window that reads the body itself, by its menu id
     const char* by = nullptr;   // who builds it, or who handles it outside the dispatcher
 };
 

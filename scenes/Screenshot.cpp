@@ -6,7 +6,7 @@
 #include "data/CTextScript.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/PixelFormatCode.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Files.h"
 #include "ui/CNoticeBox.h"
 

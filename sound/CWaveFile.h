@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace hr {
 constexpr int32_t S_OK = 0;

@@ -9,6 +9,7 @@
 
 #include "gfx/CBaseObject.h"
 #include "input/CInputDevice.h"
+#include "platform/ByteWriter.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
@@ -82,6 +83,9 @@ public:
     // Text-script line `line` as the control's tooltip; empty for line 0 or a line the script lacks.
     void SetTooltipLine(uint8_t control, int line);
     bool SendRequestOnce(const uint8_t* payload, uint32_t length);   // true when it went out
+    bool SendRequestOnce(const ByteWriter& packet) {
+        return SendRequestOnce(packet.Data().data(), uint32_t(packet.Size()));
+    }
     // After the base Create: game-menu images as sheets 0.., keyed with black; the piece table; every
     // control given its id, its rectangle and the normal state.
     void LoadLayout(std::span<const int> sheetImages, std::span<const ImagePiece> pieceTable,

@@ -7,7 +7,8 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/Input.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
@@ -108,8 +109,8 @@ void CMenuBar::OnControlClick(uint8_t control) {
         } else if (m.chatWindow.openId == 0) {
             m.chatWindow.openId = CChatWindow::kId;
             ByteWriter request;
-            request.U16(kShowChatRequest);
-            NetClient.Send(request.Data().data(), request.Size());
+            request.U16(packet::kShowChat);
+            NetClient.Send(request);
         }
         break;
     case 7:

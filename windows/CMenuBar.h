@@ -15,7 +15,6 @@ public:
     static constexpr uint8_t kId = 3;
     static constexpr int kControlCount = 9, kPieceCount = 28;
     static constexpr int kSheetImage = 3;   // game-menu image
-    static constexpr uint16_t kShowChatRequest = 0x73C;
     static constexpr int kFirstTooltip = 223;
 
     // Where each piece lies on its sheet; shared with the sample art.

@@ -4,6 +4,7 @@
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/ImageArchive.h"
 #include "input/CImeInput.h"
+#include "net/PacketTypes.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMouseCursor.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr uint32_t kHelpTextColour = 0xDFF2FF;
+constexpr uint8_t kFirstModalMenu = 10;   // below it the HUD windows
 
 // One pass of the mouse to an open window; true when it lies under the pointer.
 bool Offer(CUIWindow& w, int32_t x, int32_t y, uint32_t flags) {
@@ -162,6 +164,11 @@ void CMenuManager::OnKeyDown(uint32_t virtualKey) {
 
 CUIWindow* CMenuManager::WindowById(uint8_t id) {
     switch (id) {
+    case CQuickSlotBar::kId: return &quickSlotBar;
+    case CChatWindow::kId: return &chatWindow;
+    case CMenuBar::kId: return &menuBar;
+    case CActiveMoogongPanel::kId: return &activeMoogongPanel;
+    case CGaugePanel::kId: return &gaugePanel;
     case CInventoryMenu::kId: return &inventoryMenu;
     case CStatusMenu::kId: return &statusMenu;
     case CMoogongMenu::kId: return &moogongMenu;
@@ -219,8 +226,9 @@ void CMenuManager::OpenMenu(uint8_t id) {
 }
 
 void CMenuManager::CloseMenu(uint8_t id) {
-    // The item-upgrade window opens itself and is never current: closing 31 only forgets the id.
-    if (id != CItemUpgradeMenu::kId)
+    // The HUD windows are never current, and the item-upgrade window opens itself and is never
+    // current either: closing them only forgets the id.
+    if (id >= kFirstModalMenu && id < CItemUpgradeMenu::kId)
         if (CUIWindow* w = WindowById(id)) w->Close();
     currentMenu = 0;
 }
@@ -281,7 +289,7 @@ CUIWindow* CMenuManager::CarriedFrom(bool* item) {
     }
 }
 
-void CMenuManager::RequestWorldQuit() { systemMenu.SendBareRequest(CSystemMenu::kQuitRequest); }
+void CMenuManager::RequestWorldQuit() { systemMenu.SendBareRequest(packet::kQuit); }
 
 void CMenuManager::AskGuildName(uint8_t purpose) {
     guildNameMenu.purpose = purpose;

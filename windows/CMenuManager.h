@@ -66,6 +66,8 @@ public:
     CNpcServiceDialog npcServiceDialog;
     CItemUpgradeMenu itemUpgradeMenu;
 
+    CUIWindow* WindowById(uint8_t id);   // the member window with that menu id, else null
+
 private:
     CItemMenus itemMenus{activeMoogongPanel, gaugePanel,    moogongMenu,     quickSlotBar,  inventoryMenu, npcMenu,
                          statusMenu,         systemMenu,    mapMenu,         helpMenu,      infoBoxMenu,   deathDialog,
@@ -73,7 +75,6 @@ private:
     CSocialMenus socialMenus{chatWindow,       tradeMenu,           partyMenu,     guildMembersMenu,
                              guildManageMenu,  guildApplicantsMenu, guildNameMenu, guildDirectoryMenu};
 
-    CUIWindow* WindowById(uint8_t id);   // the menus 10 to 31 that exist, else null
     std::vector<CUIWindow*> Members();   // in table order
     bool UseAskedItem();   // the question about the bag item the scene's flags name
 };

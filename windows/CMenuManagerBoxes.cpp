@@ -5,7 +5,8 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/GuildRankText.h"
 #include "windows/base/ItemRules.h"
@@ -82,8 +83,8 @@ bool CMenuManager::ConfirmQuestion(MSGBoxOkCencelText& box) {
     case Q::kUseAskedItem: return UseAskedItem();
     case Q::kLeaveRestricted: {
         ByteWriter request;
-        request.U16(Q::kLeaveRestrictedRequest);
-        NetClient.Send(request.Data().data(), request.Size());
+        request.U16(packet::kRestrictedModeOff);
+        NetClient.Send(request);
         return true;
     }
     case Q::kRaiseItemOption:

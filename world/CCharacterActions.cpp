@@ -9,7 +9,8 @@
 #include "gfx/ModelMath.h"
 #include "gfx/Quaternion.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/System.h"
 #include "sound/SoundEffects.h"
@@ -55,7 +56,7 @@ void CCharacter::SendAction(uint16_t type, std::initializer_list<uint8_t> body) 
     ByteWriter out;
     out.U16(type);
     for (uint8_t b : body) out.U8(b);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
 }
 
 void CCharacter::SetMotion(int slot) {
@@ -133,7 +134,7 @@ void CCharacter::SetAction(uint32_t newAction) {
         break;
     case 4:
         SetMotion(moveMode == 1 ? (combat ? 19 : 8) : (combat ? 20 : 9));
-        if (isLocal) SendAction(0x451, {});
+        if (isLocal) SendAction(packet::kCharacterDying, {});
         record.hp = 0;
         break;
     case 5:
@@ -141,18 +142,18 @@ void CCharacter::SetAction(uint32_t newAction) {
         SetMotion(combat ? 17 : 6);
         break;
     case 7:
-        if (isLocal) SendAction(0x45B, {});
+        if (isLocal) SendAction(packet::kCharacterDead, {});
         break;
     case 8:
     case 14:
         motion = uint16_t(MotionFor(kRestSlot) + (newAction == 8 ? 1 : 2));
         animFrame = 1.0f;
         shownFrame = 0;
-        if (isLocal) SendAction(newAction == 8 ? 0x453 : 0x459, {moveMode});
+        if (isLocal) SendAction(newAction == 8 ? packet::kCharacterResting : packet::kCharacterRestEnd, {moveMode});
         break;
     case 9:
         SetMotion(combat ? 11 : 22);
-        if (isLocal) SendAction(0x454, {combatMode});
+        if (isLocal) SendAction(packet::kCharacterCombat, {combatMode});
         break;
     case 10:
         if (moveMode != 0) SetMotion(32 + moveMode);
@@ -161,12 +162,12 @@ void CCharacter::SetAction(uint32_t newAction) {
             GetFrontCell(&front);
             scene.AimEffect(scene.StartEffect(33, id, int32_t(tilePos.x), int32_t(tilePos.z)), int32_t(front.x), int32_t(front.z));
         }
-        if (isLocal) SendAction(0x455, {moveMode, direction});
+        if (isLocal) SendAction(packet::kCharacterGesture, {moveMode, direction});
         break;
     case 13:
         SetMotion(kRestSlot);
         restGlowFrame = 1.0f;
-        if (isLocal) SendAction(0x458, {moveMode});
+        if (isLocal) SendAction(packet::kCharacterRestStart, {moveMode});
         break;
     case 3:
     case 16:
@@ -408,7 +409,7 @@ void CCharacter::StanceClocks() {
                 *flag = 0;
                 if (*clock >= 1.0f) *clock = 0.0f;
             }
-            if (*flag != remembered) SendAction(0x45C, {uint8_t(active ? record.stanceMoogongSlot : 0)});
+            if (*flag != remembered) SendAction(packet::kStance, {uint8_t(active ? record.stanceMoogongSlot : 0)});
         }
     }
     const int school = record.school >= 1 ? record.school - 1 : 0;

@@ -7,7 +7,8 @@
 #include "data/ItemRecord.h"
 #include "data/MoogongSkillRecord.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "sound/SoundEffects.h"
 #include "world/CCharacter.h"
@@ -48,15 +49,13 @@ CMonster* MonsterOn(CSceneLink& scene, int x, int z) {
     return objects ? objects->FindMonsterAt(Vector3{float(x), 0.0f, float(z)}) : nullptr;
 }
 
-void Send(const ByteWriter& out) { NetClient.Send(out.Data().data(), out.Size()); }
-
 // 0x45A: a melee hit on a monster (kind 2) or a character (kind 3).
 void SendMeleeHit(uint8_t kind, uint16_t id) {
     ByteWriter out;
-    out.U16(0x45A);
+    out.U16(packet::kMeleeHit);
     out.U8(kind);
     out.U16(id);
-    Send(out);
+    NetClient.Send(out);
 }
 
 // The attack motion of a move mode; 0 where the mode keeps the motion it has.
@@ -83,12 +82,12 @@ void CCharacter::StartAttackMotion() {
     if (!isLocal) return;
     const uint8_t slot = record.activeMoogongSlot;
     ByteWriter out;
-    out.U16(0x44F);
+    out.U16(packet::kCharacterAttack);
     out.U8(1);
     out.U8(moveMode);
     out.U8(slot);
     out.U16(slot ? record.MoogongAt(slot) : 0);
-    Send(out);
+    NetClient.Send(out);
 }
 
 bool CCharacter::IsHitFrame(int frame) const {
@@ -161,10 +160,10 @@ void CCharacter::UpdateAttack() {
             if (aimed) scene.AimEffect(casterEffect, int32_t(aim.x), int32_t(aim.z));
             if (aimed && int32_t(aim.x) != 0 && int32_t(aim.z) != 0) {
                 ByteWriter out;
-                out.U16(0x45E);
+                out.U16(packet::kEffectAim);
                 out.U16(uint16_t(aim.x));
                 out.U16(uint16_t(aim.z));
-                Send(out);
+                NetClient.Send(out);
             }
         } else if (m == kAreaSkill) {
             if (isLocal) SendAreaHits();
@@ -183,9 +182,9 @@ void CCharacter::UpdateAttack() {
                 if (m == kAimedSkill) {
                     if (isLocal) {
                         ByteWriter out;
-                        out.U16(0x45D);
+                        out.U16(packet::kSkillEffect);
                         out.U16(c->id);
-                        Send(out);
+                        NetClient.Send(out);
                     }
                 } else {
                     if (isLocal) SendMeleeHit(kCharacterTarget, c->id);
@@ -209,8 +208,8 @@ void CCharacter::UpdateAttack() {
     auto stop = [&] {
         SetAttackTargetId(-1);
         ByteWriter out;
-        out.U16(0x44C);
-        Send(out);
+        out.U16(packet::kCharacterStand);
+        NetClient.Send(out);
         SetAction(1);
     };
     const int32_t targetId = AttackTargetId();
@@ -238,7 +237,7 @@ void CCharacter::UpdateAttack() {
 bool CCharacter::SendAreaHits() {
     CSceneLink& scene = SceneLink();
     ByteWriter out;
-    out.U16(0x45F);
+    out.U16(packet::kAreaHits);
     out.U8(0);
     uint8_t n = 0;
     for (const auto& d : kAreaOrder) {
@@ -257,7 +256,7 @@ bool CCharacter::SendAreaHits() {
     }
     if (n == 0) return false;
     out.Data()[2] = n;
-    Send(out);
+    NetClient.Send(out);
     return true;
 }
 

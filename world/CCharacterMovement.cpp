@@ -5,7 +5,8 @@
 #include "gfx/CCamera.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "world/CCharacter.h"
 #include "world/CLoadProgress.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr float kTileUnits = 400.0f, kTileCentre = 200.0f;
 constexpr float kTileFactor = 0.0025f;
-constexpr uint16_t kStepPacket = 0x44D, kGatePacket = 0x3F6;
 
 struct WarpGate {
     uint8_t map;
@@ -39,13 +39,13 @@ bool SameTile(const Vector3& a, const Vector3& b) { return a.x == b.x && a.z == 
 
 void CCharacter::SendStep(const Vector3& from, const Vector3& to, uint8_t mode) const {
     ByteWriter out;
-    out.U16(kStepPacket);
+    out.U16(packet::kMoveRequest);
     out.U16(uint16_t(int32_t(from.x)));
     out.U16(uint16_t(int32_t(from.z)));
     out.U16(uint16_t(int32_t(to.x)));
     out.U16(uint16_t(int32_t(to.z)));
     out.U8(mode);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
 }
 
 void CCharacter::SetTilePosition(float x, float y, float z) {
@@ -82,9 +82,9 @@ void CCharacter::TestWarpGate() {
         if (loading) loading->SetProgress(0.0f);
         mapNumber = g.to;
         ByteWriter out;
-        out.U16(kGatePacket);
+        out.U16(packet::kWarpGateRequest);
         out.U16(g.to);
-        NetClient.Send(out.Data().data(), out.Size());
+        NetClient.Send(out);
         scene.SetReady(0);   // drawing and keys wait for the server's answer
         return;
     }

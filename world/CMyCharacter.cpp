@@ -6,6 +6,7 @@
 #include "data/CTextScript.h"
 #include "data/MoogongSkillRecord.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/System.h"
 #include "world/CMonster.h"
@@ -18,8 +19,6 @@
 std::unique_ptr<CMyCharacter> LocalPlayer;
 
 namespace {
-
-constexpr uint16_t kPkModePacket = 0x737;
 
 // The title text of a grade 0..13: lines 21..29, then 562..566.
 const char* TitleText(uint8_t grade) {
@@ -53,7 +52,7 @@ void CMyCharacter::Update() {
 
 void CMyCharacter::ShowNotice(int textLine) const { SceneLink().ShowNotice(textLine); }
 
-void CMyCharacter::SendPkMode() const { SendAction(kPkModePacket, {pkMode}); }
+void CMyCharacter::SendPkMode() const { SendAction(packet::kPkMode, {pkMode}); }
 
 void CMyCharacter::UpdatePkTimer() {
     if (pkMode == 0 || platform::sys::GetTickCount() - pkModeTick < kPkTransitionMs) return;
@@ -123,14 +122,14 @@ void CMyCharacter::ToggleCombatMode() {
         SetAction(9);
     } else if (action == 2) {
         combatMode = combatMode ? 0 : 1;
-        SendAction(0x454, {combatMode});
+        SendAction(packet::kCharacterCombat, {combatMode});
     }
 }
 
 void CMyCharacter::TurnToward(const Vector3& tile) {
     const uint8_t d = DirectionTo(tile.x, tile.y, tile.z);
     if (d == direction) return;
-    SendAction(0x738, {d});
+    SendAction(packet::kDirection, {d});
     SetDirection(d);
 }
 
@@ -143,7 +142,7 @@ void CMyCharacter::StartAttack(int k) {
         if (!CanUseSkill(skill)) {
             if (r && (r->type == kFlyingSkill || r->type == kAimedSkill)) {
                 targetId = -1;
-                SendAction(0x44C, {});
+                SendAction(packet::kCharacterStand, {});
                 SetAction(1);
                 return;
             }
@@ -287,7 +286,8 @@ void CMyCharacter::AttackPosition(const Vector3& tile) {
 
 void CMyCharacter::TalkToNpc(uint16_t npcId) {
     SceneLink().BeforeNpcTalk();
-    SendAction(0x70C, {uint8_t(npcId), uint8_t(npcId >> 8), uint8_t(dialogId), uint8_t(dialogId >> 8), 0, 0});
+    SendAction(packet::kNpcTalkRequest,
+               {uint8_t(npcId), uint8_t(npcId >> 8), uint8_t(dialogId), uint8_t(dialogId >> 8), 0, 0});
 }
 
 int CMyCharacter::IsWithinSixTiles(const Vector3& tile) const {

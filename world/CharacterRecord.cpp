@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 CharacterRecord CharacterRecord::Parse(ByteReader& in) {
     CharacterRecord r;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 class CMemFile;
 

@@ -4,6 +4,7 @@
 
 #include "gfx/CMatrix4.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 template <size_t N>
 void ReadFloats(ByteReader& in, float (&v)[N]) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 constexpr size_t kEwsNameField = 64;
 constexpr size_t kEwsNameMax = kEwsNameField - 1;

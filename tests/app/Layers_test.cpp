@@ -30,7 +30,7 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"platform/Surface"},
     // the raster room stands on surfaces alone
     {"platform/raster", "platform/System", "platform/ByteReader", "platform/Checksum", "platform/CodePage",
-     "platform/Settings", "platform/ImageFile", "platform/InputMethod"},
+     "platform/Settings", "platform/ImageFile", "platform/InputMethod", "platform/ByteWriter"},
     {"platform/Text", "platform/Files", "platform/FrameTime", "platform/Audio", "platform/MessageQueue"},
     // the window, the keys and the sockets post into the queue
     {"platform/Registry", "platform/Window", "platform/Input", "platform/Net"},
@@ -70,6 +70,9 @@ const std::vector<std::vector<std::string>> kToolLayers = {
 // The loopback server answers as a server would, from the game's records: it stands on the game's
 // rooms below the windows alone, so that no window's own rule answers the client that runs it.
 const std::map<std::string, std::string> kToolCeilings = {{"tools/loopback", "windows/base"}};
+// Headers below a tools room's ceiling that it still may not include: the loopback server keeps its
+// own packet numbers, so that a wrong name of the client's fails against it instead of agreeing.
+const std::map<std::string, std::set<std::string>> kToolRefusals = {{"tools/loopback", {"net/PacketTypes.h"}}};
 
 // The top folders around the code: the tests, the benchmarks, the fuzz targets and the scripts may
 // include anything, and no file of the game, the platform or the tools includes them (their rooms
@@ -132,6 +135,8 @@ bool Allowed(const std::string& file, const std::string& header) {
     const bool fromTools = TopFolder(file) == "tools", toTools = TopFolder(header) == "tools";
     if (toTools && !fromTools) return false;   // the game and the platform know no tool
     if (fromTools && !toTools) {                // the tools stand on the game, some on its lower rooms
+        auto refused = kToolRefusals.find(from);
+        if (refused != kToolRefusals.end() && refused->second.count(header)) return false;
         auto ceiling = kToolCeilings.find(from);
         return ceiling == kToolCeilings.end() || *toRank < *RankOf(ceiling->second);
     }
@@ -431,6 +436,9 @@ const IncludeCase kToolIncludeCases[] = {
     {"a registered writer uses the sample's data", "tools/sample/Maps.cpp", "tools/sampledata/SampleMaps.h", true},
     {"the programs run the loopback server", "tools/loopback-server.cpp", "tools/loopback/LoopbackServer.h", true},
     {"the loopback server stands on the game's records", "tools/loopback/GameWorld.cpp", "world/CharacterRecord.h", true},
+    {"the loopback server keeps its own packet numbers", "tools/loopback/GameResponder.cpp", "net/PacketTypes.h", false},
+    {"the loopback server is refused the packet names, not their room", "tools/loopback/GameResponder.cpp",
+     "net/CNetClient.h", true},
     {"the loopback server prices without the shop window", "tools/loopback/NpcShopAnswers.cpp",
      "windows/items/CNpcMenu.h", false},
     {"the loopback server names guilds without their window", "tools/loopback/GuildAnswers.cpp",

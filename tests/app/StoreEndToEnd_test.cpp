@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "net/PacketTypes.h"
 #include "scenes/CGameScene.h"
 #include "scenes/GameState.h"
 #include "support/GameHarness.h"
@@ -21,7 +22,7 @@ TEST(StoreEndToEnd, ASwordComesOutOfTheStoreAndGoesBackIn) {
     CMenuManager& menus = GameScene->menus;
     CWarehouseMenu& store = menus.warehouseMenu;
     store.mode = CWarehouseMenu::kWithdraw;
-    ASSERT_TRUE(SendBare(store, CWarehouseMenu::kStoredItems));
+    ASSERT_TRUE(SendBare(store, packet::kWarehouseItems));
     ASSERT_TRUE(h.Await("the stored list opens it", [&] { return store.openId == CWarehouseMenu::kId; }));
     EXPECT_EQ(store.pageCount, 2);
     const uint16_t sword = store.StoreEntry(2)->itemId;
@@ -41,7 +42,7 @@ TEST(StoreEndToEnd, ASwordComesOutOfTheStoreAndGoesBackIn) {
     // The fresh list comes after the bag's answer; a late one would open the window again after the close.
     ASSERT_TRUE(h.Await("the sword in the bag and the fresh store list", [&] { return swordsInBag() == before + 1 && store.receivedStore[1].itemId == 0; }));
     EXPECT_EQ(store.StoreEntry(2)->itemId, 0);
-    ASSERT_EQ(h.GameFrames(CWarehouseMenu::kWithdrawRequest).size(), 1u);
+    ASSERT_EQ(h.GameFrames(packet::kWarehouseWithdraw).size(), 1u);
     int slot = 0;   // the slot the withdrawn sword went to
     for (size_t s = 0; s < bagBefore.size(); ++s)
         if (LocalPlayer->record.bag[s].itemId == sword && bagBefore[s].itemId != sword) slot = int(s + 1);
@@ -49,9 +50,9 @@ TEST(StoreEndToEnd, ASwordComesOutOfTheStoreAndGoesBackIn) {
 
     // Back in: closed and asked again in deposit mode, the sword onto the empty place 3.
     menus.CloseMenu(CWarehouseMenu::kId);
-    EXPECT_TRUE(h.Await("the warehouse's close request at the game side", [&] { return h.GameFrames(CWarehouseMenu::kCloseRequest).size() == 1; }));
+    EXPECT_TRUE(h.Await("the warehouse's close request at the game side", [&] { return h.GameFrames(packet::kWarehouseClose).size() == 1; }));
     store.mode = CWarehouseMenu::kDeposit;
-    ASSERT_TRUE(SendBare(store, CWarehouseMenu::kStoredItems));
+    ASSERT_TRUE(SendBare(store, packet::kWarehouseItems));
     ASSERT_TRUE(h.Await("the stored list to open the warehouse", [&] { return store.openId == CWarehouseMenu::kId; }));
     int k = 0;
     while (k < 32 && store.bagMap[size_t(k)] != slot) ++k;
@@ -69,12 +70,12 @@ TEST(StoreEndToEnd, APaidServiceAsksTheValueThenTakesTheChoice) {
     ASSERT_TRUE(h.EnterWorld(0));
     CNpcServiceDialog& service = GameScene->menus.npcServiceDialog;
     service.service = CNpcServiceDialog::kServiceB;
-    ASSERT_TRUE(SendBare(service, CNpcServiceDialog::kAskB));
+    ASSERT_TRUE(SendBare(service, packet::kServiceBRequest));
     ASSERT_TRUE(h.Await("the service dialog", [&] { return service.openId == CNpcServiceDialog::kId; }));
     EXPECT_EQ(service.ValueText(), "250000");
     service.ClickControl(CNpcServiceDialog::kFirstChoice);
     ASSERT_TRUE(h.Await("the answer closes it", [&] { return service.openId == 0; }));
-    EXPECT_EQ(h.GameFrames(CNpcServiceDialog::kChoiceB).size(), 1u);
+    EXPECT_EQ(h.GameFrames(packet::kServiceBChoice).size(), 1u);
 }
 
 }  // namespace

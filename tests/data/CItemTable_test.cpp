@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/formats/TableRecordWriter.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Checksum.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/PixelFormatCode.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/formats/ImageBlockWriter.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/formats/TargaWriter.h"
 
 namespace {

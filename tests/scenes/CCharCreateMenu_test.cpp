@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/CImeInput.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/System.h"
 #include "scenes/SelectWindowFixture.h"
@@ -197,7 +198,7 @@ TEST_F(CreateWindow, NameCheckAnswers) {
         record().SetName("Maehwa");
         w().openId = 0xFF;
         w().requestPending = 1;
-        w().OnPacket(CCharCreateMenu::kNameCheckRequest, c.body.data(), uint32_t(c.body.size()));
+        w().OnPacket(packet::kNameCheckReply, c.body.data(), uint32_t(c.body.size()));
         EXPECT_EQ(w().requestPending, 0u) << c.name;
         EXPECT_EQ(w().openId, c.openId) << c.name;
         EXPECT_EQ(w().messageDialog.kind, c.message) << c.name;
@@ -209,7 +210,7 @@ TEST_F(CreateWindow, CreatedAnswerStoresTheServerBoundedAndReturns) {
     std::vector<uint8_t> body(18, 'A');   // 16 address bytes without a terminator
     body[16] = 0x39;
     body[17] = 0x30;
-    w().OnPacket(CCharCreateMenu::kCreateRequest, body.data(), uint32_t(body.size()));
+    w().OnPacket(packet::kCreateCharacterReply, body.data(), uint32_t(body.size()));
     const CharacterSlot& s = scene->slots[1];
     EXPECT_EQ(std::string(s.serverAddress), std::string(15, 'A'));
     EXPECT_EQ(s.port, 0x3039);

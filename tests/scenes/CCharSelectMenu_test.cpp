@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
 #include "platform/RegistryAccess.h"

@@ -16,7 +16,7 @@
 #include "input/CImeInput.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/Window.h"
 #include "scenes/GameSceneFixture.h"

@@ -10,7 +10,7 @@
 #include "data/CTextScript.h"
 #include "input/CInputDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
 #include "platform/Window.h"

@@ -22,7 +22,7 @@ CNetPacket Packet(uint16_t type, size_t length) {
     return CNetPacket(std::move(p));
 }
 
-bool Dispatched(const PacketRow& row) { return row.handler || row.window != PacketWindow::kNone; }
+bool Dispatched(const PacketRow& row) { return row.handler || row.menu != kNoWindow; }
 
 // A payload one byte short of a dispatched row is refused before its handler or window; at the
 // minimum the row takes it.

@@ -14,7 +14,7 @@
 
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "platform/RegistryAccess.h"

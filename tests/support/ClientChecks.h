@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/MessagePump.h"
 #include "platform/RegistryAccess.h"
 #include "platform/Window.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/ItemSlot.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "support/ScratchDir.h"
 #include "tests/support/RowName.h"
 #include "tools/loopback/ChatAnswers.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "support/CatalogueChecks.h"
 #include "support/ScratchDir.h"
 #include "tools/loopback/LoopbackServer.h"

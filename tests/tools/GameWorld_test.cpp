@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "support/RowName.h"
 #include "tools/loopback/GameWorld.h"
 #include "tools/loopback/WorldPackets.h"

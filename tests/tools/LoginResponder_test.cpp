@@ -10,6 +10,7 @@
 
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "support/RowName.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/loopback/LoginResponder.h"
 #include "tools/sampledata/SampleTables.h"
 #include "world/CharacterRecord.h"

@@ -14,6 +14,7 @@
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "platform/FrameTime.h"
 #include "platform/Input.h"
@@ -138,10 +139,10 @@ protected:
             }
             const PacketRow* row = FindPacketRow(type, PacketWay::kReceived);
             if (!row) continue;
-            switch (row->window) {
-            case PacketWindow::kParty: menus.partyMenu.OnPacket(type, body, n); break;
-            case PacketWindow::kTrade: menus.tradeMenu.OnPacket(type, body, n); break;
-            case PacketWindow::kChat: menus.chatWindow.OnPacket(type, body, n); break;
+            switch (row->menu) {
+            case CPartyMenu::kId: menus.partyMenu.OnPacket(type, body, n); break;
+            case CTradeMenu::kId: menus.tradeMenu.OnPacket(type, body, n); break;
+            case CChatWindow::kId: menus.chatWindow.OnPacket(type, body, n); break;
             default: break;
             }
         }

@@ -31,6 +31,28 @@ TEST_F(Menus, OpenMenuSwitchesTheOneCurrentWindow) {
     }
 }
 
+// The manager finds the HUD windows by id too, but they are never current: closing their id only
+// forgets the current one.
+TEST_F(Menus, ClosingAHudIdLeavesItsWindowOpen) {
+    struct Case { const char* name; uint8_t id; CUIWindow* window; };
+    const Case cases[] = {
+        {"quick-slot bar", 1, &menus.quickSlotBar},          {"chat window", 2, &menus.chatWindow},
+        {"menu bar", 3, &menus.menuBar},                      {"active martial-skill panel", 4, &menus.activeMoogongPanel},
+        {"gauge panel", 5, &menus.gaugePanel},
+    };
+    for (const auto& c : cases) {
+        c.window->openId = c.id;
+        menus.currentMenu = c.id;
+        menus.OpenMenu(10);
+        EXPECT_EQ(c.window->openId, c.id) << c.name;
+        EXPECT_EQ(menus.currentMenu, 10) << c.name;
+        menus.CloseMenu(c.id);
+        EXPECT_EQ(c.window->openId, c.id) << c.name;
+        EXPECT_EQ(menus.currentMenu, 0) << c.name;
+        EXPECT_EQ(menus.WindowById(c.id), c.window) << c.name;
+    }
+}
+
 TEST_F(Menus, WithTheCursorHiddenOnlyTheChatWindowAndTheMenuBarGetTheMouse) {
     menus.OpenMenu(10);
     menus.inventoryMenu.rect = {100, 100, 300, 300};

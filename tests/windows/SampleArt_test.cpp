@@ -15,6 +15,7 @@
 #include "data/CTableMgr.h"
 #include "data/ResourcePaths.h"
 #include "gfx/CGraphicsDevice.h"
+#include "net/PacketTypes.h"
 #include "support/LookedAtScreens.h"
 #include "support/ScratchDir.h"
 #include "tools/sampledata/SampleData.h"
@@ -328,7 +329,7 @@ TEST_F(SampleArt, StoreWindowsDrawFromTheirSheets) {
     CWarehouseMenu& store = menus.warehouseMenu;
     store.mode = CWarehouseMenu::kDeposit;
     const uint8_t stored[] = {3, 0, 0};   // three pages, nothing stored
-    store.OnPacket(CWarehouseMenu::kStoredItems, stored, sizeof stored);
+    store.OnPacket(packet::kWarehouseItems, stored, sizeof stored);
     ASSERT_EQ(store.openId, CWarehouseMenu::kId);
     store.Draw();
     EXPECT_EQ(Drawn(store.rect), (store.rect.right - store.rect.left) * (store.rect.bottom - store.rect.top));

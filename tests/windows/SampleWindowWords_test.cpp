@@ -15,6 +15,7 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "input/CImeInput.h"
+#include "net/PacketTypes.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 #include "support/FieldInk.h"
@@ -610,7 +611,7 @@ TEST_F(SampleWindowWords, OpenedWindowsShowTheWordsOfTheirButtons) {
          [&] {
              menus.warehouseMenu.mode = CWarehouseMenu::kDeposit;
              const uint8_t stored[] = {3, 0, 0};
-             menus.warehouseMenu.OnPacket(CWarehouseMenu::kStoredItems, stored, sizeof stored);
+             menus.warehouseMenu.OnPacket(packet::kWarehouseItems, stored, sizeof stored);
          },
          {CWarehouseMenu::kConfirm, CWarehouseMenu::kCancel}},
         {"service: both choices", &menus.npcServiceDialog, [] {},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "world/CharacterRecord.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/formats/BitFileWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 std::vector<uint8_t> WriteBitFile(const std::vector<std::vector<uint8_t>>& blocks) {
     ByteWriter out;

@@ -1,6 +1,6 @@
 #include "tools/formats/BmpWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 std::vector<uint8_t> WriteBmp24(int width, int height, const std::vector<uint32_t>& pixels) {
     const uint32_t rowBytes = uint32_t((width * 3 + 3) & ~3);

@@ -1,6 +1,6 @@
 #include "tools/formats/GlwWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 std::vector<uint8_t> WriteGlw(const std::vector<GlwRecord>& records) {
     ByteWriter out;

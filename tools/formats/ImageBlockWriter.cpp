@@ -1,6 +1,6 @@
 #include "tools/formats/ImageBlockWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 std::vector<uint8_t> RawImageBlock(uint8_t encoding, uint16_t width, uint16_t height, const std::vector<uint8_t>& data) {
     ByteWriter out;

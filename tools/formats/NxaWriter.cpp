@@ -1,6 +1,6 @@
 #include "tools/formats/NxaWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 std::vector<uint8_t> WriteNxa(const NxaFile& file) {
     ByteWriter out;

@@ -1,6 +1,6 @@
 #include "tools/formats/NxdWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 

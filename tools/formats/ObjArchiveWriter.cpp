@@ -1,6 +1,6 @@
 #include "tools/formats/ObjArchiveWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 

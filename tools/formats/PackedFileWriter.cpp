@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Checksum.h"
 
 namespace {

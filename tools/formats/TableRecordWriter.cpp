@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/formats/TargaWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/formats/TexFileWriter.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 std::vector<uint8_t> WriteTexFile(const std::vector<TexBlock>& blocks, uint16_t textures) {
     ByteWriter out;

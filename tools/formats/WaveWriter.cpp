@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/loopback/GameWorld.h"
 #include "tools/loopback/GuildAnswers.h"
 #include "tools/loopback/SocialAnswers.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/loopback/ItemAnswers.h"
 #include "tools/loopback/LoopbackServer.h"
 #include "tools/samplebase/SampleCodePage.h"

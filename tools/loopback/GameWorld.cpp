@@ -5,6 +5,7 @@
 #include "data/ItemRecord.h"
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "tools/loopback/ItemAnswers.h"
 #include "tools/loopback/WorldPackets.h"

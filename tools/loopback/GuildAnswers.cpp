@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/loopback/GameWorld.h"
 #include "tools/samplebase/SampleCodePage.h"
 #include "windows/social/CGuildNameMenu.h"

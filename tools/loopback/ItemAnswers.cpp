@@ -3,6 +3,7 @@
 #include "data/CItemTable.h"
 #include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/formats/TableRecordWriter.h"
 #include "tools/samplebase/SampleCatalogue.h"
 

@@ -4,6 +4,7 @@
 
 #include "data/CItemTable.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Files.h"
 #include "tools/loopback/GameResponder.h"
 #include "tools/loopback/GuildAnswers.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/loopback/ItemAnswers.h"
 #include "tools/samplebase/SampleCatalogue.h"
 #include "tools/samplebase/SampleCodePage.h"

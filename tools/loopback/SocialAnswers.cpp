@@ -5,6 +5,7 @@
 
 #include "data/ItemSlot.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "tools/loopback/StatusAnswers.h"
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 void StatusAnswers::Place(const CharacterRecord& record, uint16_t x, uint16_t z) {
     stats = record.stats;

@@ -4,6 +4,7 @@
 
 #include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/loopback/ItemAnswers.h"
 #include "tools/samplebase/SampleCatalogue.h"
 

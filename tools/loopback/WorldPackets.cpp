@@ -1,6 +1,6 @@
 #include "tools/loopback/WorldPackets.h"
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 std::vector<uint8_t> CharacterAppearPacket(const CharacterAppearFields& f) {
     ByteWriter w;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "data/ItemSlot.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "tools/formats/CurseListWriter.h"
 #include "tools/samplebase/SampleCodePage.h"
 #include "tools/samplebase/SampleNpcPages.h"

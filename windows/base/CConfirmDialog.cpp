@@ -7,7 +7,8 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/MessageQueue.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/LoginDialogLayout.h"
@@ -89,12 +90,12 @@ bool CConfirmDialog::OnOk() {
         const int16_t slot = target->DeleteSlot();
         const char* name = target->DeleteName(slot);
         ByteWriter w;
-        w.U16(kDeleteRequest);
+        w.U16(packet::kDeleteCharacterRequest);
         w.U32(LoginTicket);
         w.I16(slot);
         // Always terminated: a name that fills its field loses its last byte.
         w.FixedString(name ? std::string(name, strnlen(name, kNameField - 1)) : std::string(), kNameField);
-        if (SendRequestOnce(w.Data().data(), uint32_t(w.Size()))) target->OnDeleteSent(slot);
+        if (SendRequestOnce(w)) target->OnDeleteSent(slot);
         return true;
     }
     case kQuitKind:

@@ -19,7 +19,6 @@ class CConfirmDialog : public CMsgBoxBase {
 public:
     static constexpr uint8_t kKindCount = 4;
     static constexpr uint8_t kDeleteAnyKind = 0, kQuitKind = 1, kWorldQuitKind = 2, kDeleteKind = 3;
-    static constexpr uint16_t kDeleteRequest = 0x000F;
     static constexpr uint32_t kDeleteRequestSize = 22;
 
     CConfirmDialog();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 

@@ -4,15 +4,10 @@
 
 #include "data/CTableMgr.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/Surface.h"
 #include "windows/base/CMouseCursor.h"
-
-namespace {
-
-constexpr uint16_t kOptionsAndQuickSlotsRequest = 0x740;
-
-}  // namespace
 
 void CMenuBase::DrawIcon(std::vector<Image16>* bank, uint16_t iconNumber, int32_t x, int32_t y, Surface* surface) {
     Image16* icon = iconNumber == 0 ? nullptr : Icon(bank, uint16_t(iconNumber - 1));
@@ -50,8 +45,8 @@ void CMenuBase::SetPointerOverUi(bool over) {
 
 void CMenuBase::RequestOptionsAndQuickSlots() {
     ByteWriter request;
-    request.U16(kOptionsAndQuickSlotsRequest);
-    NetClient.Send(request.Data().data(), request.Size());
+    request.U16(packet::kOptionsAndQuickSlots);
+    NetClient.Send(request);
 }
 
 void CMenuBase::ToggleSortOrder(uint8_t* order) {

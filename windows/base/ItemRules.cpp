@@ -3,7 +3,8 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "ui/CNoticeBox.h"
 #include "world/CCharacter.h"
 
@@ -72,8 +73,9 @@ uint8_t CanUseItem(const ItemSlot* item) {
 }
 
 uint16_t GetEquipPacketType(uint16_t control) {
-    static constexpr uint16_t kTypes[9] = {0x4b5, 0x4b7, 0x4b1, 0x4b2, 0x4b4, 0x4b6, 0x4b3, 0x4b8, 0x4b9};
-    return control >= 1 && control <= 9 ? kTypes[control - 1] : 0;
+    // The equipment index of the slot each control shows; the request goes by that index's type.
+    static constexpr uint8_t kEquipIndex[9] = {5, 7, 1, 2, 4, 6, 3, 8, 9};
+    return control >= 1 && control <= 9 ? packet::EquipSlotUpdate(kEquipIndex[control - 1]) : 0;
 }
 
 uint8_t CountFreeBagSlots(uint16_t itemId) {
@@ -120,10 +122,10 @@ uint8_t SubtractBagItemAmount(uint8_t slot, uint32_t amount) {
 void SendUseItem(uint8_t slot, const ItemSlot* item) {
     if (!item) return;
     ByteWriter out;
-    out.U16(kUseItemRequest);
+    out.U16(packet::kUseItem);
     out.U8(slot);
     item->Write(out);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
 }
 
 void UseBagItem(uint8_t slot, const ItemSlot* item) {
@@ -175,11 +177,11 @@ void DiscardItem(uint8_t slot, uint32_t amount) {
     if (!SubtractBagItemAmount(slot, amount)) return;
     if (!ItemRulesHost.inGameFlag || *ItemRulesHost.inGameFlag != 1) return;
     ByteWriter out;
-    out.U16(kDiscardRequest);
+    out.U16(packet::kDiscardItem);
     out.U8(slot);
     out.U32(amount);
     BagSlot(slot)->Write(out);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
 }
 
 void UseItemRequiringMoogong(uint8_t slot, const ItemSlot* item) {

@@ -18,8 +18,6 @@ struct ItemRulesSeam {
 
 extern ItemRulesSeam ItemRulesHost;
 
-constexpr uint16_t kUseItemRequest = 0x722;
-constexpr uint16_t kDiscardRequest = 0x720;
 constexpr uint8_t kBagSlotCount = 32;
 // The equipment kinds that wear down: their durability is watched and lowers their price.
 constexpr bool WearsDown(uint8_t kind) { return kind == 2 || kind == 3 || kind == 6 || kind == 7; }

@@ -8,7 +8,8 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 
@@ -76,10 +77,10 @@ InputPoint MSGBoxOkCencelInput::GetFieldPos() const {
 bool MSGBoxOkCencelInput::OkAction() {
     if (kind != kDeleteCheck || !enteredText[0]) return false;   // nothing typed: nothing sent
     ByteWriter out;
-    out.U16(kDeleteCheckRequest);
+    out.U16(packet::kDeleteCheckRequest);
     out.U32(LoginTicket);
     out.FixedString(std::string(enteredText, strnlen(enteredText, sizeof enteredText)), 14);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
     requestPending = 1;   // the box waits for the answer
     return false;
 }

@@ -12,7 +12,6 @@ public:
     static constexpr int kArtImage = 25;          // game-menu image, sheet 0
     static constexpr int kDeleteCheckImage = 2;   // extern-menu image, sheet 1
     static constexpr uint8_t kDeleteCheck = 2;
-    static constexpr uint16_t kDeleteCheckRequest = 0x0010;
     static constexpr size_t kDeleteCheckSize = 20;
 
     MSGBoxOkCencelInput() { controlCount = 3; }

@@ -33,7 +33,6 @@ public:
     };
     static constexpr uint8_t kLastKind = kSellToNpc;
     static constexpr int kQuestionImage = 23, kUseImage = 18;   // game-menu images: sheets 0 and 1
-    static constexpr uint16_t kLeaveRestrictedRequest = 0x747;
 
     MSGBoxOkCencelText() { controlCount = 4; }
 

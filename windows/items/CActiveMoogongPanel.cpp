@@ -9,7 +9,8 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
@@ -111,9 +112,9 @@ void SetActiveMoogong(uint8_t position, uint8_t slot) {
 
 void SendActiveMoogong(uint8_t position) {
     ByteWriter payload;
-    payload.U16(CActiveMoogongPanel::kActivePacket);
+    payload.U16(packet::kActiveMoogong);
     payload.U8(position);
-    NetClient.Send(payload.Data().data(), payload.Size());
+    NetClient.Send(payload);
 }
 
 uint32_t IsMoogongSwitchBlocked() {

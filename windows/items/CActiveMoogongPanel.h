@@ -15,7 +15,6 @@ public:
     static constexpr uint8_t kId = 4;
     static constexpr int kControlCount = 15, kPieceCount = 35;
     static constexpr int kSheetImage = 0;   // game-menu image
-    static constexpr uint16_t kActivePacket = 0x726;
     static constexpr uint8_t kHideControl = 0, kAttackSlotControl = 1, kStanceSlotControl = 2, kCombatControl = 3,
                              kRunControl = 4;
     static constexpr uint8_t kFirstWarningControl = 11, kEmptyPiece = 30, kFirstWarningPiece = 31;

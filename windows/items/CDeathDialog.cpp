@@ -2,7 +2,8 @@
 
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "windows/items/CItemMenus.h"
@@ -70,12 +71,12 @@ void CDeathDialog::OnControlClick(uint8_t control) {
         const CMyCharacter* player = LocalPlayer.get();
         if (!player || (player->action != kActionDying && player->action != kActionDead)) return;
         ByteWriter request;
-        request.U16(kReviveRequest);
-        NetClient.Send(request.Data().data(), request.Size());
+        request.U16(packet::kReviveRequest);
+        NetClient.Send(request);
         if (manager) manager->CloseMenu(kId);
     } else if (manager) {
         // The system window's guard: a second press before the answer sends nothing.
-        itemMenus->systemMenu.SendBareRequest(kReturnRequest);
+        itemMenus->systemMenu.SendBareRequest(packet::kReturnToSelect);
     }
 }
 

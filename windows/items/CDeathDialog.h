@@ -13,7 +13,6 @@ public:
     static constexpr uint8_t kId = 21;
     static constexpr int kControlCount = 2, kPieceCount = 7;
     static constexpr int kSheetImage = 10;   // game-menu image
-    static constexpr uint16_t kReviveRequest = 0x5DD, kReturnRequest = 0x3EA;
 
     // Where each piece lies on its sheet; shared with the sample art.
     static const std::array<ImagePiece, kPieceCount>& PieceTable();

@@ -4,7 +4,9 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "ui/CNoticeBox.h"
 #include "windows/base/CGameSceneLink.h"
@@ -291,10 +293,10 @@ void CInventoryMenu::DropInBag(uint8_t control) {
             manager->SetDragTarget(kId, control);
             manager->SaveDrag();
             ByteWriter move;
-            move.U16(kMoveRequest);
+            move.U16(packet::kItemMove);
             move.U8(uint8_t(GetSlotValue(source)));
             move.U8(target);
-            SendRequestOnce(move.Data().data(), uint32_t(move.Size()));
+            SendRequestOnce(move);
         } else if (sourceWindow == kId && IsEquipControl(source)) {
             const ItemSlot* worn = SlotOfControl(source);
             if (PlayerBusy()) {
@@ -307,7 +309,7 @@ void CInventoryMenu::DropInBag(uint8_t control) {
                 off.U16(GetEquipPacketType(source));
                 off.U8(0);
                 off.U8(target);
-                SendRequestOnce(off.Data().data(), uint32_t(off.Size()));
+                SendRequestOnce(off);
             } else {
                 Notice(kBagFullLine);
             }
@@ -339,7 +341,7 @@ void CInventoryMenu::EquipFromBag(uint8_t bagSlot, uint8_t control) {
         on.U16(GetEquipPacketType(manager->dragTargetControl));
         on.U8(1);
         on.U8(bagSlot);
-        SendRequestOnce(on.Data().data(), uint32_t(on.Size()));
+        SendRequestOnce(on);
     } else if (code < std::size(kRequirementLine)) {
         Notice(kRequirementLine[code]);
     }
@@ -685,7 +687,7 @@ bool CInventoryMenu::UpdateBagFromPacket(const uint8_t* body, uint32_t length, u
 
 void CInventoryMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     uint32_t position = 0;
-    if (type >= kFirstEquipUpdate && type <= kLastEquipUpdate) {
+    if (type >= packet::kEquipSlotUpdate && type <= packet::kLastEquipSlotUpdate) {
         requestPending = 0;
         ByteReader in(body, length);
         const uint16_t id = in.U16();
@@ -693,18 +695,18 @@ void CInventoryMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
         if (!in.Ok()) return;
         CCharacter* character = SceneLink().FindAnyCharacter(id);
         if (!character) return;
-        const int index = type - kFirstEquipUpdate;
+        const int index = type - packet::kEquipSlotUpdate;
         character->record.equipment[size_t(index)] = item;
         character->ChangePart(index);
         RefreshCharacterAnimation(character);
         return;
     }
     switch (type) {
-    case kBagUpdate:
+    case packet::kBagUpdate:
         requestPending = 0;
         ReadBagSlots(body, length, &position);
         break;
-    case kUseAnswer: {
+    case packet::kUseItem: {
         // The use request did not go through the guard, so the pending mark is not touched.
         ByteReader in(body, length);
         const uint8_t result = in.U8();
@@ -714,7 +716,7 @@ void CInventoryMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
             notices->SetText("", 0, nullptr);
         break;
     }
-    case kExchange:
+    case packet::kEquipmentExchange:
         requestPending = 0;
         UpdateBagFromPacket(body, length, &position);
         break;

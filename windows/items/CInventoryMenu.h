@@ -25,8 +25,6 @@ public:
     // Pieces the behaviour names.
     static constexpr uint8_t kBackground = 0, kThumbPiece = 7, kUnusableTint = 11, kWornTint = 12, kGlowTint = 14;
     static constexpr uint8_t kFirstFlash = 15, kLastFlash = 29;
-    static constexpr uint16_t kMoveRequest = 0x721, kBagUpdate = 0x71f, kUseAnswer = 0x722, kExchange = 0x723;
-    static constexpr uint16_t kFirstEquipUpdate = 0x4b0, kLastEquipUpdate = 0x4b9;
     static constexpr int32_t kTrackTop = 222, kTrackBottom = 325, kThumbHeight = 7;
     // The equipment slot (and item kind) each equipment control 1..9 shows.
     static constexpr uint8_t kSlotOfControl[10] = {0, 6, 8, 2, 3, 5, 7, 4, 9, 10};

@@ -6,7 +6,9 @@
 #include "data/CItemTable.h"
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
@@ -380,14 +382,14 @@ bool CItemUpgradeMenu::SendUpgrade() {
     if (row < 0) return false;
     request = {uint8_t(mode - 1), uint8_t(OptionTypeOfRow(row)), stoneSlot, container, itemSlot};
     ByteWriter out;
-    out.U16(kUpgradeRequest);
+    out.U16(packet::kItemUpgradeRequest);
     out.Bytes(request.data(), request.size());
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 void CItemUpgradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
-    if (type != kUpgradeResult) return;
+    if (type != packet::kItemUpgradeResult) return;
     ByteReader in(body, length);
     const uint8_t answer = in.U8();
     const ItemSlot upgraded = ItemSlot::Read(in);

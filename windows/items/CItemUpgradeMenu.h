@@ -16,7 +16,6 @@ public:
     static constexpr uint8_t kId = 31;
     static constexpr int kControlCount = 14, kPieceCount = 66;
     static constexpr int kSheetImages[3] = {23, 30, 31};   // game-menu images
-    static constexpr uint16_t kUpgradeRequest = 0x6A7, kUpgradeResult = 0x6A8;
     static constexpr int kRowCount = 18, kShownRows = 4, kMaxScroll = 14;
     static constexpr uint8_t kAddOption = 1, kRaiseOption = 2;
     static constexpr uint8_t kFree = 0, kPresent = 1, kBlocked = 3;

@@ -4,7 +4,8 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/items/CItemMenus.h"
 #include "world/CMyCharacter.h"
@@ -62,9 +63,9 @@ void ClearActiveMoogong(uint8_t slot) { SetActiveMoogong(0, slot); }
 
 void SendClearActiveMoogong(uint8_t slot) {
     ByteWriter payload;
-    payload.U16(CMoogongMenu::kClearPacket);
+    payload.U16(packet::kClearActiveMoogong);
     payload.U8(slot);
-    NetClient.Send(payload.Data().data(), payload.Size());
+    NetClient.Send(payload);
 }
 
 void DropOnMoogongRow(CMenuBase& m, CItemMenus& menus) {

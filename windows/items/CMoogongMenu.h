@@ -20,7 +20,6 @@ public:
     static constexpr uint8_t kLastRowControl = 18, kScrollUp = 19, kScrollDown = 20, kThumb = 21;
     static constexpr uint8_t kFirstPlatePiece = 13, kLastPlateSkill = 72;
     static constexpr uint8_t kNoRow = 0xFF;
-    static constexpr uint16_t kClearPacket = 0x736;
 
     static const std::array<ImagePiece, kPieceCount>& PieceTable();
     static const std::array<Rect, kControlCount>& ControlRects();   // before the move to the right

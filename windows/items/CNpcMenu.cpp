@@ -10,7 +10,9 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
@@ -26,8 +28,6 @@ constexpr uint16_t kServiceB = 0xFFF2, kServiceA = 0xFFF3, kGuildDirectory = 0xF
                    kGuildCreate = 0xFFF6, kDeposit = 0xFFF7, kWithdraw = 0xFFF8, kBack = 0xFFF9, kShopStoreIn = 0xFFFA,
                    kShopStoreOut = 0xFFFB, kShopRepair = 0xFFFC, kShopSell = 0xFFFD, kShopBuy = 0xFFFE;
 constexpr uint16_t kServiceBMode = 0x104, kServiceAMode = 0x101;
-constexpr uint16_t kServiceBRequest = 0x792, kServiceARequest = 0x791, kDirectoryRequest = 0x77E,
-                   kWarehouseRequest = 0x78F;
 constexpr uint8_t kApplyPurpose = 0xF8, kCreatePurpose = 0xF6;
 constexpr uint8_t kDefaultRate = 100;
 constexpr int kPkNoticeRecord = 236, kFineNoticeRecord = 238;   // the texts of dialog ids 237 and 239
@@ -98,11 +98,11 @@ bool CNpcMenu::SendTalk(uint16_t choice) {
     priceRate = 0;
     npcList.fill(0);
     ByteWriter out;
-    out.U16(kTalkRequest);
+    out.U16(packet::kNpcTalkRequest);
     out.U16(npcId);
     out.U16(dialogId);
     out.U16(choice);
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 void CNpcMenu::OnTalkAnswer(uint16_t npc, uint16_t dialog, std::string_view name) {
@@ -119,7 +119,7 @@ void CNpcMenu::OnTalkAnswer(uint16_t npc, uint16_t dialog, std::string_view name
 
 void CNpcMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
-    if (type != kTalkStart && type != kTalkList) {
+    if (type != packet::kNpcTalkStart && type != packet::kNpcTalkList) {
         ApplyAnswer(type, body, length);
         return;
     }
@@ -169,16 +169,16 @@ void CNpcMenu::RunDialog() {
         if (manager && current != CNpcServiceDialog::kId) {
             itemMenus->npcServiceDialog.service = dialogId == kServiceB ? kServiceBMode : kServiceAMode;
             manager->CloseMenu(kId);
-            SendBareRequest(&itemMenus->npcServiceDialog, dialogId == kServiceB ? kServiceBRequest : kServiceARequest,
-                            nullptr);
+            SendBareRequest(&itemMenus->npcServiceDialog,
+                            dialogId == kServiceB ? packet::kServiceBRequest : packet::kServiceARequest, nullptr);
         }
         view = kShopView;
         break;
     case kGuildDirectory:
         if (manager && current != kGuildDirectoryMenuId) {
             ByteWriter request;
-            request.U16(kDirectoryRequest);
-            NetClient.Send(request.Data().data(), request.Size());
+            request.U16(packet::kGuildDirectory);
+            NetClient.Send(request);
             manager->CloseMenu(kId);
         }
         break;
@@ -193,7 +193,7 @@ void CNpcMenu::RunDialog() {
         if (manager && current != CWarehouseMenu::kId) {
             itemMenus->warehouseMenu.mode = dialogId == kDeposit ? 1 : 2;
             manager->CloseMenu(kId);
-            SendBareRequest(&itemMenus->warehouseMenu, kWarehouseRequest, nullptr);
+            SendBareRequest(&itemMenus->warehouseMenu, packet::kWarehouseItems, nullptr);
         }
         view = kShopView;
         break;
@@ -292,14 +292,15 @@ void CNpcMenu::DrawDialogText() {
 
 void CNpcMenu::ShowNpcNotice(uint16_t type, const uint32_t* a, const uint32_t* b) {
     CharacterRecord* player = LocalPlayer ? &LocalPlayer->record : nullptr;
-    if (type == kFineNotice && (!a || !b)) return;
-    if (type != kPkNotice && type != kFineNotice) return;
-    if (type == kFineNotice && player) player->pkValue = int32_t(*a);
-    const DialogTextRecord* record = TableMgr.GetDialogText(type == kPkNotice ? kPkNoticeRecord : kFineNoticeRecord);
+    if (type == packet::kNpcFineNotice && (!a || !b)) return;
+    if (type != packet::kNpcPkNotice && type != packet::kNpcFineNotice) return;
+    if (type == packet::kNpcFineNotice && player) player->pkValue = int32_t(*a);
+    const int recordIndex = type == packet::kNpcPkNotice ? kPkNoticeRecord : kFineNoticeRecord;
+    const DialogTextRecord* record = TableMgr.GetDialogText(recordIndex);
     if (!record) return;
     const std::string& text = record->text;
     char notice[512] = {};
-    if (type == kPkNotice) {
+    if (type == packet::kNpcPkNotice) {
         const size_t mark = text.find("****");
         if (mark == std::string::npos) {
             std::snprintf(notice, sizeof notice, "%s", text.c_str());   // no marker: the text as it stands

@@ -38,12 +38,6 @@ public:
                              kOk = 50, kCancel = 51, kCaption2 = 52, kFirstCell2 = 53, kLastCell2 = 83, kUp2 = 85,
                              kDown2 = 86, kThumb2 = 87;
 
-    // Packets.
-    static constexpr uint16_t kTalkRequest = 0x70C, kTalkAnswer = 0x70D, kTalkStart = 0x710, kTalkList = 0x714;
-    static constexpr uint16_t kBuyRequest = 0x711, kSellRequest = 0x715, kRepairRequest = 0x727,
-                              kStoreInRequest = 0x729, kStoreOutRequest = 0x72A, kSecondStore = 0x730;
-    static constexpr uint16_t kPkNotice = 0x739, kFineNotice = 0x73A;
-
     // Where each piece lies on its sheet and where each control lies before alignment; shared with
     // the sample art.
     static const std::array<ImagePiece, kPieceCount>& PieceTable();

@@ -11,7 +11,9 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/ItemRules.h"
@@ -420,7 +422,7 @@ std::vector<Entry> DestinationEntries(const std::array<ItemSlot, CNpcMenu::kRows
 bool CNpcMenu::SendBuy() {
     const std::vector<Entry> entries = DestinationEntries(list2, originRow, nullptr);
     if (entries.empty()) return false;
-    const std::vector<uint8_t> p = ListRequest(kBuyRequest, &npcId, entries);
+    const std::vector<uint8_t> p = ListRequest(packet::kShopBuy, &npcId, entries);
     NetClient.Send(p.data(), p.size());
     return true;
 }
@@ -428,7 +430,7 @@ bool CNpcMenu::SendBuy() {
 bool CNpcMenu::SendSell() {
     const std::vector<Entry> entries = DestinationEntries(list1, originRow, &sourceSlot);
     if (entries.empty()) return false;
-    const std::vector<uint8_t> p = ListRequest(kSellRequest, &npcId, entries);
+    const std::vector<uint8_t> p = ListRequest(packet::kShopSell, &npcId, entries);
     NetClient.Send(p.data(), p.size());
     return true;
 }
@@ -436,20 +438,20 @@ bool CNpcMenu::SendSell() {
 bool CNpcMenu::SendStoreOut() {
     const std::vector<Entry> entries = DestinationEntries(list2, originRow, &sourceSlot);
     if (entries.empty()) return false;
-    const std::vector<uint8_t> p = ListRequest(kStoreOutRequest, nullptr, entries);
+    const std::vector<uint8_t> p = ListRequest(packet::kShopStoreOut, nullptr, entries);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 bool CNpcMenu::SendStoreIn() {
     const std::vector<Entry> entries = DestinationEntries(list1, originRow, &sourceSlot);
     if (entries.empty()) return false;
-    const std::vector<uint8_t> p = ListRequest(kStoreInRequest, nullptr, entries);
+    const std::vector<uint8_t> p = ListRequest(packet::kShopStoreIn, nullptr, entries);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 bool CNpcMenu::SendRepair() {
     ByteWriter out;
-    out.U16(kRepairRequest);
+    out.U16(packet::kShopRepair);
     out.U8(0);   // m + 4, written below
     for (int row = 1; row <= 4; ++row) out.U8(list1[size_t(row - 1)].itemId != 0 ? sourceSlot[size_t(row - 1)] : 0);
     uint8_t m = 0;
@@ -460,7 +462,7 @@ bool CNpcMenu::SendRepair() {
         ++m;
     }
     out.Data()[2] = uint8_t(m + 4);
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -469,7 +471,7 @@ bool CNpcMenu::SendRepair() {
 void CNpcMenu::ApplyAnswer(uint16_t type, const uint8_t* body, uint32_t length) {
     CharacterRecord* player = Player();
     ByteReader in(body, length);
-    if (type == kSecondStore) {
+    if (type == packet::kSecondStore) {
         std::array<ItemSlot, 32> store{};
         for (ItemSlot& s : store) s = ItemSlot::Read(in);
         if (!in.Ok() || !player) return;   // 768 bytes or nothing
@@ -486,14 +488,14 @@ void CNpcMenu::ApplyAnswer(uint16_t type, const uint8_t* body, uint32_t length) 
     };
     std::vector<Change> changes;
     switch (type) {
-    case kSellRequest:
+    case packet::kShopSell:
         for (uint8_t i = 0; i < n; ++i) {
             const uint8_t slot = in.U8();
             const uint32_t v = in.U32();
             changes.push_back({uint8_t(i + 1 == n ? 3 : 0), slot, v});
         }
         break;
-    case kRepairRequest:
+    case packet::kShopRepair:
         for (uint8_t i = 0; i + 1 < n; ++i) {
             const uint8_t slot = in.U8();
             if (slot == 0) continue;   // nothing follows a 0
@@ -506,14 +508,14 @@ void CNpcMenu::ApplyAnswer(uint16_t type, const uint8_t* body, uint32_t length) 
             changes.push_back({0, slot, fee});
         }
         break;
-    case kStoreInRequest:
+    case packet::kShopStoreIn:
         for (uint8_t i = 0; i < n; ++i) {
             const uint8_t slot = in.U8();
             const uint32_t v = in.U32();
             changes.push_back({0, slot, v});
         }
         break;
-    case kStoreOutRequest:
+    case packet::kShopStoreOut:
         for (uint8_t i = 0; i + 1 < n; ++i) {
             in.U8();   // not read by the client
             const uint8_t slot = in.U8();

@@ -5,7 +5,9 @@
 #include "data/CTableMgr.h"
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
@@ -84,13 +86,14 @@ void CNpcServiceDialog::OnControlClick(uint8_t control) {
         return;
     }
     if (control != kFirstChoice && control != kSecondChoice) return;
-    const uint16_t type = service == kServiceB ? kChoiceB : service == kServiceA ? kChoiceA : 0;
+    const uint16_t type = service == kServiceB ? packet::kServiceBChoice
+                          : service == kServiceA ? packet::kServiceAChoice : 0;
     if (type == 0) return;
     // Sent as it is: the dialog waits for the answer, not for a pending mark.
     ByteWriter choice;
     choice.U16(type);
     choice.U8(control == kFirstChoice ? 1 : 2);
-    NetClient.Send(choice.Data().data(), choice.Size());
+    NetClient.Send(choice);
 }
 
 std::string CNpcServiceDialog::ValueText() const {
@@ -123,8 +126,8 @@ void CNpcServiceDialog::OnPacket(uint16_t type, const uint8_t* body, uint32_t le
     const uint8_t result = in.U8();
     if (!in.Ok()) return;
     switch (type) {
-    case kAskA:
-    case kAskB:
+    case packet::kServiceARequest:
+    case packet::kServiceBRequest:
         if (result == kAgreed) {
             const uint32_t asked = in.U32();
             if (!in.Ok()) return;   // an agreement without its value opens nothing
@@ -140,11 +143,11 @@ void CNpcServiceDialog::OnPacket(uint16_t type, const uint8_t* body, uint32_t le
             Notice(manager, 114);
         }
         break;
-    case kChoiceA:
+    case packet::kServiceAChoice:
         if (result == 1) Notice(manager, 115);
         if (manager) manager->CloseMenu(kId);
         break;
-    case kChoiceB:
+    case packet::kServiceBChoice:
         if (result == 1) {
             Notice(manager, 116);
             Notice(manager, 117);

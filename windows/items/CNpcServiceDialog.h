@@ -13,7 +13,6 @@ public:
     static constexpr int kControlCount = 6, kPieceCount = 11;
     static constexpr int kSheetImages[2] = {29, 3};   // game-menu images
     static constexpr uint16_t kServiceA = 0x101, kServiceB = 0x104;
-    static constexpr uint16_t kAskA = 0x791, kAskB = 0x792, kChoiceA = 0x793, kChoiceB = 0x794;
     static constexpr uint8_t kClose = 0, kDescription = 1, kPicture = 2, kValue = 3, kFirstChoice = 4, kSecondChoice = 5;
     static constexpr uint8_t kPictureB = 9, kPictureA = 10;
     static constexpr uint32_t kValueColour = 0x6C8A9C;   // RGB (156, 138, 108) as 0x00BBGGRR

@@ -8,7 +8,9 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
@@ -138,12 +140,12 @@ void CQuickSlotBar::SendEntry(uint8_t n) {
     if (n >= entries.size()) return;
     const QuickSlotEntry& e = entries[n];
     ByteWriter payload;
-    payload.U16(kEntryPacket);
+    payload.U16(packet::kQuickSlotEntry);
     payload.U8(n);
     payload.U8(uint8_t(e.used));
     payload.U8(e.kind);
     payload.U8(e.index);
-    NetClient.Send(payload.Data().data(), payload.Size());
+    NetClient.Send(payload);
 }
 
 void CQuickSlotBar::ShowPage(uint8_t shownPage) {

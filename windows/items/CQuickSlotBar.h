@@ -36,7 +36,6 @@ public:
     static constexpr uint8_t kEntryCount = 32, kPageSize = 8, kPageCount = 4;
     static constexpr uint8_t kNone = 0xFF;
     static constexpr uint8_t kHideButton = 0;
-    static constexpr uint16_t kEntryPacket = 0x742;
     static constexpr int kControlCount = 18, kPieceCount = 18;
     static constexpr int kSheetImages[2] = {0, 10};      // game-menu images
     static constexpr uint8_t kFirstDigitPiece = 8;

@@ -6,7 +6,9 @@
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
 #include "world/CMyCharacter.h"
@@ -167,15 +169,15 @@ void CStatusMenu::OnControlClick(uint8_t control) {
     CMyCharacter* player = LocalPlayer.get();
     if (stat == 0 || !player || player->record.freeStatPoints == 0) return;
     ByteWriter request;
-    request.U16(kRaiseRequest);
+    request.U16(packet::kRaiseStat);
     request.U8(stat);
     // The point is spent at once; the answer brings the values the server settled on.
-    if (SendRequestOnce(request.Data().data(), uint32_t(request.Size()))) --player->record.freeStatPoints;
+    if (SendRequestOnce(request)) --player->record.freeStatPoints;
 }
 
 void CStatusMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
-    if (type != kRaiseRequest) return;
+    if (type != packet::kRaiseStat) return;
     ByteReader in(body, length);
     std::array<uint16_t, 11> values{};
     for (uint16_t& v : values) v = in.U16();

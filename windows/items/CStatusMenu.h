@@ -13,7 +13,6 @@ public:
     static constexpr uint8_t kId = 11;
     static constexpr int kControlCount = 57, kPieceCount = 61;
     static constexpr int kSheetImages[2] = {3, 5};   // game-menu images
-    static constexpr uint16_t kRaiseRequest = 0x724;
     static constexpr uint32_t kRaiseAnswerLength = 22;   // eleven u16 after the type
     static constexpr uint8_t kLargeDigits = 21, kSmallDigits = 44;
     static constexpr uint8_t kFramePiece = 54, kFameGaugePiece = 55;

@@ -5,7 +5,9 @@
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Registry.h"
 #include "platform/RegistryAccess.h"
 #include "platform/System.h"
@@ -120,7 +122,7 @@ bool SendBareRequest(CUIWindow* window, uint16_t type, uint32_t* inGameFlag) {
     if (!window) return false;
     ByteWriter payload;
     payload.U16(type);
-    if (!window->SendRequestOnce(payload.Data().data(), uint32_t(payload.Size()))) return false;
+    if (!window->SendRequestOnce(payload)) return false;
     if (inGameFlag) *inGameFlag = 0;
     return true;
 }
@@ -191,10 +193,10 @@ uint8_t CSystemMenu::VolumeToSliderStep(int32_t volume) {
 
 bool CSystemMenu::SendOption(uint8_t index, uint8_t value) {
     ByteWriter payload;
-    payload.U16(kOptionRequest);
+    payload.U16(packet::kOptionChange);
     payload.U8(index);
     payload.U8(value);
-    return SendRequestOnce(payload.Data().data(), uint32_t(payload.Size()));
+    return SendRequestOnce(payload);
 }
 
 uint8_t CSystemMenu::SetOption(uint8_t index, int32_t value) {
@@ -247,7 +249,7 @@ void CSystemMenu::OnControlClick(uint8_t control) {
             manager->CancelDrag();
             manager->ClearSavedDrag();
         }
-        SendBareRequest(kReturnRequest);
+        SendBareRequest(packet::kReturnToSelect);
         SaveSoundVolume();
         break;
     case kQuitButton:
@@ -320,14 +322,14 @@ void CSystemMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
     requestPending = 0;
     ByteReader in(body, length);
     switch (type) {
-    case kOptionRequest: {
+    case packet::kOptionChange: {
         uint8_t index = in.U8(), value = in.U8();
         if (in.Ok() && index < kGameOptionCount) options[index] = value;
         break;
     }
-    case kReturnRequest: returnRequested = 1; break;
-    case kQuitRequest: SaveLastPlayerAndQuit(manager ? manager->scene : nullptr); break;
-    case kServerQuitNotice:
+    case packet::kReturnToSelect: returnRequested = 1; break;
+    case packet::kQuit: SaveLastPlayerAndQuit(manager ? manager->scene : nullptr); break;
+    case packet::kServerQuitNotice:
         if (manager && manager->msgBoxes && manager->msgBoxes->okText) manager->msgBoxes->okText->Open(kServerQuitBox, nullptr);
         break;
     default: break;

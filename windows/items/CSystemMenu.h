@@ -17,8 +17,6 @@ public:
     static constexpr uint8_t kId = 14;
     static constexpr int kControlCount = 25, kPieceCount = 37;
     static constexpr int kSheetImages[3] = {8, 3, 16};   // game-menu images
-    static constexpr uint16_t kOptionRequest = 0x743, kReturnRequest = 0x3EA, kQuitRequest = 0x3F0;
-    static constexpr uint16_t kServerQuitNotice = 0x3FE;
     static constexpr uint8_t kReturnButton = 4, kQuitButton = 5;   // to character selection, out of the game
     static constexpr uint8_t kFirstOptionButton = 6, kLastOptionButton = 21;
     static constexpr uint8_t kThumb = 22, kStepDown = 23, kStepUp = 24;

@@ -9,7 +9,9 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
@@ -531,7 +533,7 @@ bool CWarehouseMenu::SendDeposit() {
     }
     if (marked.size() > 0xFF) marked.resize(0xFF);   // the count is one byte
     ByteWriter out;
-    out.U16(kDepositRequest);
+    out.U16(packet::kWarehouseDeposit);
     out.U8(uint8_t(marked.size()));
     for (uint16_t i : marked) {
         const uint16_t from = link[i - 1u];
@@ -543,7 +545,7 @@ bool CWarehouseMenu::SendDeposit() {
         out.U8(PageOf(i));
         out.U8(PlaceOf(i));
     }
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 bool CWarehouseMenu::SendWithdraw() {
@@ -555,7 +557,7 @@ bool CWarehouseMenu::SendWithdraw() {
         return false;
     }
     ByteWriter out;
-    out.U16(kWithdrawRequest);
+    out.U16(packet::kWarehouseWithdraw);
     out.U8(uint8_t(marked.size()));
     for (uint8_t j : marked) {
         const uint16_t from = link[j - 1u];
@@ -569,13 +571,13 @@ bool CWarehouseMenu::SendWithdraw() {
         out.U8(PlaceOf(from));
         moved.Write(out);
     }
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 void CWarehouseMenu::SendClose() {
     ByteWriter request;
-    request.U16(kCloseRequest);
-    NetClient.Send(request.Data().data(), request.Size());
+    request.U16(packet::kWarehouseClose);
+    NetClient.Send(request);
 }
 
 void CWarehouseMenu::ReadStoredItems(const uint8_t* body, uint32_t length) {
@@ -611,9 +613,9 @@ void CWarehouseMenu::ReadChangedBagSlots(const uint8_t* body, uint32_t length) {
 void CWarehouseMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
     switch (type) {
-    case kStoredItems: ReadStoredItems(body, length); break;
-    case kDepositRequest:
-    case kWithdrawRequest: ReadChangedBagSlots(body, length); break;
+    case packet::kWarehouseItems: ReadStoredItems(body, length); break;
+    case packet::kWarehouseDeposit:
+    case packet::kWarehouseWithdraw: ReadChangedBagSlots(body, length); break;
     default: break;
     }
 }

@@ -16,8 +16,6 @@ public:
     static constexpr uint8_t kId = 28;
     static constexpr int kControlCount = 148, kPieceCount = 44;
     static constexpr int kSheetImages[3] = {28, 3, 10};   // game-menu images
-    static constexpr uint16_t kStoredItems = 0x78F, kDepositRequest = 0x778, kWithdrawRequest = 0x779,
-                              kCloseRequest = 0x790;
     static constexpr uint8_t kDeposit = 1, kWithdraw = 2;
     static constexpr uint8_t kDepositPurpose = 8, kWithdrawPurpose = 9;   // promptPurpose of the typed amounts
     static constexpr uint8_t kStoreList = 0, kBagList = 1;

@@ -9,7 +9,8 @@
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "windows/base/CGameSceneLink.h"
@@ -358,8 +359,8 @@ void CChatWindow::OnControlClick(uint8_t control) {
         ImeInput.SetActive(false, 0xFF, nullptr);
         if (manager) manager->MenuBar()->SetControlState(6, kControlNormal);
         ByteWriter request;
-        request.U16(kHideRequest);
-        NetClient.Send(request.Data().data(), request.Size());
+        request.U16(packet::kHideChat);
+        NetClient.Send(request);
         break;
     }
     case kScrollUp:

@@ -72,7 +72,6 @@ public:
     static constexpr size_t kMaxText = 99;
     static constexpr uint8_t kHide = 0, kScrollUp = 1, kScrollDown = 2, kThumb = 3, kWhisperButton = 4,
                              kGuildButton = 5, kShoutButton = 6, kInputLine = 7;
-    static constexpr uint16_t kHideRequest = 0x73D;
 
     // Where each piece lies on its sheet, and the control rectangles; shared with the sample art.
     static const std::array<ImagePiece, kPieceCount>& PieceTable();
@@ -147,7 +146,7 @@ private:
     bool TryOptionWord(const char* line);
     void PlayEmote(const char* line);
     void SendTalk(uint16_t type, const char* line, size_t skip);
-    void SendDirect(const std::vector<uint8_t>& payload);
+    void SendDirect(const ByteWriter& packet);
     void LogPacketLine(uint8_t kind, uint8_t flag, const std::string& name, const std::string& text, int option);
 
     CItemMenus* itemMenus = nullptr;

@@ -9,6 +9,7 @@
 #include "data/CTextScript.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
@@ -55,7 +56,7 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
     ByteReader in(body, length);
     char formatted[kFormatted] = {};
     switch (type) {
-    case 0x3ED: {
+    case packet::kSayLine: {
         const uint8_t flag = in.U8();
         const uint16_t speakerId = in.U16();
         const std::string text = Text(in);
@@ -71,7 +72,7 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
         LogPacketLine(kChatSay, flag, name, text, kOptionSay);
         break;
     }
-    case 0x3EE: {
+    case packet::kWhisperLine: {
         const std::string name = Name(in);
         const std::string text = Text(in);
         const uint8_t direction = in.U8();
@@ -84,26 +85,29 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
         LogPacketLine(direction <= 1 ? kChatWhisper : kChatWhisperOdd, flag, name, text, kOptionWhisper);
         break;
     }
-    case 0x3EF: case 0x3F7: case 0x3F8: case 0x775: case 0x784: {
+    case packet::kShoutLine: case packet::kWorldLine: case packet::kRegionLine: case packet::kGuildLine:
+    case packet::kPartyLine: {
         const uint8_t flag = in.U8();
         const std::string name = Name(in);
         const std::string text = Text(in);
         if (!in.Ok()) return;
-        const uint8_t kind = type == 0x3EF ? kChatShout : type == 0x3F7 ? kChatWorld : type == 0x3F8 ? kChatRegion
-                             : type == 0x775 ? kChatGuild : kChatParty;
-        const int option = type == 0x3EF ? kOptionShout : type == 0x3F7 ? kOptionWorld : type == 0x3F8 ? kOptionRegion
-                           : type == 0x775 ? kOptionGuild : kOptionParty;
+        const uint8_t kind = type == packet::kShoutLine ? kChatShout : type == packet::kWorldLine ? kChatWorld
+                             : type == packet::kRegionLine ? kChatRegion : type == packet::kGuildLine ? kChatGuild
+                             : kChatParty;
+        const int option = type == packet::kShoutLine ? kOptionShout : type == packet::kWorldLine ? kOptionWorld
+                           : type == packet::kRegionLine ? kOptionRegion : type == packet::kGuildLine ? kOptionGuild
+                           : kOptionParty;
         LogPacketLine(kind, flag, name, text, option);
         break;
     }
-    case 0x3F1: {
+    case packet::kAnnounceLine: {
         const std::string name = Name(in);
         const std::string text = Text(in);
         if (!in.Ok()) return;
         LogPacketLine(kChatAnnounce, 0, name, text, kNoOption);
         break;
     }
-    case 0x3F2: {
+    case packet::kChatBan: {
         const std::string name = Name(in);
         const uint16_t minutes = in.U16();
         const uint8_t who = in.U8();
@@ -129,29 +133,29 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
         else if (who >= 2) Notice(kNoticeBanOther);
         break;
     }
-    case 0x3F3: {
+    case packet::kGmNameCommand: {
         Name(in);
         const uint8_t result = in.U8();
         if (!in.Ok()) return;
         if (result != 0 && result != 3) Notice(kNoticeGmName);
         break;
     }
-    case 0x3F4: {
+    case packet::kGmNotice: {
         const std::string text = Text(in);
         if (!in.Ok()) return;
         // An empty notice is set too: it moves the last one down and clears the first line.
         if (manager && manager->scene && manager->scene->Notices()) manager->scene->Notices()->SetText(text.c_str(), 1, nullptr);
         break;
     }
-    case 0x3FA: Notice(kNoticeGmValue); break;
-    case 0x3FB: {
+    case packet::kGmValueCommand: Notice(kNoticeGmValue); break;
+    case packet::kGmNamedValueCommand: {
         const uint8_t result = in.U8();
         if (!in.Ok()) return;
         if (result == 1) Notice(kNoticeGmValueOne);
         else if (result == 2) Notice(kNoticeGmValueTwo);
         break;
     }
-    case 0x741: {
+    case packet::kWhisperRejectList: {
         const uint8_t n = in.U8();
         if (!in.Ok() || size_t(n) * kNameBytes > in.Remaining()) return;
         std::vector<std::string> names;
@@ -165,7 +169,7 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
         AddNameList(3, list, int(names.size()));
         break;
     }
-    case 0x744: {
+    case packet::kWhisperReject: {
         const uint8_t result = in.U8();
         const uint8_t mode = in.U8();
         const std::string name = Name(in);
@@ -180,7 +184,7 @@ void CChatWindow::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) 
         NoticeText(formatted);
         break;
     }
-    case 0x748: {
+    case packet::kNamedSayLine: {
         const uint8_t flag = in.U8();
         in.Skip(2);
         const std::string text = Text(in);

@@ -8,7 +8,8 @@
 
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "platform/FrameTime.h"
 #include "windows/base/CGameSceneLink.h"
@@ -89,10 +90,10 @@ std::string_view CutWhole(std::string_view text, size_t max) {
 void PutName(ByteWriter& w, std::string_view name) { w.FixedString(std::string(name), kNameBytes); }
 
 // A request that is its type alone.
-std::vector<uint8_t> TypeOnly(uint16_t type) {
+ByteWriter TypeOnly(uint16_t type) {
     ByteWriter w;
     w.U16(type);
-    return w.Data();
+    return w;
 }
 
 // A decimal of the game master's commands: sign and digits as far as they go, 0 when none.
@@ -105,7 +106,7 @@ bool FitsU16(long long v) { return v >= 0 && v <= 0xFFFF; }
 
 }  // namespace
 
-void CChatWindow::SendDirect(const std::vector<uint8_t>& payload) { NetClient.Send(payload.data(), payload.size()); }
+void CChatWindow::SendDirect(const ByteWriter& packet) { NetClient.Send(packet); }
 
 bool CChatWindow::Banned() const { return LocalPlayer && LocalPlayer->record.chatBan > 0; }
 bool CChatWindow::IsGm() const { return LocalPlayer && LocalPlayer->record.gmFlag == 1; }
@@ -127,9 +128,9 @@ void CChatWindow::ParseChatLine(const char* text) {
             return;
         }
         ByteWriter w;
-        w.U16(0x3E8);
+        w.U16(packet::kOperatorText);
         w.Bytes(line.data() + 1, line.size() - 1);
-        SendDirect(w.Data());
+        SendDirect(w);
         return;
     }
     if (TryOptionWord(text)) return;
@@ -151,7 +152,7 @@ void CChatWindow::ParseChatLine(const char* text) {
     std::string_view cut = CutWhole(line, kTextBuffer - 1);
     std::memcpy(talk, cut.data(), cut.size());
     FilterForbiddenWords(talk, sizeof talk);
-    SendTalk(0x3ED, talk, 0);
+    SendTalk(packet::kSayLine, talk, 0);
 }
 
 // Checks 1 to 22 of the parser: the first word that matches decides, whether or not it then sends.
@@ -173,9 +174,9 @@ bool CChatWindow::TryCommand(const char* text) {
         uint16_t type;
     };
     static constexpr Channel kChannels[] = {
-        {0x19E, 0x19F, 5, kNoticeShoutEnergy, kOptionShout, 0x3EF},
-        {0x1A0, 0x1A1, 30, kNoticeWorldEnergy, kOptionWorld, 0x3F7},
-        {0x1A2, 0x1A3, 10, kNoticeRegionEnergy, kOptionRegion, 0x3F8},
+        {0x19E, 0x19F, 5, kNoticeShoutEnergy, kOptionShout, packet::kShoutLine},
+        {0x1A0, 0x1A1, 30, kNoticeWorldEnergy, kOptionWorld, packet::kWorldLine},
+        {0x1A2, 0x1A3, 10, kNoticeRegionEnergy, kOptionRegion, packet::kRegionLine},
     };
     for (const Channel& c : kChannels) {
         if (!(n = Prefix(line, c.longWord, c.shortWord))) continue;
@@ -186,11 +187,11 @@ bool CChatWindow::TryCommand(const char* text) {
         return true;
     }
     if ((n = Prefix(line, 0x1A4, 0x1A5))) {
-        if (gm) SendTalk(0x3F4, text, n);
+        if (gm) SendTalk(packet::kGmNotice, text, n);
         return true;
     }
     if ((n = Prefix(line, 0x1A6, 0x1A7))) {
-        if (!after().empty()) SendTalk(0x3F1, text, n);
+        if (!after().empty()) SendTalk(packet::kAnnounceLine, text, n);
         return true;
     }
     if ((n = Prefix(line, 0x1A8, 0x1A9))) {
@@ -221,10 +222,10 @@ bool CChatWindow::TryCommand(const char* text) {
         // The whole line goes as typed, past the filter and flood control.
         const size_t length = std::min<size_t>(line.size(), 255);
         ByteWriter packet;
-        packet.U16(0x3F9);
+        packet.U16(packet::kChatCommand);
         packet.U8(uint8_t(length));
         packet.Bytes(line.data(), length);
-        SendRequestOnce(packet.Data().data(), uint32_t(packet.Size()));
+        SendRequestOnce(packet);
         return true;
     }
     if (Prefix(line, 0x1B6, 0x1B6)) {
@@ -238,11 +239,11 @@ bool CChatWindow::TryCommand(const char* text) {
         return true;
     }
     if (Prefix(line, 0x1B9, 0x1BA)) {
-        if (IsPartyLeader()) SendDirect(TypeOnly(0x788));
+        if (IsPartyLeader()) SendDirect(TypeOnly(packet::kPartyDissolve));
         return true;
     }
     if (Prefix(line, 0x1BB, 0x1BC)) {
-        if (InParty()) SendDirect(TypeOnly(0x783));
+        if (InParty()) SendDirect(TypeOnly(packet::kPartyLeave));
         return true;
     }
     if (Exact(line, 0x1BD, 0x1BE) || Exact(line, 0x1BF, 0x1C0)) {
@@ -252,20 +253,20 @@ bool CChatWindow::TryCommand(const char* text) {
     if ((n = Prefix(line, 0x1C1, 0x1C2))) {
         if (IsPartyLeader() && line.size() <= n + kNameBytes) {
             ByteWriter w;
-            w.U16(0x789);
+            w.U16(packet::kPartyExpel);
             PutName(w, after());
-            SendDirect(w.Data());
+            SendDirect(w);
         }
         return true;
     }
     if ((n = Prefix(line, 0x1C3, 0x1C4))) {
-        if (InParty() && GameOptions[kOptionParty]) SendTalk(0x784, text, n);
+        if (InParty() && GameOptions[kOptionParty]) SendTalk(packet::kPartyLine, text, n);
         return true;
     }
     if ((n = Prefix(line, 0x1C5, 0x1C6))) {
         const bool member = manager && manager->guildData && !manager->guildData->members.empty() && LocalPlayer &&
                             !LocalPlayer->record.GuildName().empty() && LocalPlayer->record.guildRank > 0;
-        if (member && GameOptions[kOptionGuild]) SendTalk(0x775, text, n);
+        if (member && GameOptions[kOptionGuild]) SendTalk(packet::kGuildLine, text, n);
         return true;
     }
     return false;
@@ -304,7 +305,7 @@ void CChatWindow::PlayEmote(const char* text) {
     me->SetMoveMode(uint8_t(emote));
     if (textFollows) {
         if (Banned()) Notice(kNoticeBanned);
-        else if (GameOptions[kOptionSay]) SendTalk(0x3ED, text, token.size());   // the text keeps its space
+        else if (GameOptions[kOptionSay]) SendTalk(packet::kSayLine, text, token.size());   // the text keeps its space
     }
     me->SetAction(kEmoteAction);   // carries the emote number to the server
 }
@@ -328,7 +329,7 @@ void CChatWindow::SendChatLine(ByteWriter& packet, const char* line, size_t skip
     const size_t n = strlen(text);
     packet.U8(uint8_t(n));
     packet.Bytes(text, n);
-    SendRequestOnce(packet.Data().data(), uint32_t(packet.Size()));
+    SendRequestOnce(packet);
 }
 
 void CChatWindow::SendWhisper(const char* text, size_t wordLength) {
@@ -343,7 +344,7 @@ void CChatWindow::SendWhisper(const char* text, size_t wordLength) {
     if (token.size() + 1 >= rest.size()) return;   // no text after the name and its space
     const std::string message(rest.substr(token.size() + 1));
     ByteWriter packet;
-    packet.U16(0x3EE);
+    packet.U16(packet::kWhisperLine);
     packet.U8(uint8_t(name.size()));
     packet.Bytes(name.data(), name.size());
     SendChatLine(packet, message.c_str(), 0);
@@ -369,12 +370,12 @@ void CChatWindow::SendChatBan(const char* text, size_t wordLength) {
         return;
     }
     ByteWriter w;
-    w.U16(0x3F2);
+    w.U16(packet::kChatBan);
     w.U8(uint8_t(name.size()));
     w.Bytes(name.data(), name.size());
     w.U16(uint16_t(minutes));
     w.U8(uint8_t(std::min<size_t>(minutesText.size(), 0xFF)));
-    SendDirect(w.Data());
+    SendDirect(w);
 }
 
 void CChatWindow::SendGmNameCommand(const char* text, size_t wordLength) {
@@ -385,10 +386,10 @@ void CChatWindow::SendGmNameCommand(const char* text, size_t wordLength) {
         return;
     }
     ByteWriter w;
-    w.U16(0x3F3);
+    w.U16(packet::kGmNameCommand);
     w.U8(uint8_t(name.size()));
     w.Bytes(name.data(), name.size());
-    SendDirect(w.Data());
+    SendDirect(w);
 }
 
 void CChatWindow::SendGmValueCommand(const char* text, size_t wordLength, int mode) {
@@ -422,15 +423,15 @@ void CChatWindow::SendGmValueCommand(const char* text, size_t wordLength, int mo
     }
     ByteWriter w;
     if (mode == 1) {
-        w.U16(0x3FA);
+        w.U16(packet::kGmValueCommand);
     } else {
-        w.U16(0x3FB);
+        w.U16(packet::kGmNamedValueCommand);
         w.U8(uint8_t(std::min<size_t>(name.size(), 0xFF)));
         w.Bytes(name.data(), std::min<size_t>(name.size(), 0xFF));
     }
     w.U16(uint16_t(a));
     w.U16(uint16_t(b));
-    SendDirect(w.Data());
+    SendDirect(w);
 }
 
 void CChatWindow::SendWhisperRejectCommand(const char* text, size_t wordLength, int mode) {
@@ -446,13 +447,13 @@ void CChatWindow::SendWhisperRejectCommand(const char* text, size_t wordLength, 
 
 void CChatWindow::SendWhisperReject(const char* name, uint8_t add) {
     ByteWriter w;
-    w.U16(0x744);
+    w.U16(packet::kWhisperReject);
     w.U8(add);
     PutName(w, name ? std::string_view(name) : std::string_view());
-    SendDirect(w.Data());
+    SendDirect(w);
 }
 
-void CChatWindow::RequestWhisperRejectList() { SendDirect(TypeOnly(0x741)); }
+void CChatWindow::RequestWhisperRejectList() { SendDirect(TypeOnly(packet::kWhisperRejectList)); }
 
 // ---------------------------------------------------------------------------------------------
 // Flood control
@@ -467,11 +468,11 @@ bool CChatWindow::CheckFlood(const char* text) {
     if (repeats >= kFloodRepeats && !IsGm()) {
         const std::string own = LocalPlayer ? LocalPlayer->record.Name() : std::string();
         ByteWriter w;
-        w.U16(0x3F2);
+        w.U16(packet::kChatBan);
         w.U8(uint8_t(own.size()));
         w.Bytes(own.data(), own.size());
         w.U16(1);
-        SendDirect(w.Data());
+        SendDirect(w);
         return false;
     }
     FloodEntry entry;

@@ -10,6 +10,7 @@
 
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
@@ -177,9 +178,9 @@ void CGuildApplicantsMenu::Close() {
     openId = 0;
 }
 
-bool CGuildApplicantsMenu::SendAccept(const char* name) { return SendNamed(*this, kAdmission, name); }
+bool CGuildApplicantsMenu::SendAccept(const char* name) { return SendNamed(*this, packet::kGuildAdmission, name); }
 
-bool CGuildApplicantsMenu::SendRefuse(const char* name) { return SendNamed(*this, kRefusal, name); }
+bool CGuildApplicantsMenu::SendRefuse(const char* name) { return SendNamed(*this, packet::kGuildRefusal, name); }
 
 bool CGuildApplicantsMenu::RowHasApplicant(int k) {
     CGuildData* guild = manager ? manager->guildData.get() : nullptr;
@@ -272,12 +273,12 @@ void CGuildApplicantsMenu::OnAdmission(const uint8_t (&record)[20]) {
 void CGuildApplicantsMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
     ByteReader in(body, length);
-    if (type == kAdmission) {
+    if (type == packet::kGuildAdmission) {
         uint8_t record[GuildMember::kSize];
         if (in.Bytes(record, sizeof record)) OnAdmission(record);
         return;
     }
-    if (type != kRefusal && type != kAcceptance) return;
+    if (type != packet::kGuildRefusal && type != packet::kGuildAcceptance) return;
     const uint8_t result = in.U8();
     char field[GuildMember::kNameSize];
     in.Bytes(field, sizeof field);
@@ -290,7 +291,7 @@ void CGuildApplicantsMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t
     auto show = [&] {
         if (manager->scene) manager->scene->ShowNotice(notice);
     };
-    if (type == kRefusal) {
+    if (type == packet::kGuildRefusal) {
         if (result == 0) {
             if (TextScript) TextScript->FormatGuildAdmitRefused(notice, sizeof notice, shown);
             show();

@@ -16,7 +16,6 @@ public:
     static constexpr uint8_t kClose = 7, kScrollUp = 8, kScrollDown = 9, kThumb = 10, kFirstRow = 11, kRowControls = 5;
     static constexpr int kRows = 10;
     static constexpr int32_t kRowTop = 111, kRowHeight = 20, kTrackTop = 136, kTrackBottom = 298, kThumbHeight = 7;
-    static constexpr uint16_t kAdmission = 0x772, kRefusal = 0x773, kAcceptance = 0x77B;
     static constexpr int kHeaderTooltip = 80, kAdmitPendingLine = 83;
     static constexpr uint32_t kTextColour = 0x6C8A9C;
 

@@ -6,6 +6,7 @@
 
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/base/CGuildData.h"
 #include "windows/base/CMenuBase.h"
@@ -149,7 +150,7 @@ uint8_t CGuildDirectoryMenu::Sort(uint8_t column) {
 
 void CGuildDirectoryMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
-    if (type != kPacket) return;
+    if (type != packet::kGuildDirectory) return;
     ByteReader in(body, length);
     const uint16_t listed = in.U16(), n = in.U16();
     if (!in.Ok() || listed == 0) return;

@@ -25,7 +25,6 @@ public:
     static constexpr uint8_t kId = kGuildDirectoryMenuId;
     static constexpr uint8_t kControlCount = 16, kPieceCount = 12;
     static constexpr uint8_t kClose = 6, kScrollUp = 7, kScrollDown = 8, kThumb = 9, kFirstColumn = 10;
-    static constexpr uint16_t kPacket = 0x77E;
     static constexpr int kRowsShown = 10;
     static constexpr uint32_t kTextColour = 0x6C8A9C, kLowGradeColour = 0x0000FF;
     static constexpr int kSheetImages[1] = {19};   // game-menu image

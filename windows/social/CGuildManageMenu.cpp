@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "gfx/BackBufferDraw.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
@@ -290,8 +291,8 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
     } else if (control == kHandOver) {
         if (master) {
             ByteWriter ask;
-            ask.U16(kCandidates);
-            SendRequestOnce(ask.Data().data(), uint32_t(ask.Size()));
+            ask.U16(packet::kGuildCandidates);
+            SendRequestOnce(ask);
         }
     } else if (control == kDisband) {
         if (master && manager && manager->msgBoxes && manager->msgBoxes->text)
@@ -310,8 +311,8 @@ void CGuildManageMenu::OnControlClick(uint8_t control) {
         if (offset == kAppoint) {
             std::snprintf(subject, sizeof subject, "%s %s", name.c_str(), RankText(m->rank).c_str());
             ByteWriter ask;
-            ask.U16(kRankCodes);
-            SendRequestOnce(ask.Data().data(), uint32_t(ask.Size()));
+            ask.U16(packet::kGuildRankCodes);
+            SendRequestOnce(ask);
         } else if (box) {
             box->Open(offset == kDismiss   ? MSGBoxOkCencelText::kDismissPost
                       : offset == kRelease ? MSGBoxOkCencelText::kReleaseMember

@@ -29,8 +29,6 @@ public:
     static constexpr int kRowsShown = 10;
     static constexpr uint8_t kFirstRowButtonPiece = 25;   // three looks per button, appoint first
     static constexpr uint32_t kTextColour = 0x6C8A9C;
-    static constexpr uint16_t kSetRank = 0x774, kRemoveMember = 0x776, kDisbandRequest = 0x777,
-                              kRankCodes = 0x77C, kCandidates = 0x77D, kLeave = 0x795;
     // Bytes of a member's name that a row shows and a box carries: the field less its terminator.
     static constexpr size_t kShownNameBytes = 13;
     static constexpr size_t kSubjectSize = 200;

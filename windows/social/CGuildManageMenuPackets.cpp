@@ -7,7 +7,9 @@
 
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CGuildData.h"
 #include "windows/base/CMenuBase.h"
@@ -33,13 +35,13 @@ struct WireName {
 
 bool CGuildManageMenu::SendSetRank(const char* name, uint8_t rank) {
     if (!name || !name[0]) return false;
-    std::vector<uint8_t> p = GuildNameRequest(kSetRank, name, &rank);
+    std::vector<uint8_t> p = GuildNameRequest(packet::kGuildSetRank, name, &rank);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 bool CGuildManageMenu::SendRemoveMember(const char* name, uint8_t expel) {
     if (!name || !name[0]) return false;
-    std::vector<uint8_t> p = GuildNameRequest(kRemoveMember, name, &expel);
+    std::vector<uint8_t> p = GuildNameRequest(packet::kGuildRemoveMember, name, &expel);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
@@ -47,25 +49,25 @@ bool CGuildManageMenu::SendDisband() {
     const CharacterRecord* player = Player();
     if (!player) return false;
     std::string guild = player->GuildName();
-    std::vector<uint8_t> p = GuildNameRequest(kDisbandRequest, guild.c_str(), nullptr);
+    std::vector<uint8_t> p = GuildNameRequest(packet::kGuildDisband, guild.c_str(), nullptr);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
 void CGuildManageMenu::SendLeave() {
     ByteWriter p;
-    p.U16(kLeave);
-    NetClient.Send(p.Data().data(), p.Size());
+    p.U16(packet::kGuildLeave);
+    NetClient.Send(p);
 }
 
 void CGuildManageMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
     ByteReader in(body, length);
     switch (type) {
-    case kSetRank: OnRankSet(in); break;
-    case kRemoveMember: OnMemberRemoved(in); break;
-    case kDisbandRequest: OnDisbanded(in); break;
-    case kRankCodes: OnRankCodes(in); break;
-    case kCandidates: OnCandidates(in); break;
+    case packet::kGuildSetRank: OnRankSet(in); break;
+    case packet::kGuildRemoveMember: OnMemberRemoved(in); break;
+    case packet::kGuildDisband: OnDisbanded(in); break;
+    case packet::kGuildRankCodes: OnRankCodes(in); break;
+    case packet::kGuildCandidates: OnCandidates(in); break;
     default: break;
     }
 }

@@ -10,6 +10,7 @@
 #include "data/CTextScript.h"
 #include "gfx/BackBufferDraw.h"
 #include "input/CImeInput.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Input.h"
 #include "ui/CNoticeBox.h"
@@ -160,7 +161,7 @@ uint8_t CGuildNameMenu::CheckName() {
 
 bool CGuildNameMenu::SendApply() {
     if (!name[0]) return false;
-    std::vector<uint8_t> p = GuildNameRequest(kApplyRequest, name, nullptr);
+    std::vector<uint8_t> p = GuildNameRequest(packet::kGuildApply, name, nullptr);
     return SendRequestOnce(p.data(), uint32_t(p.size()));
 }
 
@@ -188,7 +189,8 @@ void CGuildNameMenu::OnControlClick(uint8_t control) {
     case 3:
         if (!CheckName()) break;
         if (purpose == kCreate || purpose == kApply) {
-            std::vector<uint8_t> p = GuildNameRequest(purpose == kCreate ? kCreateRequest : kLookUpRequest, name, nullptr);
+            const uint16_t type = purpose == kCreate ? packet::kGuildCreate : packet::kGuildLookUp;
+            std::vector<uint8_t> p = GuildNameRequest(type, name, nullptr);
             SendRequestOnce(p.data(), uint32_t(p.size()));
         }
         break;
@@ -231,7 +233,7 @@ void CGuildNameMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
     requestPending = 0;
     ByteReader in(body, length);
     CharacterRecord* player = manager && manager->scene ? manager->scene->PlayerRecord() : nullptr;
-    if (type == kCreateRequest) {
+    if (type == packet::kGuildCreate) {
         const uint8_t result = in.U8();
         char created[14] = {};
         in.Bytes(created, sizeof created);
@@ -248,7 +250,7 @@ void CGuildNameMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
         } else if (result == 2) {
             ShowBox(7, nullptr);
         }
-    } else if (type == kLookUpRequest) {
+    } else if (type == packet::kGuildLookUp) {
         const uint8_t result = in.U8();
         if (!in.Ok()) return;
         if (result == 0) {
@@ -258,7 +260,7 @@ void CGuildNameMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t lengt
             ShowBox(3, nullptr);
             ClearEntry();
         }
-    } else if (type == kApplyRequest) {
+    } else if (type == packet::kGuildApply) {
         const GuildMember record = GuildMember::Read(in);
         if (!in.Ok()) return;
         char applicant[14] = {};

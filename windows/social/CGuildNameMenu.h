@@ -15,7 +15,6 @@ public:
     static constexpr uint8_t kCreate = 0xF6, kApply = 0xF8;
     static constexpr uint8_t kNameField = 5;     // the text-entry field the dialog owns
     static constexpr uint8_t kTypedLimit = 12;
-    static constexpr uint16_t kCreateRequest = 0x770, kApplyRequest = 0x771, kLookUpRequest = 0x77A;
     static constexpr uint32_t kTextColour = 0x6C8A9C;
     static constexpr int kSheetImages[2] = {16, 3};   // game-menu images
     // 0 the body on sheet 0; the looks of the close and the two buttons on sheet 1, two each.

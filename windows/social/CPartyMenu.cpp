@@ -6,7 +6,9 @@
 #include "gfx/BackBufferDraw.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "sound/SoundEffects.h"
 #include "windows/base/CGameSceneLink.h"
@@ -185,9 +187,9 @@ void CPartyMenu::Invite(const char* name) {
     const std::string wanted(name, length);
     if (wanted == PlayerName()) return;
     ByteWriter out;
-    out.U16(kInviteRequest);
+    out.U16(packet::kPartyInvite);
     out.FixedString(wanted, PartyMember::kNameSize);
-    NetClient.Send(out.Data().data(), out.Size());
+    NetClient.Send(out);
     char text[kNoticeSize] = {};
     if (TextScript) TextScript->FormatPartyInviteSent(text, sizeof text, wanted);
     Notice(text);
@@ -196,9 +198,9 @@ void CPartyMenu::Invite(const char* name) {
 void CPartyMenu::AnswerInvitation(const char* text) {
     const bool yes = IsYesAnswer(text);
     ByteWriter answer;
-    answer.U16(kAnswerRequest);
+    answer.U16(packet::kPartyInviteAnswer);
     answer.U8(yes ? kYes : kNo);
-    NetClient.Send(answer.Data().data(), answer.Size());
+    NetClient.Send(answer);
     if (!yes) {
         // The inviter kept from 0x780: a prompt's first word is not a name in every language.
         char notice[kNoticeSize] = {};
@@ -214,9 +216,9 @@ void CPartyMenu::TickInvitation() {
     if (invitationTimer > 0.0f) return;
     invitationTimer = 0.0f;
     ByteWriter answer;
-    answer.U16(kAnswerRequest);
+    answer.U16(packet::kPartyInviteAnswer);
     answer.U8(kTimedOut);
-    NetClient.Send(answer.Data().data(), answer.Size());
+    NetClient.Send(answer);
     ImeInput.SetActive(false, 0, nullptr);
 }
 
@@ -290,7 +292,7 @@ void CPartyMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
     ByteReader in(body, length);
     switch (type) {
-    case 0x780: {
+    case packet::kPartyInvite: {
         const std::string name = in.FixedString(PartyMember::kNameSize);
         if (!in.Ok()) return;
         inviter = name;
@@ -301,7 +303,7 @@ void CPartyMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
         invitationTimer = kInvitationSeconds;
         return;
     }
-    case 0x781: {
+    case packet::kPartyInviteResult: {
         const std::string name = in.FixedString(PartyMember::kNameSize);
         const uint8_t code = in.U8();
         if (!in.Ok()) return;
@@ -314,16 +316,16 @@ void CPartyMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
         }
         return;
     }
-    case 0x783: case 0x789: {
+    case packet::kPartyLeave: case packet::kPartyExpel: {
         const uint8_t flag = in.U8();
         const uint16_t id = in.U16();
         if (!in.Ok() || flag != 0) return;
-        if (type == 0x783) OnMemberLeft(id);
+        if (type == packet::kPartyLeave) OnMemberLeft(id);
         else OnMemberExpelled(id);
         return;
     }
-    case 0x785: OnMembers(in); return;
-    case 0x786: {
+    case packet::kPartyMembers: OnMembers(in); return;
+    case packet::kPartyMemberLevel: {
         const uint16_t id = in.U16();
         const uint8_t level = in.U8();
         if (!in.Ok()) return;
@@ -335,7 +337,7 @@ void CPartyMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
         }
         return;
     }
-    case 0x787: {
+    case packet::kPartyMemberBar: {
         const uint16_t id = in.U16();
         const uint32_t value = in.U32(), maximum = in.U32();
         if (!in.Ok()) return;
@@ -345,7 +347,7 @@ void CPartyMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
         }
         return;
     }
-    case 0x788:
+    case packet::kPartyDissolve:
         ClearMembers();
         NoticeLine(287);
         return;

@@ -37,7 +37,6 @@ public:
     static constexpr uint8_t kPrompt = 7;             // ChatPromptPurpose of the invitation
     static constexpr float kInvitationSeconds = 30.0f;
     static constexpr uint32_t kTextColour = 0x6C8A9C;
-    static constexpr uint16_t kInviteRequest = 0x780, kAnswerRequest = 0x782;
 
     // Where each piece lies on its sheet and the control rectangles; shared with the sample art.
     static const std::array<ImagePiece, kPieceCount>& PieceTable();

@@ -10,7 +10,9 @@
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
 #include "net/CNetClient.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
@@ -26,8 +28,6 @@
 
 namespace {
 
-constexpr uint16_t kRequest = 0x717, kAnswer = 0x718, kReady = 0x719, kConfirmStep = 0x71A, kEnd = 0x71B,
-                   kAdd = 0x71D, kRemove = 0x71E;
 constexpr uint8_t kBackground = 0, kInactive = 2, kHover = 3, kPressed = 4, kOwnHasItems = 9, kPartnerHasItems = 10;
 // Each button's own looks, cut to its size: the shared hover and pressed looks 3 and 4 are as wide
 // as the confirm and cancel buttons, wider than the small buttons at the right edge.
@@ -179,37 +179,37 @@ CCharacter* CTradeMenu::ListedCharacter(uint16_t id) {
 
 void CTradeMenu::SendTradeRequest(uint16_t target) {
     ByteWriter p;
-    p.U16(kRequest);
+    p.U16(packet::kTradeRequest);
     p.U16(target);
-    NetClient.Send(p.Data().data(), p.Size());
+    NetClient.Send(p);
 }
 
 bool CTradeMenu::SendTradeStep(uint8_t step) {
     switch (step) {
     case kStepReady: {
         ByteWriter p;
-        p.U16(kReady);
+        p.U16(packet::kTradeReady);
         p.U8(1);
-        NetClient.Send(p.Data().data(), p.Size());
+        NetClient.Send(p);
         return true;
     }
     case kStepConfirm: {
         ByteWriter p;
-        p.U16(kConfirmStep);
-        NetClient.Send(p.Data().data(), p.Size());
+        p.U16(packet::kTradeConfirm);
+        NetClient.Send(p);
         return true;
     }
     case kStepCancel: {
         ByteWriter p;
-        p.U16(kEnd);
-        return SendRequestOnce(p.Data().data(), uint32_t(p.Size()));
+        p.U16(packet::kTradeEnd);
+        return SendRequestOnce(p);
     }
     case kStepNotReady: {
         ByteWriter p;
-        p.U16(kReady);
+        p.U16(packet::kTradeReady);
         p.U8(0);
         p.U8(kStepNotReady);
-        NetClient.Send(p.Data().data(), p.Size());
+        NetClient.Send(p);
         return true;
     }
     default: return false;
@@ -218,25 +218,25 @@ bool CTradeMenu::SendTradeStep(uint8_t step) {
 
 bool CTradeMenu::SendAddItem(uint8_t bagSlot, uint32_t count) {
     ByteWriter out;
-    out.U16(kAdd);
+    out.U16(packet::kTradeAddItem);
     out.U8(bagSlot);
     out.U32(count);
-    return SendRequestOnce(out.Data().data(), uint32_t(out.Size()));
+    return SendRequestOnce(out);
 }
 
 bool CTradeMenu::SendRemoveItem(uint8_t tradeSlot) {
     ByteWriter p;
-    p.U16(kRemove);
+    p.U16(packet::kTradeRemoveItem);
     p.U8(tradeSlot);
-    return SendRequestOnce(p.Data().data(), uint32_t(p.Size()));
+    return SendRequestOnce(p);
 }
 
 void CTradeMenu::SendAnswer(uint16_t requester, uint8_t answer) {
     ByteWriter p;
-    p.U16(kAnswer);
+    p.U16(packet::kTradeAnswer);
     p.U16(requester);
     p.U8(answer);
-    NetClient.Send(p.Data().data(), p.Size());
+    NetClient.Send(p);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -614,14 +614,14 @@ void CTradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
     requestPending = 0;
     ByteReader in(body, length);
     switch (type) {
-    case kRequest: {
+    case packet::kTradeRequest: {
         const uint16_t requester = in.U16();
         if (!in.Ok() || requester == 0 || requester == requesterId) return;
         if (!questionPending && requestTimer == 0.0f) OnTradeRequest(requester);
         else SendAnswer(requester, kTradeBusy);
         return;
     }
-    case kAnswer: {
+    case packet::kTradeAnswer: {
         const uint16_t who = in.U16();
         const uint8_t code = in.U8();
         if (!in.Ok() || who == 0) return;
@@ -653,7 +653,7 @@ void CTradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
         }
         return;
     }
-    case kReady: {
+    case packet::kTradeReady: {
         const uint8_t ready = in.U8();
         if (!in.Ok()) return;
         if (ready == 1) {
@@ -664,7 +664,7 @@ void CTradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
         }
         return;
     }
-    case kEnd: {
+    case packet::kTradeEnd: {
         const uint8_t reason = in.U8();
         if (!in.Ok()) return;
         // Reason 0 under another window resets the side states only: ResetTrade closes the
@@ -674,7 +674,7 @@ void CTradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
         if (reason) Notice(reason == 5 ? 358 : kEndNotice[reason]);
         return;
     }
-    case kAdd: {
+    case packet::kTradeAddItem: {
         const uint8_t flag = in.U8(), slot = in.U8();
         const ItemSlot item = ItemSlot::Read(in);
         // A slot outside the partner's five would land among the player's own or past the table.
@@ -682,7 +682,7 @@ void CTradeMenu::OnPacket(uint16_t type, const uint8_t* body, uint32_t length) {
         SetPartnerSlot(slot, item);
         return;
     }
-    case kRemove: {
+    case packet::kTradeRemoveItem: {
         const uint8_t flag = in.U8(), slot = in.U8();
         if (!in.Ok() || flag != 1 || slot < 1 || slot > 5) return;
         tradeSlots[8 + slot] = ItemSlot{};

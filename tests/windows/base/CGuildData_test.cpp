@@ -8,6 +8,7 @@
 
 #include "data/CTextScript.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/base/GuildRankText.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/FrameTime.h"
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "data/CTableMgr.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
@@ -197,7 +198,7 @@ TEST_F(Upgrade, ResultRewritesOnlyAValidSlot) {
         ByteWriter out;
         out.U8(c.answer);
         Item(EquipOfKind(5), {{7, 4}}).Write(out);
-        menu.OnPacket(CItemUpgradeMenu::kUpgradeResult, out.Data().data(), uint32_t(c.length));
+        menu.OnPacket(packet::kItemUpgradeResult, out.Data().data(), uint32_t(c.length));
         bool written = false;
         for (const ItemSlot& s : scene.record.bag) written |= s.itemId != 0;
         for (const ItemSlot& s : scene.record.equipment) written |= s.itemId != 0;

@@ -9,6 +9,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
+#include "net/PacketTypes.h"
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
@@ -190,7 +191,7 @@ TEST_F(Npc, TalkStartListIsTakenWholeOrNotAtAll) {
     for (const ListCase& c : cases) {
         menu.priceRate = 0;
         menu.npcList.fill(0);
-        menu.OnPacket(CNpcMenu::kTalkStart, c.body.data(), uint32_t(c.body.size()));
+        menu.OnPacket(packet::kNpcTalkStart, c.body.data(), uint32_t(c.body.size()));
         EXPECT_EQ(menu.priceRate, c.rate) << c.name;
         EXPECT_EQ(menu.npcList[0], c.first) << c.name;
         EXPECT_EQ(menu.npcList[63], c.last) << c.name;
@@ -200,7 +201,7 @@ TEST_F(Npc, TalkStartListIsTakenWholeOrNotAtAll) {
 
 TEST_F(Npc, RateZeroPricesAtAHundred) {
     const std::vector<uint8_t> body = Bytes({0x02, 0x01, 1, 0, kGoods & 0xFF, kGoods >> 8});
-    menu.OnPacket(CNpcMenu::kTalkStart, body.data(), uint32_t(body.size()));
+    menu.OnPacket(packet::kNpcTalkStart, body.data(), uint32_t(body.size()));
     Shop(0xFFFE);
     EXPECT_EQ(menu.priceRate, 100);
     EXPECT_EQ(menu.ShopPrice(1, 1, 1), 100u);
@@ -208,10 +209,10 @@ TEST_F(Npc, RateZeroPricesAtAHundred) {
 
 TEST_F(Npc, NoticesPutTheValuesIntoTheirMarkers) {
     Player().pkValue = 7;
-    menu.ShowNpcNotice(CNpcMenu::kPkNotice, nullptr, nullptr);
+    menu.ShowNpcNotice(packet::kNpcPkNotice, nullptr, nullptr);
     EXPECT_EQ(Notice(), "You have 7pts");
     const uint32_t a = 2, b = 40;
-    menu.ShowNpcNotice(CNpcMenu::kFineNotice, &a, &b);
+    menu.ShowNpcNotice(packet::kNpcFineNotice, &a, &b);
     EXPECT_EQ(Notice(), "Fine 40paid2 left");
     EXPECT_EQ(Player().pkValue, 2);
 }
@@ -566,9 +567,9 @@ TEST_F(Npc, SecondStoreNeedsAllOfIt) {
     body[0] = kGoods & 0xFF;
     body[1] = kGoods >> 8;
     body[4] = 7;
-    menu.OnPacket(CNpcMenu::kSecondStore, body.data(), uint32_t(body.size() - 1));
+    menu.OnPacket(packet::kSecondStore, body.data(), uint32_t(body.size() - 1));
     EXPECT_EQ(Player().storage[0].itemId, 0);
-    menu.OnPacket(CNpcMenu::kSecondStore, body.data(), uint32_t(body.size()));
+    menu.OnPacket(packet::kSecondStore, body.data(), uint32_t(body.size()));
     EXPECT_EQ(Player().storage[0].itemId, kGoods);
     EXPECT_EQ(Player().storage[0].count, 7u);
 }

@@ -9,7 +9,8 @@
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "gfx/Textures.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "windows/WindowsFixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(Service, AgreementShowsTheUnsignedValueAndThePicture) {
     dialog.service = CNpcServiceDialog::kServiceB;
-    Answer(CNpcServiceDialog::kAskB, Agreed(4000000000u));
+    Answer(packet::kServiceBRequest, Agreed(4000000000u));
     ASSERT_EQ(dialog.openId, CNpcServiceDialog::kId);
     EXPECT_EQ(menus.currentMenu, CNpcServiceDialog::kId);
     EXPECT_EQ(dialog.ValueText(), "4000000000");
@@ -89,13 +90,13 @@ TEST_F(Service, AgreementShowsTheUnsignedValueAndThePicture) {
 TEST_F(Service, AnswersAndTheirNotices) {
     struct AnswerCase { const char* name; uint16_t type; std::vector<uint8_t> body; bool open; std::string notice; };
     const AnswerCase cases[] = {
-        {"agreement opens", CNpcServiceDialog::kAskA, Agreed(1500), true, ""},
-        {"agreement without its value opens nothing", CNpcServiceDialog::kAskA, {0, 1, 2}, false, ""},
-        {"an empty answer does nothing", CNpcServiceDialog::kAskB, {}, false, ""},
-        {"result 1", CNpcServiceDialog::kAskB, {1}, false, "line 111"},
-        {"result 2 shows its second line last", CNpcServiceDialog::kAskA, {2}, false, "line 113"},
-        {"result 3", CNpcServiceDialog::kAskA, {3}, false, "line 114"},
-        {"result 9 says nothing", CNpcServiceDialog::kAskA, {9}, false, ""},
+        {"agreement opens", packet::kServiceARequest, Agreed(1500), true, ""},
+        {"agreement without its value opens nothing", packet::kServiceARequest, {0, 1, 2}, false, ""},
+        {"an empty answer does nothing", packet::kServiceBRequest, {}, false, ""},
+        {"result 1", packet::kServiceBRequest, {1}, false, "line 111"},
+        {"result 2 shows its second line last", packet::kServiceARequest, {2}, false, "line 113"},
+        {"result 3", packet::kServiceARequest, {3}, false, "line 114"},
+        {"result 9 says nothing", packet::kServiceARequest, {9}, false, ""},
     };
     for (const AnswerCase& c : cases) {
         dialog.openId = 0;
@@ -112,7 +113,7 @@ TEST_F(Service, AnswersAndTheirNotices) {
 
 TEST_F(Service, ChoicesGoOutEachTimeAndTheAnswerCloses) {
     dialog.service = CNpcServiceDialog::kServiceA;
-    Answer(CNpcServiceDialog::kAskA, Agreed(20));
+    Answer(packet::kServiceARequest, Agreed(20));
     sent.clear();
     dialog.ClickControl(CNpcServiceDialog::kFirstChoice);
     dialog.ClickControl(CNpcServiceDialog::kFirstChoice);
@@ -127,10 +128,10 @@ TEST_F(Service, ChoicesGoOutEachTimeAndTheAnswerCloses) {
 
     struct CloseCase { const char* name; uint16_t type; uint8_t result; std::string notice; };
     const CloseCase cases[] = {
-        {"0x793 result 0: closed quietly", CNpcServiceDialog::kChoiceA, 0, ""},
-        {"0x793 result 1", CNpcServiceDialog::kChoiceA, 1, "line 115"},
-        {"0x794 result 1: two lines", CNpcServiceDialog::kChoiceB, 1, "line 117"},
-        {"0x794 result 2", CNpcServiceDialog::kChoiceB, 2, "line 118"},
+        {"0x793 result 0: closed quietly", packet::kServiceAChoice, 0, ""},
+        {"0x793 result 1", packet::kServiceAChoice, 1, "line 115"},
+        {"0x794 result 1: two lines", packet::kServiceBChoice, 1, "line 117"},
+        {"0x794 result 2", packet::kServiceBChoice, 2, "line 118"},
     };
     for (const CloseCase& c : cases) {
         menus.currentMenu = 0;

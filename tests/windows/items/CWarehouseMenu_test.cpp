@@ -7,7 +7,9 @@
 
 #include "data/CTableMgr.h"
 #include "input/CImeInput.h"
+#include "net/PacketTypes.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
@@ -66,7 +68,7 @@ protected:
     }
     void Arrive(uint8_t mode, const std::vector<uint8_t>& body) {
         menu.mode = mode;
-        menu.OnPacket(CWarehouseMenu::kStoredItems, body.data(), uint32_t(body.size()));
+        menu.OnPacket(packet::kWarehouseItems, body.data(), uint32_t(body.size()));
     }
     // A drag from one cell released on another, as the window's own handlers see it.
     void Drop(uint8_t from, uint8_t to) {
@@ -256,7 +258,7 @@ TEST_F(Warehouse, WithdrawalNeedsRoomBeyondWhatIsStaged) {
     menu.ClickControl(CWarehouseMenu::kConfirm);
     ASSERT_EQ(sent.size(), 1u);
     ByteReader in(sent[0].data(), sent[0].size());
-    EXPECT_EQ(in.U16(), CWarehouseMenu::kWithdrawRequest);
+    EXPECT_EQ(in.U16(), packet::kWarehouseWithdraw);
     EXPECT_EQ(in.U8(), 1);
     EXPECT_EQ(in.U8(), 1);
     EXPECT_EQ(in.U8(), 1);
@@ -283,7 +285,7 @@ TEST_F(Warehouse, AnswersWriteOnlyListedBagSlots) {
             item.Write(out);
         }
         menu.requestPending = 1;
-        menu.OnPacket(CWarehouseMenu::kDepositRequest, out.Data().data(), uint32_t(out.Size()));
+        menu.OnPacket(packet::kWarehouseDeposit, out.Data().data(), uint32_t(out.Size()));
         EXPECT_EQ(menu.requestPending, 0u) << c.name;
         EXPECT_EQ(scene.record.bag[c.slot - 1u].itemId, c.id) << c.name;
     }
@@ -305,7 +307,7 @@ TEST_F(Warehouse, CloseRestoresTheBagListAndForgetsTheShownEntry) {
     EXPECT_EQ(menu.pageCount, 1);
     EXPECT_EQ(menu.bagScroll, 0);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(SentType(0), CWarehouseMenu::kCloseRequest);
+    EXPECT_EQ(SentType(0), packet::kWarehouseClose);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "data/CTextScript.h"
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 
@@ -80,7 +81,7 @@ protected:
 TEST_F(Applicants, AnAdmissionWithNoMembersKnownMakesThePlayerAMemberOfTheNamedGuild) {
     scene.record.SetGuildName("");
     scene.record.guildRank = 0;
-    Feed(A::kAdmission, Record("Lotus", 9, 2, 30));
+    Feed(packet::kGuildAdmission, Record("Lotus", 9, 2, 30));
     EXPECT_EQ(scene.record.GuildName(), "Lotus") << "the record's name is the guild's";
     EXPECT_EQ(scene.record.guildRank, 1);
     EXPECT_EQ(Notice(), Formatted(&CTextScript::FormatGuildAdmissionAccepted, "Lotus"));
@@ -95,10 +96,10 @@ TEST_F(Applicants, AnAdmittedNameIsCopiedBoundedAndTerminated) {
     };
     for (const NameCase& c : cases) {
         guild().ClearMembers();
-        Feed(A::kAdmission, Record(c.field, 0, 0, 0));
+        Feed(packet::kGuildAdmission, Record(c.field, 0, 0, 0));
         EXPECT_EQ(scene.record.GuildName(), c.kept) << c.name << ": as the guild's name";
         guild().AddMember(Make("Kim"));
-        Feed(A::kAdmission, Record(c.field, 1, 2, 30));
+        Feed(packet::kGuildAdmission, Record(c.field, 1, 2, 30));
         ASSERT_EQ(guild().members.size(), 2u) << c.name;
         EXPECT_STREQ(guild().members[1]->name, c.kept) << c.name << ": as a new member's";
     }
@@ -106,7 +107,7 @@ TEST_F(Applicants, AnAdmittedNameIsCopiedBoundedAndTerminated) {
 
 TEST_F(Applicants, AnAdmissionWithMembersKnownAddsTheMemberAndLeavesThePlayersGuild) {
     guild().AddMember(Make("Hwarang", 13));
-    Feed(A::kAdmission, Record("Seolhwa", 1, 3, 44));
+    Feed(packet::kGuildAdmission, Record("Seolhwa", 1, 3, 44));
     ASSERT_EQ(guild().members.size(), 2u);
     const GuildMember& m = *guild().members[1];
     EXPECT_STREQ(m.name, "Seolhwa");
@@ -115,21 +116,21 @@ TEST_F(Applicants, AnAdmissionWithMembersKnownAddsTheMemberAndLeavesThePlayersGu
     EXPECT_EQ(m.level, 44);
     EXPECT_EQ(scene.record.GuildName(), "Orchid");
     EXPECT_EQ(scene.record.guildRank, 13);
-    Feed(A::kAdmission, std::vector<uint8_t>(19, 'x'));
+    Feed(packet::kGuildAdmission, std::vector<uint8_t>(19, 'x'));
     EXPECT_EQ(guild().members.size(), 2u) << "a short record is dropped";
 }
 
 TEST_F(Applicants, AnswersNoticeAndRemoveByTheirResult) {
     struct AnswerCase { const char* name; uint16_t type; uint8_t result; bool removed; Format format; const char* line; };
     const AnswerCase cases[] = {
-        {"refused by us: noticed and removed", A::kRefusal, 0, true, &CTextScript::FormatGuildAdmitRefused, ""},
-        {"refused by the guild we asked: noticed, nothing removed", A::kRefusal, 1, false,
+        {"refused by us: noticed and removed", packet::kGuildRefusal, 0, true, &CTextScript::FormatGuildAdmitRefused, ""},
+        {"refused by the guild we asked: noticed, nothing removed", packet::kGuildRefusal, 1, false,
          &CTextScript::FormatGuildAdmissionRefused, ""},
-        {"refused quietly", A::kRefusal, 2, true, nullptr, ""},
-        {"unknown refusal", A::kRefusal, 3, false, nullptr, ""},
-        {"admitted: noticed and removed", A::kAcceptance, 0, true, &CTextScript::FormatGuildAdmitGranted, ""},
-        {"admission still pending", A::kAcceptance, 1, false, nullptr, "line 83"},
-        {"unknown acceptance", A::kAcceptance, 2, false, nullptr, ""},
+        {"refused quietly", packet::kGuildRefusal, 2, true, nullptr, ""},
+        {"unknown refusal", packet::kGuildRefusal, 3, false, nullptr, ""},
+        {"admitted: noticed and removed", packet::kGuildAcceptance, 0, true, &CTextScript::FormatGuildAdmitGranted, ""},
+        {"admission still pending", packet::kGuildAcceptance, 1, false, nullptr, "line 83"},
+        {"unknown acceptance", packet::kGuildAcceptance, 2, false, nullptr, ""},
     };
     for (const AnswerCase& c : cases) {
         guild().ClearApplicants();
@@ -151,8 +152,8 @@ TEST_F(Applicants, AnswersNoticeAndRemoveByTheirResult) {
 TEST_F(Applicants, AcceptAndRefuseAskFirstAndSendTheNameOnce) {
     struct SendCase { const char* name; bool accept; uint16_t type; uint8_t kind; };
     const SendCase cases[] = {
-        {"accept", true, A::kAdmission, MSGBoxOkCencelText::kAcceptApplicant},
-        {"refuse", false, A::kRefusal, MSGBoxOkCencelText::kRefuseApplicant},
+        {"accept", true, packet::kGuildAdmission, MSGBoxOkCencelText::kAcceptApplicant},
+        {"refuse", false, packet::kGuildRefusal, MSGBoxOkCencelText::kRefuseApplicant},
     };
     guild().AddApplicant(Make("Seolhwa", 1, 2, 30));
     for (const SendCase& c : cases) {

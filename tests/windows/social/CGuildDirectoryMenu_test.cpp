@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "windows/WindowsFixture.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteReader.h"
+#include "net/PacketTypes.h"
+#include "platform/ByteWriter.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/CGuildData.h"
 #include "windows/base/CMsgBoxManager.h"
@@ -121,9 +122,9 @@ TEST_F(GuildManage, RowButtonsFollowTheViewersRankAndTheMembers) {
 TEST_F(GuildManage, RowButtonsAskAboutTheirMemberAndConfirmingSendsOnce) {
     struct Case { const char* name; uint8_t button, kind; uint16_t request; uint8_t value; };
     const Case cases[] = {
-        {"dismiss the post: rank 1", Menu::kDismiss, 1, Menu::kSetRank, 1},
-        {"release: mode 0", Menu::kRelease, 7, Menu::kRemoveMember, 0},
-        {"expel: mode 1", Menu::kExpel, 2, Menu::kRemoveMember, 1},
+        {"dismiss the post: rank 1", Menu::kDismiss, 1, packet::kGuildSetRank, 1},
+        {"release: mode 0", Menu::kRelease, 7, packet::kGuildRemoveMember, 0},
+        {"expel: mode 1", Menu::kExpel, 2, packet::kGuildRemoveMember, 1},
     };
     for (const auto& c : cases) {
         sent.clear();
@@ -175,8 +176,8 @@ TEST_F(GuildManage, AnAppointmentRunsFromTheButtonToTheNewRank) {
     menus.OpenMenu(Menu::kId);
     Press(RowControl(1, Menu::kAppoint));
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(SentType(0), Menu::kRankCodes);
-    Feed(Menu::kRankCodes, {2, 5, 6});
+    EXPECT_EQ(SentType(0), packet::kGuildRankCodes);
+    Feed(packet::kGuildRankCodes, {2, 5, 6});
     ASSERT_EQ(ModalKind, kModalCombo);
     EXPECT_EQ(combo().kind, 0);
     EXPECT_STREQ(combo().controls[4].tooltip, "Kim");
@@ -193,7 +194,7 @@ TEST_F(GuildManage, AnAppointmentRunsFromTheButtonToTheNewRank) {
     char appointed[256] = {};
     TextScript->FormatGuildRankAppointed(appointed, sizeof appointed, "Kim", "line 37");
     EXPECT_EQ(Notice(), appointed);
-    Feed(Menu::kSetRank, NameBody("Kim", {6}));
+    Feed(packet::kGuildSetRank, NameBody("Kim", {6}));
     EXPECT_EQ(guild().FindMember("Kim")->rank, 6);
     EXPECT_EQ(scene.record.guildRank, 13) << "another's appointment leaves the player's rank";
 }
@@ -205,7 +206,7 @@ TEST_F(GuildManage, AHandOverRunsFromTheButtonToTheNewMaster) {
     Press(Menu::kHandOver);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x7D, 0x07}));
-    Feed(Menu::kCandidates, Candidates(1, {"Kim"}));
+    Feed(packet::kGuildCandidates, Candidates(1, {"Kim"}));
     ASSERT_EQ(ModalKind, kModalCombo);
     EXPECT_EQ(combo().kind, 1);
     EXPECT_STREQ(combo().controls[5].tooltip, "Kim");
@@ -220,8 +221,8 @@ TEST_F(GuildManage, AHandOverRunsFromTheButtonToTheNewMaster) {
     want.insert(want.end(), body.begin(), body.end());
     EXPECT_EQ(sent[1], want);
     EXPECT_EQ(Notice(), Format(&CTextScript::FormatGuildMasterHandedOver, "Kim"));
-    Feed(Menu::kSetRank, NameBody("Kim", {13}));
-    Feed(Menu::kSetRank, NameBody("Hwarang", {1}));
+    Feed(packet::kGuildSetRank, NameBody("Kim", {13}));
+    Feed(packet::kGuildSetRank, NameBody("Hwarang", {1}));
     EXPECT_EQ(guild().FindMember("Kim")->rank, 13);
     EXPECT_EQ(scene.record.guildRank, 1);
     EXPECT_TRUE(guild().applicants.empty()) << "the old master no longer sees applicants";
@@ -255,12 +256,12 @@ TEST_F(GuildManage, OnlyTheMasterHandsOverOrDisbands) {
 TEST_F(GuildManage, RefusedListsOpenNothingAndWriteNothing) {
     struct Case { const char* name; uint16_t type; std::vector<uint8_t> body; };
     const Case cases[] = {
-        {"three candidates for two members", Menu::kCandidates, Candidates(3, {"Kim", "Lee", "Park"})},
-        {"candidates beyond the body", Menu::kCandidates, Candidates(2, {"Kim"})},
-        {"no count", Menu::kCandidates, {}},
-        {"rank codes beyond the body", Menu::kRankCodes, {3, 5, 6}},
-        {"no rank codes", Menu::kRankCodes, {0}},
-        {"an empty rank-code answer", Menu::kRankCodes, {}},
+        {"three candidates for two members", packet::kGuildCandidates, Candidates(3, {"Kim", "Lee", "Park"})},
+        {"candidates beyond the body", packet::kGuildCandidates, Candidates(2, {"Kim"})},
+        {"no count", packet::kGuildCandidates, {}},
+        {"rank codes beyond the body", packet::kGuildRankCodes, {3, 5, 6}},
+        {"no rank codes", packet::kGuildRankCodes, {0}},
+        {"an empty rank-code answer", packet::kGuildRankCodes, {}},
     };
     for (const auto& c : cases) {
         List({{"Hwarang", 13}, {"Kim", 1}});
@@ -273,7 +274,7 @@ TEST_F(GuildManage, RefusedListsOpenNothingAndWriteNothing) {
         EXPECT_FALSE(guild().rankCodes.has_value()) << c.name;
         EXPECT_EQ(Notice(), "") << c.name;
     }
-    Feed(Menu::kCandidates, {0});
+    Feed(packet::kGuildCandidates, {0});
     EXPECT_EQ(Notice(), "line 93") << "no candidates at all is said";
     EXPECT_EQ(ModalKind, kModalNone);
 }
@@ -312,7 +313,7 @@ TEST_F(GuildManage, ARankChangeTouchesOnlyWhatExists) {
         guild().AddApplicant(std::make_unique<GuildMember>());
         scene.record.guildRank = c.playerRank;
         scene.notices.timedLine[0] = scene.notices.timedLine[1] = {};
-        Feed(Menu::kSetRank, NameBody(c.named, {c.rank}));
+        Feed(packet::kGuildSetRank, NameBody(c.named, {c.rank}));
         EXPECT_EQ(scene.record.guildRank, c.wantPlayerRank) << c.name;
         const GuildMember* m = guild().FindMember(c.named);
         EXPECT_EQ(m ? int(m->rank) : -1, c.wantNamedRank) << c.name;
@@ -349,7 +350,7 @@ TEST_F(GuildManage, ARemovalEndsThePlayersMembershipOrRemovesTheMember) {
         scene.record.SetGuildName("Lotus");
         scene.record.guildRank = c.playerRank;
         scene.notices.timedLine[0] = {};
-        Feed(Menu::kRemoveMember, NameBody(c.named, {c.mode}));
+        Feed(packet::kGuildRemoveMember, NameBody(c.named, {c.mode}));
         std::vector<std::string> names;
         for (const auto& m : guild().members) names.push_back(m->name);
         EXPECT_EQ(names, c.wantMembers) << c.name;
@@ -365,7 +366,7 @@ TEST_F(GuildManage, LeavingTheGuildClosesTheMemberList) {
     scene.record.guildRank = 5;
     menus.OpenMenu(CGuildMembersMenu::kId);
     ASSERT_EQ(menus.guildMembersMenu.openId, CGuildMembersMenu::kId);
-    Feed(Menu::kRemoveMember, NameBody("Hwarang", {3}));
+    Feed(packet::kGuildRemoveMember, NameBody("Hwarang", {3}));
     EXPECT_EQ(menus.guildMembersMenu.openId, 0);
     EXPECT_EQ(menus.currentMenu, 0);
 }
@@ -391,7 +392,7 @@ TEST_F(GuildManage, TheDisbandAnswerSpeaksToWhoeverIsNotTheMaster) {
         scene.record.guildRank = c.playerRank;
         scene.notices.timedLine[0] = {};
         menus.OpenMenu(Menu::kId);
-        Feed(Menu::kDisbandRequest, {c.result});
+        Feed(packet::kGuildDisband, {c.result});
         EXPECT_EQ(guild().members.empty(), c.disbanded) << c.name;
         EXPECT_EQ(scene.record.GuildName(), c.disbanded ? "" : "Lotus") << c.name;
         EXPECT_EQ(menu.openId == 0, c.disbanded) << c.name;

@@ -8,7 +8,7 @@
 
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/Input.h"
 #include "windows/WindowsFixture.h"
 #include "windows/base/CMsgBoxManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 #include "platform/CodePage.h"
 #include "platform/FrameTime.h"
 #include "support/MemoryTables.h"
