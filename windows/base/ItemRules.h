@@ -21,8 +21,6 @@ extern ItemRulesSeam ItemRulesHost;
 constexpr uint16_t kUseItemRequest = 0x722;
 constexpr uint16_t kDiscardRequest = 0x720;
 constexpr uint8_t kBagSlotCount = 32;
-// The equipment kinds that wear down: their durability is watched and lowers their price.
-constexpr bool WearsDown(uint8_t kind) { return kind == 2 || kind == 3 || kind == 6 || kind == 7; }
 // The use kind (an item's first attribute) whose use the question box asks about first.
 constexpr uint16_t kQuestionedUseKind = 14;
 

@@ -2,6 +2,7 @@
 
 #include "data/CItemTable.h"
 #include "data/CTableMgr.h"
+#include "data/ItemPrices.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "platform/ByteReader.h"

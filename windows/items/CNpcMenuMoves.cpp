@@ -4,6 +4,7 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "data/ItemPrices.h"
 #include "input/CImeInput.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
@@ -21,7 +22,6 @@ constexpr int kNotStackableLine = 72, kStoreOutNoRoomLine = 105, kStoreInLimitLi
               kSellTooManyLine = 251, kStoreInTooManyLine = 252, kStoreOutAmountFeeLine = 253, kStoreOutStackLine = 254;
 constexpr uint8_t kSellPurpose = 4, kStoreInPurpose = 5, kStoreOutPurpose = 6;
 constexpr uint8_t kPromptLength = 8;
-constexpr uint32_t kStoreFeeEach = 30;
 constexpr uint8_t kInBag = 1, kInSecondStore = 2;
 
 const ItemRecord* RecordOf(uint16_t itemId) { return itemId ? TableMgr.FindItem(itemId - 1) : nullptr; }
