@@ -8,9 +8,10 @@
 #include "input/CImeInput.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
-#include "windows/base/ItemRules.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CCharacter.h"
+#include "world/CSceneLink.h"
+#include "world/ItemRules.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ uint32_t MoneyLimit() {
 
 uint32_t Less(uint32_t a, uint32_t b) { return a > b ? a - b : 0; }
 
-CharacterRecord* PlayerRecord() { return ItemRulesHost.player ? &ItemRulesHost.player->record : nullptr; }
+CharacterRecord* PlayerRecord() {
+    CCharacter* player = SceneLink().Player();
+    return player ? &player->record : nullptr;
+}
 
 }  // namespace
 

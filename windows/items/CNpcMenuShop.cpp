@@ -14,11 +14,11 @@
 #include "platform/ByteReader.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
-#include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/CItemMenus.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CCharacter.h"
+#include "world/ItemRules.h"
 
 namespace {
 

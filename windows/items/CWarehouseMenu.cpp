@@ -14,10 +14,10 @@
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/base/ItemRules.h"
 #include "windows/items/CItemMenus.h"
 #include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
+#include "world/ItemRules.h"
 
 namespace {
 

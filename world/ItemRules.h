@@ -1,22 +1,12 @@
 #pragma once
 // The shared bag rules: the usability check with its requirement codes, the equip request types,
 // free slots and stacking, storing into and subtracting from the bag, using a bag item by its use
-// kind, the use and discard requests, the martial-skill book checks and the player's money.
+// kind, the use and discard requests, the martial-skill book checks and the player's money. They act
+// on the scene link's player (every rule is inert without one), show their refusals on its notice
+// line 0 and send the discard request only while its in-game flag is 1.
 #include <cstdint>
 
 #include "data/ItemSlot.h"
-
-class CCharacter;
-class CNoticeBox;
-
-// What the rules need of the running game scene; the scene fills it in when it starts.
-struct ItemRulesSeam {
-    CCharacter* player = nullptr;         // the local player; every rule is inert without one
-    CNoticeBox* notices = nullptr;        // the refusals go to its line 0
-    const uint32_t* inGameFlag = nullptr; // the discard request leaves only while it is 1
-};
-
-extern ItemRulesSeam ItemRulesHost;
 
 constexpr uint16_t kUseItemRequest = 0x722;
 constexpr uint16_t kDiscardRequest = 0x720;
