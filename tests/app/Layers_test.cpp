@@ -70,6 +70,10 @@ const std::vector<std::vector<std::string>> kToolLayers = {
 // The loopback server answers as a server would, from the game's records: it stands on the game's
 // rooms below the windows alone, so that no window's own rule answers the client that runs it.
 const std::map<std::string, std::string> kToolCeilings = {{"tools/loopback", "windows/base"}};
+// Nor does it take the client's rules below the windows, the prices, the bag rules and the derived
+// maxima: it works them out itself, so that a client that gets one wrong is answered otherwise.
+const std::map<std::string, std::set<std::string>> kToolRefusedRules = {
+    {"tools/loopback", {"data/ItemPrices.h", "world/ItemRules.h", "world/DerivedStats.h"}}};
 
 // The top folders around the code: the tests, the benchmarks, the fuzz targets and the scripts may
 // include anything, and no file of the game, the platform or the tools includes them (their rooms
@@ -132,6 +136,8 @@ bool Allowed(const std::string& file, const std::string& header) {
     const bool fromTools = TopFolder(file) == "tools", toTools = TopFolder(header) == "tools";
     if (toTools && !fromTools) return false;   // the game and the platform know no tool
     if (fromTools && !toTools) {                // the tools stand on the game, some on its lower rooms
+        auto rules = kToolRefusedRules.find(from);
+        if (rules != kToolRefusedRules.end() && rules->second.count(header)) return false;
         auto ceiling = kToolCeilings.find(from);
         return ceiling == kToolCeilings.end() || *toRank < *RankOf(ceiling->second);
     }
@@ -442,6 +448,12 @@ const IncludeCase kToolIncludeCases[] = {
      "windows/base/CMenuBase.h", false},
     {"the loopback server reaches a window by angle brackets neither", "tools/loopback/NpcShopAnswers.cpp",
      "#include <windows/items/CNpcMenu.h>", false},
+    {"the loopback server prices without the client's prices", "tools/loopback/NpcShopAnswers.cpp",
+     "data/ItemPrices.h", false},
+    {"the loopback server keeps the bag without the client's bag rules", "tools/loopback/ItemAnswers.cpp",
+     "world/ItemRules.h", false},
+    {"the loopback server derives the maxima without the client's rule", "tools/loopback/LoginResponder.cpp",
+     "world/DerivedStats.h", false},
     {"the sample's writers lay out the windows", "tools/sample/InventoryMenu.cpp", "windows/items/CInventoryMenu.h", true},
     {"the programs start the client", "tools/launch-encode.cpp", "app/LaunchArgs.h", true},
     {"a climb over to the base is the base's room", "tools/loopback/GameWorld.cpp",
@@ -458,9 +470,7 @@ INSTANTIATE_TEST_SUITE_P(ToolLayers, Includes, ::testing::ValuesIn(kToolIncludeC
                          [](const auto& info) { return RowName(info.param.name); });
 
 TEST(Layers, NoToolIncludesARoomAtOrAboveItsOwn) {
-    std::vector<std::string> upward = RefusedIncludes(CodeFilesIn([](const std::string& top) { return top == "tools"; }));
-    // Until the loopback server prices and names guilds on its own: delete this line then.
-    for (const char* known : {"tools/loopback/NpcShopAnswers.cpp -> windows/items/CNpcMenu.h", "tools/loopback/GuildAnswers.cpp -> windows/social/CGuildNameMenu.h"}) std::erase(upward, known);
+    const std::vector<std::string> upward = RefusedIncludes(CodeFilesIn([](const std::string& top) { return top == "tools"; }));
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
 }
 
