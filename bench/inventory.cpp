@@ -8,6 +8,7 @@
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "world/CCharacter.h"
+#include "world/CSceneLink.h"
 
 namespace {
 
@@ -16,9 +17,10 @@ const SampleWorld& World() {
     return world;
 }
 
-class Scene : public CGameSceneLink {
+class Scene : public CGameSceneLink, public CSceneLink {
 public:
     CharacterRecord* PlayerRecord() override { return &player.record; }
+    CCharacter* Player() override { return &player; }
     CCharacter player;
 };
 
@@ -34,7 +36,7 @@ void BM_InventoryFrame(benchmark::State& state) {
         s.durability = uint16_t(10 * i);
     }
     for (size_t i = 1; i < 10; ++i) scene.player.record.equipment[i] = scene.player.record.bag[i - 1];
-    ItemRulesHost = {&scene.player, nullptr, nullptr};
+    SetSceneLink(&scene);
     auto menus = std::make_unique<CMenuManager>();
     menus->Init(&scene);
     menus->OpenMenu(CInventoryMenu::kId);
@@ -46,7 +48,7 @@ void BM_InventoryFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(BackBuffer);
     menus.reset();
-    ItemRulesHost = {};
+    SetSceneLink(nullptr);
 }
 BENCHMARK(BM_InventoryFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

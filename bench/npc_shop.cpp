@@ -9,13 +9,14 @@
 
 #include "data/CTableMgr.h"
 #include "tools/sampledata/SampleTables.h"
-#include "windows/base/ItemRules.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CCharacter.h"
+#include "world/CSceneLink.h"
 
 namespace {
 
-struct Shop {
+struct Shop : CSceneLink {
+    CCharacter* Player() override { return &player; }
     CCharacter player;
     CNpcMenu menu;
     Shop() {
@@ -27,11 +28,11 @@ struct Shop {
             s.count = 1;
             s.durability = 1;
         }
-        ItemRulesHost.player = &player;
+        SetSceneLink(this);
         for (size_t k = 0; k < 16; ++k) menu.npcList[k] = uint16_t(k);   // every kind is bought
     }
     ~Shop() {
-        ItemRulesHost = {};
+        SetSceneLink(nullptr);
         TableMgr.FreeAll();
     }
 };

@@ -18,7 +18,6 @@
 #include "tools/sampledata/SampleTables.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
-#include "windows/base/ItemRules.h"
 #include "windows/items/CInventoryMenu.h"
 #include "windows/items/CNpcMenu.h"
 #include "windows/items/CQuickSlotBar.h"
@@ -26,7 +25,9 @@
 #include "windows/items/CSystemMenu.h"
 #include "world/CCharacter.h"
 #include "world/CMyCharacter.h"
+#include "world/CSceneLink.h"
 #include "world/CharacterRecord.h"
+#include "world/ItemRules.h"
 
 namespace {
 
@@ -36,9 +37,17 @@ class QuietScene : public CSystemMenuLink {};
 class PlayerScene : public CGameSceneLink {
 public:
     CharacterRecord* PlayerRecord() override { return &record; }
-    uint32_t InGame() override { return 1; }
     CharacterRecord record;
 };
+
+// The player the bag rules act on while an answer is fed; none between.
+class RulesPlayer : public CSceneLink {
+public:
+    CCharacter* Player() override { return who; }
+    CCharacter* who = nullptr;
+};
+
+RulesPlayer Rules;
 
 constexpr uint16_t kTypes[] = {packet::kOptionChange, packet::kReturnToSelect, packet::kQuit, packet::kServerQuitNotice,
                                0x740,
@@ -51,7 +60,7 @@ constexpr uint16_t kTypes[] = {packet::kOptionChange, packet::kReturnToSelect, p
 // changes no slot.
 void FeedInventory(uint16_t type, const uint8_t* body, uint32_t length) {
     static CCharacter player;
-    ItemRulesHost.player = &player;
+    Rules.who = &player;
     CInventoryMenu inventory;
     for (size_t i = 0; i < inventory.bag.size(); ++i) inventory.bag[i] = &player.record.bag[i];
     for (size_t i = 0; i < inventory.equipment.size(); ++i) inventory.equipment[i] = &player.record.equipment[i];
@@ -61,7 +70,7 @@ void FeedInventory(uint16_t type, const uint8_t* body, uint32_t length) {
     if (type == packet::kBagUpdate && (length == 0 || length < 1u + 25u * body[0]) && !same) __builtin_trap();
     if (type == packet::kEquipmentExchange && length < 60 && !same) __builtin_trap();
     if (type == packet::kUseItem && !same) __builtin_trap();
-    ItemRulesHost.player = nullptr;
+    Rules.who = nullptr;
 }
 
 void Trap(bool fault) {
@@ -104,7 +113,7 @@ constexpr uint16_t kNpcTypes[] = {packet::kNpcTalkStart, packet::kNpcTalkList,  
 
 void NpcAnswer(uint16_t type, uint8_t modeByte, const uint8_t* body, uint32_t length) {
     static CCharacter player;
-    ItemRulesHost.player = &player;
+    Rules.who = &player;
     CNpcMenu menu;
     const auto store = player.record.storage;
     if (type == packet::kNpcFineNotice || type == packet::kNpcPkNotice) {
@@ -117,7 +126,7 @@ void NpcAnswer(uint16_t type, uint8_t modeByte, const uint8_t* body, uint32_t le
     if (type == packet::kSecondStore && length < 768 && player.record.storage != store) __builtin_trap();
     menu.dialogId = uint16_t(0xFFFA + modeByte % 5);   // the shop modes
     menu.RunDialog();
-    ItemRulesHost.player = nullptr;
+    Rules.who = nullptr;
 }
 
 }  // namespace
@@ -126,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         platform::registry::SetFilePath("/nonexistent/orven-fuzz-registry");
         platform::sys::SetMessageBoxHook([](WindowHandle, const std::string&, const std::string&) {});
+        SetSceneLink(&Rules);
         return TableMgr.LoadAll(SampleTableSource(MakeSampleTables()));
     }();
     if (!ready) __builtin_trap();

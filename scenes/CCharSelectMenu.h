@@ -32,7 +32,8 @@ public:
     void StartTimer() { sliding = 1; }
     // The answer 0x0f (body after the type); 1 when the character was deleted.
     int  OnDeleteReply(const uint8_t* body, uint32_t length);
-    // The derived maxima and stats of a listed record, the equipment's options included; nothing for null.
+    // The derived maxima and stats of a listed record, the equipment's options included; nothing for
+    // null. The rule is the world's (world/DerivedStats.h), as is the sum below.
     void ComputeDerivedStats(CharacterRecord* record);
     // Adds one option type's values over the ten equipment slots; false when *sum was not 0 on entry
     // or no slot has the option.

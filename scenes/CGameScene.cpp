@@ -29,14 +29,12 @@
 #include "scenes/GameState.h"
 #include "sound/CSoundMgr.h"
 #include "windows/base/GuildRankText.h"
-#include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/GameOptions.h"
 #include "world/CLoadProgress.h"
 #include "world/CMyCharacter.h"
 
 CGameScene* GameScene = nullptr;
-uint32_t InGameFlag = 0;
 float CGameScene::ClockAccumulator = 0.0f;
 
 namespace {
@@ -101,7 +99,7 @@ int CGameScene::Init() {
     menus.Init(this);
     menus.systemMenu.SetLink(this);
     notices.Init();
-    ItemRulesHost = {player, &notices, &::InGameFlag};   // the bag rules act on this player
+    rulesPlayer = player;   // the bag rules act on this player
     cursor.SetManager(&menus);
     cursor.Init();
 
@@ -143,7 +141,7 @@ int CGameScene::Init() {
 
     SendEnterGameRequest();
 
-    ::InGameFlag = 1;
+    inGame = 1;
     return 1;
 }
 
@@ -151,8 +149,6 @@ CharacterRecord* CGameScene::PlayerRecord() { return LocalPlayer ? &LocalPlayer-
 
 uint8_t CGameScene::ChosenSlot() { return ::ChosenSlot; }
 
-uint32_t CGameScene::InGame() { return ::InGameFlag; }
-uint32_t* CGameScene::InGameFlag() { return &::InGameFlag; }
 void CGameScene::SetGameState(int state) { ::SetGameState(state); }
 
 uint16_t CGameScene::PlayerId() { return LocalPlayer ? LocalPlayer->id : 0; }
@@ -188,7 +184,7 @@ void CGameScene::SendEnterGameRequest() {
 }
 
 void CGameScene::Release() {
-    ItemRulesHost = {};
+    rulesPlayer = nullptr;
     notices.Release();
     map.Release();
     menus.Release();

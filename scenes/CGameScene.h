@@ -141,11 +141,9 @@ public:
     CNoticeBox* Notices() override { return &notices; }
     CharacterRecord* PlayerRecord() override;
     uint8_t ChosenSlot() override;
-    uint32_t InGame() override;
     uint16_t PlayerId() override;
     void ToggleFrameRate() override { showFrames = showFrames ? 0 : 1; }
-    // The system window's bare requests clear the in-game flag; its return switches to the select state.
-    uint32_t* InGameFlag() override;
+    // The system window's return switches to the select state.
     void SetGameState(int state) override;
 
     // The window a packet type belongs to, or null: the dispatcher's window rows.
@@ -158,6 +156,9 @@ public:
     void PickUpItemsHere() override;
     CObjectManager* Objects() override { return &objects; }
     CDropItemList* GroundItems() override { return &groundItems; }
+    CCharacter* Player() override { return rulesPlayer; }
+    // The system window's bare requests clear it.
+    uint32_t* InGameFlag() override { return &inGame; }
     EffectHandle StartGlow(uint16_t owner, int32_t tileX, int32_t tileZ, float offsetX, float offsetZ) override;
     void StopGlow(EffectHandle glow) override;
     Surface* ObjectTexture(ObjectTextures set, uint16_t number) override;
@@ -205,6 +206,8 @@ public:
     CTexArchive mobTextures;
     CTexArchive itemTextures;
     uint32_t ready = 0;                  // 0 until the server placed the player
+    uint32_t inGame = 0;                 // 1 from the end of Init until the return or quit request went out
+    CCharacter* rulesPlayer = nullptr;   // the local player from Init to Release: the bag rules act on it
 
     // The deferred world click.
     int32_t pendingClickTimer = kNoPendingClick;
@@ -308,5 +311,3 @@ private:
 
 // The one game scene while the world is shown: set by its constructor, cleared by its destructor.
 extern CGameScene* GameScene;
-// 1 from the end of Init until the return-to-selection or quit request goes out.
-extern uint32_t InGameFlag;

@@ -9,9 +9,9 @@
 #include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/GuildRankText.h"
-#include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelCombo.h"
 #include "windows/base/MSGBoxOkCencelText.h"
+#include "world/ItemRules.h"
 
 namespace {
 

@@ -48,6 +48,11 @@ public:
     // The lists themselves: the other players, npcs and monsters, and the ground items; null without a scene.
     virtual CObjectManager* Objects() { return nullptr; }
     virtual CDropItemList* GroundItems() { return nullptr; }
+    // The local player the bag rules act on, from the scene's start to its release; null otherwise.
+    virtual CCharacter* Player() { return nullptr; }
+    // The in-game flag: 1 from the end of the scene's start until the return or quit request went
+    // out, which clears it; null without a scene.
+    virtual uint32_t* InGameFlag() { return nullptr; }
 
     // The local player's targets: what to aim at after a step, and the calls that aim.
     virtual StepTarget TargetAfterStep() { return StepTarget::kNone; }

@@ -70,9 +70,11 @@ const std::vector<std::vector<std::string>> kToolLayers = {
 // The loopback server answers as a server would, from the game's records: it stands on the game's
 // rooms below the windows alone, so that no window's own rule answers the client that runs it.
 const std::map<std::string, std::string> kToolCeilings = {{"tools/loopback", "windows/base"}};
-// Headers below a tools room's ceiling that it still may not include: the loopback server keeps its
-// own packet numbers, so that a wrong name of the client's fails against it instead of agreeing.
-const std::map<std::string, std::set<std::string>> kToolRefusals = {{"tools/loopback", {"net/PacketTypes.h"}}};
+// Headers below a tools room's ceiling that it still may not include. The loopback server keeps its
+// own packet numbers and works out the prices, the bag rules and the derived maxima itself, so that a
+// client that gets a name or a rule wrong is answered otherwise instead of agreeing with itself.
+const std::map<std::string, std::set<std::string>> kToolRefusals = {
+    {"tools/loopback", {"net/PacketTypes.h", "data/ItemPrices.h", "world/ItemRules.h", "world/DerivedStats.h"}}};
 
 // The top folders around the code: the tests, the benchmarks, the fuzz targets and the scripts may
 // include anything, and no file of the game, the platform or the tools includes them (their rooms
@@ -364,7 +366,10 @@ const IncludeCase kIncludeCases[] = {
     {"the game stands on the platform", "gfx/CGraphicsDevice.cpp", "platform/raster/Raster.h", true},
     {"sound and the connection share a rank", "sound/CSoundManager.cpp", "net/CNetClient.h", false},
     {"a folder includes its own", "world/CWorldMap.cpp", "world/CWorldMap.h", true},
+    {"the shop prices know no character", "data/ItemPrices.cpp", "world/CharacterRecord.h", false},
     {"the world starts no effect by include", "world/CCharacter.cpp", "effects/fx/CFxBatch.h", false},
+    {"the bag rules reach no window", "world/ItemRules.cpp", "windows/base/CGameSceneLink.h", false},
+    {"a window applies the bag rules", "windows/items/CInventoryMenu.h", "world/ItemRules.h", true},
     {"the effect pieces take no script class", "effects/fx/CFxBatch.cpp", "effects/ews/CEwsTextureRes.h", false},
     {"the scripts draw with the effect pieces", "effects/ews/CEwsModelRes.cpp", "effects/fx/CFxBatch.h", true},
     {"the scripts know no front end", "effects/ews/CEwsEffect.cpp", "effects/CHSEffectInstance.h", false},
@@ -447,6 +452,12 @@ const IncludeCase kToolIncludeCases[] = {
      "windows/base/CMenuBase.h", false},
     {"the loopback server reaches a window by angle brackets neither", "tools/loopback/NpcShopAnswers.cpp",
      "#include <windows/items/CNpcMenu.h>", false},
+    {"the loopback server prices without the client's prices", "tools/loopback/NpcShopAnswers.cpp",
+     "data/ItemPrices.h", false},
+    {"the loopback server keeps the bag without the client's bag rules", "tools/loopback/ItemAnswers.cpp",
+     "world/ItemRules.h", false},
+    {"the loopback server derives the maxima without the client's rule", "tools/loopback/LoginResponder.cpp",
+     "world/DerivedStats.h", false},
     {"the sample's writers lay out the windows", "tools/sample/InventoryMenu.cpp", "windows/items/CInventoryMenu.h", true},
     {"the programs start the client", "tools/launch-encode.cpp", "app/LaunchArgs.h", true},
     {"a climb over to the base is the base's room", "tools/loopback/GameWorld.cpp",
@@ -463,9 +474,7 @@ INSTANTIATE_TEST_SUITE_P(ToolLayers, Includes, ::testing::ValuesIn(kToolIncludeC
                          [](const auto& info) { return RowName(info.param.name); });
 
 TEST(Layers, NoToolIncludesARoomAtOrAboveItsOwn) {
-    std::vector<std::string> upward = RefusedIncludes(CodeFilesIn([](const std::string& top) { return top == "tools"; }));
-    // Until the loopback server prices and names guilds on its own: delete this line then.
-    for (const char* known : {"tools/loopback/NpcShopAnswers.cpp -> windows/items/CNpcMenu.h", "tools/loopback/GuildAnswers.cpp -> windows/social/CGuildNameMenu.h"}) std::erase(upward, known);
+    const std::vector<std::string> upward = RefusedIncludes(CodeFilesIn([](const std::string& top) { return top == "tools"; }));
     EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
 }
 

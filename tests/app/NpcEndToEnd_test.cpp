@@ -7,9 +7,9 @@
 #include "support/LookedAtScreens.h"
 #include "tools/loopback/GameWorld.h"
 #include "tools/sampledata/SampleTables.h"
-#include "windows/base/ItemRules.h"
 #include "world/CMyCharacter.h"
 #include "world/CObjectManager.h"
+#include "world/ItemRules.h"
 
 namespace {
 

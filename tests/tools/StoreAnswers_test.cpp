@@ -9,8 +9,8 @@
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
-#include "windows/base/ItemRules.h"
 #include "world/CCharacter.h"
+#include "world/ItemRules.h"
 
 namespace {
 
@@ -29,10 +29,9 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         ASSERT_TRUE(LoadTables(MakeSampleTables()));
-        ItemRulesHost = {&player, &scene.notices, nullptr};
+        rules = BagRulesLink(&player, &scene.notices, nullptr);
     }
     void TearDown() override {
-        ItemRulesHost = {};
         TableMgr.FreeAll();
         WindowsFixture::TearDown();
     }

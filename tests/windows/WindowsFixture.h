@@ -12,15 +12,16 @@
 #include "input/CImeInput.h"
 #include "input/EditBox.h"
 #include "net/CNetClient.h"
+#include "support/BagRulesLink.h"
 #include "support/CatalogueChecks.h"
 #include "ui/CNoticeBox.h"
 #include "windows/CMenuManager.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/base/ItemRules.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"
 #include "world/CharacterRecord.h"
+#include "world/ItemRules.h"
 
 class FakeScene : public CGameSceneLink {
 public:
@@ -28,17 +29,16 @@ public:
     CNoticeBox* Notices() override { return &notices; }
     CharacterRecord* PlayerRecord() override { return &record; }
     uint8_t ChosenSlot() override { return chosen; }
-    uint32_t InGame() override { return inGame; }
     uint16_t PlayerId() override { return playerId; }
     CObjectManager* Objects() override { return &objects; }
     void SaveScreenshot() override { ++screenshots; }
 
     CSceneFlags flags;
     CNoticeBox notices;
-    CCharacter player;                          // the item rules' player, whose record the windows see
+    CCharacter player;                          // the bag rules' player, whose record the windows see
     CharacterRecord& record = player.record;
     uint8_t chosen = 0;
-    uint32_t inGame = 1;
+    uint32_t inGame = 1;                        // the bag rules' in-game flag
     uint16_t playerId = 0;
     CObjectManager objects;
     uint32_t screenshots = 0;
@@ -58,14 +58,14 @@ protected:
         EditBox_Create(nullptr);
         PrepareFolder();
         scene.player.isLocal = 1;
-        ItemRulesHost = {&scene.player, &scene.notices, &scene.inGame};
+        SetSceneLink(&rules);
         menus.Init(&scene);
     }
     virtual void PrepareFolder() {}   // the game folder the manager loads from
     void TearDown() override {
         EXPECT_EQ(uncatalogued, std::vector<std::string>{}) << "every request a window sends is in the catalogue";
         menus.Release();
-        ItemRulesHost = {};
+        SetSceneLink(nullptr);
         ImeInput.SetActive(false, 0xFF, nullptr);
         EditBox_Destroy();
         NetClient.SetOutgoingSink(nullptr);
@@ -83,6 +83,7 @@ protected:
     std::string Notice() const { return scene.notices.timedLine[0].text; }
 
     FakeScene scene;
+    BagRulesLink rules{&scene.player, &scene.notices, &scene.inGame};
     CMenuManager menus;
     std::vector<std::vector<uint8_t>> sent;
     std::vector<std::string> uncatalogued;   // requests the packet catalogue does not know

@@ -7,7 +7,6 @@
 #include "platform/ByteWriter.h"
 #include "tools/loopback/GameWorld.h"
 #include "tools/samplebase/SampleCodePage.h"
-#include "windows/social/CGuildNameMenu.h"
 
 namespace {
 
@@ -35,6 +34,20 @@ constexpr uint8_t kHighestTitle = 14;
 std::vector<uint8_t> Type(uint16_t type) { return {uint8_t(type), uint8_t(type >> 8)}; }
 
 bool Officer(uint8_t rank) { return rank == GuildAnswers::kMaster || rank == GuildAnswers::kViceMaster; }
+
+// A name a guild may take: ASCII letters and digits, and two-byte Hangul syllables (a lead byte
+// 0xB0..0xF7, a trail byte 0xA1..0xFE, the lead 0xD7 ending at 0xF9).
+bool GoodGuildName(const std::string& name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const uint8_t lead = uint8_t(name[i]);
+        const bool letterOrDigit = (lead >= '0' && lead <= '9') || (lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z');
+        if (letterOrDigit) continue;
+        if (lead < 0xB0 || lead > 0xF7 || ++i == name.size()) return false;
+        const uint8_t trail = uint8_t(name[i]);
+        if (trail < 0xA1 || trail > 0xFE || (lead == 0xD7 && trail > 0xF9)) return false;
+    }
+    return true;
+}
 
 // The title a level earns: one grade every eight levels, 14 at most.
 uint8_t TitleOfLevel(uint8_t level) { return uint8_t(std::min<int>(kHighestTitle, 1 + level / 8)); }
@@ -267,7 +280,7 @@ GuildAnswers::Packets GuildAnswers::Answer(const std::vector<uint8_t>& request, 
 
 GuildAnswers::Packets GuildAnswers::Create(const std::string& name, CharacterRecord& player) {
     if (GuildOf(player)) return {ResultAndName(kCreate, kCreateInGuild, name)};
-    if (name.empty() || !IsValidGuildName(name.c_str(), uint32_t(name.size())) || Find(name))
+    if (name.empty() || !GoodGuildName(name) || Find(name))
         return {ResultAndName(kCreate, kCreateRefused, name)};
     Guild g;
     g.name = name;

@@ -1,10 +1,10 @@
 #include "tools/loopback/ItemAnswers.h"
 
-#include "data/CItemTable.h"
+#include <algorithm>
+
 #include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
-#include "tools/formats/TableRecordWriter.h"
 #include "tools/samplebase/SampleCatalogue.h"
 
 namespace {
@@ -13,6 +13,21 @@ constexpr uint8_t kOntoBody = 1;
 constexpr size_t kEquipment = CharacterRecord::kEquipmentSlots, kBag = CharacterRecord::kBagSlots;
 
 bool InBag(uint8_t slot) { return slot >= 1 && slot <= kBag; }
+
+// The sample's option record that the first option slot of a type names; none for type 0 or above
+// 18, for that slot's level 0, 0xFF or above 20, or a level the options lack. A later record of a
+// type and level stands over an earlier one, as in the client's grid.
+const ItemOptionRecord* Option(const ItemSlot& item, uint8_t type) {
+    if (type == 0 || type > 18) return nullptr;
+    const auto slot = std::find(item.optionType.begin(), item.optionType.end(), type);
+    if (slot == item.optionType.end()) return nullptr;
+    const uint8_t level = item.optionLevel[size_t(slot - item.optionType.begin())];
+    if (level == 0 || level > 20) return nullptr;
+    const std::vector<ItemOptionRecord>& options = LoopbackCatalogue().itemOptions;
+    auto found = std::find_if(options.rbegin(), options.rend(),
+                              [&](const ItemOptionRecord& o) { return o.optionType == type && o.level == level; });
+    return found == options.rend() ? nullptr : &*found;
+}
 
 // 0x723: the equipment slot and the bag slot as they now are, every equipped item allowed.
 std::vector<uint8_t> Exchange(const CharacterRecord& r, uint8_t equipSlot, uint8_t bagSlot) {
@@ -34,13 +49,25 @@ const ItemRecord* ItemAnswers::Record(uint16_t itemId) {
     return nullptr;
 }
 
-const CItemTable& ItemAnswers::Table() {
-    static const CItemTable table = [] {
-        CItemTable t;
-        t.Parse(SerializeTable(LoopbackCatalogue().items), SerializeTable(LoopbackCatalogue().itemOptions));
-        return t;
-    }();
-    return table;
+uint16_t ItemAnswers::Attribute(const ItemSlot& item, uint8_t type) {
+    const ItemRecord* r = Record(item.itemId);
+    if (r && int16_t(r->id) > 20000 && IsSampleEquipment(r->kind)) return type >= 1 && type <= 18 ? r->attributes[type - 1u] : 0;
+    const ItemOptionRecord* o = Option(item, type);
+    return o ? o->value : 0;
+}
+
+uint32_t ItemAnswers::PriceValue(const ItemSlot& item, uint8_t which) {
+    const ItemRecord* r = Record(item.itemId);
+    if (!r || which > 1) return 0;
+    uint32_t value = r->prices[which];
+    for (uint8_t type : item.optionType)
+        if (const ItemOptionRecord* o = Option(item, type)) value += o->priceAdds[which];
+    return value;
+}
+
+uint16_t ItemAnswers::MaxDurability(const ItemSlot& item) {
+    const ItemRecord* r = Record(item.itemId);
+    return r ? uint16_t(r->maxDurability + Attribute(item, 7)) : 0;
 }
 
 uint8_t ItemAnswers::PutInBag(std::array<ItemSlot, CharacterRecord::kBagSlots>& bag, const ItemSlot& item) {

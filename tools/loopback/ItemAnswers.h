@@ -9,8 +9,6 @@
 
 struct ItemRecord;
 
-class CItemTable;
-
 class ItemAnswers {
 public:
     static constexpr uint16_t kMove = 0x721, kBagSlots = 0x71f, kExchange = 0x723, kDiscard = 0x720, kUse = 0x722;
@@ -22,8 +20,13 @@ public:
 
     // The sample item table's record of an item id; none for an id it lacks.
     static const ItemRecord* Record(uint16_t itemId);
-    // The sample item and option tables as the client reads them, for prices that count the options.
-    static const CItemTable& Table();
+    // Attribute t (1..18) of an item: a fixed item's own value (an id above 20000 as a signed 16-bit
+    // number, a worn kind), else the value of its first option slot of the type; 0 without one.
+    static uint16_t Attribute(const ItemSlot& item, uint8_t type);
+    // Price value 0 or 1: the record's price and the price additions of its options.
+    static uint32_t PriceValue(const ItemSlot& item, uint8_t which);
+    // The record's maximum durability raised by attribute 7.
+    static uint16_t MaxDurability(const ItemSlot& item);
     // Stores an item as the server does: a stackable item (money among them) joins the first stack of
     // its id, anything else takes the first empty slot. The 1-based slot taken, 0 when there is no room.
     static uint8_t PutInBag(std::array<ItemSlot, CharacterRecord::kBagSlots>& bag, const ItemSlot& item);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/CItemTable.h"
+#include "data/ItemRecord.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Files.h"
@@ -86,10 +86,7 @@ void LoginResponder::DeriveMaxima(CharacterRecord& r) {
     // to 15 to the maxima themselves.
     auto options = [&](int type) {
         int32_t sum = 0;
-        for (const ItemSlot& s : r.equipment) {
-            uint16_t v = 0;
-            if (ItemAnswers::Table().GetAttr(&s, type, &v)) sum += v;
-        }
+        for (const ItemSlot& s : r.equipment) sum += ItemAnswers::Attribute(s, uint8_t(type));
         return sum;
     };
     const int32_t v = r.stats[2] + options(10), w = r.stats[4] + options(12);

@@ -10,7 +10,6 @@
 #include "tools/samplebase/SampleCatalogue.h"
 #include "tools/samplebase/SampleCodePage.h"
 #include "tools/samplebase/SampleNpcPages.h"
-#include "windows/items/CNpcMenu.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -28,6 +27,23 @@ const ItemRecord* RecordOf(uint16_t id) { return ItemAnswers::Record(id); }
 
 uint32_t Rated(uint32_t value, uint8_t rate) {
     return uint32_t(std::trunc(double(value) * double(float(rate) * 0.01f)));
+}
+
+// What the peddler pays for one item before the rate: its price value 0, less for each point of
+// wear of a kind that wears down the value over the maximum durability in whole units; 1 for
+// nothing, but for kind 11.
+uint32_t SaleValue(const ItemSlot& item) {
+    const ItemRecord* r = RecordOf(item.itemId);
+    if (!r) return 1;
+    const uint32_t value = ItemAnswers::PriceValue(item, 0);
+    uint32_t paid = value;
+    if (SampleWearsDown(r->kind)) {
+        const uint16_t top = ItemAnswers::MaxDurability(item);
+        const uint32_t maximum = r->maxDurability == 0 || top == 0 ? 1 : top;
+        const uint32_t wear = maximum > item.durability ? maximum - item.durability : 0;
+        paid = uint32_t(value - uint64_t(wear) * (value / maximum));
+    }
+    return paid == 0 && r->kind != 11 ? 1 : paid;
 }
 
 std::vector<uint8_t> Words(uint16_t type, std::initializer_list<uint16_t> words) {
@@ -169,8 +185,7 @@ NpcShopAnswers::Packets NpcShopAnswers::Sell(const std::vector<uint8_t>& request
         const uint8_t slot = in.U8();
         const uint32_t count = in.U32();
         if (!in.Ok() || !InBag(slot) || bag[slot - 1u].count < count || count == 0) return {};
-        // Priced as the shop window shows it: with its options, less the wear of worn kinds.
-        paid += uint64_t(Rated(CNpcMenu::SellUnitPrice(&bag[slot - 1u], &ItemAnswers::Table()), kSellRate)) * count;
+        paid += uint64_t(Rated(SaleValue(bag[slot - 1u]), kSellRate)) * count;
         bag[slot - 1u].count -= count;
         if (bag[slot - 1u].count == 0) bag[slot - 1u] = ItemSlot{};
         w.U8(slot);

@@ -13,11 +13,10 @@ std::string SampleNamed(const char* name, int round) {
 
 namespace {
 
-// Kind n is worn in equipment slot n (kind 9 in slot 10 as well); kind 7 is the weapon. Of the
-// worn kinds, 2, 3, 6 and 7 wear down and are mended; the information box shows the class
-// requirement for 2, 3 and 6 and the second requirement for the weapon alone.
+// Kind n is worn in equipment slot n (kind 9 in slot 10 as well); kind 7 is the weapon. The
+// information box shows the class requirement for 2, 3 and 6 and the second requirement for the
+// weapon alone.
 constexpr uint8_t kWeaponKind = 7;
-bool WearsDown(uint8_t kind) { return kind == 2 || kind == 3 || kind == 6 || kind == kWeaponKind; }
 constexpr uint16_t kMaxDurability = 100;
 // The sample's weapon types; the client hangs type 2, the long weapons, on the shoulder.
 constexpr uint8_t kSwordType = 1, kPoleType = 2, kSabreType = 3, kThrownType = 4, kFistType = 5;
@@ -42,7 +41,7 @@ ItemRecord Item(uint16_t id, uint8_t kind, const std::string& name, uint32_t pri
     r.prices = {price / 2, price};
     r.stackLimit = IsSampleEquipment(kind) ? 1 : 50;
     if (IsSampleEquipment(kind)) r.sounds[0] = 69;
-    if (WearsDown(kind)) r.maxDurability = kMaxDurability;
+    if (SampleWearsDown(kind)) r.maxDurability = kMaxDurability;
     return r;
 }
 

@@ -16,6 +16,9 @@ constexpr uint16_t kSampleSword = SampleEquipmentId(7), kSamplePotion = 9, kSamp
                    kSampleTrousers = 78, kSampleHerbs = 10002;
 // Kinds 2..9 are worn, each in its own equipment slot.
 constexpr bool IsSampleEquipment(uint8_t kind) { return kind >= 2 && kind <= 9; }
+// Of the worn kinds, 2, 3, 6 and 7 (the weapon) wear down: they are mended, and their wear lowers
+// what a shop pays.
+constexpr bool SampleWearsDown(uint8_t kind) { return kind == 2 || kind == 3 || kind == 6 || kind == 7; }
 // Where a worn kind goes on the body, as the inventory's tooltips name the place (UTF-8). Equipment
 // slot n holds kind n; slot 10 is the second place of kind 9.
 struct SamplePlaceName {

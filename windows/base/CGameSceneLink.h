@@ -1,7 +1,8 @@
 #pragma once
 // What the windows and message boxes ask of the game scene above them: its flag bytes, its notice
-// lines, the local player's record, the slot that was started and the in-game flag. The game scene
-// derives from it and hands itself to the menu manager; the defaults answer with nothing.
+// lines, the local player's record and the slot that was started (the in-game flag is the world's
+// scene link's). The game scene derives from it and hands itself to the menu manager; the defaults
+// answer with nothing.
 #include <cstdint>
 
 #include "windows/base/CSceneFlags.h"
@@ -18,7 +19,6 @@ public:
     virtual CNoticeBox* Notices() { return nullptr; }
     virtual CharacterRecord* PlayerRecord() { return nullptr; }
     virtual uint8_t ChosenSlot() { return 0; }
-    virtual uint32_t InGame() { return 0; }   // 1 until the return or quit request went out
     virtual uint16_t PlayerId() { return 0; }                  // the local player's object id
     virtual CObjectManager* Objects() { return nullptr; }      // the other players, by id
     virtual void ToggleFrameRate() {}           // the chat line's frames-per-second command

@@ -7,7 +7,7 @@
 #include "gfx/BackBufferDraw.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
-#include "windows/base/ItemRules.h"
+#include "world/ItemRules.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "data/CItemTable.h"
 #include "data/CTableMgr.h"
+#include "data/ItemPrices.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/PacketTypes.h"
@@ -213,7 +214,7 @@ ItemSlot* CInventoryMenu::SlotOfControl(uint8_t control) {
 }
 
 bool CInventoryMenu::PlayerBusy() const {
-    const CCharacter* p = ItemRulesHost.player;
+    const CCharacter* p = SceneLink().Player();
     return p && (p->action == kItemActionA || p->action == kItemActionB || p->action == kAttackAction);
 }
 
@@ -386,7 +387,7 @@ void CInventoryMenu::OnControlRightClick(uint8_t control) {
     const uint8_t slot = uint8_t(GetSlotValue(control));
     ItemSlot* item = SlotOfControl(control);
     const ItemRecord* record = RecordOf(item);
-    const CCharacter* player = ItemRulesHost.player;
+    const CCharacter* player = SceneLink().Player();
     if (!record || !player) return;
     MSGBoxOkCencelText* question = manager->msgBoxes ? manager->msgBoxes->text : nullptr;
     switch (record->kind) {
@@ -677,9 +678,10 @@ bool CInventoryMenu::UpdateBagFromPacket(const uint8_t* body, uint32_t length, u
     }
     for (size_t i = 0; i < equipment.size(); ++i) *equipment[i] = newEquipment[i];
     for (size_t i = 0; i < bag.size(); ++i) *bag[i] = newBag[i];
-    if (onBody && equipSlot <= 9 && ItemRulesHost.player) {
-        ItemRulesHost.player->ChangePart(equipSlot - 1);
-        RefreshCharacterAnimation(ItemRulesHost.player);
+    CCharacter* player = SceneLink().Player();
+    if (onBody && equipSlot <= 9 && player) {
+        player->ChangePart(equipSlot - 1);
+        RefreshCharacterAnimation(player);
     }
     usable = flags;
     return true;

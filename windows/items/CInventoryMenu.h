@@ -7,7 +7,7 @@
 
 #include "data/ItemSlot.h"
 #include "ui/CUIWindow.h"
-#include "windows/base/ItemRules.h"
+#include "world/ItemRules.h"
 
 class CCharacter;
 class CItemMenus;

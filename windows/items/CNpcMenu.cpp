@@ -16,10 +16,11 @@
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/base/ItemRules.h"
 #include "windows/items/CItemMenus.h"
 #include "windows/items/CSystemMenu.h"
 #include "world/CMyCharacter.h"
+#include "world/CSceneLink.h"
+#include "world/ItemRules.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ void CNpcMenu::Notice(int textLine) const {
     if (manager && manager->scene) manager->scene->ShowNoticeLine(textLine);
 }
 
-CharacterRecord* CNpcMenu::Player() const { return ItemRulesHost.player ? &ItemRulesHost.player->record : nullptr; }
+CharacterRecord* CNpcMenu::Player() const {
+    CCharacter* player = SceneLink().Player();
+    return player ? &player->record : nullptr;
+}
 
 void CNpcMenu::ClearLists() {
     list1.fill(ItemSlot{});

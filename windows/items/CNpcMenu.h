@@ -13,7 +13,6 @@
 #include "ui/CUIWindow.h"
 
 class CItemMenus;
-class CItemTable;
 struct CharacterRecord;
 
 class CNpcMenu : public CUIWindow {
@@ -79,8 +78,6 @@ public:
     void ResetGridLayout();
     uint32_t ShopPrice(uint16_t row, uint8_t which, uint32_t count) const;
     static uint32_t SellUnitPrice(const ItemSlot* slot);
-    // The same priced from `table` (none: no prices), for a server that holds its own.
-    static uint32_t SellUnitPrice(const ItemSlot* slot, const CItemTable* table);
     uint32_t StoreFee(uint16_t row, uint32_t count, uint8_t list) const;
     bool SendBuy();
     bool SendSell();   // the OK of question box 19

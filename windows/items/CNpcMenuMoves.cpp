@@ -4,12 +4,14 @@
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "data/ItemPrices.h"
 #include "input/CImeInput.h"
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
-#include "windows/base/ItemRules.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CCharacter.h"
+#include "world/CSceneLink.h"
+#include "world/ItemRules.h"
 
 namespace {
 
@@ -21,7 +23,6 @@ constexpr int kNotStackableLine = 72, kStoreOutNoRoomLine = 105, kStoreInLimitLi
               kSellTooManyLine = 251, kStoreInTooManyLine = 252, kStoreOutAmountFeeLine = 253, kStoreOutStackLine = 254;
 constexpr uint8_t kSellPurpose = 4, kStoreInPurpose = 5, kStoreOutPurpose = 6;
 constexpr uint8_t kPromptLength = 8;
-constexpr uint32_t kStoreFeeEach = 30;
 constexpr uint8_t kInBag = 1, kInSecondStore = 2;
 
 const ItemRecord* RecordOf(uint16_t itemId) { return itemId ? TableMgr.FindItem(itemId - 1) : nullptr; }
@@ -41,7 +42,10 @@ uint32_t MoneyLimit() {
 
 uint32_t Less(uint32_t a, uint32_t b) { return a > b ? a - b : 0; }
 
-CharacterRecord* PlayerRecord() { return ItemRulesHost.player ? &ItemRulesHost.player->record : nullptr; }
+CharacterRecord* PlayerRecord() {
+    CCharacter* player = SceneLink().Player();
+    return player ? &player->record : nullptr;
+}
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 // The shop view of the NPC window: its layout, the lists each mode fills every frame, the prices,
 // the requests of OK and the server's answers to them.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "data/CItemTable.h"
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "data/ItemPrices.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "net/CNetClient.h"
@@ -16,18 +16,17 @@
 #include "platform/ByteWriter.h"
 #include "windows/base/CGameSceneLink.h"
 #include "windows/base/CMenuBase.h"
-#include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/CItemMenus.h"
 #include "windows/items/CNpcMenu.h"
 #include "world/CCharacter.h"
+#include "world/ItemRules.h"
 
 namespace {
 
 constexpr uint8_t kShopBackground = 0;
 constexpr uint8_t kMoneyIconPiece = 6, kBlockedPiece = 11, kGlowPiece = 14, kCountDigits = 23, kTotalDigits = 33;
 constexpr uint32_t kCaptionColour = 0xE0F0F8;   // 0x00BBGGRR
-constexpr uint32_t kStoreFeeEach = 30;
 constexpr int kScrollStep = 4, kLastScrollTop = 48, kScrollSteps = 12, kThumbHeight = 7;
 constexpr int kTrack1Top = 39, kTrack1Bottom = 142, kTrack2Top = 222, kTrack2Bottom = 325;
 constexpr int kInfoBoxFromRight = 175;
@@ -46,8 +45,6 @@ constexpr ModeCaptions kCaptions[6] = {{248, 249}, {0, 0}, {246, 243}, {244, 245
 constexpr int kCellLeft = 460, kCellPitch = 33, kCellSize = 32, kGrid1Top = 21, kGrid2Top = 199;
 // The scroll column right of the grids; both buttons of the lower grid sit above its track.
 constexpr int kScrollLeft = 593, kScrollRight = 609;
-
-uint32_t Saturate(uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v); }
 
 Rect CellRect(int grid, int cell) {
     const int left = kCellLeft + kCellPitch * (cell % 4), top = (grid == 1 ? kGrid1Top : kGrid2Top) + kCellPitch * (cell / 4);
@@ -108,35 +105,6 @@ std::array<Rect, CNpcMenu::kControlCount> BuildRects() {
 }
 
 const ItemRecord* RecordOf(uint16_t itemId) { return itemId ? TableMgr.FindItem(itemId - 1) : nullptr; }
-
-uint32_t PriceValue(const ItemSlot* slot, uint8_t which) {
-    const CItemTable* table = TableMgr.GetItemTable();
-    uint32_t v = 0;
-    if (table && slot) table->GetPrice(slot, which, &v);
-    return v;
-}
-
-// The maximum durability the prices divide by: the record's, 1 when that is 0, else with the options.
-uint32_t PriceMaxDurability(const ItemSlot* slot, const ItemRecord* r, const CItemTable& table) {
-    if (!r || r->maxDurability == 0) return 1;
-    uint16_t m = r->maxDurability;
-    table.GetMaxDurability(slot, &m);
-    return m ? m : 1;
-}
-
-uint32_t PriceMaxDurability(const ItemSlot* slot) {
-    const CItemTable* table = TableMgr.GetItemTable();
-    return table ? PriceMaxDurability(slot, slot ? RecordOf(slot->itemId) : nullptr, *table) : 1;
-}
-
-// Durability still missing; a durability above the maximum is missing nothing.
-uint32_t MissingDurability(uint32_t maximum, uint16_t durability) { return maximum > durability ? maximum - durability : 0; }
-
-// The rate factor is kept as a 32-bit float; its product with a price is taken in double precision.
-uint32_t Rated(uint32_t value, uint8_t rate) {
-    const float f = float(rate) * 0.01f;
-    return Saturate(uint64_t(std::trunc(double(value) * double(f))));
-}
 
 uint8_t SourceListOf(uint8_t mode) { return mode == CNpcMenu::kBuy || mode == CNpcMenu::kStoreOut ? 1 : 2; }
 
@@ -335,52 +303,30 @@ uint32_t CNpcMenu::ShopPrice(uint16_t row, uint8_t which, uint32_t count) const 
     case kBuy:
         slot = Row(which == 1 ? 1 : 2, row);
         if (!slot) return 0;
-        return Saturate(uint64_t(Rated(PriceValue(slot, 1), priceRate)) * count);
-    case kRepair: {
+        return BuyPrice(slot, priceRate, count, TableMgr.GetItemTable());
+    case kRepair:
         slot = Row(which == 1 ? 2 : 1, row);
         if (!slot) return 0;
-        const uint32_t v = PriceValue(slot, 0);
-        if (slot->durability == 0) return uint32_t(std::trunc(double(v) * 0.9));
-        const uint32_t m = PriceMaxDurability(slot);
-        return Saturate(uint64_t(
-            std::trunc(double(MissingDurability(m, slot->durability)) * double(v) / double(m) * 0.6 + 3.0)));
-    }
+        return RepairPrice(slot, TableMgr.GetItemTable());
     case kSell:
         slot = Row(which == 1 ? 2 : 1, row);
-        return slot ? Rated(SellUnitPrice(slot), priceRate) : 0;
+        return slot ? RatedPrice(SellUnitPrice(slot), priceRate) : 0;
     case kStoreOut:
     case kStoreIn: {
         const uint8_t source = SourceListOf(mode);
         slot = Row(which == 1 ? source : uint8_t(3 - source), row);
-        if (!slot || slot->itemId == ItemSlot::kMoneyId) return 0;
-        return Saturate(uint64_t(kStoreFeeEach) * count);
+        return slot ? ::StoreFee(*slot, count) : 0;
     }
     default: return 0;
     }
 }
 
-uint32_t CNpcMenu::SellUnitPrice(const ItemSlot* slot) { return SellUnitPrice(slot, TableMgr.GetItemTable()); }
-
-uint32_t CNpcMenu::SellUnitPrice(const ItemSlot* slot, const CItemTable* table) {
-    if (!slot || slot->itemId == 0) return 0;
-    uint32_t v = 0;
-    if (table) table->GetPrice(slot, 0, &v);
-    const ItemRecord* r = table ? table->FindItem(slot->itemId) : nullptr;
-    const uint8_t kind = r ? r->kind : 0;
-    uint32_t result = v;
-    if (WearsDown(kind)) {
-        const uint32_t m = PriceMaxDurability(slot, r, *table);
-        result = uint32_t(uint64_t(v) - uint64_t(MissingDurability(m, slot->durability)) * (v / m));
-    }
-    if (result == 0 && kind != 11) result = 1;
-    return result;
-}
+uint32_t CNpcMenu::SellUnitPrice(const ItemSlot* slot) { return ::SellUnitPrice(slot, TableMgr.GetItemTable()); }
 
 uint32_t CNpcMenu::StoreFee(uint16_t row, uint32_t count, uint8_t list) const {
     if (ShopMode() != kStoreOut) return 0;
     const ItemSlot* slot = Row(list == 1 ? 1 : 2, row);
-    if (!slot || slot->itemId == ItemSlot::kMoneyId) return 0;
-    return Saturate(uint64_t(kStoreFeeEach) * count);
+    return slot ? ::StoreFee(*slot, count) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -665,7 +611,7 @@ void CNpcMenu::ShowHoveredItemInfo(uint8_t control) {
     case kRepair:
     case kSell: price = ShopPrice(row, list == 2 ? 1 : 2, 1); break;
     case kStoreOut:
-    case kStoreIn: price = slot->itemId == ItemSlot::kMoneyId ? 0 : kStoreFeeEach; break;
+    case kStoreIn: price = ::StoreFee(*slot, 1); break;
     default: break;
     }
     const ItemRecord* r = RecordOf(slot->itemId);

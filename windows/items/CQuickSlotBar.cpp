@@ -16,12 +16,12 @@
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "windows/items/CActiveMoogongPanel.h"
 #include "windows/items/CItemMenus.h"
 #include "windows/items/WindowParts.h"
 #include "world/CMyCharacter.h"
+#include "world/ItemRules.h"
 
 namespace {
 

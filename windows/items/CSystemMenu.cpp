@@ -19,6 +19,7 @@
 #include "windows/base/MSGBoxOkText.h"
 #include "windows/base/SaveLastPlayerAndQuit.h"
 #include "windows/items/CItemMenus.h"
+#include "world/CSceneLink.h"
 
 std::array<uint8_t, kGameOptionCount> GameOptions{};
 
@@ -127,7 +128,7 @@ bool SendBareRequest(CUIWindow* window, uint16_t type, uint32_t* inGameFlag) {
     return true;
 }
 
-bool CSystemMenu::SendBareRequest(uint16_t type) { return ::SendBareRequest(this, type, link->InGameFlag()); }
+bool CSystemMenu::SendBareRequest(uint16_t type) { return ::SendBareRequest(this, type, SceneLink().InGameFlag()); }
 
 CSystemMenu::CSystemMenu() {
     openId = 0;

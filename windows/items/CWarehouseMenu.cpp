@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "data/CItemTable.h"
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
+#include "data/ItemPrices.h"
 #include "gfx/BackBufferDraw.h"
 #include "gfx/CGraphicsDevice.h"
 #include "input/CImeInput.h"
@@ -16,10 +16,10 @@
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/base/ItemRules.h"
 #include "windows/items/CItemMenus.h"
 #include "windows/items/PieceShelf.h"
 #include "world/CharacterRecord.h"
+#include "world/ItemRules.h"
 
 namespace {
 
@@ -268,11 +268,7 @@ void CWarehouseMenu::SetMark(uint8_t list, uint16_t index, uint8_t mark) {
 }
 
 uint32_t CWarehouseMenu::GetItemPrice(uint16_t position, uint8_t list) {
-    const CItemTable* table = TableMgr.GetItemTable();
-    const ItemSlot* entry = list == kStoreList ? StoreEntry(position) : BagEntry(position);
-    uint32_t price = 0;
-    if (table && entry) table->GetPrice(entry, 0, &price);
-    return price;
+    return PriceValue(list == kStoreList ? StoreEntry(position) : BagEntry(position), 0, TableMgr.GetItemTable());
 }
 
 void CWarehouseMenu::ShowPage(uint8_t page) {

@@ -18,13 +18,13 @@
 #include "windows/base/CMenuBase.h"
 #include "windows/base/CMouseCursor.h"
 #include "windows/base/CMsgBoxBase.h"
-#include "windows/base/ItemRules.h"
 #include "windows/items/CItemMenus.h"
 #include "windows/items/WindowParts.h"
 #include "windows/social/YesAnswer.h"
 #include "world/CCharacter.h"
 #include "world/CObjectManager.h"
 #include "world/CharacterRecord.h"
+#include "world/ItemRules.h"
 
 namespace {
 

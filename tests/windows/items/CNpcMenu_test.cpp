@@ -13,9 +13,9 @@
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
-#include "windows/base/ItemRules.h"
 #include "windows/base/MSGBoxOkCencelText.h"
 #include "world/CMyCharacter.h"
+#include "world/ItemRules.h"
 
 namespace {
 
@@ -77,12 +77,12 @@ protected:
         t.dialogTexts[238].text = "Fine***paid****left";
         ASSERT_TRUE(LoadTables(t));
         LocalPlayer = std::make_unique<CMyCharacter>();
-        ItemRulesHost = {LocalPlayer.get(), &scene.notices, &scene.inGame};
+        rules.player = LocalPlayer.get();
         menus.OpenMenu(CNpcMenu::kId);
         menu.npcId = kNpc;
     }
     void TearDown() override {
-        ItemRulesHost = {};
+        rules.player = nullptr;
         LocalPlayer.reset();
         WindowsFixture::TearDown();
         TableMgr.FreeAll();

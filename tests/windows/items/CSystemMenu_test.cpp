@@ -18,10 +18,8 @@ namespace {
 
 class SceneSide : public CSystemMenuLink {
 public:
-    uint32_t* InGameFlag() override { return &inGame; }
     void SetGameState(int state) override { states.push_back(state); }
 
-    uint32_t inGame = 1;
     std::vector<int> states;
 };
 
@@ -183,16 +181,16 @@ TEST_F(System, ReturnButtonSendsOnceAndSavesTheVolumeOnlyUnderTheConfigKey) {
     Click(4);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Bare(0x3EA));
-    EXPECT_EQ(side.inGame, 0u);
+    EXPECT_EQ(scene.inGame, 0u);
     EXPECT_EQ(menus.inventoryMenu.requestPending, 1u) << "nothing more leaves the inventory";
     uint32_t stored = 0, size = 4;
     EXPECT_EQ(platform::registryaccess::RegReadUserValue(kConfigKey, "Sound Volume", REG_DWORD, &stored, &size), 0)
         << "no Config key, no write";
 
-    side.inGame = 1;
+    scene.inGame = 1;
     menu.SendOption(0, 0);   // still pending: nothing leaves
-    EXPECT_FALSE(SendBareRequest(&menu, 0x3EA, &side.inGame));
-    EXPECT_EQ(side.inGame, 1u) << "the flag stays while the request was dropped";
+    EXPECT_FALSE(SendBareRequest(&menu, 0x3EA, &scene.inGame));
+    EXPECT_EQ(scene.inGame, 1u) << "the flag stays while the request was dropped";
 
     uint32_t zero = 0;
     ASSERT_EQ(platform::registryaccess::RegWriteUserValue(kConfigKey, "Other", REG_DWORD, &zero, 4), 1);

@@ -13,8 +13,8 @@
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "windows/WindowsFixture.h"
-#include "windows/base/ItemRules.h"
 #include "world/CCharacter.h"
+#include "world/ItemRules.h"
 
 namespace {
 
@@ -54,10 +54,9 @@ protected:
         t.items.push_back(sword);
         t.items.push_back(potion);
         ASSERT_TRUE(LoadTables(t));
-        ItemRulesHost = {&player, &scene.notices, nullptr};
+        rules = BagRulesLink(&player, &scene.notices, nullptr);
     }
     void TearDown() override {
-        ItemRulesHost = {};
         TableMgr.FreeAll();
         WindowsFixture::TearDown();
     }

@@ -12,6 +12,7 @@
 
 #include "net/CNetClient.h"
 #include "platform/CodePage.h"
+#include "support/BagRulesLink.h"
 #include "tests/windows/WindowsFixture.h"
 #include "tools/sampledata/SampleTexts.h"
 #include "windows/items/GameOptions.h"
@@ -19,8 +20,10 @@
 #include "world/CMyCharacter.h"
 #include "world/CSceneLink.h"
 
-class ChatWorld : public CSceneLink {
+// The world the chat sees: the characters by id, and the bag rules' player, notices and flag.
+class ChatWorld : public BagRulesLink {
 public:
+    using BagRulesLink::BagRulesLink;
     CCharacter* FindAnyCharacter(uint16_t id) override {
         auto it = characters.find(id);
         return it == characters.end() ? nullptr : it->second;
@@ -90,6 +93,6 @@ protected:
     }
     CChatWindow& chat() { return menus.chatWindow; }
 
-    ChatWorld world;
+    ChatWorld world{&scene.player, &scene.notices, &scene.inGame};
     platform::codepage::CodePage codepage = platform::codepage::kCp949;
 };

@@ -1,26 +1,14 @@
 #pragma once
 // The shared bag rules: the usability check with its requirement codes, the equip request types,
 // free slots and stacking, storing into and subtracting from the bag, using a bag item by its use
-// kind, the use and discard requests, the martial-skill book checks and the player's money.
+// kind, the use and discard requests, the martial-skill book checks and the player's money. They act
+// on the scene link's player (every rule is inert without one), show their refusals on its notice
+// line 0 and send the discard request only while its in-game flag is 1.
 #include <cstdint>
 
 #include "data/ItemSlot.h"
 
-class CCharacter;
-class CNoticeBox;
-
-// What the rules need of the running game scene; the scene fills it in when it starts.
-struct ItemRulesSeam {
-    CCharacter* player = nullptr;         // the local player; every rule is inert without one
-    CNoticeBox* notices = nullptr;        // the refusals go to its line 0
-    const uint32_t* inGameFlag = nullptr; // the discard request leaves only while it is 1
-};
-
-extern ItemRulesSeam ItemRulesHost;
-
 constexpr uint8_t kBagSlotCount = 32;
-// The equipment kinds that wear down: their durability is watched and lowers their price.
-constexpr bool WearsDown(uint8_t kind) { return kind == 2 || kind == 3 || kind == 6 || kind == 7; }
 // The use kind (an item's first attribute) whose use the question box asks about first.
 constexpr uint16_t kQuestionedUseKind = 14;
 

@@ -1,14 +1,12 @@
-#include "windows/base/ItemRules.h"
+#include "world/ItemRules.h"
 
 #include "data/CTableMgr.h"
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "net/PacketTypes.h"
 #include "platform/ByteWriter.h"
-#include "ui/CNoticeBox.h"
 #include "world/CCharacter.h"
-
-ItemRulesSeam ItemRulesHost;
+#include "world/CSceneLink.h"
 
 namespace {
 
@@ -24,15 +22,18 @@ constexpr int kPkModeLine = 145, kCombatLine = 146, kWrongMapLine = 148, kNoBind
 constexpr int kBoundElsewhereLine = 150, kNothingBoundLine = 149, kLevelTooLowLine = 406;
 constexpr int kNoBookSkillLine1 = 151, kNoBookSkillLine2 = 152;
 
+CCharacter* Player() { return SceneLink().Player(); }
+
+// A line missing from the script still takes notice line 0, empty.
 void Notice(int line) {
-    if (!ItemRulesHost.notices) return;
     const char* text = TextScript ? TextScript->GetLine(line) : nullptr;
-    ItemRulesHost.notices->SetText(text ? text : "", 0, nullptr);
+    SceneLink().ShowNoticeText(text ? text : "");
 }
 
 ItemSlot* BagSlot(uint8_t slot) {
-    if (!ItemRulesHost.player || slot < 1 || slot > kBagSlotCount) return nullptr;
-    return &ItemRulesHost.player->record.bag[slot - 1u];
+    CCharacter* player = Player();
+    if (!player || slot < 1 || slot > kBagSlotCount) return nullptr;
+    return &player->record.bag[slot - 1u];
 }
 
 const ItemRecord* RecordOf(uint16_t itemId) { return itemId ? TableMgr.FindItem(itemId - 1) : nullptr; }
@@ -49,7 +50,7 @@ uint16_t UseKind(const ItemRecord& r) { return r.attributes[0]; }
 
 uint8_t CanUseItem(const ItemSlot* item) {
     const CItemTable* table = TableMgr.GetItemTable();
-    const CCharacter* player = ItemRulesHost.player;
+    const CCharacter* player = Player();
     if (!table || !player || !item) return 0;
     const CharacterRecord& c = player->record;
     uint8_t code = 0;
@@ -79,18 +80,20 @@ uint16_t GetEquipPacketType(uint16_t control) {
 }
 
 uint8_t CountFreeBagSlots(uint16_t itemId) {
-    if (!itemId || !ItemRulesHost.player) return 0;
+    const CCharacter* player = Player();
+    if (!itemId || !player) return 0;
     const ItemRecord* r = RecordOf(itemId);
     bool stacks = r && r->stackLimit >= 2;
     uint8_t n = 0;
-    for (const ItemSlot& s : ItemRulesHost.player->record.bag)
+    for (const ItemSlot& s : player->record.bag)
         if (s.itemId == 0 || (stacks && s.itemId == itemId)) ++n;
     return n;
 }
 
 uint8_t PutItemInBag(const ItemSlot* item, uint8_t slot) {
-    if (!item || item->itemId == 0 || !ItemRulesHost.player) return 0;
-    auto& bag = ItemRulesHost.player->record.bag;
+    CCharacter* player = Player();
+    if (!item || item->itemId == 0 || !player) return 0;
+    auto& bag = player->record.bag;
     const ItemRecord* r = RecordOf(item->itemId);
     uint32_t limit = r ? r->stackLimit : 0;
     if (limit >= 2) {
@@ -129,7 +132,7 @@ void SendUseItem(uint8_t slot, const ItemSlot* item) {
 }
 
 void UseBagItem(uint8_t slot, const ItemSlot* item) {
-    CCharacter* player = ItemRulesHost.player;
+    CCharacter* player = Player();
     const ItemSlot* held = BagSlot(slot);
     if (!player || !held) return;
     if (player->pkMode != 0) return Notice(kPkModeLine);
@@ -175,7 +178,8 @@ void UseBagItem(uint8_t slot, const ItemSlot* item) {
 
 void DiscardItem(uint8_t slot, uint32_t amount) {
     if (!SubtractBagItemAmount(slot, amount)) return;
-    if (!ItemRulesHost.inGameFlag || *ItemRulesHost.inGameFlag != 1) return;
+    const uint32_t* inGame = SceneLink().InGameFlag();
+    if (!inGame || *inGame != 1) return;
     ByteWriter out;
     out.U16(packet::kDiscardItem);
     out.U8(slot);
@@ -185,7 +189,7 @@ void DiscardItem(uint8_t slot, uint32_t amount) {
 }
 
 void UseItemRequiringMoogong(uint8_t slot, const ItemSlot* item) {
-    const CCharacter* player = ItemRulesHost.player;
+    const CCharacter* player = Player();
     if (!player) return;
     for (int k = 0; k < kAllSlots; ++k) {
         const MoogongSkillRecord* s = SkillRecord(SkillAt(*player, k));
@@ -196,7 +200,7 @@ void UseItemRequiringMoogong(uint8_t slot, const ItemSlot* item) {
 }
 
 uint8_t CanLearnMoogongBook(const ItemSlot* book) {
-    const CCharacter* player = ItemRulesHost.player;
+    const CCharacter* player = Player();
     if (!player || !book) return 1;
     const ItemRecord* r = RecordOf(book->itemId);
     uint16_t skill = r ? LinkValue(*r) : 0;
@@ -223,7 +227,7 @@ uint8_t CanLearnMoogongBook(const ItemSlot* book) {
 }
 
 int32_t FindExtraMoogongForBook(const ItemSlot* book) {
-    const CCharacter* player = ItemRulesHost.player;
+    const CCharacter* player = Player();
     const ItemRecord* r = book ? RecordOf(book->itemId) : nullptr;
     if (!player) return -2;
     bool counted = false;
@@ -238,8 +242,9 @@ int32_t FindExtraMoogongForBook(const ItemSlot* book) {
 }
 
 uint32_t GetPlayerMoney() {
-    if (!ItemRulesHost.player) return 0;
-    for (const ItemSlot& s : ItemRulesHost.player->record.bag)
+    const CCharacter* player = Player();
+    if (!player) return 0;
+    for (const ItemSlot& s : player->record.bag)
         if (s.itemId == ItemSlot::kMoneyId) return s.count;
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "windows/base/ItemRules.h"
+#include "world/ItemRules.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "data/CTextScript.h"
 #include "net/CNetClient.h"
 #include "platform/ByteReader.h"
+#include "support/BagRulesLink.h"
 #include "support/MemoryTables.h"
 #include "tools/sampledata/SampleTables.h"
 #include "ui/CNoticeBox.h"
@@ -94,14 +95,14 @@ protected:
         player.record.bodyType = 1;
         player.record.level = 30;
         player.record.stats = {20, 20, 20, 20, 20};
-        ItemRulesHost = {&player, &notices, &inGame};
+        SetSceneLink(&rules);
         NetClient.SetOutgoingSink([this](const uint8_t* f, size_t n) {
             sent.emplace_back(f + 4, f + n - 2);   // the payload, type first
         });
     }
     void TearDown() override {
         NetClient.SetOutgoingSink(nullptr);
-        ItemRulesHost = {};
+        SetSceneLink(nullptr);
         TextScript.reset();
         TableMgr.FreeAll();
     }
@@ -118,6 +119,7 @@ protected:
     CCharacter player;
     CNoticeBox notices;
     uint32_t inGame = 1;
+    BagRulesLink rules{&player, &notices, &inGame};
     std::vector<std::vector<uint8_t>> sent;
 };
 
