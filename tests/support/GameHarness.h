@@ -96,9 +96,13 @@ public:
     void RightClickAt(int x, int y);
     // Where a world object stands on the screen, a little above its feet.
     static std::pair<int, int> OnScreen(const Vector3& render);
-    // Clicks on a monster until it lies dead or is gone, each once the pointer picks it; a click that
-    // ends with the player standing and the monster alive is followed by another. The clicks of a
-    // player in combat mode walk up to it and attack.
+    // Turns the camera with the Left key, as a player does, until every point shows well inside the
+    // world's part of the screen. The pointer first leaves the screen's edge, which turns it by itself.
+    testing::AssertionResult TurnToView(const std::function<std::vector<Vector3>()>& points);
+    // Clicks on a monster until it lies dead or is gone, each once the pointer rests on it and the
+    // scene picks it there (the camera turned to it first when it stands off the picture or under a
+    // window, where no click reaches); a click that ends with the player standing and the monster
+    // alive is followed by another. The clicks of a player in combat mode walk up to it and attack.
     testing::AssertionResult ClickMonsterToDeath(uint16_t id);
     // Clicks on a tile until the local player stands still on it, again when a click has not brought
     // the player there within kClickEffectMs of game time.
