@@ -3,8 +3,6 @@
 // with that one effect taken off; the sparks and the blood are measured for how they look there.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
