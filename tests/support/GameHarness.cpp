@@ -112,15 +112,16 @@ void GameHarness::AdvanceStillGameSide(uint32_t ms) {
     if (const uint32_t still = m_stillGameSide.load()) m_stillGameSide = still + ms;
 }
 
-void GameHarness::HoldFrameClock() {
+void GameHarness::HoldFrameClock(double seconds) {
     m_clockHeld = true;
+    m_heldStep = int64_t(seconds * 1e9);
     m_heldTicks = platform::sys::QueryPerformanceCounter();
     platform::sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; },
                                              [this] { return m_heldTicks; });
 }
 
 void GameHarness::HeldFrame() {
-    m_heldTicks += 1000000000 / 30;
+    m_heldTicks += m_heldStep;
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -328,12 +329,12 @@ testing::AssertionResult GameHarness::TurnToView(const std::function<std::vector
     return turned;
 }
 
-testing::AssertionResult GameHarness::ClickMonsterToDeath(uint16_t id) {
+testing::AssertionResult GameHarness::ClickMonster(uint16_t id) {
     auto monster = [id] { return GameScene ? GameScene->objects.FindMonster(id) : nullptr; };
     auto dead = [&] { return !monster() || monster()->action == kMonsterDead; };
     auto shown = [&] { return dead() ? std::vector<Vector3>{} : std::vector<Vector3>{monster()->RenderPosition()}; };
     const std::string name = "monster " + std::to_string(id);
-    for (int click = 0; click < 40 && !dead(); ++click) {
+    for (int look = 0; look < 5; ++look) {
         // The pointer follows it until the scene picks it under the pointer. Off the picture (where
         // the pointer is held to its edge, and the pick is the edge's) or under a window no click
         // reaches it: a player turns the camera to it first.
@@ -351,12 +352,22 @@ testing::AssertionResult GameHarness::ClickMonsterToDeath(uint16_t id) {
             return false;
         };
         if (auto a = Await("the pointer to pick " + name, picked); !a) return a;
-        if (dead()) break;
-        if (hidden) {
-            if (auto a = TurnToView(shown); !a) return a;
-            continue;
+        if (dead()) return testing::AssertionSuccess();
+        if (!hidden) {
+            ClickAt(pointed.first, pointed.second);
+            return testing::AssertionSuccess();
         }
-        ClickAt(pointed.first, pointed.second);
+        if (auto a = TurnToView(shown); !a) return a;
+    }
+    return testing::AssertionFailure() << name << " stays where no click reaches it";
+}
+
+testing::AssertionResult GameHarness::ClickMonsterToDeath(uint16_t id) {
+    auto monster = [id] { return GameScene ? GameScene->objects.FindMonster(id) : nullptr; };
+    auto dead = [&] { return !monster() || monster()->action == kMonsterDead; };
+    const std::string name = "monster " + std::to_string(id);
+    for (int click = 0; click < 40 && !dead(); ++click) {
+        if (auto a = ClickMonster(id); !a) return a;
         auto over = [&] { return dead() || (LocalPlayer->targetId != id && LocalPlayer->action == 1); };
         if (auto a = Await(name + " dead, or the player standing without it as the target", over); !a) return a;
     }
