@@ -26,7 +26,9 @@ public:
 
     // Reads item.tbl and item_option.tbl; false when either does not read.
     bool Load(const TableSource& read);
-    bool Load();   // from the packed files of the game folder
+    // From the packed files of the game folder; kept as part of the item table's interface, nothing
+    // calls it today.
+    bool Load();
     // Takes the two tables' contents (what Load does once they have read).
     void Parse(std::span<const uint8_t> items, std::span<const uint8_t> options);
 
@@ -40,6 +42,7 @@ public:
     // Attribute t: the record's own value for fixed items (id above 20000 as a signed 16-bit number,
     // kind 2..9), else the value of the item's option of type t.
     bool GetAttr(const ItemSlot* slot, int t, uint16_t* value) const;
+    // One getter per attribute, kept as part of the item table's interface; most have no caller today.
     bool GetAttr01(const ItemSlot* s, uint16_t* v) const { return GetAttr(s, 1, v); }
     bool GetAttr02(const ItemSlot* s, uint16_t* v) const { return GetAttr(s, 2, v); }
     bool GetAttr03(const ItemSlot* s, uint16_t* v) const { return GetAttr(s, 3, v); }
@@ -61,6 +64,7 @@ public:
 
     // The record's own attribute 1..5, without options or the fixed-item rule.
     bool GetBaseAttr(const ItemSlot* slot, int t, uint16_t* value) const;
+    // Kept as part of the item table's interface, one per attribute; most have no caller today.
     bool GetBaseAttr01(const ItemSlot* s, uint16_t* v) const { return GetBaseAttr(s, 1, v); }
     bool GetBaseAttr02(const ItemSlot* s, uint16_t* v) const { return GetBaseAttr(s, 2, v); }
     bool GetBaseAttr03(const ItemSlot* s, uint16_t* v) const { return GetBaseAttr(s, 3, v); }

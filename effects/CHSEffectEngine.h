@@ -58,7 +58,6 @@ public:
     CEwsResourcePool& Pool() { return *m_pool; }
     size_t ScriptCount() const { return m_scripts.size(); }
     const std::vector<CEwsElement*>& ElementList() const { return m_elements; }
-    const CMatrix4& View() const { return m_view; }
     const CMatrix4& Projection() const { return m_projection; }
 
     static bool IsItemGlow(const CHSEffectInstance& instance);

@@ -34,7 +34,6 @@ public:
     float HalfHeight() const { return m_halfHeight; }
     int FrameCount() const { return int(m_frames.size()); }
     Surface* FrameTexture(int frame) const;
-    bool OwnsTextures() const { return m_ownsTextures; }
     const std::array<LitVertex, 4>& Vertices() const { return m_vertices; }
     const Vector3& PullOffset() const { return m_pull; }
 

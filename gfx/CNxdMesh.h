@@ -127,14 +127,9 @@ public:
     int32_t HostBone() const { return m_hostBone; }
     const CMatrix4& MeshTransform() const { return m_meshMatrix; }
     std::vector<NxdBone>& Bones() { return m_bones; }
-    const std::vector<NxdBone>& Bones() const { return m_bones; }
     const std::vector<NxdVertex>& Vertices() const { return m_vertices; }
-    const std::vector<NxdVertex>& Normals() const { return m_normals; }
-    const std::vector<NxdTexCoord>& TexCoords() const { return m_texCoords; }
     std::vector<NxdMaterial>& Materials() { return m_materials; }
-    const std::vector<NxdMaterial>& Materials() const { return m_materials; }
     const std::vector<NxdCorner>& Corners() const { return m_corners; }
-    const std::vector<NxdFace>& Faces() const { return m_faces; }
     const std::vector<LitVertex>& DrawVertices() const { return m_drawVertices; }
     const std::vector<uint16_t>& DrawIndices() const { return m_drawIndices; }
     const AttachChannel& Channel(int channel) const { return m_channels[channel]; }

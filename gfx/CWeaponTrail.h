@@ -27,11 +27,9 @@ public:
     void SetLength(float length) { m_length = length; }
     void SetBladeDirection(const Vector3& d) { m_bladeDirection = d; }
 
-    int Segments() const { return m_segments; }
     float Length() const { return m_length; }
     const Vector3& BladeDirection() const { return m_bladeDirection; }
     uint32_t StartColor() const { return m_startColor; }
-    uint32_t EndColor() const { return m_endColor; }
     const std::vector<LitVertex>& Vertices() const { return m_vertices; }
     const std::vector<uint16_t>& Indices() const { return m_indices; }
 

@@ -297,7 +297,6 @@ size_t MpegHuffman::Build(const std::vector<int>& members, int prefixBits, int l
             uint32_t first = code << (levelBits - rest);
             uint32_t n = 1u << (levelBits - rest);
             for (uint32_t k = 0; k < n; ++k) {
-                if (filled[first + k]) m_complete = false;   // a prefix clash
                 filled[first + k] = true;
                 m_lookup[base + first + k] = (uint32_t(rest) << 16) | uint32_t(value);
             }
@@ -306,7 +305,6 @@ size_t MpegHuffman::Build(const std::vector<int>& members, int prefixBits, int l
         }
     }
     for (auto& [index, group] : deeper) {
-        if (filled[index]) m_complete = false;
         filled[index] = true;
         int maxRest = 0;
         for (int i : group) maxRest = std::max(maxRest, m_lengths[i] - prefixBits - levelBits);
@@ -314,8 +312,7 @@ size_t MpegHuffman::Build(const std::vector<int>& members, int prefixBits, int l
         size_t offset = Build(group, prefixBits + levelBits, sub);
         m_lookup[base + index] = kPointer | (uint32_t(levelBits) << 26) | (uint32_t(sub) << 21) | uint32_t(offset);
     }
-    for (bool f : filled)
-        if (!f) m_complete = false;   // a hole decodes as value 0 taking the whole level
+    // A hole decodes as value 0 taking the whole level.
     for (size_t k = 0; k < filled.size(); ++k)
         if (!filled[k]) m_lookup[base + k] = uint32_t(levelBits) << 16;
     return base;

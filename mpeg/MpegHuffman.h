@@ -12,9 +12,6 @@ public:
     // Linbits of a big-value table (0..31).
     static int Linbits(int index);
 
-    bool Empty() const { return m_lookup.empty(); }
-    // True when the code words form a complete prefix code (every bit pattern decodes).
-    bool Complete() const { return m_complete; }
     // Decodes one value (x << 4 | y, or the count1 quadruple); the reader peeks bits MSB first.
     template <class Reader> int Decode(Reader& r) const {
         uint32_t e = m_lookup[r.Peek(m_rootBits)];
@@ -77,5 +74,4 @@ private:
     std::vector<uint32_t> m_quick;
     int m_rootBits = 0;
     int m_side = 0;
-    bool m_complete = true;
 };

@@ -7,7 +7,6 @@
 
 class CNetPacket {
 public:
-    CNetPacket(const uint8_t* payload, uint32_t length) : m_payload(payload, payload + length) {}
     explicit CNetPacket(std::vector<uint8_t>&& payload) : m_payload(std::move(payload)) {}
     virtual ~CNetPacket() = default;
 

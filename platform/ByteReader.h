@@ -15,7 +15,6 @@ public:
 
     bool   Ok() const { return m_ok; }                        // false once any read ran short
     size_t Position() const { return m_pos; }
-    size_t Size() const { return m_size; }
     size_t Remaining() const { return m_ok ? m_size - m_pos : 0; }
 
     uint8_t  U8() { uint8_t v = 0; Take(&v, 1); return v; }
@@ -29,10 +28,6 @@ public:
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     float   F32() { uint32_t u = U32(); float f; std::memcpy(&f, &u, 4); return f; }
-    double  F64() {
-        uint64_t lo = U32(), hi = U32(), u = lo | (hi << 32);
-        double d; std::memcpy(&d, &u, 8); return d;
-    }
 
     // Copies n bytes; on a short read fills out with zeroes and fails.
     bool Bytes(void* out, size_t n) { return Take(out, n); }

@@ -12,7 +12,6 @@ public:
     void U8(uint8_t v) { m_bytes.push_back(v); }
     void U16(uint16_t v) { U8(uint8_t(v)); U8(uint8_t(v >> 8)); }
     void U32(uint32_t v) { U16(uint16_t(v)); U16(uint16_t(v >> 16)); }
-    void I8(int8_t v) { U8(uint8_t(v)); }
     void I16(int16_t v) { U16(uint16_t(v)); }
     void I32(int32_t v) { U32(uint32_t(v)); }
     void F32(float f) { uint32_t u; std::memcpy(&u, &f, 4); U32(u); }

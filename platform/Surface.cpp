@@ -142,8 +142,6 @@ void Surface::SetColorKey(uint32_t key) {
     key_ = key;
 }
 
-void Surface::ClearColorKey() { hasKey_ = false; }
-
 bool Surface::Inside(const Rect& r) const {
     return r.left >= 0 && r.top >= 0 && r.right <= width_ && r.bottom <= height_ && !Empty(r);
 }

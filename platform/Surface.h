@@ -57,12 +57,9 @@ public:
     // stays valid until Unlock; blits to or from a locked surface are refused.
     uint8_t* Lock(int* pitchBytes);
     void Unlock();
-    bool IsLocked() const { return locked_; }
 
     // One source colour key (a raw pixel value); BltFast and Blt skip source pixels equal to it.
     void SetColorKey(uint32_t key);
-    void ClearColorKey();
-    bool HasColorKey() const { return hasKey_; }
     uint32_t ColorKey() const { return key_; }
 
     // Copies srcRect (null: all of src) to (x, y), opaque or with src's colour key

@@ -36,7 +36,7 @@ public:
     // null. The rule is the world's (world/DerivedStats.h), as is the sum below.
     void ComputeDerivedStats(CharacterRecord* record);
     // Adds one option type's values over the ten equipment slots; false when *sum was not 0 on entry
-    // or no slot has the option.
+    // or no slot has the option. Kept as part of the select window's interface; nothing calls it today.
     bool SumEquipmentOptions(uint8_t which, const CharacterRecord* record, uint32_t* sum);
     void DrawInfoPanel(int8_t slot);
     void DrawNameByTier(const char* name, int32_t pkValue, uint32_t fame, int32_t x, int32_t y);

@@ -172,7 +172,7 @@ public:
     // Map change, screenshot and the render position of sounds.
     void ChangeMap(uint8_t mapNumber);   // 0 reloads the current map and tells the server
     void SaveScreenshot() override;
-    Vector3 WorldToRender(const Vector3& world) const;
+    Vector3 WorldToRender(const Vector3& world) const;   // kept as part of the scene's interface; nothing calls it today
 
     // The world mouse: the hover, the click and the walk fallback.
     void PickTarget(const Vector3& point);

@@ -31,7 +31,7 @@ public:
     std::unique_ptr<CCacheItem> RemoveId(uint32_t id);
     std::unique_ptr<CCacheItem> RemoveItem(const CCacheItem* item);
     bool DeleteId(uint32_t id);
-    bool DeleteItem(const CCacheItem* item);
+    bool DeleteItem(const CCacheItem* item);   // kept as part of the sound cache's interface; nothing calls it today
     bool Purge();                                 // unloads until the used bytes fit the budget
 
     uint32_t UsedBytes() const { return m_usedBytes; }

@@ -34,9 +34,13 @@ public:
 
     void SetListenerOrientation(float frontX, float frontY, float frontZ, float topX, float topY, float topZ,
                                 uint32_t apply);
+    // The listener's position and the commit are kept as part of the sound manager's interface;
+    // nothing calls them today.
     void SetListenerPosition(float x, float y, float z, uint32_t apply);
     void CommitListener();
-    void SetWorkingDirectory(const char* path);   // a game path that sound file names start from
+    // A game path that sound file names start from; kept as part of the sound manager's interface,
+    // nothing calls it today.
+    void SetWorkingDirectory(const char* path);
     const std::string& WorkingDirectory() const { return m_workingDirectory; }
 
     // The music stream: one file decoded into a looping buffer of 20 frames that a 25 ms timer
@@ -44,7 +48,7 @@ public:
     bool PlayMusic(const char* name, bool loop);
     void StopMusic();
     bool FillMusicBuffer();                       // the timer's work; false when nothing was refilled
-    void SetMusicVolume(int32_t volume);
+    void SetMusicVolume(int32_t volume);          // kept as part of the sound manager's interface; nothing calls it today
     bool CreateMusicBuffer();
     static constexpr uint32_t kMusicBlocks = 20;
 

@@ -54,7 +54,7 @@ public:
     virtual void OnControlClick(uint8_t) {}
     virtual void OnControlRightClick(uint8_t) {}
     virtual void OnControlDoubleClick(uint8_t) {}
-    virtual void Reserved() {}
+    virtual void Reserved() {}   // kept as part of the window's interface; nothing overrides or calls it
     virtual void OnPacket(uint16_t /*type*/, const uint8_t* /*body*/, uint32_t /*length*/) {}   // body after the type
     virtual void OnKeyDown(uint32_t) {}
     virtual void AlignRight();
@@ -98,7 +98,7 @@ public:
 
     bool IsLeftPressedInside() { return Inside(kMouseLeftDown); }
     bool IsLeftReleasedInside() { return Inside(kMouseLeftUp); }
-    bool IsRightReleasedInside() { return Inside(kMouseRightUp); }
+    bool IsRightReleasedInside() { return Inside(kMouseRightUp); }   // kept as part of the window's interface; nothing calls it today
     bool IsLeftDoubleClickInside() { return Inside(kMouseLeftDouble); }
     bool IsLeftHeldInside() { return Inside(kMouseLeftHeld); }
 

@@ -29,7 +29,6 @@ public:
     CObjArchive& Archive() { return m_archive; }
     CTexArchive& Textures() { return m_textures; }
     std::vector<BuildingPlacement>& Placements() { return m_placements; }
-    const std::vector<BuildingPlacement>& Placements() const { return m_placements; }
     const std::vector<uint16_t>& Values() const { return m_values; }
 
 private:

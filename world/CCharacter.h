@@ -47,6 +47,7 @@ public:
 
     virtual void ForwardSetTilePosition(Vector3 tile);   // calls SetTilePosition
     virtual void SetTilePosition(float x, float y, float z);
+    // kept as part of the character's interface; nothing calls it today
     virtual void ForwardSetWorldPosition(Vector3 world);  // calls SetWorldPosition
     virtual void SetWorldPosition(float x, float y, float z);
     virtual void Update();

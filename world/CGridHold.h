@@ -12,7 +12,6 @@ public:
 
     void MoveTo(const Vector3& tile);   // gives back the tile held and takes this one (no grid: none)
     void Release();                     // gives back the tile held; nothing when none
-    bool Held() const { return m_held; }
 
 private:
     Vector3 m_tile;

@@ -52,7 +52,6 @@ public:
     void DrawLabel();
 
     Vector3 RenderPosition() const;              // worldPos relative to the region, z mirrored
-    const MobRecord* Record() const { return m_record; }
     int HpBarWidth() const;                      // the fill's pixels, 0..39
 
     CMoveQueue steps;

@@ -24,7 +24,6 @@ public:
     CObjArchive& Archive() { return m_archive; }
     CTexArchive& Textures() { return m_textures; }
     std::vector<NaturePlacement>& Placements() { return m_placements; }
-    const std::vector<NaturePlacement>& Placements() const { return m_placements; }
     const std::vector<uint16_t>& Values() const { return m_values; }
 
 private:

@@ -42,7 +42,6 @@ public:
     void DrawLabel();
 
     Vector3 RenderPosition() const;
-    const NpcRecord* Record() const { return m_record; }
 
     uint16_t id = 0;
     uint8_t kind = 0;

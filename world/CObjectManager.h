@@ -24,7 +24,6 @@ public:
 
     // The local player the Any-finds and the drawing radius ask first; null for none.
     void SetPlayer(CCharacter* player) { m_player = player; }
-    CCharacter* Player() const { return m_player; }
 
     void AddCharacter(std::unique_ptr<CCharacter> character);
     void AddNpc(std::unique_ptr<CNpc> npc);

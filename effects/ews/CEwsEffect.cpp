@@ -39,8 +39,6 @@ CEwsEffect::~CEwsEffect() {
     for (auto& e : m_elements) e->RemoveAllChildren();
 }
 
-void CEwsEffect::SetName(const std::string& name) { m_name = CutEwsName(name); }
-
 CEwsElement* CEwsEffect::AddElement(uint32_t kind, const std::string& name, CEwsElement*, uint32_t frames) {
     m_elements.push_back(MakeElement(kind, name, frames));
     return m_elements.back().get();

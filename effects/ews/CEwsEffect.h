@@ -46,7 +46,6 @@ public:
 
     uint32_t Kind() const { return m_kind; }
     const std::string& Name() const { return m_name; }
-    void SetName(const std::string& name);   // cut to 63 bytes
     const std::vector<std::unique_ptr<CEwsElement>>& Elements() const { return m_elements; }
 
 private:

@@ -26,8 +26,6 @@ int32_t EwsElementKindOfChunk(uint16_t id) {
 
 CEwsElement::CEwsElement(const std::string& name, uint32_t kind) : m_kind(kind), m_name(CutEwsName(name)) {}
 
-void CEwsElement::SetName(const std::string& name) { m_name = CutEwsName(name); }
-
 void CEwsElement::SetFrameCount(uint32_t count) {
     m_frameCount = count;
     m_keys.assign(count, nullptr);

@@ -42,12 +42,12 @@ public:
     bool HasKey(uint16_t frame) const;
     void SetKey(uint16_t frame);
     void ClearKey(uint16_t frame);
-    void ClearAllKeys();
+    void ClearAllKeys();   // kept as part of the element's interface; nothing calls it today
     int32_t GetKeyState(uint16_t frame) const;   // -1 beyond the frame count
     bool IsSelected(uint16_t frame) const;
     void Select(uint16_t frame);
-    void Deselect(uint16_t frame);
-    void DeselectAll();
+    void Deselect(uint16_t frame);   // kept as part of the element's interface; nothing calls it today
+    void DeselectAll();              // kept as part of the element's interface; nothing calls it today
     void MakeSelectedBetween();   // every selected key becomes state 3 and is deselected
 
     void SetPosition(float x, float y, float z);   // both rebuild the local matrix: Rx Rz Ry, then the position
@@ -58,13 +58,13 @@ public:
     bool AddChild(CEwsElement* child, const char* attachment);
     bool RemoveChild(CEwsElement* child);
     void RemoveAllChildren();
+    // kept as part of the element's interface; nothing calls it today
     void SetParent(CEwsElement* parent, const std::string& attachment);
-    CEwsElement* FindChildByKind(uint32_t kind) const;
+    CEwsElement* FindChildByKind(uint32_t kind) const;   // kept as part of the element's interface; nothing calls it today
     bool IsAncestorOf(const CEwsElement* element) const;
 
     uint32_t Kind() const { return m_kind; }
     const std::string& Name() const { return m_name; }
-    void SetName(const std::string& name);   // cut to 63 bytes
     CEwsElement* Parent() const { return m_parent; }
     const std::string& AttachmentName() const { return m_attachment; }
     const std::vector<CEwsElement*>& Children() const { return m_children; }

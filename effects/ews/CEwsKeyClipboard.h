@@ -24,7 +24,6 @@ public:
     // Fills the frames from start on that the element has; false for an element of another kind.
     bool Paste(CEwsElement* element, uint32_t start) const;
 
-    int32_t Kind() const { return m_kind; }
     size_t Count() const { return m_keys.size(); }
 
 private:

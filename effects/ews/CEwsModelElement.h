@@ -23,7 +23,8 @@ public:
     // The effect name is looked up in the pool's current script.
     bool Load(CEwsChunk& chunk, CEwsResourcePool& pool) override;
 
-    // The referenced effect's first element of a kind; null without an effect.
+    // The referenced effect's first element of a kind; null without an effect. Kept as part of the
+    // node element's interface; nothing calls it today.
     CEwsElement* FindEffectElement(uint32_t kind) const;
 
     // This node and its subtree at a frame under a parent matrix; frames above 300 change nothing.

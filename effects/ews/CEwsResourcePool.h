@@ -33,7 +33,6 @@ public:
     void Clear();   // cameras, resources and the batch's arrays
     CFxCamera* GetCamera() const;
     void SetDevice(Raster* device);   // creates every texture and gives the batch the device
-    Raster* Device() const { return m_device; }
     void CreateTextures();
     void ReleaseTextures();
 

@@ -41,7 +41,7 @@ public:
     void BuildBindPose();
     const EwsBone* FindBone(const std::string& boneName) const;   // the first of the name, or null
 
-    bool HasNoBones() const { return bones.empty(); }
+    bool HasNoBones() const { return bones.empty(); }   // kept as part of the skeleton's interface; nothing calls it today
     void ClearBones();
 
     std::string skeletonName;   // carried

@@ -26,6 +26,7 @@ public:
     int32_t FindNormal(float x, float y, float z) const;
     int32_t FindTexCoord(float u, float v) const;
     int32_t FindRenderVertex(uint32_t position, uint32_t normal, uint32_t texCoord) const;
+    // kept as part of the sub-mesh's interface; nothing calls it today
     void BindTexture(Raster* device) const;   // stage 0: the texture's surface, or none
 
     std::string textureName;

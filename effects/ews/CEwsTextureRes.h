@@ -31,6 +31,7 @@ public:
     bool CreateTexture(Raster* device);
     void ReleaseTexture();
     void SetPlayMode(uint8_t mode);   // a mode above 3 becomes 0; 2 and 3 restart the clock
+    // kept as part of the texture resource's interface; nothing calls it today
     void AddFrame(CEwsTextureRes* frame) { frames.push_back(frame); }
     // Frame i becomes the pool's texture named by frame name i; the names are then dropped.
     void ResolveFrames(const CEwsResourcePool& pool);

@@ -33,7 +33,6 @@ public:
     // Advances and binds the texture, then one DrawIndexedPrimitive of format 0x1E2.
     bool Flush();
     void BeginFrame() {}
-    void EndFrame() {}
     void Free();   // the arrays go; later appends are dropped
 
     uint32_t PrimitiveType() const { return m_primitive; }

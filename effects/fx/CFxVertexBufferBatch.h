@@ -23,7 +23,7 @@ public:
     // Locks vertices start..start+count-1; false without a buffer or for a range outside it.
     bool Lock(uint32_t start, uint32_t count, uint32_t flags);
     bool Unlock();
-    bool IsLocked() const { return m_locked; }
+    bool IsLocked() const { return m_locked; }   // kept as part of the batch's interface; nothing calls it today
     void AddVertex(float x, float y, float z, uint32_t colour, float u, float v);   // stored white
     void AddVertex(const Vector3& position, uint32_t colour, float u, float v);
     void AddTriangle(uint16_t a, uint16_t b, uint16_t c);

@@ -22,7 +22,6 @@ public:
     uint32_t Size() const { return uint32_t(m_data.size()); }
     uint32_t Position() const { return uint32_t(m_reader.Position()); }
     const std::string& Name() const { return m_name; }
-    const std::vector<uint8_t>& Data() const { return m_data; }
     ByteReader& Reader() { return m_reader; }   // the read position lives here
 
 private:

@@ -41,10 +41,11 @@ public:
     void SetMaterial(const platform::raster::Material& material) { material_ = material; }
     platform::raster::Material GetMaterial() const { return material_; }
     bool SetLight(uint32_t index, const platform::raster::Light& light);   // directional lights only
+    // kept as part of the device's interface, a Get for every Set; nothing calls it today
     bool GetLight(uint32_t index, platform::raster::Light* light) const;
     // Enabling a light never set creates the default one (white, pointing along +z).
     bool LightEnable(uint32_t index, bool enable);
-    bool GetLightEnable(uint32_t index, bool* enable) const;
+    bool GetLightEnable(uint32_t index, bool* enable) const;   // kept like GetLight; nothing calls it today
 
     bool BeginScene();   // false when a scene is open already
     bool EndScene();     // false when none is open
@@ -60,7 +61,6 @@ public:
     bool DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
                               const uint16_t* indices, uint32_t indexCount, uint32_t flags);
     // From a vertex buffer (refused while it is locked): vertices start..start+count-1.
-    bool DrawPrimitiveVB(uint32_t type, const RasterVertexBuffer& buffer, uint32_t start, uint32_t count, uint32_t flags);
     bool DrawIndexedPrimitiveVB(uint32_t type, const RasterVertexBuffer& buffer, uint32_t start, uint32_t count,
                                 const uint16_t* indices, uint32_t indexCount, uint32_t flags);
 

@@ -86,11 +86,6 @@ bool Raster::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* verti
     return Draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, indices, indexCount);
 }
 
-bool Raster::DrawPrimitiveVB(uint32_t type, const RasterVertexBuffer& vb, uint32_t start, uint32_t count, uint32_t) {
-    if (vb.IsLocked() || start > vb.Count() || count > vb.Count() - start) return false;
-    return Draw(type, vb.Fvf(), vb.Data() + static_cast<size_t>(start) * vb.Stride(), count, nullptr, count);
-}
-
 bool Raster::DrawIndexedPrimitiveVB(uint32_t type, const RasterVertexBuffer& vb, uint32_t start, uint32_t count,
                                     const uint16_t* indices, uint32_t indexCount, uint32_t) {
     if (!indices || vb.IsLocked() || start > vb.Count() || count > vb.Count() - start) return false;

@@ -54,9 +54,9 @@ public:
     int RemoveApplicant(const char* name);
     void ClearApplicants() { applicants.clear(); }
     GuildMember* FindApplicant(const char* name);
-    GuildMember* GetApplicant(uint8_t index);
+    GuildMember* GetApplicant(uint8_t index);   // kept as part of the guild data's interface; nothing calls it today
     int SortApplicants(uint8_t key, uint8_t order);
-    int ApplicantsDiffer(uint8_t key) const;
+    int ApplicantsDiffer(uint8_t key) const;    // kept as part of the guild data's interface; nothing calls it today
 
     // Candidate rows: made only when n is not above the member count.
     void AllocRows(uint8_t n);
@@ -64,7 +64,6 @@ public:
     const GuildCandidateRow* GetRow(uint8_t i) const;       // past the count: row 0; null without rows
     void FreeRows() { rows.reset(); }
     size_t RowCount() const { return rows ? rows->size() : 0; }
-    void SetRows(std::vector<GuildCandidateRow> list) { rows = std::move(list); }
 
     void AllocRankCodes(uint8_t n) { rankCodes = std::vector<uint8_t>(n, 0); }
     void SetRankCode(uint8_t i, uint8_t rank);

@@ -75,7 +75,7 @@ public:
     void SetDragTarget(uint8_t window, uint8_t control);
     void CancelDrag();
     bool BeginUpgradeDrag(uint8_t window, uint8_t control);
-    void SetUpgradeDragTarget(uint8_t window, uint8_t control);
+    void SetUpgradeDragTarget(uint8_t window, uint8_t control);   // kept as part of the menu manager's interface; nothing calls it today
     uint32_t IsUpgradeDragging() const { return upgradeDragActive; }
     // The drag's source and target kept for the window that asks for an amount.
     void SaveDrag();

@@ -53,10 +53,11 @@ public:
     // Slot access through the bound pointers.
     void BindSlots();
     ItemSlot* GetSlot(uint8_t index, uint8_t slotKind);   // null outside the bag or the equipment
+    // The three field getters are kept as part of the inventory window's interface; nothing calls them today.
     uint16_t GetBagItemId(uint8_t slot);                  // slots 1-based; 0 outside
     uint16_t GetEquipItemId(uint8_t slot);
     uint32_t GetBagItemCount(uint8_t slot);
-    uint8_t PutItemInBag(const ItemSlot* item, uint8_t slot);
+    uint8_t PutItemInBag(const ItemSlot* item, uint8_t slot);   // kept as part of the window's interface; nothing calls it today
     void DiscardItem(uint8_t slot, uint32_t amount);
     void UseItemRequiringMoogong(uint8_t bagSlot, ItemSlot* item);
     uint8_t CanLearnMoogongBook(const ItemSlot* book);

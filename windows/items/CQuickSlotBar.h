@@ -76,7 +76,7 @@ public:
                          uint8_t bagCount);
     uint8_t KindFromDragSource(uint8_t window, uint8_t control) const;
     uint8_t IndexFromDragSource(uint8_t window, uint8_t control) const;
-    uint8_t FindItemEntry(uint16_t itemId) const;
+    uint8_t FindItemEntry(uint16_t itemId) const;   // kept as part of the quick-slot bar's interface; nothing calls it today
     void EquipBagEntry(uint8_t bagIndex, uint8_t itemKind);
     // Two slots hold the same item: id, option types and levels alike; false when either is null.
     static bool SameItem(const ItemSlot* a, const ItemSlot* b);
