@@ -20,6 +20,7 @@
 #include "world/CSceneLink.h"
 #include "world/CharacterRecord.h"
 
+class CMonster;
 struct CharRecord;
 struct MoogongSkillRecord;
 struct WeaponRecord;
@@ -94,6 +95,7 @@ public:
     // end of each motion; the skill checks of the local player.
     void StartAttackMotion();
     void UpdateAttack();
+    void StrikeHitFrames(int from, int to, CMonster* target, uint8_t m, const Vector3& front);
     bool SendAreaHits();
     bool IsAnyNeighbourTaken() const;
     void PlayWeaponSound(uint16_t defaultSound, int k) const;

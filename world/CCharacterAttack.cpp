@@ -138,7 +138,60 @@ void CCharacter::UpdateAttack() {
         me->TurnToward(M->tilePos);
     }
 
-    if (shownFrame != lastHitFrame && IsHitFrame(shownFrame)) {
+    // Every frame from the one after the last tested (none yet, or a new cycle: the first) up to the
+    // shown one: a long frame moves the clock past frames it never shows, and a hit frame passed
+    // over strikes all the same, once.
+    StrikeHitFrames(lastHitFrame > shownFrame ? 0 : lastHitFrame + 1, shownFrame, M, m, front);
+    lastHitFrame = shownFrame;
+
+    animFrame += FrameSeconds * kFramesPerSecond;
+    const AniRecord* ani = motion ? TableMgr.GetCharAni(int(motion) - 1) : nullptr;
+    const int last = ani ? int(ani->lastFrame) : 1;
+    if (int(animFrame) < last) return;
+    // The motion's last shown frame is last - 2: those the clock ran over on its way there strike
+    // before the cycle's end decides whether to go on.
+    StrikeHitFrames(shownFrame + 1, last - 2, M, m, front);
+    if (last - 2 > shownFrame) lastHitFrame = uint8_t(last - 2);
+    animFrame = 1.0f;
+    attackCycleDone = 1;
+    if (!isLocal) return;
+
+    auto stop = [&] {
+        SetAttackTargetId(-1);
+        ByteWriter out;
+        out.U16(packet::kCharacterStand);
+        NetClient.Send(out);
+        SetAction(1);
+    };
+    const int32_t targetId = AttackTargetId();
+    CCharacter* c = scene.FindCharacterAt(tx, tz);
+    if (!c && m == kFlyingSkill && targetId >= 0) {
+        c = scene.FindAnyCharacter(uint16_t(targetId));
+        if (c == this) c = nullptr;   // other players only
+    }
+    if (!c) c = scene.FindCharacterAt(int(front.x), int(front.z));
+    CMonster* monster = M;
+    if (!monster && m != kFlyingSkill) monster = MonsterOn(scene, tx, tz);
+    if (!monster) monster = MonsterOn(scene, int(front.x), int(front.z));
+    const bool monsterAlive = monster && monster->action != kMonsterDead;
+    if (!monsterAlive && !Alive(c)) {
+        if (m != kAreaSkill || !IsAnyNeighbourTaken()) stop();
+    }
+    if (m == kAimedSkill) stop();   // an aimed skill strikes once
+    if (action == 3 && record.activeMoogongSlot != 0 && record.school != 0 &&
+        !CanContinueSkill(record.MoogongAt(record.activeMoogongSlot))) {
+        moveMode = kPlainAttack;
+        SetAction(16);
+    }
+}
+
+// The hit frames among frames `from` to `to` of the attack motion, each struck once: the target
+// monster, else the character or monster in front (or on the own tile), by the attack's type m.
+void CCharacter::StrikeHitFrames(int from, int to, CMonster* M, uint8_t m, const Vector3& front) {
+    CSceneLink& scene = SceneLink();
+    const int tx = int(tilePos.x), tz = int(tilePos.z);
+    for (int frame = from; frame <= to; ++frame) {
+        if (!IsHitFrame(frame)) continue;
         const int32_t targetId = AttackTargetId();
         if (isLocal && m == kFlyingSkill) {
             Vector3 aim;
@@ -194,43 +247,6 @@ void CCharacter::UpdateAttack() {
                 }
             }
         }
-    }
-    lastHitFrame = shownFrame;
-
-    animFrame += FrameSeconds * kFramesPerSecond;
-    const AniRecord* ani = motion ? TableMgr.GetCharAni(int(motion) - 1) : nullptr;
-    const int last = ani ? int(ani->lastFrame) : 1;
-    if (int(animFrame) < last) return;
-    animFrame = 1.0f;
-    attackCycleDone = 1;
-    if (!isLocal) return;
-
-    auto stop = [&] {
-        SetAttackTargetId(-1);
-        ByteWriter out;
-        out.U16(packet::kCharacterStand);
-        NetClient.Send(out);
-        SetAction(1);
-    };
-    const int32_t targetId = AttackTargetId();
-    CCharacter* c = scene.FindCharacterAt(tx, tz);
-    if (!c && m == kFlyingSkill && targetId >= 0) {
-        c = scene.FindAnyCharacter(uint16_t(targetId));
-        if (c == this) c = nullptr;   // other players only
-    }
-    if (!c) c = scene.FindCharacterAt(int(front.x), int(front.z));
-    CMonster* monster = M;
-    if (!monster && m != kFlyingSkill) monster = MonsterOn(scene, tx, tz);
-    if (!monster) monster = MonsterOn(scene, int(front.x), int(front.z));
-    const bool monsterAlive = monster && monster->action != kMonsterDead;
-    if (!monsterAlive && !Alive(c)) {
-        if (m != kAreaSkill || !IsAnyNeighbourTaken()) stop();
-    }
-    if (m == kAimedSkill) stop();   // an aimed skill strikes once
-    if (action == 3 && record.activeMoogongSlot != 0 && record.school != 0 &&
-        !CanContinueSkill(record.MoogongAt(record.activeMoogongSlot))) {
-        moveMode = kPlainAttack;
-        SetAction(16);
     }
 }
 

@@ -3,8 +3,6 @@
 // with that one effect taken off; the sparks and the blood are measured for how they look there.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -100,26 +98,6 @@ Lit LitPixels(GameHarness& h, const std::function<void()>& takeOff, const std::f
     const Lit lit = LitBy(with, h.Redrawn(), at);
     if (putBack) putBack();
     return lit;
-}
-
-// Turns the camera with the Left key, as a player does, until every point shows well inside the
-// world's part of the screen. The pointer first leaves the screen's edge, which turns it by itself.
-testing::AssertionResult TurnToView(GameHarness& h, const std::function<std::vector<Vector3>()>& points) {
-    h.PointAt(320, 200);
-    h.HeldFrame();
-    auto inView = [&] {
-        for (const Vector3& p : points()) {
-            const auto [x, y] = GameHarness::OnScreen(p);
-            if (x < 100 || x > 540 || y < 60 || y > 360) return false;
-        }
-        return true;
-    };
-    if (inView()) return testing::AssertionSuccess();
-    h.HoldKey(SDL_SCANCODE_LEFT, true);
-    testing::AssertionResult turned = h.Await("the camera to turn them into view", inView);
-    h.HoldKey(SDL_SCANCODE_LEFT, false);
-    h.HeldFrame();
-    return turned;
 }
 
 CCharacter* Other() { return GameScene->objects.FindCharacter(GameWorld::kOtherPlayerId); }
@@ -238,7 +216,7 @@ TEST_P(EffectsSparks, FlyApart) {
     ASSERT_TRUE(h.Await("the ground items", [] { return GlowingDrop() != nullptr; }));
     h.HoldFrameClock();
     if (c.turnToIt) {
-        ASSERT_TRUE(TurnToView(h, [&] { return std::vector<Vector3>{c.where()}; }));
+        ASSERT_TRUE(h.TurnToView([&] { return std::vector<Vector3>{c.where()}; }));
     }
     h.TypeChatLine(c.chat);
     ASSERT_TRUE(h.Await(c.name, c.runs));
@@ -290,7 +268,7 @@ TEST(EffectsEndToEnd, TheEffectsScriptsHitsLandOnTheSampleMonsters) {
     ASSERT_TRUE(h.Await("the monsters", [] { return GameScene->objects.Monsters().size() == size_t(GameWorld::kMonsterCount); }));
     h.HoldFrameClock();
     const uint16_t north = GameWorld::kFirstMonsterId + 3, west = GameWorld::kFirstMonsterId + 2;
-    ASSERT_TRUE(TurnToView(h, [&] {
+    ASSERT_TRUE(h.TurnToView([&] {
         return std::vector<Vector3>{GameScene->objects.FindMonster(north)->RenderPosition(),
                                     GameScene->objects.FindMonster(west)->RenderPosition()};
     }));

@@ -34,6 +34,8 @@
 
 namespace {
 
+constexpr uint8_t kOverWindow = 2;   // the cursor's mark of a mouse pass that met a window
+
 // The game side's own clock, as it reads it when nothing holds it.
 uint32_t SteadyMilliseconds() {
     using namespace std::chrono;
@@ -110,15 +112,16 @@ void GameHarness::AdvanceStillGameSide(uint32_t ms) {
     if (const uint32_t still = m_stillGameSide.load()) m_stillGameSide = still + ms;
 }
 
-void GameHarness::HoldFrameClock() {
+void GameHarness::HoldFrameClock(double seconds) {
     m_clockHeld = true;
+    m_heldStep = int64_t(seconds * 1e9);
     m_heldTicks = platform::sys::QueryPerformanceCounter();
     platform::sys::SetPerformanceCounterHook([](int64_t* perSecond) { *perSecond = 1000000000; return true; },
                                              [this] { return m_heldTicks; });
 }
 
 void GameHarness::HeldFrame() {
-    m_heldTicks += 1000000000 / 30;
+    m_heldTicks += m_heldStep;
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -308,22 +311,63 @@ std::pair<int, int> GameHarness::OnScreen(const Vector3& render) {
     return {int(p.x), int(p.y)};
 }
 
+testing::AssertionResult GameHarness::TurnToView(const std::function<std::vector<Vector3>()>& points) {
+    PointAt(320, 200);
+    m_clockHeld ? HeldFrame() : Frame();
+    auto inView = [&] {
+        for (const Vector3& p : points()) {
+            const auto [x, y] = OnScreen(p);
+            if (x < 100 || x > 540 || y < 60 || y > 360) return false;
+        }
+        return true;
+    };
+    if (inView()) return testing::AssertionSuccess();
+    HoldKey(SDL_SCANCODE_LEFT, true);
+    testing::AssertionResult turned = Await("the camera to turn them into view", inView);
+    HoldKey(SDL_SCANCODE_LEFT, false);
+    m_clockHeld ? HeldFrame() : Frame();
+    return turned;
+}
+
+testing::AssertionResult GameHarness::ClickMonster(uint16_t id) {
+    auto monster = [id] { return GameScene ? GameScene->objects.FindMonster(id) : nullptr; };
+    auto dead = [&] { return !monster() || monster()->action == kMonsterDead; };
+    auto shown = [&] { return dead() ? std::vector<Vector3>{} : std::vector<Vector3>{monster()->RenderPosition()}; };
+    const std::string name = "monster " + std::to_string(id);
+    for (int look = 0; look < 5; ++look) {
+        // The pointer follows it until the scene picks it under the pointer. Off the picture (where
+        // the pointer is held to its edge, and the pick is the edge's) or under a window no click
+        // reaches it: a player turns the camera to it first.
+        std::pair<int, int> pointed{-1, -1};
+        bool hidden = false;
+        auto picked = [&] {
+            if (dead()) return true;
+            const auto [x, y] = OnScreen(monster()->RenderPosition());
+            const bool there = std::abs(x - pointed.first) <= 4 && std::abs(y - pointed.second) <= 4;
+            if (x < 1 || x > 638 || y < 0 || y >= 480 || (there && GameScene->cursor.overWindow == kOverWindow))
+                return hidden = true;
+            if (there && LocalPlayer->pickedKind == 3) return true;
+            PointAt(x, y);
+            pointed = {x, y};
+            return false;
+        };
+        if (auto a = Await("the pointer to pick " + name, picked); !a) return a;
+        if (dead()) return testing::AssertionSuccess();
+        if (!hidden) {
+            ClickAt(pointed.first, pointed.second);
+            return testing::AssertionSuccess();
+        }
+        if (auto a = TurnToView(shown); !a) return a;
+    }
+    return testing::AssertionFailure() << name << " stays where no click reaches it";
+}
+
 testing::AssertionResult GameHarness::ClickMonsterToDeath(uint16_t id) {
     auto monster = [id] { return GameScene ? GameScene->objects.FindMonster(id) : nullptr; };
     auto dead = [&] { return !monster() || monster()->action == kMonsterDead; };
     const std::string name = "monster " + std::to_string(id);
     for (int click = 0; click < 40 && !dead(); ++click) {
-        // The pointer follows it until the scene picks it.
-        auto picked = [&] {
-            if (dead() || LocalPlayer->pickedKind == 3) return true;
-            const auto [x, y] = OnScreen(monster()->RenderPosition());
-            PointAt(x, y);
-            return false;
-        };
-        if (auto a = Await("the pointer to pick " + name, picked); !a) return a;
-        if (dead()) break;
-        const auto [x, y] = OnScreen(monster()->RenderPosition());
-        ClickAt(x, y);
+        if (auto a = ClickMonster(id); !a) return a;
         auto over = [&] { return dead() || (LocalPlayer->targetId != id && LocalPlayer->action == 1); };
         if (auto a = Await(name + " dead, or the player standing without it as the target", over); !a) return a;
     }

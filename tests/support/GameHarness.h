@@ -55,8 +55,9 @@ public:
     // client does by itself, which takes game time whatever the machine's load.
     testing::AssertionResult AwaitWithin(const std::string& what, uint32_t gameMs, const std::function<bool()>& done);
     static constexpr uint32_t kClickEffectMs = 5000;   // game time a click's walk or request takes at most
-    // From now on the frame clock moves by exactly 1/30 s a frame, however fast this machine draws.
-    void HoldFrameClock();
+    // From now on the frame clock moves by exactly `seconds` a frame of the held clock, however fast
+    // this machine draws (the frames of Frame() take the loop's own 1/30 s).
+    void HoldFrameClock(double seconds = 1.0 / 30);
     // From now on nothing in the game side's world moves by itself (its monsters, the npc and the
     // other player stay where they stand), or, with false, all goes on again.
     void StillGameSide(bool still = true);
@@ -96,9 +97,16 @@ public:
     void RightClickAt(int x, int y);
     // Where a world object stands on the screen, a little above its feet.
     static std::pair<int, int> OnScreen(const Vector3& render);
-    // Clicks on a monster until it lies dead or is gone, each once the pointer picks it; a click that
-    // ends with the player standing and the monster alive is followed by another. The clicks of a
-    // player in combat mode walk up to it and attack.
+    // Turns the camera with the Left key, as a player does, until every point shows well inside the
+    // world's part of the screen. The pointer first leaves the screen's edge, which turns it by itself.
+    testing::AssertionResult TurnToView(const std::function<std::vector<Vector3>()>& points);
+    // Rests the pointer on a monster until the scene picks it there, then clicks it (the camera turned
+    // to it first when it stands off the picture or under a window, where no click reaches); nothing
+    // for a monster dead or gone.
+    testing::AssertionResult ClickMonster(uint16_t id);
+    // Clicks on a monster until it lies dead or is gone; a click that ends with the player standing
+    // and the monster alive is followed by another. The clicks of a player in combat mode walk up to
+    // it and attack.
     testing::AssertionResult ClickMonsterToDeath(uint16_t id);
     // Clicks on a tile until the local player stands still on it, again when a click has not brought
     // the player there within kClickEffectMs of game time.
@@ -146,6 +154,7 @@ private:
     std::atomic<bool> m_stop{false};
     bool m_throughX = false;
     int64_t m_heldTicks = 0;
+    int64_t m_heldStep = 0;   // nanoseconds a held frame
     bool m_clockHeld = false;
     // The game side's clock in milliseconds once it stands still, 0 while it runs; its thread reads it.
     std::atomic<uint32_t> m_stillGameSide{0};

@@ -8,6 +8,7 @@
 
 #include "data/CTableMgr.h"
 #include "platform/FrameTime.h"
+#include "support/RowName.h"
 #include "support/ScratchDir.h"
 #include "tools/sampledata/SampleTables.h"
 #include "world/CMyCharacter.h"
@@ -117,6 +118,38 @@ TEST_F(Attack, AnAttackWithNobodyInFrontEndsAtTheEndOfItsFirstMotion) {
     EXPECT_EQ(Count("4C 04"), 1);
     EXPECT_EQ(player.action, 1u);
 }
+
+// However long the frames, the hit frame strikes once a cycle: a long frame moves the motion's
+// clock past frames it never shows, on the way to the next shown one or to the motion's end.
+struct FrameTimeCase {
+    const char* name;
+    float seconds;
+};
+const FrameTimeCase kFrameTimes[] = {
+    {"a third of an animation frame an update shows each frame thrice", 1.0f / 60},
+    {"one animation frame an update shows each once", 0.05f},
+    {"three an update pass the hit frame over between two shown ones", 0.15f},
+    {"five an update pass it over on the way to the motion's end", 0.25f},
+};
+
+class AttackFrameTimes : public Attack, public ::testing::WithParamInterface<FrameTimeCase> {};
+
+TEST_P(AttackFrameTimes, StrikeOnceACycle) {
+    FrameSeconds = GetParam().seconds;
+    player.StartAttack(0);
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        int updates = 0;
+        do {
+            player.Update();
+        } while (!player.attackCycleDone && ++updates < 100);
+        EXPECT_EQ(Count("5A 04 03 09 00"), cycle) << GetParam().name << ", cycle " << cycle;
+        victim.action = 1;   // up again from its hit reaction
+    }
+    EXPECT_EQ(player.action, 3u) << GetParam().name << ": a living target, the attack goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AttackFrameTimes, ::testing::ValuesIn(kFrameTimes),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 // A flying skill aims the effect its cast started, by that effect's handle, at the cast and at its
 // hit frame: the owner's first effect may be an aura, which keeps its heading.

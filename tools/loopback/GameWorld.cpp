@@ -278,15 +278,7 @@ GameWorld::Packets GameWorld::Tick(uint32_t now) {
             continue;
         m.x = x;
         m.z = z;
-        ByteWriter step;
-        step.U16(0x57C);
-        step.U16(m.id);
-        step.U16(uint16_t(x));
-        step.U16(uint16_t(z));
-        step.U16(uint16_t(x));
-        step.U16(uint16_t(z));
-        step.U8(kWalkStep);
-        out.push_back(step.Data());
+        out.push_back(MonsterStepPacket(m.id, uint16_t(x), uint16_t(z), kWalkStep));
     }
     if (Due(now, m_nextNpcWalk)) {
         m_nextNpcWalk = now + kNpcWalkMs;

@@ -50,6 +50,18 @@ std::vector<uint8_t> MonsterAppearPacket(uint16_t id, uint8_t kind, uint16_t x, 
     return w.Data();
 }
 
+std::vector<uint8_t> MonsterStepPacket(uint16_t id, uint16_t x, uint16_t z, uint8_t kind) {
+    ByteWriter w;
+    w.U16(0x57C);
+    w.U16(id);
+    w.U16(x);
+    w.U16(z);
+    w.U16(x);
+    w.U16(z);
+    w.U8(kind);
+    return w.Data();
+}
+
 std::vector<uint8_t> NpcAppearPacket(uint16_t id, uint8_t kind, uint16_t x, uint16_t z, uint8_t direction,
                                      const std::string& name) {
     ByteWriter w;

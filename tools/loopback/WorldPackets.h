@@ -1,6 +1,6 @@
 #pragma once
 // The server's packets that show and move world objects, as whole payloads with their type first:
-// other players (0x3EB, 0x44E), monsters (0x578), npcs (0x514) and ground items (0x6A4). Tests,
+// other players (0x3EB, 0x44E), monsters (0x578, 0x57C), npcs (0x514) and ground items (0x6A4). Tests,
 // fuzz corpora and the loopback server build them here.
 #include <array>
 #include <cstdint>
@@ -31,6 +31,8 @@ std::vector<uint8_t> CharacterAppearPacket(const CharacterAppearFields& f);     
 std::vector<uint8_t> CharacterMovePacket(uint16_t id, uint16_t x, uint16_t z, uint8_t mode);   // 9 bytes
 std::vector<uint8_t> MonsterAppearPacket(uint16_t id, uint8_t kind, uint16_t x, uint16_t z, int32_t hp,
                                          uint8_t direction);                                  // 14 bytes
+// One step of a monster to a neighbouring tile (0x57C), the tile named twice as the server sends it.
+std::vector<uint8_t> MonsterStepPacket(uint16_t id, uint16_t x, uint16_t z, uint8_t kind);   // 13 bytes
 std::vector<uint8_t> NpcAppearPacket(uint16_t id, uint8_t kind, uint16_t x, uint16_t z, uint8_t direction,
                                      const std::string& name);                                // 30 bytes
 std::vector<uint8_t> GroundItemAppearPacket(uint16_t groundId, uint16_t x, uint16_t z, const ItemSlot& item);  // 32
