@@ -67,9 +67,11 @@ const std::vector<std::vector<std::string>> kToolLayers = {
     {"tools"},          // the programs
 };
 
-// The loopback server answers as a server would, from the game's records: it stands on the game's
-// rooms below the windows alone, so that no window's own rule answers the client that runs it.
-const std::map<std::string, std::string> kToolCeilings = {{"tools/loopback", "windows/base"}};
+// The loopback server answers as a server would, from the game's records: it and the base it stands
+// on reach the game's rooms below the windows alone, so that no window's own rule answers the client
+// that runs it.
+const std::map<std::string, std::string> kToolCeilings = {{"tools/loopback", "windows/base"},
+                                                          {"tools/samplebase", "windows/base"}};
 // Headers below a tools room's ceiling that it still may not include. The loopback server keeps its
 // own packet numbers and works out the prices, the bag rules and the derived maxima itself, so that a
 // client that gets a name or a rule wrong is answered otherwise instead of agreeing with itself.
@@ -458,6 +460,10 @@ const IncludeCase kToolIncludeCases[] = {
      "world/ItemRules.h", false},
     {"the loopback server derives the maxima without the client's rule", "tools/loopback/LoginResponder.cpp",
      "world/DerivedStats.h", false},
+    {"the base the loopback server shares stands on nothing of the windows", "tools/samplebase/SampleNpcPages.cpp",
+     "windows/items/CNpcMenu.h", false},
+    {"the sample's data is laid out for the windows", "tools/sampledata/SampleTables.cpp",
+     "windows/items/CNpcMenu.h", true},
     {"the sample's writers lay out the windows", "tools/sample/InventoryMenu.cpp", "windows/items/CInventoryMenu.h", true},
     {"the programs start the client", "tools/launch-encode.cpp", "app/LaunchArgs.h", true},
     {"a climb over to the base is the base's room", "tools/loopback/GameWorld.cpp",

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "tools/samplebase/SampleCodePage.h"
-#include "windows/items/CNpcMenu.h"
 
 const char* const kSampleDialogLabels[6] = {"대화", "사기", "팔기", "수리", "맡기기", "떠나기"};
 
@@ -27,12 +26,9 @@ uint16_t LabelNumber(const char* label) {
 }
 
 // The window wraps a page inside its text area at any space and on either side of a syllable, as
-// the system's word break does, so a page is written in lines broken at its spaces. The window's
-// face gives every code-page byte 6 pixels; a line keeps a byte of the area free at its right,
-// where the well's edge stands close.
-std::string InPageLines(const std::string& text) {
-    const Rect& area = CNpcMenu::ControlRects()[CNpcMenu::kTextArea];
-    const size_t lineBytes = size_t(area.right - area.left) / 6 - 1;
+// the system's word break does, so a page is written in lines of at most lineBytes bytes broken at
+// its spaces.
+std::string InPageLines(const std::string& text, size_t lineBytes) {
     std::string out, line;
     size_t from = 0;
     while (from <= text.size()) {
@@ -66,7 +62,7 @@ const std::vector<SampleNpcPage>& SampleNpcPages() {
 }
 
 void AddSampleNpcDialogs(std::vector<DialogRecord>& dialogs, std::vector<DialogTextRecord>& texts,
-                         std::vector<DialogButtonRecord>& buttons) {
+                         std::vector<DialogButtonRecord>& buttons, size_t pageLineBytes) {
     for (const char* label : kLabels) {
         DialogButtonRecord b;
         b.label = InSampleCodePage(label);
@@ -80,7 +76,7 @@ void AddSampleNpcDialogs(std::vector<DialogRecord>& dialogs, std::vector<DialogT
         d.buttonCount = uint8_t(pages[p].buttons.size());
         for (size_t b = 0; b < pages[p].buttons.size(); ++b) d.buttonLabels[b] = LabelNumber(pages[p].buttons[b]);
         dialogs[p] = d;
-        texts[p].text = InPageLines(InSampleCodePage(pages[p].text));
+        texts[p].text = InPageLines(InSampleCodePage(pages[p].text), pageLineBytes);
     }
     texts[236].text = InSampleCodePage("그쪽의 살생 기록은 ****점이오.");
     texts[238].text = InSampleCodePage("벌금 ***냥을 냈소. ****점이 남았소.");

@@ -1,6 +1,7 @@
 #pragma once
 // The sample NPC's pages, the words of its buttons and the dialog table's own labels: the sample
 // folder's dialog tables hold them, the loopback server answers the talk with them.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@ const std::vector<SampleNpcPage>& SampleNpcPages();
 // sample's code page).
 extern const char* const kSampleDialogLabels[6];
 // The sample NPC's pages 1..4 with their buttons, the notice texts of dialog ids 237 and 239 and the
-// guild name dialog's two instructions.
+// guild name dialog's two instructions. A page's text is written in lines of at most pageLineBytes
+// bytes, broken at its spaces: the width the NPC window's text area takes.
 void AddSampleNpcDialogs(std::vector<DialogRecord>& dialogs, std::vector<DialogTextRecord>& texts,
-                         std::vector<DialogButtonRecord>& buttons);
+                         std::vector<DialogButtonRecord>& buttons, size_t pageLineBytes);

@@ -13,6 +13,7 @@
 #include "tools/sampledata/ChatWords.h"
 #include "tools/sampledata/SampleFigures.h"
 #include "tools/sampledata/SampleModels.h"
+#include "windows/items/CNpcMenu.h"
 
 namespace {
 
@@ -170,7 +171,10 @@ SampleTables MakeSampleTables(int scale) {
         b.label = InSampleCodePage(label);
         t.dialogButtons.push_back(b);
     }
-    AddSampleNpcDialogs(t.dialogs, t.dialogTexts, t.dialogButtons);
+    // The NPC window's face gives every code-page byte 6 pixels; a page's line keeps a byte of its
+    // text area free at the right, where the well's edge stands close.
+    const Rect& pageArea = CNpcMenu::ControlRects()[CNpcMenu::kTextArea];
+    AddSampleNpcDialogs(t.dialogs, t.dialogTexts, t.dialogButtons, size_t(pageArea.right - pageArea.left) / 6 - 1);
     t.curse = CurseListContent(SampleCurseRows());
     return t;
 }
